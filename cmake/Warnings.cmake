@@ -1,0 +1,12 @@
+# Flags every target of the project shares: warnings on, exact float semantics,
+# and the optional sanitizer build that CI runs once.
+add_library(zentaro_options INTERFACE)
+target_compile_options(zentaro_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  # Single-precision results must not change with the compiler's contraction choices.
+  -ffp-contract=off)
+if(ZENTARO_SANITIZE)
+  target_compile_options(zentaro_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
+endif()

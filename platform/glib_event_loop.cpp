@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "platform/glib_event_loop.h"
+
+#include <glib.h>
+
+#include <utility>
+#include <vector>
+
+namespace ko {
+
+// Callback data of a source, freed by GLib's destroy notify. GLib holds it for the
+// whole dispatch, so a timer removed inside its own callback is freed only afterwards.
+struct TkoGlibEventLoop::TTimerSource {
+  uint32_t Id = 0;
+  TimerHandler OnFire;
+};
+
+struct TkoGlibEventLoop::TIdleSource {
+  TkoGlibEventLoop* Loop = nullptr;
+  uint32_t Id = 0;
+  std::function<void()> Callback;
+};
+
+namespace {
+
+template <class T>
+void DeleteSource(gpointer Data) {
+  delete static_cast<T*>(Data);
+}
+
+// Destroys a source of the default context by id, quietly when it is already gone.
+void DestroySource(uint32_t Id) {
+  if (GSource* Source = g_main_context_find_source_by_id(nullptr, Id)) g_source_destroy(Source);
+}
+
+}  // namespace
+
+TkoGlibEventLoop::~TkoGlibEventLoop() {
+  // Copies: destroying a source runs its destroy notify.
+  const std::vector<uint32_t> Timers(Timers_.begin(), Timers_.end());
+  const std::vector<uint32_t> Idles(Idles_.begin(), Idles_.end());
+  for (const uint32_t Id : Timers) DestroySource(Id);
+  for (const uint32_t Id : Idles) DestroySource(Id);
+}
+
+int TkoGlibEventLoop::OnTimerSource(void* Data) {
+  const auto* Source = static_cast<TTimerSource*>(Data);
+  Source->OnFire(Source->Id);
+  return G_SOURCE_CONTINUE;
+}
+
+int TkoGlibEventLoop::OnIdleSource(void* Data) {
+  auto* Source = static_cast<TIdleSource*>(Data);
+  // Forgotten before the call: the callback may destroy the loop.
+  Source->Loop->Idles_.erase(Source->Id);
+  Source->Callback();
+  return G_SOURCE_REMOVE;
+}
+
+uint32_t TkoGlibEventLoop::AddTimer(int32_t IntervalMs, TimerHandler OnFire) {
+  if (IntervalMs <= 0 || !OnFire) return 0;
+  auto* Source = new TTimerSource{0, std::move(OnFire)};
+  const guint Id = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(IntervalMs), OnTimerSource, Source,
+                                      DeleteSource<TTimerSource>);
+  // Nothing dispatches before this returns: the loop runs on this thread.
+  Source->Id = Id;
+  Timers_.insert(Id);
+  return Id;
+}
+
+bool TkoGlibEventLoop::RemoveTimer(uint32_t Id) {
+  if (Timers_.erase(Id) == 0) return false;
+  DestroySource(Id);
+  return true;
+}
+
+void TkoGlibEventLoop::Idle(std::function<void()> Callback) {
+  if (!Callback) return;
+  auto* Source = new TIdleSource{this, 0, std::move(Callback)};
+  const guint Id = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdleSource, Source, DeleteSource<TIdleSource>);
+  Source->Id = Id;
+  Idles_.insert(Id);
+}
+
+double TkoGlibEventLoop::Now() const { return static_cast<double>(g_get_monotonic_time()) / 1000.0; }
+
+bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t TimeoutMs) {
+  bool TimedOut = false;
+  const guint Guard = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, TimeoutMs > 0 ? static_cast<guint>(TimeoutMs) : 0u,
+      [](gpointer Flag) -> gboolean {
+        *static_cast<bool*>(Flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &TimedOut, nullptr);
+  while (!Done() && !TimedOut) g_main_context_iteration(nullptr, TRUE);
+  if (!TimedOut) DestroySource(Guard);
+  return Done();
+}
+
+}  // namespace ko

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// TkoGlibEventLoop: the event loop of the user-interface thread on GLib's default main
+// context. It owns the timer and idle sources it adds and removes those still pending
+// when it is destroyed. The program installs one with SetEventLoop at start-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+
+#include "vector/core/event_loop.h"
+
+namespace ko {
+
+class TkoGlibEventLoop final : public TkoEventLoop {
+ public:
+  TkoGlibEventLoop() = default;
+  ~TkoGlibEventLoop() override;
+
+  uint32_t AddTimer(int32_t IntervalMs, TimerHandler OnFire) override;
+  bool RemoveTimer(uint32_t Id) override;
+  void Idle(std::function<void()> Callback) override;
+  double Now() const override;
+
+  // Dispatches the default main context until Done returns true or about TimeoutMs have
+  // passed, whichever comes first; returns Done(). For modal waits and tests.
+  bool RunUntil(const std::function<bool()>& Done, int32_t TimeoutMs);
+
+ private:
+  struct TTimerSource;
+  struct TIdleSource;
+  static int OnTimerSource(void* Data);
+  static int OnIdleSource(void* Data);
+
+  std::unordered_set<uint32_t> Timers_;
+  std::unordered_set<uint32_t> Idles_;  // queued and not yet run
+};
+
+}  // namespace ko

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Runs GLib's real default main context briefly. Every wait is bounded by RunUntil's
+// timeout and ends as soon as its condition holds; nothing asserts how long it took.
+#include "platform/glib_event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/fake_event_loop.h"
+#include "vector/core/timer.h"
+
+namespace ko {
+namespace {
+
+constexpr int32_t Patience = 5000;  // ms; only reached when something is broken
+
+TEST(TkoGlibEventLoop, TimerFiresUntilRemoved) {
+  TkoGlibEventLoop Loop;
+  int Fired = 0;
+  uint32_t FiredId = 0;
+  const uint32_t Id = Loop.AddTimer(1, [&](uint32_t Which) {
+    ++Fired;
+    FiredId = Which;
+  });
+  ASSERT_NE(Id, 0u);
+  EXPECT_TRUE(Loop.RunUntil([&] { return Fired >= 2; }, Patience));
+  EXPECT_EQ(FiredId, Id);
+  EXPECT_TRUE(Loop.RemoveTimer(Id));
+  EXPECT_FALSE(Loop.RemoveTimer(Id));
+}
+
+TEST(TkoGlibEventLoop, RefusesIntervalsBelowOne) {
+  TkoGlibEventLoop Loop;
+  EXPECT_EQ(Loop.AddTimer(0, [](uint32_t) {}), 0u);
+  EXPECT_EQ(Loop.AddTimer(-5, [](uint32_t) {}), 0u);
+  EXPECT_FALSE(Loop.RemoveTimer(12345));
+}
+
+TEST(TkoGlibEventLoop, TimerMayRemoveItselfInsideItsCallback) {
+  TkoGlibEventLoop Loop;
+  auto Token = std::make_shared<int>(0);  // shows when the callback is released
+  int Fired = 0;
+  const uint32_t Id = Loop.AddTimer(1, [&, Token](uint32_t Which) {
+    ++Fired;
+    EXPECT_TRUE(Loop.RemoveTimer(Which));
+  });
+  // Another timer lets the loop run on after the first one stopped itself.
+  int Later = 0;
+  const uint32_t Pace = Loop.AddTimer(1, [&](uint32_t) { ++Later; });
+  EXPECT_TRUE(Loop.RunUntil([&] { return Fired >= 1 && Later >= 3; }, Patience));
+  EXPECT_EQ(Fired, 1);
+  EXPECT_EQ(Token.use_count(), 1);
+  EXPECT_FALSE(Loop.RemoveTimer(Id));
+  EXPECT_TRUE(Loop.RemoveTimer(Pace));
+}
+
+TEST(TkoGlibEventLoop, IdleCallbackRunsOnce) {
+  TkoGlibEventLoop Loop;
+  int Runs = 0;
+  Loop.Idle([&] { ++Runs; });
+  EXPECT_TRUE(Loop.RunUntil([&] { return Runs >= 1; }, Patience));
+  int Later = 0;
+  const uint32_t Pace = Loop.AddTimer(1, [&](uint32_t) { ++Later; });
+  Loop.RunUntil([&] { return Later >= 2; }, Patience);
+  EXPECT_EQ(Runs, 1);
+  Loop.RemoveTimer(Pace);
+}
+
+TEST(TkoGlibEventLoop, DestroyingTheLoopReleasesWhatItAdded) {
+  auto Token = std::make_shared<int>(0);
+  {
+    TkoGlibEventLoop Loop;
+    Loop.AddTimer(1000, [Token](uint32_t) {});
+    Loop.Idle([Token] {});
+    EXPECT_EQ(Token.use_count(), 3);
+  }
+  EXPECT_EQ(Token.use_count(), 1);
+}
+
+TEST(TkoGlibEventLoop, DrivesATkoTimerThatStopsItself) {
+  TkoGlibEventLoop Loop;
+  TkoScopedEventLoop Installed(Loop);
+  int Ticks = 0;
+  TkoTimer T(nullptr);
+  T.SetInterval(1);
+  T.SetOnTimer(TkoNotifyEvent([&](TkoPersistent* Sender) {
+    ++Ticks;
+    static_cast<TkoTimer*>(Sender)->SetEnabled(false);
+  }));
+  EXPECT_TRUE(Loop.RunUntil([&] { return Ticks >= 1; }, Patience));
+  EXPECT_FALSE(T.IsRunning());
+  EXPECT_EQ(PlatformTimerCount(), 0u);
+  FreePlatformTimers();
+}
+
+}  // namespace
+}  // namespace ko

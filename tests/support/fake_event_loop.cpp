@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/fake_event_loop.h"
+
+#include <utility>
+
+namespace ko {
+
+uint32_t TkoFakeEventLoop::AddTimer(int32_t IntervalMs, TimerHandler OnFire) {
+  if (IntervalMs <= 0 || RefuseTimers_ || !OnFire) return 0;
+  const uint32_t Id = NextId_++;
+  Timers_.emplace(Id, TTimer{IntervalMs, Now_ + IntervalMs, std::move(OnFire)});
+  return Id;
+}
+
+bool TkoFakeEventLoop::RemoveTimer(uint32_t Id) { return Timers_.erase(Id) != 0; }
+
+void TkoFakeEventLoop::Idle(std::function<void()> Callback) {
+  if (Callback) Idle_.push_back(std::move(Callback));
+}
+
+void TkoFakeEventLoop::Advance(double Ms) {
+  const double Target = Ms > 0 ? Now_ + Ms : Now_;
+  for (;;) {
+    auto Next = Timers_.end();
+    for (auto It = Timers_.begin(); It != Timers_.end(); ++It)
+      if (It->second.Due <= Target && (Next == Timers_.end() || It->second.Due < Next->second.Due)) Next = It;
+    if (Next == Timers_.end()) break;
+    const uint32_t Id = Next->first;
+    Now_ = Next->second.Due;
+    Next->second.Due += Next->second.Interval;
+    // A copy: the callback may remove its own timer.
+    const TimerHandler OnFire = Next->second.OnFire;
+    OnFire(Id);
+  }
+  Now_ = Target;
+}
+
+size_t TkoFakeEventLoop::RunIdle() {
+  std::vector<std::function<void()>> Batch;
+  Batch.swap(Idle_);
+  for (const auto& Callback : Batch) Callback();
+  return Batch.size();
+}
+
+TkoScopedEventLoop::TkoScopedEventLoop(TkoEventLoop& Loop) : Previous_(GetEventLoop()) { SetEventLoop(&Loop); }
+
+TkoScopedEventLoop::~TkoScopedEventLoop() { SetEventLoop(Previous_); }
+
+}  // namespace ko

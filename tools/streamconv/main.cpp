@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// streamconv: converts component streams between their binary and text forms.
+//   streamconv --to-text IN OUT
+//   streamconv --to-binary IN OUT
+// Exits non-zero with a message naming the byte offset or line of the first error;
+// OUT is written only when the whole conversion succeeded.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "vector/core/atomic_file.h"
+#include "vector/core/stream_text.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4 || (std::strcmp(argv[1], "--to-text") != 0 && std::strcmp(argv[1], "--to-binary") != 0)) {
+    std::fprintf(stderr, "usage: streamconv --to-text IN OUT\n       streamconv --to-binary IN OUT\n");
+    return 2;
+  }
+  const bool ToText = std::strcmp(argv[1], "--to-text") == 0;
+  try {
+    const std::string Input = ko::ReadFileBytes(argv[2]);
+    const std::string Output = ToText ? ko::ObjectBinaryToText(Input) : ko::ObjectTextToBinary(Input);
+    ko::WriteFileAtomically(argv[3], Output);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "streamconv: %s: %s\n", argv[2], E.what());
+    return 1;
+  }
+  return 0;
+}

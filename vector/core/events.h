@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// TkoEvent: the library's event (method pointer) type. It holds the handler, the
+// handler's name as component streams store it, and the identity of the handler's
+// code, so "the same method of another object" can be told from "another method".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace ko {
+
+class TkoPersistent;
+
+namespace detail {
+// One distinct address per bound member function: the identity of its code.
+template <auto Method>
+inline constexpr char MethodCodeTag = 0;
+}  // namespace detail
+
+template <class... Args>
+class TkoEvent {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  TkoEvent() = default;
+  TkoEvent(std::nullptr_t) {}
+  // An anonymous handler: its code identity is unknown, so it equals no other handler.
+  TkoEvent(Handler Fn) : Fn_(std::move(Fn)) {}
+  TkoEvent(Handler Fn, const void* Code, std::string Name = {})
+      : Fn_(std::move(Fn)), Code_(Code), Name_(std::move(Name)) {}
+
+  // Binds a member function to an object; every binding of one method shares its Code.
+  template <auto Method, class T>
+  static TkoEvent Bind(T* Object, std::string Name = {}) {
+    return TkoEvent([Object](Args... A) { (Object->*Method)(std::forward<Args>(A)...); },
+                    &detail::MethodCodeTag<Method>, std::move(Name));
+  }
+
+  explicit operator bool() const { return static_cast<bool>(Fn_); }
+  void operator()(Args... A) const {
+    if (Fn_) Fn_(std::forward<Args>(A)...);
+  }
+
+  const void* Code() const { return Code_; }
+  const std::string& Name() const { return Name_; }
+
+  // True when both are unset, or both run the same code (the bound object may differ).
+  bool SameCode(const TkoEvent& Other) const {
+    if (!Fn_ || !Other.Fn_) return !Fn_ && !Other.Fn_;
+    return Code_ != nullptr && Code_ == Other.Code_;
+  }
+
+ private:
+  Handler Fn_;
+  const void* Code_ = nullptr;
+  std::string Name_;
+};
+
+using TkoNotifyEvent = TkoEvent<TkoPersistent*>;
+
+}  // namespace ko

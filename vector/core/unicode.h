@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The one place where UTF-8 (names, paths, 8-bit texts) and UTF-16 (wide texts) meet.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ko {
+
+// Decodes UTF-8; a byte that does not start a valid sequence stands for itself
+// (read as Latin-1), so no input is refused and none is dropped.
+std::u16string Utf8ToWide(std::string_view Text);
+
+// Encodes UTF-16; a lone surrogate becomes U+FFFD.
+std::string WideToUtf8(std::u16string_view Text);
+
+// True when every byte is a well-formed UTF-8 sequence.
+bool IsValidUtf8(std::string_view Text);
+
+// Widens 8-bit text byte by byte (Latin-1), for texts known to be 8-bit.
+std::u16string Latin1ToWide(std::string_view Text);
+
+}  // namespace ko
