@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/atomic_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -16,35 +17,7 @@
 namespace ko {
 namespace {
 
-class AtomicFile : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string Template = testing::TempDir() + "atomic_file_XXXXXX";
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    Folder_ = Template;
-  }
-  void TearDown() override {
-    for (const std::string& Name : Entries()) unlink((Folder_ + "/" + Name).c_str());
-    rmdir(Folder_.c_str());
-  }
-
-  std::string Path(const std::string& Name) const { return Folder_ + "/" + Name; }
-
-  // Names in the folder, so a leftover temporary file shows.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> Names;
-    if (DIR* Dir = opendir(Folder_.c_str())) {
-      while (dirent* Entry = readdir(Dir)) {
-        const std::string Name = Entry->d_name;
-        if (Name != "." && Name != "..") Names.push_back(Name);
-      }
-      closedir(Dir);
-    }
-    return Names;
-  }
-
-  std::string Folder_;
-};
+using AtomicFile = TkoTempFolder;
 
 TEST_F(AtomicFile, WritesTheExactBytesAndLeavesOnlyTheFile) {
   const std::string Bytes("a\0b\r\n\xFF", 6);

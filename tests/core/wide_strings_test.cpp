@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/wide_strings.h"
+#include "tests/support/temp_folder.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -253,27 +254,7 @@ TEST(TkoWideStringList, LoadFromStreamReadsFromTheCurrentPositionInOneChange) {
 
 // --- files ---
 
-class TkoWideStringListFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string Template = testing::TempDir() + "wide_strings_XXXXXX";
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    Folder_ = Template;
-  }
-  void TearDown() override {
-    if (DIR* Dir = opendir(Folder_.c_str())) {
-      while (dirent* Entry = readdir(Dir)) {
-        const std::string Name = Entry->d_name;
-        if (Name != "." && Name != "..") unlink(Path(Name).c_str());
-      }
-      closedir(Dir);
-    }
-    rmdir(Folder_.c_str());
-  }
-  std::string Path(const std::string& Name) const { return Folder_ + "/" + Name; }
-
-  std::string Folder_;
-};
+using TkoWideStringListFiles = TkoTempFolder;
 
 TEST_F(TkoWideStringListFiles, SaveToFileWritesMarkedUtf16ThatLoadsBack) {
   TkoWideStringList List;

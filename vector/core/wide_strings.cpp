@@ -552,46 +552,42 @@ void TkoWideStringList::Changing() {
   if (GetUpdateCount() == 0 && OnChanging_) OnChanging_(this);
 }
 
-bool TkoWideStringList::Find(const std::u16string& S, int& Index) const {
+namespace {
+// Binary search over a sorted list: CompareAt(I) compares entry I with the key. Index
+// becomes the match (the first one unless duplicates are accepted) or the insertion point.
+template <class CompareAtFn>
+bool BinarySearch(int Count, bool AcceptDuplicates, CompareAtFn CompareAt, int& Index) {
   int L = 0;
-  int H = GetCount() - 1;
+  int H = Count - 1;
   bool Result = false;
   while (L <= H) {
     const int I = L + (H - L) / 2;
-    const int C = CompareStrings(List_[static_cast<size_t>(I)].Text, S);
+    const int C = CompareAt(I);
     if (C < 0) {
       L = I + 1;
     } else {
       H = I - 1;
       if (C == 0) {
         Result = true;
-        if (Duplicates_ != TkoDuplicates::dupAccept) L = I;
+        if (!AcceptDuplicates) L = I;
       }
     }
   }
   Index = L;
   return Result;
 }
+}  // namespace
+
+bool TkoWideStringList::Find(const std::u16string& S, int& Index) const {
+  return BinarySearch(
+      GetCount(), Duplicates_ == TkoDuplicates::dupAccept,
+      [&](int I) { return CompareStrings(List_[static_cast<size_t>(I)].Text, S); }, Index);
+}
 
 bool TkoWideStringList::FindObject(void* Object, int& Index) const {
-  int L = 0;
-  int H = GetCount() - 1;
-  bool Result = false;
-  while (L <= H) {
-    const int I = L + (H - L) / 2;
-    const int C = CompareObjects(List_[static_cast<size_t>(I)].Object, Object);
-    if (C < 0) {
-      L = I + 1;
-    } else {
-      H = I - 1;
-      if (C == 0) {
-        Result = true;
-        if (Duplicates_ != TkoDuplicates::dupAccept) L = I;
-      }
-    }
-  }
-  Index = L;
-  return Result;
+  return BinarySearch(
+      GetCount(), Duplicates_ == TkoDuplicates::dupAccept,
+      [&](int I) { return CompareObjects(List_[static_cast<size_t>(I)].Object, Object); }, Index);
 }
 
 void TkoWideStringList::SetSortByObject(bool Value) {
