@@ -98,4 +98,10 @@ bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t Timeo
   return Done();
 }
 
+bool TkoGlibEventLoop::RunOnce() {
+  if (Timers_.empty() && Idles_.empty()) return false;
+  g_main_context_iteration(nullptr, TRUE);
+  return true;
+}
+
 }  // namespace ko

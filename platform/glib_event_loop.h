@@ -21,6 +21,7 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   bool RemoveTimer(uint32_t Id) override;
   void Idle(std::function<void()> Callback) override;
   double Now() const override;
+  bool RunOnce() override;
 
   // Dispatches the default main context until Done returns true or about TimeoutMs have
   // passed, whichever comes first; returns Done(). For modal waits and tests.

@@ -82,7 +82,8 @@ TEST(TkoGlibEventLoop, DrivesATkoTimerThatStopsItself) {
   TkoGlibEventLoop Loop;
   TkoScopedEventLoop Installed(Loop);
   int Ticks = 0;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   T.SetInterval(1);
   T.SetOnTimer(TkoNotifyEvent([&](TkoPersistent* Sender) {
     ++Ticks;

@@ -52,7 +52,7 @@ TkoStreamValue Normalised(const TkoStreamValue& V) {
   }
   TkoStreamValue R = V;
   for (TkoStreamValue& Item : R.Items) Item = Normalised(Item);
-  for (TkoCollectionItem& Item : R.Collection) {
+  for (TkoStreamCollectionItem& Item : R.Collection) {
     if (Item.Order.Kind != K::muValueNull) Item.Order = Normalised(Item.Order);
     Item.Properties = Normalised(Item.Properties);
   }

@@ -127,7 +127,8 @@ using Timer = TimerServiceTest;
 
 TEST_F(Timer, StartsWhenOnTimerIsAssignedAndTicksEveryInterval) {
   TTickCounter Counter;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   Loop.Advance(5000);
   EXPECT_FALSE(T.IsRunning());
   TkoPersistent* Sender = nullptr;
@@ -161,7 +162,8 @@ TEST_F(Timer, NeverStartsUnlessEveryConditionHolds) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
     TTickCounter Counter;
-    TkoTimer T(nullptr);
+    TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
     if (C.Loading) T.BeginLoading();
     T.SetDesigning(C.Designing);
     T.SetInterval(C.Interval);
@@ -197,7 +199,8 @@ TEST_F(Timer, ChangesRestartThePeriodOnlyWhenAValueChanges) {
     TkoFakeEventLoop Fresh;  // a clock at 0 for each case
     TkoScopedEventLoop Use(Fresh);
     TTickCounter Counter;
-    TkoTimer T(nullptr);
+    TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
     T.SetInterval(100);
     T.SetOnTimer(TkoNotifyEvent::Bind<&TTickCounter::OnTimer>(&Counter));
     Fresh.Advance(60);
@@ -223,7 +226,8 @@ TEST_F(Timer, ChangesRestartThePeriodOnlyWhenAValueChanges) {
 
 TEST_F(Timer, SameMethodOfAnotherObjectKeepsTheFirstObject) {
   TTickCounter First, Second;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   T.SetOnTimer(First.Handler());
   T.SetOnTimer(Second.Handler());
   Loop.Advance(1000);
@@ -233,7 +237,8 @@ TEST_F(Timer, SameMethodOfAnotherObjectKeepsTheFirstObject) {
 
 TEST_F(Timer, DisablingInsideOnTimerMakesAOneShot) {
   int Ticks = 0;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   T.SetInterval(50);
   T.SetOnTimer(TkoNotifyEvent([&](TkoPersistent* Sender) {
     ++Ticks;
@@ -247,7 +252,8 @@ TEST_F(Timer, DisablingInsideOnTimerMakesAOneShot) {
 
 TEST_F(Timer, ChangingTheIntervalInsideOnTimerRestartsWithTheNewOne) {
   std::vector<double> At;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   T.SetInterval(100);
   T.SetOnTimer(TkoNotifyEvent([&](TkoPersistent* Sender) {
     At.push_back(Loop.Now());
@@ -291,7 +297,8 @@ TEST_F(Timer, FreeingStopsTheTimer) {
   TkoPersistent::Free(T);
   EXPECT_EQ(Loop.TimerCount(), 0u);
   {
-    TkoTimer OnStack(nullptr);
+    TkoOwned<TkoTimer> OnStackOwned(new TkoTimer(nullptr));
+  TkoTimer& OnStack = *OnStackOwned;
     OnStack.SetOnTimer(Counter.Handler());
   }
   EXPECT_EQ(Loop.TimerCount(), 0u);
@@ -301,14 +308,15 @@ TEST_F(Timer, FreeingStopsTheTimer) {
 
 TEST_F(Timer, ReadFromAStreamStartsInLoaded) {
   TTickCounter Counter;
-  TkoTimer T(nullptr);
+  TkoOwned<TkoTimer> TOwned(new TkoTimer(nullptr));
+  TkoTimer& T = *TOwned;
   T.BeginLoading();
   T.SetInterval(200);
   T.SetOnTimer(Counter.Handler());
   EXPECT_EQ(Loop.TimerCount(), 0u);
   Loop.Advance(100);
   T.Loaded();
-  EXPECT_FALSE(T.InState(TkoTimer::TStateFlag::Loading));
+  EXPECT_FALSE(T.IsLoading());
   Loop.Advance(250);
   EXPECT_EQ(Counter.Ticks, 1);  // at 300: the period starts in Loaded
 }

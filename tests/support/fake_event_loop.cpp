@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/fake_event_loop.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ko {
@@ -45,5 +46,17 @@ size_t TkoFakeEventLoop::RunIdle() {
 TkoScopedEventLoop::TkoScopedEventLoop(TkoEventLoop& Loop) : Previous_(GetEventLoop()) { SetEventLoop(&Loop); }
 
 TkoScopedEventLoop::~TkoScopedEventLoop() { SetEventLoop(Previous_); }
+
+bool TkoFakeEventLoop::RunOnce() {
+  if (!Idle_.empty()) {
+    RunIdle();
+    return true;
+  }
+  if (Timers_.empty()) return false;
+  double Next = Timers_.begin()->second.Due;
+  for (const auto& [Id, Timer] : Timers_) Next = std::min(Next, Timer.Due);
+  Advance(Next - Now_);
+  return true;
+}
 
 }  // namespace ko

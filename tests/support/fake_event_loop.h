@@ -23,6 +23,8 @@ class TkoFakeEventLoop : public TkoEventLoop {
   bool RemoveTimer(uint32_t Id) override;
   void Idle(std::function<void()> Callback) override;
   double Now() const override { return Now_; }
+  // Runs the queued idle callbacks, or else moves the clock to the next due timer.
+  bool RunOnce() override;
 
   // Moves the clock forward by Ms, firing every timer that falls due on the way, in
   // order of due time (then of identifier), with Now() at the due time. A periodic timer

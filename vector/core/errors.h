@@ -39,4 +39,23 @@ class EFileError : public EKoError {
   using EKoError::EKoError;
 };
 
+// A component was named, owned or used against its rules (duplicate or invalid name).
+class EComponentError : public EKoError {
+ public:
+  using EKoError::EKoError;
+};
+
+// An object could not be read from a component stream (unknown class, property or value).
+class EReadError : public EKoError {
+ public:
+  using EKoError::EKoError;
+};
+
+// A request needs more memory than the library allows or the system can give, e.g. a
+// bitmap above the pixel cap. Nothing was changed.
+class EOutOfResources : public EKoError {
+ public:
+  using EKoError::EKoError;
+};
+
 }  // namespace ko

@@ -30,6 +30,10 @@ class TkoEventLoop {
   virtual void Idle(std::function<void()> Callback) = 0;
   // Milliseconds of a monotonic clock; only differences are meaningful.
   virtual double Now() const = 0;
+  // Runs the next round of pending work (due timers, idle callbacks), waiting for it when
+  // none is due yet; for the modal waits of the library. False when nothing of this loop
+  // is pending, so nothing could ever run.
+  virtual bool RunOnce() = 0;
 };
 
 // The process's current loop, nullptr when none is installed (timers are then refused).

@@ -42,6 +42,13 @@ class TkoEvent {
     if (Fn_) Fn_(std::forward<Args>(A)...);
   }
 
+  // The same handler under the name streams store it by.
+  TkoEvent WithName(std::string NewName) const {
+    TkoEvent E = *this;
+    E.Name_ = std::move(NewName);
+    return E;
+  }
+
   const void* Code() const { return Code_; }
   const std::string& Name() const { return Name_; }
 

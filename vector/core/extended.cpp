@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace ko {
@@ -349,24 +350,26 @@ TkoExtended TkoExtended::FromDouble(double Value) {
   return FromParts(Negative, static_cast<uint16_t>(Exp - 1023 + kBias), (uint64_t{1} << 63) | (Fraction << 11));
 }
 
-double TkoExtended::ToDouble() const {
-  const uint64_t M = Mantissa();
-  const int E = Exponent();
-  const double Sign = Negative() ? -1.0 : 1.0;
-  if (E == kMaxExponent) {
+namespace {
+// Rounds to nearest (ties to even) into a binary format of Precision significant bits
+// whose normal exponents run from MinExponent to MaxExponent; the result is exact in it.
+double RoundExtended(const TkoExtended& E, int Precision, int MinExponent, int MaxExponent) {
+  const uint64_t M = E.Mantissa();
+  const int Exp = E.Exponent();
+  const double Sign = E.Negative() ? -1.0 : 1.0;
+  if (Exp == kMaxExponent) {
     if ((M << 1) == 0) return Sign * HUGE_VAL;
     return std::nan("");
   }
   if (M == 0) return Sign * 0.0;
-  // value = M × 2^(E - bias - 63), with E 0 meaning the denormal exponent 1.
-  const int Quantum = (E == 0 ? 1 : E) - kBias - 63;
-  // Round M to 53 significant bits (fewer when the result is a double denormal).
+  // value = M × 2^(Exp - bias - 63), with Exp 0 meaning the denormal exponent 1.
+  const int Quantum = (Exp == 0 ? 1 : Exp) - kBias - 63;
   const int Lead = 63 - std::countl_zero(M);  // index of the top set bit
   const int TopExponent = Quantum + Lead;     // value in [2^TopExponent, 2^(TopExponent+1))
-  if (TopExponent > 1023) return Sign * HUGE_VAL;
-  int Keep = 53;
-  if (TopExponent < -1022) Keep = 53 - (-1022 - TopExponent);
-  if (Keep < 0) return Sign * 0.0;  // below half the least double denormal
+  if (TopExponent > MaxExponent) return Sign * HUGE_VAL;
+  int Keep = Precision;
+  if (TopExponent < MinExponent) Keep = Precision - (MinExponent - TopExponent);  // a denormal there
+  if (Keep < 0) return Sign * 0.0;                                                // below half the least denormal
   const int Drop = Lead + 1 - Keep;
   uint64_t Kept = M;
   int KeptQuantum = Quantum;
@@ -378,6 +381,17 @@ double TkoExtended::ToDouble() const {
     KeptQuantum += Drop;
   }
   return Sign * std::ldexp(static_cast<double>(Kept), KeptQuantum);
+}
+}  // namespace
+
+double TkoExtended::ToDouble() const { return RoundExtended(*this, 53, -1022, 1023); }
+
+float TkoExtended::ToFloat() const {
+  const double D = RoundExtended(*this, 24, -126, 127);
+  // Beyond the float range the carry of rounding reaches 2^128: infinity, as a float.
+  return std::isfinite(D) && std::fabs(D) > static_cast<double>(std::numeric_limits<float>::max())
+             ? static_cast<float>(std::copysign(HUGE_VAL, D))
+             : static_cast<float>(D);
 }
 
 bool TkoExtended::IsCanonicalFinite() const {

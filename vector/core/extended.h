@@ -26,6 +26,8 @@ struct TkoExtended {
   // Rounded to nearest, ties to even; beyond double's range gives ±infinity,
   // below it a denormal or ±0. NaN stays NaN.
   double ToDouble() const;
+  // The same, rounded once into a 32-bit float (no double rounding through double).
+  float ToFloat() const;
 
   // True for zero, normal numbers with the leading bit set and true denormals:
   // the encodings that decimal text can name. Infinities, NaNs and the

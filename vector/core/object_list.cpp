@@ -9,6 +9,8 @@
 
 namespace ko {
 
+const TkoClassInfo TkoObjectList::ClassInfo = DefineClass<TkoObjectList, TkoPersistent>("TkoObjectList", {});
+
 void QuickSortItems(TkoPersistent** Items, int32_t L, int32_t R, const TkoListSortCompare& Compare) {
   // Hoare partition around the middle entry. The bounds in the scans cost nothing for a
   // consistent order (the scans stop inside L..R anyway) and keep a bad comparison from

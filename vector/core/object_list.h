@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "vector/core/class_info.h"
 #include "vector/core/persistent.h"
 
 namespace ko {
@@ -31,7 +32,8 @@ class TkoObjectList : public TkoPersistent {
   // Frees the array, never the objects.
   ~TkoObjectList() override = default;
 
-  std::string_view ClassName() const override { return "TkoObjectList"; }
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   // Indexes are the caller's contract (0..Count-1, 0..Count for Insert): an index
   // outside it asserts in debug builds and is ignored (nullptr for GetItem) otherwise.

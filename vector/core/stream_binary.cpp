@@ -126,7 +126,7 @@ TkoStreamValue TkoBinaryReader::ReadValueData(TkoValueKind Kind) {
     case K::muValueCollection: {
       DepthGuard Guard(*this);
       for (K ItemKind = ReadKind(); ItemKind != K::muValueNull; ItemKind = ReadKind()) {
-        TkoCollectionItem Item;
+        TkoStreamCollectionItem Item;
         if (ItemKind != K::muValueList) {
           const size_t ItemStart = Pos_ - 1;
           Item.Order = ReadValueData(ItemKind);
@@ -258,7 +258,7 @@ void TkoBinaryWriter::WriteValue(const TkoStreamValue& V) {
       WriteByte(0);
       break;
     case K::muValueCollection:
-      for (const TkoCollectionItem& Item : V.Collection) {
+      for (const TkoStreamCollectionItem& Item : V.Collection) {
         if (Item.Order.Kind != K::muValueNull) {
           if (!Item.Order.IsInteger()) WriteFail("collection item order is no integer");
           WriteValue(Item.Order);

@@ -19,12 +19,6 @@ namespace {
 bool IsIdentStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsIdentChar(char C) { return IsIdentStart(C) || (C >= '0' && C <= '9') || C == '.'; }
 
-bool SameText(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           const auto Up = [](char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; };
-           return Up(X) == Up(Y);
-         });
-}
 
 bool IsOneOf(std::string_view S, std::initializer_list<std::string_view> Words) {
   return std::any_of(Words.begin(), Words.end(), [&](std::string_view W) { return SameText(S, W); });
@@ -145,7 +139,7 @@ class TextWriter {
         break;
       case K::muValueCollection:
         Out_ += '<';
-        for (const TkoCollectionItem& Item : V.Collection) {
+        for (const TkoStreamCollectionItem& Item : V.Collection) {
           EndLine();
           Indent(Level + 1);
           Out_ += "item";
@@ -421,7 +415,7 @@ class TextReader {
       while (!IsSymbol('>')) {
         if (!IsWord("item")) Expected("\"item\" or \">\"");
         Next();
-        TkoCollectionItem Item;
+        TkoStreamCollectionItem Item;
         if (IsSymbol('[')) {
           Next();
           Item.Order = ExpectInteger();

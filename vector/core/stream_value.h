@@ -39,7 +39,7 @@ enum class TkoValueKind : uint8_t {
 
 bool IsKnownValueKind(uint8_t Kind);
 
-struct TkoCollectionItem;
+struct TkoStreamCollectionItem;
 
 struct TkoStreamValue {
   TkoValueKind Kind = TkoValueKind::muValueNull;
@@ -50,7 +50,7 @@ struct TkoStreamValue {
   std::u16string Wide;                        // WString
   std::vector<std::string> Members;           // Set
   std::vector<TkoStreamValue> Items;          // List
-  std::vector<TkoCollectionItem> Collection;  // Collection
+  std::vector<TkoStreamCollectionItem> Collection;  // Collection
 
   // The smallest integer kind that holds V.
   static TkoStreamValue Int(int64_t V);
@@ -81,10 +81,10 @@ struct TkoStreamProperty {
   friend bool operator==(const TkoStreamProperty&, const TkoStreamProperty&) = default;
 };
 
-struct TkoCollectionItem {
+struct TkoStreamCollectionItem {
   TkoStreamValue Order;  // an integer value, or kind Null when the item has none
   std::vector<TkoStreamProperty> Properties;
-  friend bool operator==(const TkoCollectionItem&, const TkoCollectionItem&) = default;
+  friend bool operator==(const TkoStreamCollectionItem&, const TkoStreamCollectionItem&) = default;
 };
 
 // Flags of a component record (the low nibble of its optional flag byte).

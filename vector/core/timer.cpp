@@ -74,33 +74,22 @@ void FreePlatformTimers() {
 
 size_t PlatformTimerCount() { return GRegistry ? GRegistry->size() : 0; }
 
-TkoTimer::TkoTimer(TkoPersistent* Owner) : Owner_(Owner) {}
+const TkoClassInfo TkoTimer::ClassInfo = DefineClass<TkoTimer, TkoComponent>("TkoTimer", {});
 
-TkoTimer::~TkoTimer() {
-  // Reached without Free only for timers that live on the stack or in a member.
-  TkoTimer::KillTimer();
-}
+TkoTimer::TkoTimer(TkoComponent* Owner) : TkoComponent(Owner) {}
+
+TkoTimer::~TkoTimer() { TkoTimer::KillTimer(); }
 
 void TkoTimer::BeforeDestruction() {
-  Include(TStateFlag::Destroying);
   OnTimer_ = nullptr;
   Enabled_ = false;
   KillTimer();
-  TkoPersistent::BeforeDestruction();
+  TkoComponent::BeforeDestruction();
 }
-
-void TkoTimer::BeginLoading() { Include(TStateFlag::Loading); }
 
 void TkoTimer::Loaded() {
-  Exclude(TStateFlag::Loading);
+  TkoComponent::Loaded();
   UpdateTimer();
-}
-
-void TkoTimer::SetDesigning(bool Value) {
-  if (Value)
-    Include(TStateFlag::Designing);
-  else
-    Exclude(TStateFlag::Designing);
 }
 
 void TkoTimer::SetEnabled(bool Value) {
@@ -129,7 +118,7 @@ void TkoTimer::DoOnTimer() {
 
 void TkoTimer::UpdateTimer() {
   KillTimer();
-  if (!Enabled_ || Interval_ == 0 || State_ != 0 || !OnTimer_) return;
+  if (!Enabled_ || Interval_ == 0 || !GetComponentState().Empty() || !OnTimer_) return;
   // The loop takes a signed period: longer intervals (over 24 days) are refused there
   // and the timer simply never ticks, like any refused timer.
   const int32_t Period = Interval_ > INT32_MAX ? -1 : static_cast<int32_t>(Interval_);

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vector/core/component.h"
 #include "vector/core/events.h"
-#include "vector/core/persistent.h"
 
 namespace ko {
 
@@ -29,22 +29,17 @@ void FreePlatformTimers();
 // Number of registered timers, for diagnostics and tests.
 size_t PlatformTimerCount();
 
-// TkoTimer: a periodic timer that calls OnTimer every Interval ms while Enabled. It owns
-// at most one running platform timer, restarted on every change of Enabled, Interval or
-// OnTimer. The 2D animation clock, scene hosts and popups use it.
-// It derives from TkoPersistent with a minimal component state for now; it will derive
-// from the component base (owner, state, Loaded) when the object model lands.
-class TkoTimer : public TkoPersistent {
+// TkoTimer: a component that calls OnTimer every Interval ms while Enabled. It owns at
+// most one running platform timer, restarted on every change of Enabled, Interval or
+// OnTimer, and none while it is loading, being destroyed or designed. The 2D animation
+// clock, scene hosts and popups use it.
+class TkoTimer : public TkoComponent {
  public:
-  // Component state bits: Loading while read from a stream, Destroying while being
-  // freed, Designing in the designer. No timer runs in any of them.
-  enum class TStateFlag : uint8_t { Loading = 1u << 0, Destroying = 1u << 1, Designing = 1u << 2 };
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   // Interval 1000, Enabled, no OnTimer: no timer runs until OnTimer is assigned.
-  explicit TkoTimer(TkoPersistent* Owner);
-  ~TkoTimer() override;
-
-  std::string_view ClassName() const override { return "TkoTimer"; }
+  explicit TkoTimer(TkoComponent* Owner);
 
   uint32_t GetInterval() const { return Interval_; }
   bool GetEnabled() const { return Enabled_; }
@@ -52,11 +47,7 @@ class TkoTimer : public TkoPersistent {
   // True while a platform timer runs for this timer.
   bool IsRunning() const { return TimerId_ != 0; }
 
-  bool InState(TStateFlag Flag) const { return (State_ & static_cast<uint8_t>(Flag)) != 0; }
-  // A stream reader calls BeginLoading before setting properties and Loaded after.
-  void BeginLoading();
-  virtual void Loaded();
-  void SetDesigning(bool Value);
+  void Loaded() override;
 
   // Each does nothing when the value is unchanged (for OnTimer: the same method, whatever
   // its object), else stores it and restarts the timer, so the period starts anew.
@@ -65,6 +56,7 @@ class TkoTimer : public TkoPersistent {
   virtual void SetOnTimer(TkoNotifyEvent Value);
 
  protected:
+  ~TkoTimer() override;
   virtual void DoOnTimer();
   virtual void UpdateTimer();
   virtual void KillTimer();
@@ -73,15 +65,11 @@ class TkoTimer : public TkoPersistent {
 
  private:
   void Tick();
-  void Include(TStateFlag Flag) { State_ |= static_cast<uint8_t>(Flag); }
-  void Exclude(TStateFlag Flag) { State_ &= static_cast<uint8_t>(~static_cast<uint8_t>(Flag)); }
 
-  [[maybe_unused]] TkoPersistent* Owner_;  // not used until the component base exists
   uint32_t Interval_ = 1000;
   uint32_t TimerId_ = 0;  // 0: none runs (the loop never hands out 0)
   TkoNotifyEvent OnTimer_;
   bool Enabled_ = true;
-  uint8_t State_ = 0;  // TStateFlag bits
 };
 
 }  // namespace ko

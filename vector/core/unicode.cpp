@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ko {
@@ -104,6 +105,27 @@ std::u16string Latin1ToWide(std::string_view Text) {
   std::u16string Result(Text.size(), u'\0');
   for (size_t I = 0; I < Text.size(); ++I) Result[I] = static_cast<uint8_t>(Text[I]);
   return Result;
+}
+
+namespace {
+char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
+}  // namespace
+
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
+  return true;
+}
+
+bool TkoTextLess::operator()(std::string_view A, std::string_view B) const {
+  const size_t N = std::min(A.size(), B.size());
+  for (size_t I = 0; I < N; ++I) {
+    const auto X = static_cast<unsigned char>(AsciiUpper(A[I]));
+    const auto Y = static_cast<unsigned char>(AsciiUpper(B[I]));
+    if (X != Y) return X < Y;
+  }
+  return A.size() < B.size();
 }
 
 }  // namespace ko

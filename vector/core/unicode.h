@@ -17,6 +17,14 @@ std::string WideToUtf8(std::u16string_view Text);
 // True when every byte is a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view Text);
 
+// Equal when the texts differ only in the case of ASCII letters (names, identifiers).
+bool SameText(std::string_view A, std::string_view B);
+// Orders texts as SameText sees them: for sorted registries of names.
+struct TkoTextLess {
+  using is_transparent = void;
+  bool operator()(std::string_view A, std::string_view B) const;
+};
+
 // Widens 8-bit text byte by byte (Latin-1), for texts known to be 8-bit.
 std::u16string Latin1ToWide(std::string_view Text);
 

@@ -9,9 +9,14 @@
 
 #include "vector/core/atomic_file.h"
 #include "vector/core/errors.h"
+#include "vector/core/filer.h"
 #include "vector/core/unicode.h"
 
 namespace ko {
+
+const TkoClassInfo TkoWideStringList::ClassInfo = DefineClass<TkoWideStringList, TkoWideStrings>("TkoWideStringList", {});
+
+const TkoClassInfo TkoWideStrings::ClassInfo = DefineClass<TkoWideStrings, TkoPersistent>("TkoWideStrings", {});
 namespace {
 
 // Runs Body inside List's update block and closes the block on every path.
@@ -651,6 +656,12 @@ void TkoWideStringList::QuickSort(int L, int R) {
       R = J;
     }
   }
+}
+
+void TkoWideStrings::DefineProperties(TkoFiler& Filer) {
+  Filer.DefineProperty(
+      "strings", [this](const TkoStreamValue& V) { ReadStringsValue(V); }, [this] { return WriteStringsValue(); },
+      GetCount() > 0);
 }
 
 TkoStreamValue TkoWideStrings::WriteStringsValue() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vector/core/events.h"
+#include "vector/core/class_info.h"
 #include "vector/core/persistent.h"
 #include "vector/core/stream_value.h"
 
@@ -30,7 +31,8 @@ class TkoWideStrings : public TkoPersistent {
  public:
   TkoWideStrings() = default;
 
-  std::string_view ClassName() const override { return "TkoWideStrings"; }
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   // Overridable operations, in the order the list family introduces them.
   virtual int CompareStrings(const std::u16string& S1, const std::u16string& S2) const;
@@ -91,6 +93,9 @@ class TkoWideStrings : public TkoPersistent {
   void SetCaseSensitive(bool Value);
   void SetSorted(bool Value);
 
+  // Declares the "strings" data property, written when the list has entries.
+  void DefineProperties(TkoFiler& Filer) override;
+
   // The "strings" stream property: a list value of one wide string per entry.
   TkoStreamValue WriteStringsValue() const;
   // Replaces the entries, in one update block, from a "strings" list value whose items
@@ -135,7 +140,8 @@ class TkoWideStringList : public TkoWideStrings {
   TkoWideStringList() = default;
   ~TkoWideStringList() override;
 
-  std::string_view ClassName() const override { return "TkoWideStringList"; }
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   int CompareStrings(const std::u16string& S1, const std::u16string& S2) const override;
   std::u16string Get(int Index) const override;

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/object_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/core/object_test_classes.h"
+#include "vector/core/class_registry.h"
+#include "vector/core/stream_binary.h"
+#include "vector/core/stream_text.h"
+
+namespace ko {
+namespace {
+
+using test::TTestKind;
+using test::TTestPoint;
+using test::TTestShape;
+using test::TTestSide;
+using K = TkoValueKind;
+
+TkoOwned<TTestShape> MakeShape(TkoComponent* Owner = nullptr) { return TkoOwned<TTestShape>(new TTestShape(Owner)); }
+
+const TkoStreamValue* Find(const TkoStreamComponent& R, const std::string& Name) {
+  for (const TkoStreamProperty& P : R.Properties)
+    if (P.Name == Name) return &P.Value;
+  return nullptr;
+}
+
+std::vector<std::string> Names(const TkoStreamComponent& R) {
+  std::vector<std::string> N;
+  for (const TkoStreamProperty& P : R.Properties) N.push_back(P.Name);
+  return N;
+}
+
+TEST(TkoObjectWriter, WritesOnlyWhatDiffersFromTheDeclaredDefault) {
+  auto Shape = MakeShape();
+  // A fresh object writes nothing at all.
+  EXPECT_EQ(Names(WriteComponentRecord(*Shape)), std::vector<std::string>{});
+  // Zero floats whose default is not zero, and everything else that changed.
+  Shape->Opacity = 0;
+  Shape->Width = 0;  // its default: not written
+  Shape->Scale = 0.1;
+  Shape->Visible = false;
+  Shape->Count = 70000;
+  Shape->Kind = TTestKind::tkGradient;
+  Shape->Sides = {TTestSide::sdBottom};
+  Shape->Caption = std::string(256, 'c');
+  Shape->Text = u"Grüße";
+  Shape->Fill->Kind = TTestKind::tkGradient;
+  Shape->Fill->Rect = "(0,0,1,1)";
+  static_cast<TTestPoint*>(Shape->Points->Add())->Offset = 0.5f;
+  Shape->Points->Add();
+  Shape->SetTag(3);
+  const TkoStreamComponent R = WriteComponentRecord(*Shape);
+  EXPECT_EQ(Names(R), (std::vector<std::string>{"Tag", "Visible", "Count", "Kind", "Sides", "Opacity", "Scale",
+                                                "Caption", "Text", "Fill.Kind", "Fill.Rect", "Points"}));
+  EXPECT_EQ(Find(R, "Visible")->Kind, K::muValueFalse);
+  EXPECT_EQ(Find(R, "Count")->Kind, K::muValueInt32);
+  EXPECT_EQ(Find(R, "Kind")->Bytes, "tkGradient");
+  EXPECT_EQ(Find(R, "Sides")->Members, std::vector<std::string>{"sdBottom"});
+  EXPECT_EQ(Find(R, "Opacity")->Extended, TkoExtended::FromDouble(0.0));
+  EXPECT_EQ(Find(R, "Caption")->Kind, K::muValueLString);
+  EXPECT_EQ(Find(R, "Text")->Kind, K::muValueWString);
+  ASSERT_EQ(Find(R, "Points")->Collection.size(), 2u);
+  EXPECT_EQ(Find(R, "Points")->Collection[0].Properties[0].Name, "Offset");
+  EXPECT_TRUE(Find(R, "Points")->Collection[1].Properties.empty());
+}
+
+TEST(TkoObjectWriter, WritesTheSingleValueNotTheDecimalOne) {
+  auto Shape = MakeShape();
+  Shape->Opacity = 0.1f;
+  const TkoStreamComponent Record = WriteComponentRecord(*Shape);
+  const TkoStreamValue* V = Find(Record, "Opacity");
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->Extended.ToDouble(), 0.100000001490116119384765625);
+}
+
+TEST(TkoObjectStreams, SaveAndLoadRoundTripEveryKindThroughBothForms) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto* Shape = new TTestShape(Form.get());
+  Shape->SetName("Shape1");
+  Shape->Opacity = 0;
+  Shape->Scale = 2.5;
+  Shape->Count = -7;
+  Shape->Kind = TTestKind::tkSolid;
+  Shape->Sides = {};
+  Shape->Caption = "hello";
+  Shape->Text = u"日本";
+  Shape->Fill->Color = 0x80FF0000u;
+  Shape->Fill->Rect = "(1,2,3,4)";
+  static_cast<TTestPoint*>(Shape->Points->Add())->Offset = 0.25f;
+  auto* Child = new TTestShape(Form.get());
+  Child->SetName("Child1");
+  Child->SetParent(Shape);
+  Child->Width = 12;
+  auto* Sibling = new TTestShape(Form.get());
+  Sibling->SetName("Sibling1");
+  Sibling->SetParent(Shape);
+  Child->SetBuddy(Sibling);
+  auto* Hidden = new TTestShape(Form.get());
+  Hidden->SetParent(Shape);
+  Hidden->SetStored(false);
+
+  for (const bool Text : {false, true}) {
+    SCOPED_TRACE(Text ? "text" : "binary");
+    std::stringstream Stream;
+    if (Text)
+      Shape->SaveToStream(Stream);
+    else
+      Shape->SaveToBinStream(Stream);
+    EXPECT_EQ(Shape->GetName(), "Shape1");  // written nameless, the name is kept
+    TkoObject* Loaded = Text ? LoadObjectFromTextStream(nullptr, Stream) : LoadObjectFromBinaryStream(nullptr, Stream);
+    ASSERT_NE(Loaded, nullptr);
+    auto* Copy = dynamic_cast<TTestShape*>(Loaded);
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Copy->GetName(), "");
+    EXPECT_EQ(Copy->Opacity, 0.f);
+    EXPECT_EQ(Copy->Scale, 2.5);
+    EXPECT_EQ(Copy->Count, -7);
+    EXPECT_EQ(Copy->Kind, TTestKind::tkSolid);
+    EXPECT_TRUE(Copy->Sides.Empty());
+    EXPECT_EQ(Copy->Caption, "hello");
+    EXPECT_EQ(Copy->Text, u"日本");
+    EXPECT_EQ(Copy->Fill->Color, 0x80FF0000u);
+    EXPECT_EQ(Copy->Fill->Rect, "(1,2,3,4)");
+    ASSERT_EQ(Copy->Points->Count(), 1);
+    EXPECT_EQ(static_cast<TTestPoint*>(Copy->Points->GetItem(0))->Offset, 0.25f);
+    // The unstored child is absent; the stored one came along, with a cleared name and
+    // its reference resolved against the names as they were read.
+    ASSERT_EQ(Copy->GetChildrenCount(), 2);
+    auto* CopiedChild = static_cast<TTestShape*>(Copy->GetChild(0));
+    EXPECT_EQ(CopiedChild->GetName(), "");
+    EXPECT_EQ(CopiedChild->Width, 12.f);
+    EXPECT_EQ(CopiedChild->GetBuddy(), Copy->GetChild(1));
+    EXPECT_EQ(CopiedChild->GetOwner(), Copy);
+    TkoPersistent::Free(Copy);
+  }
+}
+
+TEST(TkoObjectStreams, CloneCopiesTheStoredTreeWithEmptyNames) {
+  auto Shape = MakeShape();
+  Shape->SetName("Original");
+  Shape->SetResourceName("style");
+  auto* Child = new TTestShape(nullptr);
+  Child->SetParent(Shape.get());
+  Child->SetName("Inner");
+  Child->SetBindingName("value");
+  TkoOwned<TkoObject> Copy(Shape->Clone(nullptr));
+  EXPECT_EQ(Copy->GetName(), "");
+  EXPECT_EQ(Copy->GetResourceName(), "style");
+  ASSERT_EQ(Copy->GetChildrenCount(), 1);
+  EXPECT_EQ(Copy->GetChild(0)->GetName(), "");
+  EXPECT_EQ(Copy->GetChild(0)->GetBindingName(), "value");
+}
+
+TEST(TkoObjectReader, SkipsWhatTheClassDoesNotKnowWhenLoading) {
+  auto Shape = MakeShape();
+  const std::string Text =
+      "object TTestShape\r\n"
+      "  Count = 5\r\n"
+      "  Unknown = 1\r\n"
+      "  Kind = tkNoSuchValue\r\n"
+      "  Count2.Deep = 3\r\n"
+      "  Visible = 7\r\n"
+      "  Opacity = 0.5\r\n"
+      "  object TNoSuchClass\r\n"
+      "  end\r\n"
+      "  object TTestShape\r\n"
+      "    Caption = 'kept'\r\n"
+      "  end\r\n"
+      "end\r\n";
+  std::istringstream Stream(ObjectTextToBinary(Text));
+  Shape->SetName("Named");
+  Shape->LoadFromBinStream(Stream);
+  EXPECT_EQ(Shape->GetName(), "");  // the name handler clears the root's name too
+  EXPECT_EQ(Shape->Count, 5);
+  EXPECT_EQ(Shape->Kind, TTestKind::tkNone);
+  EXPECT_TRUE(Shape->Visible);
+  EXPECT_EQ(Shape->Opacity, 0.5f);
+  ASSERT_EQ(Shape->GetChildrenCount(), 1);
+  EXPECT_EQ(static_cast<TTestShape*>(Shape->GetChild(0))->Caption, "kept");
+}
+
+TEST(TkoObjectReader, CloneAndStrictReadsReportErrors) {
+  TkoObjectReader Strict({});
+  auto Shape = MakeShape();
+  const auto Record = ReadTextComponentStream("object TTestShape\n  Count = 99999999999\nend\n");
+  EXPECT_THROW(Strict.ReadRoot(*Shape, Record), EReadError);
+  // Values of the tolerated kinds are taken: any integer kind for floats, any string kind.
+  TkoObjectReader Reader({});
+  Reader.ReadRoot(*Shape, ReadTextComponentStream("object TTestShape\n  Opacity = 2\n  Caption = #233\nend\n"));
+  EXPECT_EQ(Shape->Opacity, 2.f);
+  EXPECT_EQ(Shape->Caption, "\xC3\xA9");
+}
+
+TEST(TkoObjectReader, StreamsThatCannotBeReadGiveNoObject) {
+  const char* Cases[] = {
+      "",                                  // nothing
+      "object TNoSuchClass\nend\n",        // unregistered class
+      "object TTestShape\n  Count = 1\n",  // truncated
+      "object TkoWideStringList\nend\n",   // registered, but no object of the tree
+  };
+  for (const char* Text : Cases) {
+    SCOPED_TRACE(Text);
+    std::istringstream Stream(Text);
+    EXPECT_EQ(LoadObjectFromTextStream(nullptr, Stream), nullptr);
+  }
+  std::istringstream Binary("TPF1");
+  EXPECT_EQ(LoadObjectFromBinaryStream(nullptr, Binary), nullptr);
+}
+
+// A form that offers handlers by name to what is streamed into it.
+class TTestForm : public TkoComponent {
+ public:
+  explicit TTestForm(TkoComponent* Owner) : TkoComponent(Owner) {
+    Handlers.Add("ShapeClick", TkoNotifyEvent::Bind<&TTestForm::ShapeClick>(this));
+    Handlers.Add("Wrong", TkoEvent<int>([](int) {}));
+  }
+  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers; }
+  void ShapeClick(TkoPersistent*) { ++Clicks; }
+  TkoHandlerTable Handlers;
+  int Clicks = 0;
+};
+
+TEST(TkoObjectReader, EventsResolveThroughTheFormsHandlers) {
+  auto Form = TkoOwned<TTestForm>(new TTestForm(nullptr));
+  std::istringstream Stream(
+      "object TTestShape\n  OnClick = ShapeClick\n  object TTestShape\n    OnClick = NoSuchHandler\n  end\n"
+      "  object TTestShape\n    OnClick = Wrong\n  end\nend\n");
+  TkoObject* Loaded = LoadObjectFromTextStream(Form.get(), Stream);
+  ASSERT_NE(Loaded, nullptr);
+  auto* Shape = static_cast<TTestShape*>(Loaded);
+  Shape->OnClick(Shape);
+  EXPECT_EQ(Form->Clicks, 1);
+  EXPECT_EQ(Shape->OnClick.Name(), "ShapeClick");
+  EXPECT_FALSE(static_cast<TTestShape*>(Shape->GetChild(0))->OnClick);
+  EXPECT_FALSE(static_cast<TTestShape*>(Shape->GetChild(1))->OnClick);
+  // Written back by name.
+  const TkoStreamComponent Record = WriteComponentRecord(*Shape);
+  EXPECT_EQ(Find(Record, "OnClick")->Bytes, "ShapeClick");
+}
+
+TEST(TkoObjectReader, ReferencesResolveInTheTreeThenInTheOwner) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto* Outside = new TTestShape(Form.get());
+  Outside->SetName("Outside");
+  std::istringstream Stream(
+      "object TTestShape\n"
+      "  object A: TTestShape\n    Buddy = B\n  end\n"
+      "  object B: TTestShape\n    Buddy = Outside\n  end\n"
+      "  object C: TTestShape\n    Buddy = Nobody\n  end\n"
+      "end\n");
+  TkoObject* Loaded = LoadObjectFromTextStream(Form.get(), Stream);
+  ASSERT_NE(Loaded, nullptr);
+  auto* A = static_cast<TTestShape*>(Loaded->GetChild(0));
+  auto* B = static_cast<TTestShape*>(Loaded->GetChild(1));
+  auto* C = static_cast<TTestShape*>(Loaded->GetChild(2));
+  EXPECT_EQ(A->GetBuddy(), B);  // by the name B had in the stream, though cleared since
+  EXPECT_EQ(B->GetBuddy(), Outside);
+  EXPECT_EQ(C->GetBuddy(), nullptr);
+}
+
+// Every registered class: created, written in both forms, read back into a fresh
+// object, every published property compared; defaults are not written and changes are.
+TEST(TkoClassRegistry, EveryRegisteredClassRoundTripsItsPublishedProperties) {
+  for (const TkoClassInfo* Class : RegisteredClasses()) {
+    if (!Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) continue;
+    SCOPED_TRACE(std::string(Class->Name));
+    TkoOwned<TkoComponent> Fresh(Class->Create(nullptr));
+    const TkoStreamComponent FreshRecord = WriteComponentRecord(*Fresh);
+    EXPECT_TRUE(FreshRecord.Properties.empty()) << "a fresh object writes only what differs from its defaults";
+
+    TkoOwned<TkoComponent> Changed(Class->Create(nullptr));
+    std::vector<std::string> ChangedNames;
+    Class->ForEachProperty([&](const TkoPropInfo& P) {
+      if (!P.Set || !P.IsStored(*Changed)) return;
+      const TkoPropValue V = P.Get(*Changed);
+      switch (P.Kind) {
+        case TkoPropKind::Boolean:
+          P.Set(*Changed, int64_t{std::get<int64_t>(V) == 0});
+          break;
+        case TkoPropKind::Integer:
+          P.Set(*Changed, std::get<int64_t>(V) == P.Max ? P.Max - 1 : std::get<int64_t>(V) + 1);
+          break;
+        case TkoPropKind::Enumeration:
+          P.Set(*Changed, static_cast<int64_t>((std::get<int64_t>(V) + 1) % static_cast<int64_t>(P.EnumNames.size())));
+          break;
+        case TkoPropKind::Set:
+          P.Set(*Changed, std::get<int64_t>(V) ^ 1);
+          break;
+        case TkoPropKind::Float:
+          P.Set(*Changed, std::get<double>(V) + 1.5);
+          break;
+        case TkoPropKind::String:
+          P.Set(*Changed, std::string("x"));
+          break;
+        case TkoPropKind::WideString:
+          P.Set(*Changed, std::u16string(u"é"));
+          break;
+        default:
+          return;
+      }
+      if (!(P.Get(*Changed) == V)) ChangedNames.push_back(P.Name);
+    });
+    const TkoStreamComponent Record = WriteComponentRecord(*Changed);
+    for (const std::string& Name : ChangedNames) EXPECT_NE(Find(Record, Name), nullptr) << Name;
+
+    for (const bool Text : {false, true}) {
+      const std::string Binary = WriteBinaryComponentStream(Record);
+      const TkoStreamComponent Back =
+          Text ? ReadTextComponentStream(WriteTextComponentStream(Record)) : ReadBinaryComponentStream(Binary);
+      TkoOwned<TkoComponent> Read(Class->Create(nullptr));
+      TkoObjectReader({}).ReadRoot(*Read, Back);
+      Class->ForEachProperty([&](const TkoPropInfo& P) {
+        if (P.Kind == TkoPropKind::Object || P.Kind == TkoPropKind::Collection || P.Kind == TkoPropKind::Event ||
+            P.Kind == TkoPropKind::Component || !P.IsStored(*Changed))
+          return;
+        EXPECT_EQ(P.Get(*Read), P.Get(*Changed)) << P.Name << (Text ? " (text)" : " (binary)");
+      });
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ko

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/fake_scene.h"
+
+#include <algorithm>
+
+namespace ko {
+
+void TkoFakeScene::AddObject(TkoObject* Object) {
+  if (!Object) return;
+  if (Object->GetParent()) Object->SetParent(nullptr);
+  Roots.push_back(Object);
+  Object->SetScene(this);
+}
+
+void TkoFakeScene::RemoveObject(TkoObject* Object) {
+  if (Roots.empty()) return;
+  Object->SetScene(nullptr);
+  Notification(Object, TkoOperation::opRemove);
+  std::erase(Roots, Object);
+}
+
+void TkoFakeScene::Notification(TkoComponent* Component, TkoOperation Operation) {
+  if (Operation == TkoOperation::opRemove) Removed.push_back(Component);
+  TkoComponent::Notification(Component, Operation);
+}
+
+void TkoFakeScene::BeforeDestruction() {
+  RemoveSceneInstance(this);
+  // The roots go with their host.
+  while (!Roots.empty()) Free(Roots.back());
+  TkoComponent::BeforeDestruction();
+}
+
+}  // namespace ko

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/core_registration.h"
+
+#include "vector/core/class_registry.h"
+#include "vector/core/object.h"
+#include "vector/core/wide_strings.h"
+
+namespace ko {
+
+void RegisterVectorCoreClasses() {
+  // Streamed by name only: no design menu offers them.
+  RegisterClass(TkoWideStrings::ClassInfo);
+  RegisterClass(TkoWideStringList::ClassInfo);
+  RegisterClass(TkoObject::ClassInfo);
+}
+
+}  // namespace ko
