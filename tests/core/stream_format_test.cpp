@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_folder.h"
 #include "vector/core/stream_binary.h"
 #include "vector/core/stream_text.h"
 
@@ -267,16 +268,16 @@ TEST(ComponentStreamConversion, MalformedStreamsGiveClearErrors) {
 }
 
 // streamconv, the build tool that compiles resources, run as a process.
-class StreamconvTool : public ::testing::Test {
+class StreamconvTool : public TkoTempFolder {
  protected:
-  static int Run(const std::string& Args, std::string* Errors = nullptr) {
-    const fs::path Err = fs::path(::testing::TempDir()) / "streamconv.err";
-    const int Status = std::system((Tool() + " " + Args + " 2>" + Err.string()).c_str());
+  int Run(const std::string& Args, std::string* Errors = nullptr) const {
+    const std::string Err = Path("streamconv.err");
+    const int Status = std::system((Tool() + " " + Args + " 2>" + Err).c_str());
     if (Errors) *Errors = ReadFile(Err);
     return WEXITSTATUS(Status);
   }
   static std::string Tool() { return std::string(ZENTARO_BINARY_DIR) + "/tools/streamconv/streamconv"; }
-  fs::path Temp(const char* Name) const { return fs::path(::testing::TempDir()) / Name; }
+  fs::path Temp(const char* Name) const { return Path(Name); }
 };
 
 TEST_F(StreamconvTool, ConvertsBothWaysWithoutLoss) {

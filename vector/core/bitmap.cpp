@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "vector/core/errors.h"
+#include "vector/core/filer.h"
 #include "vector/core/image_filter.h"
 #include "vector/core/longwords.h"
 
@@ -19,27 +20,17 @@ namespace ko {
 
 TkoCanvasFactory DefaultCanvasFactory = nullptr;
 
+const TkoClassInfo TkoBitmap::ClassInfo = DefineClass<TkoBitmap, TkoPersistent>("TkoBitmap", {});
+
+void TkoBitmap::DefineProperties(TkoFiler& Filer) {
+  Filer.DefineBinaryProperty(
+      "PNG", [this](std::string_view Bytes) { ReadPngBytes(Bytes); }, [this] { return WritePngBytes(); },
+      Width_ > 0 && Height_ > 0 && DefaultFilterClass != nullptr);
+}
+
 void TkoCanvasDeleter::operator()(TkoCanvas* Canvas) const {
   if (FreeCanvas) FreeCanvas(Canvas);
 }
-
-// Marks a call that fires events and then goes on: when a handler frees the bitmap, the
-// destructor sets Dead and the call returns without touching it. Watches nest strictly
-// (they live on the stack), so the newest is always the head of the list.
-struct TkoBitmap::TLifeWatch {
-  explicit TLifeWatch(const TkoBitmap& Watched) : Bitmap(Watched), Next(Watched.Watches_) {
-    Watched.Watches_ = this;
-  }
-  ~TLifeWatch() {
-    if (!Dead) Bitmap.Watches_ = Next;
-  }
-  TLifeWatch(const TLifeWatch&) = delete;
-  TLifeWatch& operator=(const TLifeWatch&) = delete;
-
-  const TkoBitmap& Bitmap;
-  TLifeWatch* Next;
-  bool Dead = false;
-};
 
 namespace {
 
@@ -60,9 +51,7 @@ std::string NumberText(std::int64_t Value) {
   return std::string(Buffer, Result.ptr);
 }
 
-std::string SizeText(std::int32_t Width, std::int32_t Height) {
-  return NumberText(Width) + " x " + NumberText(Height);
-}
+std::string SizeText(std::int32_t Width, std::int32_t Height) { return NumberText(Width) + " x " + NumberText(Height); }
 
 }  // namespace
 
@@ -74,8 +63,8 @@ TkoBitmap::TPixelBlock TkoBitmap::AllocatePixels(std::int32_t Width, std::int32_
   // In 64 bits: the product of two 32-bit sizes overflows 32 bits long before the cap.
   const std::int64_t Count = static_cast<std::int64_t>(Width) * Height;
   if (Width <= 0 || Height <= 0 || Count > MaxBitmapPixels)
-    throw EOutOfResources("Bitmap size " + SizeText(Width, Height) + " is outside 1 to " +
-                          NumberText(MaxBitmapPixels) + " pixels");
+    throw EOutOfResources("Bitmap size " + SizeText(Width, Height) + " is outside 1 to " + NumberText(MaxBitmapPixels) +
+                          " pixels");
   const std::size_t Bytes = static_cast<std::size_t>(Count) * sizeof(std::uint32_t);
   void* Memory = ::operator new[](Bytes, PixelAlignment, std::nothrow);
   if (!Memory) throw EOutOfResources("Not enough memory for a bitmap of " + SizeText(Width, Height) + " pixels");
@@ -89,7 +78,7 @@ TkoBitmap::TkoBitmap() = default;
 TkoBitmap::TkoBitmap(std::int32_t Width, std::int32_t Height) : Height_(Height), Width_(Width) { Recreate(); }
 
 TkoBitmap::~TkoBitmap() {
-  for (TLifeWatch* Watch = Watches_; Watch; Watch = Watch->Next) Watch->Dead = true;
+  MarkDead();  // calls up the stack that fired an event stop before touching it
   Canvas_.reset();
   Fire(FreeHook_, this);
   Handle_ = nullptr;
@@ -103,11 +92,11 @@ std::unique_ptr<TkoBitmap> TkoBitmap::CreateFromStream(std::istream& Stream) {
 }
 
 void TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits) {
-  TLifeWatch Watch(*this);
+  const TkoAliveGuard Alive(this);
   Fire(BeforeResize_, this);
-  if (Watch.Dead) return;
+  if (!Alive) return;
   Fire(FreeHook_, this);
-  if (Watch.Dead) return;
+  if (!Alive) return;
   Handle_ = nullptr;
   Canvas_.reset();
   Bits_ = std::move(NewBits);
@@ -146,12 +135,12 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
     TkoPersistent::Assign(Source);
     return;
   }
-  TLifeWatch Watch(*this);
-  TLifeWatch SourceWatch(*Other);
+  const TkoAliveGuard Alive(this);
+  const TkoAliveGuard SourceAlive(Other);
   SetSize(Other->Width_, Other->Height_);
-  if (Watch.Dead) return;
+  if (!Alive) return;
   // A resize hook may have freed or resized the source: copy only into a matching block.
-  if (!SourceWatch.Dead && Other != this && Other->Width_ == Width_ && Other->Height_ == Height_)
+  if (SourceAlive.Alive() && Other != this && Other->Width_ == Width_ && Other->Height_ == Height_)
     MoveLongwords(Other->Bits_.get(), Bits_.get(), PixelCount());
   Changed();
 }
@@ -177,13 +166,13 @@ bool TkoBitmap::TakeDecoded(TkoBitmap& Decoded, bool Success) {
     SetSize(0, 0);
     return false;
   }
-  TLifeWatch Watch(*this);
+  const TkoAliveGuard Alive(this);
   const std::int32_t Width = Decoded.Width_;
   const std::int32_t Height = Decoded.Height_;
   TPixelBlock Pixels = std::move(Decoded.Bits_);
   Decoded.Width_ = Decoded.Height_ = 0;
   ReplacePixels(Width, Height, std::move(Pixels));
-  if (!Watch.Dead) Changed();
+  if (Alive.Alive()) Changed();
   return true;
 }
 
@@ -298,8 +287,7 @@ void TkoBitmap::KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX
       if (Index >= Mask.size()) continue;
       const std::uint8_t M = Mask[Index];
       if (M == 0) continue;
-      Row[X] = PremultiplyColor(
-          ColorWithOpacity(UnpremultiplyColor(Row[X]), static_cast<float>(255 - M) / 255.0f));
+      Row[X] = PremultiplyColor(ColorWithOpacity(UnpremultiplyColor(Row[X]), static_cast<float>(255 - M) / 255.0f));
     }
   }
   Changed();

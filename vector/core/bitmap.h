@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "vector/core/class_info.h"
 #include "vector/core/color.h"
 #include "vector/core/events.h"
 #include "vector/core/persistent.h"
@@ -51,6 +52,12 @@ extern TkoCanvasFactory DefaultCanvasFactory;
 // effects and thumbnails use it.
 class TkoBitmap : public TkoPersistent {
  public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  // "PNG": the picture, always written losslessly through the default codec; skipped
+  // when no codec is registered. Reading takes whatever format the codec recognises.
+  void DefineProperties(TkoFiler& Filer) override;
+
   // An empty bitmap: 0 x 0, no pixel memory.
   TkoBitmap();
   // Sizes of 0 or less become 1; every pixel is 0. Raises EOutOfResources above the cap.
@@ -140,7 +147,6 @@ class TkoBitmap : public TkoPersistent {
     void operator()(std::uint32_t* Pixels) const noexcept;
   };
   using TPixelBlock = std::unique_ptr<std::uint32_t[], TPixelDeleter>;
-  struct TLifeWatch;
 
   static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height);
   std::ptrdiff_t PixelCount() const { return static_cast<std::ptrdiff_t>(Width_) * Height_; }
@@ -160,8 +166,6 @@ class TkoBitmap : public TkoPersistent {
   TkoNotifyEvent AfterResize_;
   TkoNotifyEvent BeforeResize_;
   TkoCanvasPtr Canvas_;
-  // Stack of the calls that fire events and then go on; the destructor marks them.
-  mutable TLifeWatch* Watches_ = nullptr;
 };
 
 }  // namespace ko

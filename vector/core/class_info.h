@@ -241,7 +241,7 @@ TkoPropInfo ComponentProp(std::string Name, U* (T::*Get)() const, void (T::*Set)
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::Component;
   P.RefClass = &U::ClassInfo;
-  P.Default = TkoPropValue(static_cast<TkoPersistent*>(nullptr));
+  P.Default.emplace(std::in_place_type<TkoPersistent*>, nullptr);
   P.Get = [Get](const TkoPersistent& O) {
     return TkoPropValue(static_cast<TkoPersistent*>(const_cast<std::remove_const_t<U>*>((detail::As<T>(O).*Get)())));
   };

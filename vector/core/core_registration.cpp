@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/core_registration.h"
 
+#include "vector/core/bitmap.h"
 #include "vector/core/class_registry.h"
 #include "vector/core/object.h"
 #include "vector/core/wide_strings.h"
@@ -11,6 +12,7 @@ void RegisterVectorCoreClasses() {
   // Streamed by name only: no design menu offers them.
   RegisterClass(TkoWideStrings::ClassInfo);
   RegisterClass(TkoWideStringList::ClassInfo);
+  RegisterClass(TkoBitmap::ClassInfo);
   RegisterClass(TkoObject::ClassInfo);
 }
 

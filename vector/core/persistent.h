@@ -44,8 +44,12 @@ class TkoPersistent {
   virtual void BeforeDestruction() {}
   virtual void AssignTo(TkoPersistent& Target) const;
 
- private:
+ protected:
+  // Makes weak references and alive guards read "dead"; Free and the destructor call it,
+  // and a destructor that fires events calls it first.
   void MarkDead();
+
+ private:
   mutable std::shared_ptr<bool> Alive_;  // made on first AliveToken()
 };
 

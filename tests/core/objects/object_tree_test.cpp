@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "tests/core/object_test_classes.h"
+#include "tests/core/objects/object_test_classes.h"
 #include "tests/support/fake_scene.h"
 #include "vector/core/class_registry.h"
 #include "vector/core/object_refs.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/object_test_classes.h"
+#include "tests/core/objects/object_test_classes.h"
 
 namespace ko {
 namespace {

@@ -12,7 +12,9 @@
 #include "tests/support/fake_filter.h"
 #include "tests/support/temp_folder.h"
 #include "vector/core/errors.h"
+#include "vector/core/filer.h"
 #include "vector/core/image_filter.h"
+#include "vector/core/object_stream.h"
 
 namespace ko {
 namespace {
@@ -116,8 +118,8 @@ TEST(TkoBitmap, SetSizeAboveThePixelCapChangesNothing) {
   const struct {
     std::int32_t Width, Height;
   } Cases[] = {
-      {65536, 65536},          // 2^32: 0 when multiplied in 32 bits
-      {INT_MAX, 2},            // the pixel count overflows 32 bits
+      {65536, 65536},            // 2^32: 0 when multiplied in 32 bits
+      {INT_MAX, 2},              // the pixel count overflows 32 bits
       {1 << 14, (1 << 14) + 1},  // one row more than 2^28 pixels
   };
   for (const auto& C : Cases) {
@@ -187,9 +189,7 @@ TEST(TkoBitmap, SetSizeFiresTheHooksAroundTheReplacementOfThePixels) {
 }
 
 TEST(TkoBitmap, SetSizeOfZeroOrLessFreesThePixels) {
-  const struct {
-    std::int32_t Width, Height;
-  } Cases[] = {{0, 5}, {5, 0}, {-1, -1}, {INT_MIN, 3}};
+  const struct { std::int32_t Width, Height; } Cases[] = {{0, 5}, {5, 0}, {-1, -1}, {INT_MIN, 3}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::Message() << C.Width << " x " << C.Height);
     TkoBitmap Bitmap(4, 4);
@@ -245,15 +245,12 @@ TEST(TkoBitmap, AResizeHookThatFreesTheBitmapEndsTheResize) {
       Freed = true;
       TkoPersistent::Free(Bitmap);
     };
-    Bitmap->SetBeforeResize(TkoNotifyEvent([&](TkoPersistent*) {
-      C.Hook == THook::BeforeResize ? FreeOnce("BeforeResize") : LogEvent("BeforeResize");
-    }));
-    Bitmap->SetFreeHook(TkoBitmapEvent([&](TkoBitmap*) {
-      C.Hook == THook::FreeHook && !Freed ? FreeOnce("FreeHook") : LogEvent("FreeHook");
-    }));
-    Bitmap->SetAfterResize(TkoNotifyEvent([&](TkoPersistent*) {
-      C.Hook == THook::AfterResize ? FreeOnce("AfterResize") : LogEvent("AfterResize");
-    }));
+    Bitmap->SetBeforeResize(TkoNotifyEvent(
+        [&](TkoPersistent*) { C.Hook == THook::BeforeResize ? FreeOnce("BeforeResize") : LogEvent("BeforeResize"); }));
+    Bitmap->SetFreeHook(TkoBitmapEvent(
+        [&](TkoBitmap*) { C.Hook == THook::FreeHook && !Freed ? FreeOnce("FreeHook") : LogEvent("FreeHook"); }));
+    Bitmap->SetAfterResize(TkoNotifyEvent(
+        [&](TkoPersistent*) { C.Hook == THook::AfterResize ? FreeOnce("AfterResize") : LogEvent("AfterResize"); }));
 
     Bitmap->SetSize(5, 5);  // the sanitizer build shows any use after the free
 
@@ -491,9 +488,19 @@ TEST(TkoBitmap, KnockOutMaskRemovesTheMasksOpacityAtTheShiftedPosition) {
   } Cases[] = {
       // Mask row 0 is 255 everywhere, row 1 is 128 everywhere but 0 at x = 0.
       // 128 leaves opacity 127/255: alpha 127, white premultiplied to 0x7F.
-      {"no shift", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu}},
-      {"DX 5 leaves the first five columns", 5, 0, {W, W, W, W, W, 0, 0, 0, W, W, W, W, W, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu}},
-      {"DX -6 reaches only the first two columns", -6, 0, {0, 0, W, W, W, W, W, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu, W, W, W, W, W, W}},
+      {"no shift",
+       0,
+       0,
+       {0, 0, 0, 0, 0, 0, 0, 0, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu, 0x7F7F7F7Fu,
+        0x7F7F7F7Fu}},
+      {"DX 5 leaves the first five columns",
+       5,
+       0,
+       {W, W, W, W, W, 0, 0, 0, W, W, W, W, W, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu}},
+      {"DX -6 reaches only the first two columns",
+       -6,
+       0,
+       {0, 0, W, W, W, W, W, W, 0x7F7F7F7Fu, 0x7F7F7F7Fu, W, W, W, W, W, W}},
       {"DY 1 moves the mask down", 0, 1, {W, W, W, W, W, W, W, W, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"far shifts touch nothing", INT_MIN, INT_MAX, Row(16, W)},
       {"the other far corner", INT_MAX, INT_MIN, Row(16, W)},
@@ -701,6 +708,39 @@ TEST_F(TkoBitmapFiles, SaveToFileReportsTheCodecsResult) {
   TkoFakeFilter::Log() = {};
   EXPECT_FALSE(TkoBitmap().SaveToFile(Path("empty.png")));
   EXPECT_EQ(TkoFakeFilter::Log().Created, 0);
+}
+
+}  // namespace
+}  // namespace ko
+
+namespace ko {
+namespace {
+
+TEST(TkoBitmapStream, ThePngDataPropertyGoesThroughTheObjectStreams) {
+  TkoBitmap Bitmap(2, 1);
+  Bitmap.GetBits()[0] = 0xFF102030u;
+  Bitmap.GetBits()[1] = 0x80404040u;
+  std::vector<TkoStreamProperty> Written;
+  WriteObjectProperties(Bitmap, Written);
+  EXPECT_TRUE(Written.empty());  // no codec: skipped
+  TkoFakeFilterScope Codec;
+  WriteObjectProperties(Bitmap, Written, "Bitmap.");
+  ASSERT_EQ(Written.size(), 1u);
+  EXPECT_EQ(Written[0].Name, "Bitmap.PNG");
+  EXPECT_EQ(Written[0].Value.Kind, TkoValueKind::muValueBinary);
+
+  // Read back through a data property of the same name.
+  struct TReader : TkoFiler {
+    const TkoStreamValue* Value;
+    void DefineProperty(std::string_view Name, ReadFn ReadData, WriteFn, bool) override {
+      if (Name == "PNG") ReadData(*Value);
+    }
+  } Reader;
+  Reader.Value = &Written[0].Value;
+  TkoBitmap Copy;
+  Copy.DefineProperties(Reader);
+  ASSERT_EQ(Copy.GetWidth(), 2);
+  EXPECT_EQ(Copy.GetBits()[1], 0x80404040u);
 }
 
 }  // namespace

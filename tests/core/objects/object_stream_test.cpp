@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "tests/core/object_test_classes.h"
+#include "tests/core/objects/object_test_classes.h"
 #include "vector/core/class_registry.h"
 #include "vector/core/stream_binary.h"
 #include "vector/core/stream_text.h"

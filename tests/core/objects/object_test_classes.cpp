@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/core/object_test_classes.h"
+#include "tests/core/objects/object_test_classes.h"
 
 #include <gtest/gtest.h>
 
