@@ -4,6 +4,7 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/class_registry.h"
 #include "vector/core/object.h"
+#include "vector/core/path_data.h"
 #include "vector/core/wide_strings.h"
 
 namespace ko {
@@ -13,6 +14,7 @@ void RegisterVectorCoreClasses() {
   RegisterClass(TkoWideStrings::ClassInfo);
   RegisterClass(TkoWideStringList::ClassInfo);
   RegisterClass(TkoBitmap::ClassInfo);
+  RegisterClass(TkoPathData::ClassInfo);
   RegisterClass(TkoObject::ClassInfo);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/core/objects/object_test_classes.h"
+#include "tests/support/class_round_trip.h"
 #include "vector/core/class_registry.h"
 #include "vector/core/stream_binary.h"
 #include "vector/core/stream_text.h"
@@ -262,63 +263,11 @@ TEST(TkoObjectReader, ReferencesResolveInTheTreeThenInTheOwner) {
 }
 
 // Every registered class: created, written in both forms, read back into a fresh
-// object, every published property compared; defaults are not written and changes are.
+// object, every published property compared.
 TEST(TkoClassRegistry, EveryRegisteredClassRoundTripsItsPublishedProperties) {
   for (const TkoClassInfo* Class : RegisteredClasses()) {
-    if (!Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) continue;
     SCOPED_TRACE(std::string(Class->Name));
-    TkoOwned<TkoComponent> Fresh(Class->Create(nullptr));
-    const TkoStreamComponent FreshRecord = WriteComponentRecord(*Fresh);
-    EXPECT_TRUE(FreshRecord.Properties.empty()) << "a fresh object writes only what differs from its defaults";
-
-    TkoOwned<TkoComponent> Changed(Class->Create(nullptr));
-    std::vector<std::string> ChangedNames;
-    Class->ForEachProperty([&](const TkoPropInfo& P) {
-      if (!P.Set || !P.IsStored(*Changed)) return;
-      const TkoPropValue V = P.Get(*Changed);
-      switch (P.Kind) {
-        case TkoPropKind::Boolean:
-          P.Set(*Changed, int64_t{std::get<int64_t>(V) == 0});
-          break;
-        case TkoPropKind::Integer:
-          P.Set(*Changed, std::get<int64_t>(V) == P.Max ? P.Max - 1 : std::get<int64_t>(V) + 1);
-          break;
-        case TkoPropKind::Enumeration:
-          P.Set(*Changed, static_cast<int64_t>((std::get<int64_t>(V) + 1) % static_cast<int64_t>(P.EnumNames.size())));
-          break;
-        case TkoPropKind::Set:
-          P.Set(*Changed, std::get<int64_t>(V) ^ 1);
-          break;
-        case TkoPropKind::Float:
-          P.Set(*Changed, std::get<double>(V) + 1.5);
-          break;
-        case TkoPropKind::String:
-          P.Set(*Changed, std::string("x"));
-          break;
-        case TkoPropKind::WideString:
-          P.Set(*Changed, std::u16string(u"é"));
-          break;
-        default:
-          return;
-      }
-      if (!(P.Get(*Changed) == V)) ChangedNames.push_back(P.Name);
-    });
-    const TkoStreamComponent Record = WriteComponentRecord(*Changed);
-    for (const std::string& Name : ChangedNames) EXPECT_NE(Find(Record, Name), nullptr) << Name;
-
-    for (const bool Text : {false, true}) {
-      const std::string Binary = WriteBinaryComponentStream(Record);
-      const TkoStreamComponent Back =
-          Text ? ReadTextComponentStream(WriteTextComponentStream(Record)) : ReadBinaryComponentStream(Binary);
-      TkoOwned<TkoComponent> Read(Class->Create(nullptr));
-      TkoObjectReader({}).ReadRoot(*Read, Back);
-      Class->ForEachProperty([&](const TkoPropInfo& P) {
-        if (P.Kind == TkoPropKind::Object || P.Kind == TkoPropKind::Collection || P.Kind == TkoPropKind::Event ||
-            P.Kind == TkoPropKind::Component || !P.IsStored(*Changed))
-          return;
-        EXPECT_EQ(P.Get(*Read), P.Get(*Changed)) << P.Name << (Text ? " (text)" : " (binary)");
-      });
-    }
+    ExpectPublishedPropertiesRoundTrip(*Class);
   }
 }
 

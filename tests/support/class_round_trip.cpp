@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/class_round_trip.h"
+
+#include <gtest/gtest.h>
+
+#include "vector/core/component.h"
+#include "vector/core/object_stream.h"
+#include "vector/core/stream_binary.h"
+#include "vector/core/stream_text.h"
+
+namespace ko {
+namespace {
+
+const TkoStreamValue* Find(const TkoStreamComponent& R, const std::string& Name) {
+  for (const TkoStreamProperty& P : R.Properties)
+    if (P.Name == Name) return &P.Value;
+  return nullptr;
+}
+
+// Gives P a value other than its current one; false for kinds this check leaves alone.
+bool Change(const TkoPropInfo& P, TkoPersistent& O) {
+  const TkoPropValue V = P.Get(O);
+  switch (P.Kind) {
+    case TkoPropKind::Boolean:
+      P.Set(O, int64_t{std::get<int64_t>(V) == 0});
+      return true;
+    case TkoPropKind::Integer:
+      P.Set(O, std::get<int64_t>(V) == P.Max ? P.Max - 1 : std::get<int64_t>(V) + 1);
+      return true;
+    case TkoPropKind::Enumeration:
+      P.Set(O, static_cast<int64_t>((std::get<int64_t>(V) + 1) % static_cast<int64_t>(P.EnumNames.size())));
+      return true;
+    case TkoPropKind::Set:
+      P.Set(O, std::get<int64_t>(V) ^ 1);
+      return true;
+    case TkoPropKind::Float:
+      P.Set(O, std::get<double>(V) + 1.5);
+      return true;
+    case TkoPropKind::String:
+      P.Set(O, std::string("x"));
+      return true;
+    case TkoPropKind::WideString:
+      P.Set(O, std::u16string(u"\u00E9"));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Compared(const TkoPropInfo& P) {
+  return P.Kind != TkoPropKind::Object && P.Kind != TkoPropKind::Collection && P.Kind != TkoPropKind::Event &&
+         P.Kind != TkoPropKind::Component;
+}
+
+}  // namespace
+
+void ExpectPublishedPropertiesRoundTrip(const TkoClassInfo& Class) {
+  if (!Class.Create) return;
+  TkoOwned<TkoComponent> Fresh(Class.Create(nullptr));
+  EXPECT_TRUE(WriteComponentRecord(*Fresh).Properties.empty())
+      << "a fresh object writes only what differs from its declared defaults";
+
+  TkoOwned<TkoComponent> Changed(Class.Create(nullptr));
+  std::vector<std::string> ChangedNames;
+  Class.ForEachProperty([&](const TkoPropInfo& P) {
+    if (!P.Set || !P.IsStored(*Changed)) return;
+    const TkoPropValue Before = P.Get(*Changed);
+    if (Change(P, *Changed) && !(P.Get(*Changed) == Before)) ChangedNames.push_back(P.Name);
+  });
+  const TkoStreamComponent Record = WriteComponentRecord(*Changed);
+  for (const std::string& Name : ChangedNames) EXPECT_NE(Find(Record, Name), nullptr) << Name << " was not written";
+
+  for (const bool Text : {false, true}) {
+    const TkoStreamComponent Back = Text ? ReadTextComponentStream(WriteTextComponentStream(Record))
+                                         : ReadBinaryComponentStream(WriteBinaryComponentStream(Record));
+    TkoOwned<TkoComponent> Read(Class.Create(nullptr));
+    TkoObjectReader({}).ReadRoot(*Read, Back);
+    Class.ForEachProperty([&](const TkoPropInfo& P) {
+      if (Compared(P) && P.IsStored(*Changed)) {
+        EXPECT_EQ(P.Get(*Read), P.Get(*Changed)) << P.Name << (Text ? " (text)" : " (binary)");
+      }
+    });
+  }
+}
+
+}  // namespace ko
