@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// The picture formats behind the default codec, one decoder and encoder per format over
+// bytes in memory. Private to the codec: TkoImageCodec picks the format and these do the
+// work. Every decoder checks the declared size against MaxBitmapPixels before it
+// allocates, never reads past the data, and on failure leaves Out untouched and says why.
+// All of them are safe to call from several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ko {
+
+class TkoBitmap;
+
+enum class TkoImageFormat : uint8_t { Unknown, Bmp, Jpeg, Png, Gif, Tiff, Ico };
+
+// The format the data's leading bytes announce (never the file name's extension).
+TkoImageFormat DetectImageFormat(std::span<const uint8_t> Data);
+// The format a file name's extension asks for when saving ("a.JPG" → Jpeg); Unknown when
+// the extension names no format this codec writes.
+TkoImageFormat FormatFromExtension(std::string_view FileName);
+// The format a format name asks for ("png", "jpeg", "jpg", "bmp", "gif", any case).
+TkoImageFormat FormatFromName(std::string_view Name);
+
+struct TkoDecodeOptions {
+  // When both are above 0, a decoder may decode at a reduced scale that still covers this
+  // size (JPEG's DCT scaling, the best ICO entry); the caller reduces further.
+  int32_t FitWidth = 0;
+  int32_t FitHeight = 0;
+};
+
+// The result of a decode: pixels in Out (premultiplied ARGB, rows from the top), upright.
+struct TkoDecodeResult {
+  bool Ok = false;
+  std::string Error;  // what was wrong, for the user, when not Ok
+};
+
+TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+
+// The width and height a picture declares, read from its header without decoding;
+// false when the header cannot be read.
+bool ReadImageSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+
+// Encoders append the file image to Out. Params is the parameter text of the save call
+// ("quality=90" for JPEG; "dither=1" for GIF); unknown keys are ignored.
+TkoDecodeResult EncodeBmp(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
+TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
+TkoDecodeResult EncodePng(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
+TkoDecodeResult EncodeGif(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
+
+}  // namespace ko
