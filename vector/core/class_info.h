@@ -130,7 +130,7 @@ TkoPropInfo BoolProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S), s
   TkoPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::Boolean;
-  if (Default) P.Default = TkoPropValue(int64_t{*Default});
+  if (Default) P.Default.emplace(int64_t{*Default});
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(int64_t{(detail::As<T>(O).*Get)() ? 1 : 0}); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) { (detail::As<T>(O).*Set)(std::get<int64_t>(V) != 0); };
   return P;
@@ -144,7 +144,7 @@ TkoPropInfo IntProp(std::string Name, I (T::*Get)() const, void (T::*Set)(I), st
   P.Kind = TkoPropKind::Integer;
   P.Min = static_cast<int64_t>(std::numeric_limits<I>::min());
   P.Max = std::numeric_limits<I>::max() > INT64_MAX ? INT64_MAX : static_cast<int64_t>(std::numeric_limits<I>::max());
-  if (Default) P.Default = TkoPropValue(static_cast<int64_t>(*Default));
+  if (Default) P.Default.emplace(static_cast<int64_t>(*Default));
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(static_cast<int64_t>((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) {
     (detail::As<T>(O).*Set)(static_cast<I>(std::get<int64_t>(V)));
@@ -158,7 +158,7 @@ TkoPropInfo EnumProp(std::string Name, E (T::*Get)() const, void (T::*Set)(E), s
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::Enumeration;
   P.EnumNames = EnumNames(E{});
-  if (Default) P.Default = TkoPropValue(static_cast<int64_t>(*Default));
+  if (Default) P.Default.emplace(static_cast<int64_t>(*Default));
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(static_cast<int64_t>((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) {
     (detail::As<T>(O).*Set)(static_cast<E>(std::get<int64_t>(V)));
@@ -173,7 +173,7 @@ TkoPropInfo SetProp(std::string Name, TkoSet<E> (T::*Get)() const, void (T::*Set
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::Set;
   P.EnumNames = EnumNames(E{});
-  if (Default) P.Default = TkoPropValue(static_cast<int64_t>(Default->Bits()));
+  if (Default) P.Default.emplace(static_cast<int64_t>(Default->Bits()));
   P.Get = [Get](const TkoPersistent& O) {
     return TkoPropValue(static_cast<int64_t>((detail::As<T>(O).*Get)().Bits()));
   };
@@ -191,7 +191,7 @@ TkoPropInfo FloatProp(std::string Name, F (T::*Get)() const, void (T::*Set)(F), 
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::Float;
   P.IsSingle = std::is_same_v<F, float>;
-  if (Default) P.Default = TkoPropValue(static_cast<double>(*Default));
+  if (Default) P.Default.emplace(static_cast<double>(*Default));
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(static_cast<double>((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) {
     (detail::As<T>(O).*Set)(static_cast<F>(std::get<double>(V)));
@@ -204,7 +204,7 @@ TkoPropInfo StringProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S))
   TkoPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::String;
-  P.Default = TkoPropValue(std::string());
+  P.Default.emplace(std::string());
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(std::string((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) { (detail::As<T>(O).*Set)(std::get<std::string>(V)); };
   return P;
@@ -215,7 +215,7 @@ TkoPropInfo WideStringProp(std::string Name, G (T::*Get)() const, void (T::*Set)
   TkoPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::WideString;
-  P.Default = TkoPropValue(std::u16string());
+  P.Default.emplace(std::u16string());
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(std::u16string((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) { (detail::As<T>(O).*Set)(std::get<std::u16string>(V)); };
   return P;
