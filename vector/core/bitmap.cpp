@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "vector/core/canvas.h"
 #include "vector/core/errors.h"
 #include "vector/core/filer.h"
 #include "vector/core/image_filter.h"
@@ -18,18 +19,12 @@
 
 namespace ko {
 
-TkoCanvasFactory DefaultCanvasFactory = nullptr;
-
 const TkoClassInfo TkoBitmap::ClassInfo = DefineClass<TkoBitmap, TkoPersistent>("TkoBitmap", {});
 
 void TkoBitmap::DefineProperties(TkoFiler& Filer) {
   Filer.DefineBinaryProperty(
       "PNG", [this](std::string_view Bytes) { ReadPngBytes(Bytes); }, [this] { return WritePngBytes(); },
       Width_ > 0 && Height_ > 0 && DefaultFilterClass != nullptr);
-}
-
-void TkoCanvasDeleter::operator()(TkoCanvas* Canvas) const {
-  if (FreeCanvas) FreeCanvas(Canvas);
 }
 
 namespace {
@@ -147,7 +142,10 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
 
 TkoCanvas* TkoBitmap::GetCanvas() {
   // A canvas over no pixel memory would have nothing to draw into.
-  if (!Canvas_ && Bits_ && DefaultCanvasFactory) Canvas_ = DefaultCanvasFactory(*this);
+  if (!Canvas_ && Bits_ && DefaultCanvasClass && DefaultCanvasClass->CreateForBitmap) {
+    Canvas_ = DefaultCanvasClass->CreateForBitmap(*this);
+    Canvas_->SetMatrix(IdentityMatrix);
+  }
   return Canvas_.get();
 }
 

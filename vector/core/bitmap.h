@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// TkoBitmap, the 2D library's pixel buffer, and the hooks through which a drawing back end
-// makes a bitmap's canvas. The core never names a back end or a codec: start-up sets
-// DefaultCanvasFactory and DefaultFilterClass.
+// TkoBitmap, the 2D library's pixel buffer. The core never names a back end or a codec:
+// a bitmap's canvas comes from DefaultCanvasClass and its codec from DefaultFilterClass,
+// both set by start-up.
 #pragma once
 
 #include <cstddef>
@@ -30,20 +30,6 @@ inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
 
 // An event whose sender is a bitmap (FreeHook).
 using TkoBitmapEvent = TkoEvent<TkoBitmap*>;
-
-// TODO: TkoCanvasPtr becomes std::unique_ptr<TkoCanvas> when the abstract canvas arrives.
-struct TkoCanvasDeleter {
-  void (*FreeCanvas)(TkoCanvas* Canvas) = nullptr;
-  void operator()(TkoCanvas* Canvas) const;
-};
-using TkoCanvasPtr = std::unique_ptr<TkoCanvas, TkoCanvasDeleter>;
-
-// Makes a canvas that draws into the bitmap's pixels, with the identity matrix, and sets
-// the deleter that frees it.
-using TkoCanvasFactory = TkoCanvasPtr (*)(TkoBitmap& Bitmap);
-
-// The back end's canvas factory; nullptr until a back end sets it.
-extern TkoCanvasFactory DefaultCanvasFactory;
 
 // TkoBitmap: Width x Height premultiplied ARGB pixels (TkoColor layout) in one block it
 // owns, rows from the top with no gap between them: Cairo's ARGB32 layout with a stride
@@ -81,8 +67,9 @@ class TkoBitmap : public TkoPersistent {
   // From a TkoBitmap: its size and pixels, then OnChange. Otherwise the base behaviour.
   void Assign(const TkoPersistent& Source) override;
 
-  // Made on first use; the same canvas until the pixel memory is replaced. nullptr when
-  // no back end is set or the bitmap has no pixels.
+  // Made on first use by DefaultCanvasClass (CreateForBitmap, then the identity matrix);
+  // the same canvas until the pixel memory is replaced. nullptr when no canvas class is
+  // installed or the bitmap has no pixels.
   TkoCanvas* GetCanvas();
   // The row's first pixel; nullptr for a row outside the bitmap.
   std::uint32_t* GetScanline(std::int32_t Row);
@@ -165,7 +152,7 @@ class TkoBitmap : public TkoPersistent {
   TkoBitmapEvent FreeHook_;
   TkoNotifyEvent AfterResize_;
   TkoNotifyEvent BeforeResize_;
-  TkoCanvasPtr Canvas_;
+  TkoOwned<TkoCanvas> Canvas_;
 };
 
 }  // namespace ko

@@ -199,23 +199,25 @@ TkoPropInfo FloatProp(std::string Name, F (T::*Get)() const, void (T::*Set)(F), 
   return P;
 }
 
+// Texts are written when they differ from their default (the empty text unless given),
+// so an emptied text whose default is not empty survives a round trip.
 template <class T, class G, class S>
-TkoPropInfo StringProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S)) {
+TkoPropInfo StringProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S), std::string Default = {}) {
   TkoPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::String;
-  P.Default.emplace(std::string());
+  P.Default.emplace(std::move(Default));
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(std::string((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) { (detail::As<T>(O).*Set)(std::get<std::string>(V)); };
   return P;
 }
 
 template <class T, class G, class S>
-TkoPropInfo WideStringProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S)) {
+TkoPropInfo WideStringProp(std::string Name, G (T::*Get)() const, void (T::*Set)(S), std::u16string Default = {}) {
   TkoPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TkoPropKind::WideString;
-  P.Default.emplace(std::u16string());
+  P.Default.emplace(std::move(Default));
   P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(std::u16string((detail::As<T>(O).*Get)())); };
   P.Set = [Set](TkoPersistent& O, const TkoPropValue& V) { (detail::As<T>(O).*Set)(std::get<std::u16string>(V)); };
   return P;

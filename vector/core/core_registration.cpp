@@ -2,9 +2,13 @@
 #include "vector/core/core_registration.h"
 
 #include "vector/core/bitmap.h"
+#include "vector/core/bounds.h"
+#include "vector/core/brush.h"
 #include "vector/core/class_registry.h"
+#include "vector/core/gradient.h"
 #include "vector/core/object.h"
 #include "vector/core/path_data.h"
+#include "vector/core/position.h"
 #include "vector/core/wide_strings.h"
 
 namespace ko {
@@ -15,6 +19,13 @@ void RegisterVectorCoreClasses() {
   RegisterClass(TkoWideStringList::ClassInfo);
   RegisterClass(TkoBitmap::ClassInfo);
   RegisterClass(TkoPathData::ClassInfo);
+  RegisterClass(TkoBrush::ClassInfo);
+  RegisterClass(TkoBounds::ClassInfo);
+  RegisterClass(TkoPosition::ClassInfo);
+  RegisterClass(TkoGradient::ClassInfo);
+  RegisterClass(TkoGradientPoints::ClassInfo);
+  RegisterClass(TkoGradientPoint::ClassInfo);
+  RegisterClass(TkoVisual::ClassInfo);
   RegisterClass(TkoObject::ClassInfo);
 }
 

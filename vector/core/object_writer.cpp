@@ -69,11 +69,10 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, std::vector<TkoS
       Out.push_back({Path, TkoStreamValue::Float(TkoExtended::FromDouble(std::get<double>(V)))});
       break;
     case TkoPropKind::String:
-      if (!std::get<std::string>(V).empty()) Out.push_back({Path, TkoStreamValue::String(std::get<std::string>(V))});
+      Out.push_back({Path, TkoStreamValue::String(std::get<std::string>(V))});
       break;
     case TkoPropKind::WideString:
-      if (!std::get<std::u16string>(V).empty())
-        Out.push_back({Path, TkoStreamValue::WideString(std::get<std::u16string>(V))});
+      Out.push_back({Path, TkoStreamValue::WideString(std::get<std::u16string>(V))});
       break;
     case TkoPropKind::Object:
       if (TkoPersistent* Sub = std::get<TkoPersistent*>(V)) WriteObjectProperties(*Sub, Out, Path + ".");

@@ -236,36 +236,6 @@ int CurvePointCount(const TkoPoint& From, const TkoPoint& To, double Step) {
   return std::max(static_cast<int>(Whole), MinCurvePoints);
 }
 
-// The points of one rectangle corner: the round piece's curve, the inner pieces' three
-// points and the square corner.
-struct TkoCornerPieces {
-  TkoPoint Round[3];
-  TkoPoint Inner[3];
-  TkoPoint Square;
-};
-
-void AddCorner(TkoPathData& Path, const TkoCornerPieces& C, bool Included, TkoCornerType Type) {
-  if (!Included) {
-    Path.LineTo(C.Square);
-    Path.LineTo(C.Round[2]);
-    return;
-  }
-  switch (Type) {
-    case TkoCornerType::muCornerRound:
-      Path.CurveTo(C.Round[0], C.Round[1], C.Round[2]);
-      break;
-    case TkoCornerType::muCornerBevel:
-      Path.LineTo(C.Round[2]);
-      break;
-    case TkoCornerType::muCornerInnerRound:
-      Path.CurveTo(C.Inner[0], C.Inner[1], C.Inner[2]);
-      break;
-    case TkoCornerType::muCornerInnerLine:
-      for (const TkoPoint& P : C.Inner) Path.LineTo(P);
-      break;
-  }
-}
-
 void PutUInt32(std::string& Out, std::uint32_t Value) {
   for (int Shift = 0; Shift < 32; Shift += 8) Out.push_back(static_cast<char>((Value >> Shift) & 0xFF));
 }
@@ -363,30 +333,60 @@ void TkoPathData::AddEllipse(const TkoRect& R) {
   CurveTo({CX - KX, R.Bottom}, {R.Left, CY + KY}, {R.Left, CY});
 }
 
-void TkoPathData::AddRectangle(const TkoRect& R, float XRadius, float YRadius, TkoCorners Corners,
-                               TkoCornerType CornerType) {
+TkoRectangleCorners RectangleCorners(const TkoRect& R, float XRadius, float YRadius) {
   const float W = RectWidth(R);
   const float H = RectHeight(R);
-  const float XR = 2 * XRadius > W ? W / 2 : XRadius;
-  const float YR = 2 * YRadius > H ? H / 2 : YRadius;
-  const float XH = XR / 2;
-  const float YH = YR / 2;
+  TkoRectangleCorners C;
+  C.XRadius = 2 * XRadius > W ? W / 2 : XRadius;
+  C.YRadius = 2 * YRadius > H ? H / 2 : YRadius;
+  const float XR = C.XRadius, YR = C.YRadius, XH = XR / 2, YH = YR / 2;
   const float L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+  C.TopLeft = {{{L, T + YH}, {L + XH, T}, {L + XR, T}}, {{L + XH, T + YR}, {L + XR, T + YH}, {L + XR, T}}, {L, T}};
+  C.TopRight = {
+      {{Rt - XH, T}, {Rt, T + YH}, {Rt, T + YR}}, {{Rt - XR, T + YH}, {Rt - XH, T + YR}, {Rt, T + YR}}, {Rt, T}};
+  C.BottomRight = {
+      {{Rt, B - YH}, {Rt - XH, B}, {Rt - XR, B}}, {{Rt - XH, B - YR}, {Rt - XR, B - YH}, {Rt - XR, B}}, {Rt, B}};
+  C.BottomLeft = {{{L + XH, B}, {L, B - YH}, {L, B - YR}}, {{L + XR, B - YH}, {L + XH, B - YR}, {L, B - YR}}, {L, B}};
+  return C;
+}
 
-  MoveTo({L, T + YR});
-  AddCorner(*this, {{{L, T + YH}, {L + XH, T}, {L + XR, T}}, {{L + XH, T + YR}, {L + XR, T + YH}, {L + XR, T}}, {L, T}},
-            Corners.Contains(TkoCorner::muCornerTopLeft), CornerType);
-  LineTo({Rt - XR, T});
-  AddCorner(*this,
-            {{{Rt - XH, T}, {Rt, T + YH}, {Rt, T + YR}}, {{Rt - XR, T + YH}, {Rt - XH, T + YR}, {Rt, T + YR}}, {Rt, T}},
-            Corners.Contains(TkoCorner::muCornerTopRight), CornerType);
-  LineTo({Rt, B - YR});
-  AddCorner(*this,
-            {{{Rt, B - YH}, {Rt - XH, B}, {Rt - XR, B}}, {{Rt - XH, B - YR}, {Rt - XR, B - YH}, {Rt - XR, B}}, {Rt, B}},
-            Corners.Contains(TkoCorner::muCornerBottomRight), CornerType);
-  LineTo({L + XR, B});
-  AddCorner(*this, {{{L + XH, B}, {L, B - YH}, {L, B - YR}}, {{L + XR, B - YH}, {L + XH, B - YR}, {L, B - YR}}, {L, B}},
-            Corners.Contains(TkoCorner::muCornerBottomLeft), CornerType);
+void AddCornerPiece(TkoPathData& Path, const TkoCornerPieces& C, TkoCornerType Type) {
+  switch (Type) {
+    case TkoCornerType::muCornerRound:
+      Path.CurveTo(C.Round[0], C.Round[1], C.Round[2]);
+      break;
+    case TkoCornerType::muCornerBevel:
+      Path.LineTo(C.Round[2]);
+      break;
+    case TkoCornerType::muCornerInnerRound:
+      Path.CurveTo(C.Inner[0], C.Inner[1], C.Inner[2]);
+      break;
+    case TkoCornerType::muCornerInnerLine:
+      for (const TkoPoint& P : C.Inner) Path.LineTo(P);
+      break;
+  }
+}
+
+void TkoPathData::AddRectangle(const TkoRect& R, float XRadius, float YRadius, TkoCorners Corners,
+                               TkoCornerType CornerType) {
+  const TkoRectangleCorners C = RectangleCorners(R, XRadius, YRadius);
+  // A corner outside Corners is square: to the corner point, then to the end of its radius.
+  const auto Corner = [&](const TkoCornerPieces& Pieces, TkoCorner Which) {
+    if (Corners.Contains(Which)) {
+      AddCornerPiece(*this, Pieces, CornerType);
+    } else {
+      LineTo(Pieces.Square);
+      LineTo(Pieces.Round[2]);
+    }
+  };
+  MoveTo({R.Left, R.Top + C.YRadius});
+  Corner(C.TopLeft, TkoCorner::muCornerTopLeft);
+  LineTo({R.Right - C.XRadius, R.Top});
+  Corner(C.TopRight, TkoCorner::muCornerTopRight);
+  LineTo({R.Right, R.Bottom - C.YRadius});
+  Corner(C.BottomRight, TkoCorner::muCornerBottomRight);
+  LineTo({R.Left + C.XRadius, R.Bottom});
+  Corner(C.BottomLeft, TkoCorner::muCornerBottomLeft);
   ClosePath();
 }
 

@@ -32,6 +32,26 @@ struct TkoPathPoint {
   friend bool operator==(const TkoPathPoint&, const TkoPathPoint&) = default;
 };
 
+// The points of one rectangle corner: the round piece's curve (its last point ends the
+// radius stretch), the inner pieces' three points, and the square corner.
+struct TkoCornerPieces {
+  TkoPoint Round[3];
+  TkoPoint Inner[3];
+  TkoPoint Square;
+};
+
+// The corners of a rectangle with its radii, each limited to half the side they lie on;
+// path data and the canvas draw corners from these, so they look the same everywhere.
+struct TkoRectangleCorners {
+  float XRadius = 0, YRadius = 0;
+  TkoCornerPieces TopLeft, TopRight, BottomRight, BottomLeft;
+};
+TkoRectangleCorners RectangleCorners(const TkoRect& R, float XRadius, float YRadius);
+
+class TkoPathData;
+// Appends the piece of one corner of the given type, from the point before it.
+void AddCornerPiece(TkoPathData& Path, const TkoCornerPieces& C, TkoCornerType Type);
+
 // A path: owns its list of path points. Path shapes and buttons publish one as Data; the
 // canvas strokes and fills it, and the path animation and 3D extrusion flatten it. Every
 // run of curve points holds whole segments (a multiple of three): the building operations

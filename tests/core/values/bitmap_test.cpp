@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/support/fake_filter.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/temp_folder.h"
+#include "vector/core/canvas.h"
 #include "vector/core/errors.h"
 #include "vector/core/filer.h"
 #include "vector/core/image_filter.h"
@@ -20,7 +22,7 @@ namespace ko {
 namespace {
 
 // Every hook and event of a bitmap, in the order they fired. Canvases made by
-// TFakeCanvasScope log their freeing here too.
+// TLoggedCanvasScope log their freeing here too.
 std::vector<std::string>* EventLog = nullptr;
 
 void LogEvent(const std::string& Name) {
@@ -40,30 +42,21 @@ void AttachHooks(TkoBitmap& Bitmap) {
   Bitmap.SetOnChange(TkoNotifyEvent([](TkoPersistent*) { LogEvent("OnChange"); }));
 }
 
-// The canvas type is not known to the core yet: the fake stands in for it behind the
-// opaque pointer.
-struct TFakeCanvas {
-  TkoBitmap* Bitmap;
+// A recording canvas that logs its freeing.
+class TLoggedCanvas : public TkoRecordingCanvas {
+ public:
+  using TkoRecordingCanvas::TkoRecordingCanvas;
+  ~TLoggedCanvas() override { LogEvent("FreeCanvas"); }
 };
-int CanvasesMade = 0;
+const TkoCanvasClass LoggedCanvasClass = MakeCanvasClass<TLoggedCanvas>("TLoggedCanvas");
 
-void FreeFakeCanvas(TkoCanvas* Canvas) {
-  LogEvent("FreeCanvas");
-  delete reinterpret_cast<TFakeCanvas*>(Canvas);
-}
-
-TkoCanvasPtr MakeFakeCanvas(TkoBitmap& Bitmap) {
-  ++CanvasesMade;
-  return TkoCanvasPtr(reinterpret_cast<TkoCanvas*>(new TFakeCanvas{&Bitmap}), TkoCanvasDeleter{&FreeFakeCanvas});
-}
-
-struct TFakeCanvasScope {
-  TFakeCanvasScope() : Previous(DefaultCanvasFactory) {
-    DefaultCanvasFactory = &MakeFakeCanvas;
-    CanvasesMade = 0;
+struct TLoggedCanvasScope {
+  TLoggedCanvasScope() : Previous(DefaultCanvasClass) {
+    DefaultCanvasClass = &LoggedCanvasClass;
+    TkoRecordingCanvas::InstancesMade = 0;
   }
-  ~TFakeCanvasScope() { DefaultCanvasFactory = Previous; }
-  TkoCanvasFactory Previous;
+  ~TLoggedCanvasScope() { DefaultCanvasClass = Previous; }
+  const TkoCanvasClass* Previous;
 };
 
 // A bitmap whose pixels are 1, 2, 3, ... row by row.
@@ -137,7 +130,7 @@ TEST(TkoBitmap, SetSizeAboveThePixelCapChangesNothing) {
 }
 
 TEST(TkoBitmap, SetSizeWithTheCurrentSizeKeepsPixelsCanvasAndHandle) {
-  TFakeCanvasScope Canvases;
+  TLoggedCanvasScope Canvases;
   TkoBitmap Bitmap(2, 1);
   Number(Bitmap);
   int Handle = 0;
@@ -151,12 +144,12 @@ TEST(TkoBitmap, SetSizeWithTheCurrentSizeKeepsPixelsCanvasAndHandle) {
   EXPECT_EQ(Pixels(Bitmap), (Row{1, 2}));
   EXPECT_EQ(Bitmap.GetHandle(), &Handle);
   EXPECT_EQ(Bitmap.GetCanvas(), Canvas);
-  EXPECT_EQ(CanvasesMade, 1);
+  EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 1);
   EXPECT_TRUE(Log.Events.empty());
 }
 
 TEST(TkoBitmap, SetSizeFiresTheHooksAroundTheReplacementOfThePixels) {
-  TFakeCanvasScope Canvases;
+  TLoggedCanvasScope Canvases;
   TkoBitmap Bitmap(2, 2);
   Number(Bitmap);
   int Handle = 0;
@@ -185,7 +178,7 @@ TEST(TkoBitmap, SetSizeFiresTheHooksAroundTheReplacementOfThePixels) {
   EXPECT_TRUE(Bitmap.GetNeedUpdate());
   // A new canvas over the new pixels.
   EXPECT_NE(Bitmap.GetCanvas(), nullptr);
-  EXPECT_EQ(CanvasesMade, 2);
+  EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 2);
 }
 
 TEST(TkoBitmap, SetSizeOfZeroOrLessFreesThePixels) {
@@ -290,7 +283,7 @@ TEST(TkoBitmap, AResizeHookThatResizesAgainLeavesAConsistentBitmap) {
 }
 
 TEST(TkoBitmap, DestructorFreesTheCanvasThenFiresFreeHookWithTheHandle) {
-  TFakeCanvasScope Canvases;
+  TLoggedCanvasScope Canvases;
   THookLog Log;
   int Handle = 0;
   {
@@ -311,16 +304,16 @@ TEST(TkoBitmap, GetCanvasIsMadeOnceByTheBackEndAndNeverForNoPixels) {
   TkoBitmap Bitmap(2, 2);
   EXPECT_EQ(Bitmap.GetCanvas(), nullptr);  // no back end yet
 
-  TFakeCanvasScope Canvases;
+  TLoggedCanvasScope Canvases;
   TkoCanvas* Canvas = Bitmap.GetCanvas();
   ASSERT_NE(Canvas, nullptr);
-  EXPECT_EQ(reinterpret_cast<TFakeCanvas*>(Canvas)->Bitmap, &Bitmap);
+  EXPECT_EQ(Canvas->GetBitmap(), &Bitmap);
   EXPECT_EQ(Bitmap.GetCanvas(), Canvas);
-  EXPECT_EQ(CanvasesMade, 1);
+  EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 1);
 
   TkoBitmap Empty;
   EXPECT_EQ(Empty.GetCanvas(), nullptr);
-  EXPECT_EQ(CanvasesMade, 1);
+  EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 1);
 }
 
 TEST(TkoBitmap, GetScanlineIsNullOutsideTheRows) {
