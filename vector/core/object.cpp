@@ -27,6 +27,14 @@ const TkoClassInfo TkoObject::ClassInfo = DefineClass<TkoObject, TkoComponent>(
 
 TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner) { AddResourceObject(this); }
 
+// Visits the children while this object lives: a visit may free it (an animation or a
+// handler it starts), and then the walk ends without touching it.
+template <class F>
+void TkoObject::ForEachChildWhileAlive(F&& Visit) {
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) Visit(GetChild(I));
+}
+
 template <class F>
 void TkoObject::ForEachChild(F&& Visit) const {
   if (!Children_) return;
@@ -198,63 +206,55 @@ void TkoObject::RemoveFreeNotify(TkoPersistent* Object) {
 
 void TkoObject::StartTriggerAnimation(TkoObject* Instance, const std::string& PropertyName) {
   StopTriggerAnimation(Instance);
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
-    TkoObject* C = GetChild(I);
+  ForEachChildWhileAlive([&](TkoObject* C) {
     if (auto* A = dynamic_cast<TkoAnimation*>(C))
       A->StartTrigger(Instance, PropertyName);
     else if (C->ForwardsTriggers())
       C->StartTriggerAnimation(Instance, PropertyName);
-  }
+  });
 }
 
 void TkoObject::StartTriggerAnimationWait(TkoObject* Instance, const std::string& PropertyName) {
   StopTriggerAnimation(Instance);
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
-    TkoObject* C = GetChild(I);
+  ForEachChildWhileAlive([&](TkoObject* C) {
     if (auto* A = dynamic_cast<TkoAnimation*>(C)) {
       A->StartTrigger(Instance, PropertyName);
       A->WaitUntilStopped();
     } else if (C->ForwardsTriggers()) {
       C->StartTriggerAnimationWait(Instance, PropertyName);
     }
-  }
+  });
 }
 
 void TkoObject::StopTriggerAnimation(TkoObject* Instance) {
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
-    TkoObject* C = GetChild(I);
+  ForEachChildWhileAlive([&](TkoObject* C) {
     if (auto* A = dynamic_cast<TkoAnimation*>(C)) {
       if (!A->GetTrigger().empty()) A->Stop();
     } else if (C->ForwardsTriggers()) {
       C->StopTriggerAnimation(Instance);
     }
-  }
+  });
 }
 
 void TkoObject::ApplyTriggerEffect(TkoObject* Instance, const std::string& PropertyName) {
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
-    TkoObject* C = GetChild(I);
+  ForEachChildWhileAlive([&](TkoObject* C) {
     if (auto* E = dynamic_cast<TkoEffect*>(C))
       E->ApplyTrigger(Instance, PropertyName);
     else if (C->ForwardsTriggers())
       C->ApplyTriggerEffect(Instance, PropertyName);
-  }
+  });
 }
 
 void TkoObject::StartAnimation(const std::string& Name) {
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I)
-    if (auto* A = dynamic_cast<TkoAnimation*>(GetChild(I)); A && SameText(A->GetName(), Name)) A->Start();
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C); A && SameText(A->GetName(), Name)) A->Start();
+  });
 }
 
 void TkoObject::StopAnimation(const std::string& Name) {
-  const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I)
-    if (auto* A = dynamic_cast<TkoAnimation*>(GetChild(I)); A && SameText(A->GetName(), Name)) A->Stop();
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C); A && SameText(A->GetName(), Name)) A->Stop();
+  });
 }
 
 // --- streaming ---

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vector/core/component.h"
+#include "vector/core/easing.h"
 #include "vector/core/object_list.h"
 #include "vector/core/scene_interface.h"
 
@@ -95,6 +96,18 @@ class TkoObject : public TkoComponent {
   void AddFreeNotify(TkoPersistent* Object);
   void RemoveFreeNotify(TkoPersistent* Object);
 
+  // Animates the float property at PropertyName (a dotted path such as "Position.Y")
+  // from its current value to NewValue over Duration seconds with a float animation
+  // child that frees itself when it finishes; returns at once.
+  void AnimateFloat(const std::string& PropertyName, float NewValue, float Duration = 0.2f,
+                    TkoAnimationType AnimationType = TkoAnimationType::muAnimationIn,
+                    TkoInterpolationType Interpolation = TkoInterpolationType::muInterpolationLinear);
+  // The same, returning when the animation has finished (the event loop runs meanwhile,
+  // and may free this object).
+  void AnimateFloatWait(const std::string& PropertyName, float NewValue, float Duration = 0.2f,
+                        TkoAnimationType AnimationType = TkoAnimationType::muAnimationIn,
+                        TkoInterpolationType Interpolation = TkoInterpolationType::muInterpolationLinear);
+
   // The subtree as a text or binary component stream; the root is written nameless.
   void SaveToStream(std::ostream& Stream);
   void SaveToBinStream(std::ostream& Stream);
@@ -132,6 +145,8 @@ class TkoObject : public TkoComponent {
  private:
   template <class F>
   void ForEachChild(F&& Visit) const;
+  template <class F>
+  void ForEachChildWhileAlive(F&& Visit);
 
   bool Stored_ = true;
   TkoVisualObject* Visual_ = nullptr;
