@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "vector/core/visual_object.h"
+
 namespace ko {
 
 void TkoFakeScene::AddObject(TkoObject* Object) {
@@ -10,6 +12,12 @@ void TkoFakeScene::AddObject(TkoObject* Object) {
   if (Object->GetParent()) Object->SetParent(nullptr);
   Roots.push_back(Object);
   Object->SetScene(this);
+  // A real visual object only: some tests mark plain objects as visual.
+  if (auto* Visual = dynamic_cast<TkoVisualObject*>(Object); Visual && !IsDestroying()) {
+    Visual->RecalcUpdateRect();
+    Visual->RecalcAbsolute();
+    Visual->Repaint();
+  }
 }
 
 void TkoFakeScene::RemoveObject(TkoObject* Object) {

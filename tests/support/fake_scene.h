@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TkoFakeScene: a host for object-tree tests. It keeps its roots, records the update
-// rectangles and notifications it receives, and answers the rest with plain fields.
+// rectangles and notifications it receives, and answers the rest with plain fields. A
+// visual root is marked, recomputed and repainted when it is added, as hosts do.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,9 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
   TkoVisualObject* Captured = nullptr;
   TkoVisualObject* Focused = nullptr;
   TkoPoint MousePos{};
+  TkoVisualObject* Selected = nullptr;     // the design-time selection
+  TkoVisualObject* PlaceObject = nullptr;  // the design-time insertion parent
+  TkoCanvas* Canvas = nullptr;             // not owned
 
   void AddObject(TkoObject* Object) override;
   void RemoveObject(TkoObject* Object) override;
@@ -37,7 +41,7 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
   bool GetDisableUpdate() override { return DisableUpdate; }
   void SetDisableUpdate(bool Value) override { DisableUpdate = Value; }
   bool GetDesigning() override { return Designing; }
-  TkoCanvas* GetCanvas() override { return nullptr; }
+  TkoCanvas* GetCanvas() override { return Canvas; }
   TkoObject* GetRoot() override { return Roots.empty() ? nullptr : Roots.front(); }
   TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
   TkoComponent* GetComponent() override { return this; }
@@ -49,8 +53,8 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
   }
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   TkoTextRendering GetTextRendering() override { return TkoTextRendering{}; }
-  TkoVisualObject* GetSelected() override { return nullptr; }
-  TkoVisualObject* GetPlaceObject() override { return nullptr; }
+  TkoVisualObject* GetSelected() override { return Selected; }
+  TkoVisualObject* GetPlaceObject() override { return PlaceObject; }
   int GetUpdateRectsCount() override { return static_cast<int>(UpdateRects.size()); }
   TkoRect GetUpdateRect(int Index) override { return UpdateRects.at(static_cast<size_t>(Index)); }
   void SetCaptured(TkoVisualObject* Object) override { Captured = Object; }

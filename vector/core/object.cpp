@@ -15,6 +15,7 @@
 #include "vector/core/stream_binary.h"
 #include "vector/core/stream_text.h"
 #include "vector/core/unicode.h"
+#include "vector/core/visual_object.h"
 
 namespace ko {
 
@@ -183,12 +184,14 @@ void TkoObject::BringToFront() {
   if (!Parent_ || !Parent_->Children_) return;
   Parent_->Children_->Remove(this);
   Parent_->Children_->Add(this);
+  if (TkoVisualObject* Self = AsVisualObject()) Self->Repaint();
 }
 
 void TkoObject::SendToBack() {
   if (!Parent_ || !Parent_->Children_) return;
   Parent_->Children_->Remove(this);
   Parent_->Children_->Insert(0, this);
+  if (TkoVisualObject* P = Parent_->AsVisualObject()) P->Realign();
 }
 
 void TkoObject::AddFreeNotify(TkoPersistent* Object) {
