@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,14 +23,24 @@ TkoImageFormat DetectImageFormat(std::span<const uint8_t> Data);
 // The format a file name's extension asks for when saving ("a.JPG" → Jpeg); Unknown when
 // the extension names no format this codec writes.
 TkoImageFormat FormatFromExtension(std::string_view FileName);
-// The format a format name asks for ("png", "jpeg", "jpg", "bmp", "gif", any case).
+// The format a format name asks for ("png", "jpeg", "jpg", "bmp", "gif", "tif", "tiff",
+// any case).
 TkoImageFormat FormatFromName(std::string_view Name);
+
+// The value of the last "Name=value" token of a parameter text (tokens cut at blanks,
+// name and value trimmed, the name in any letter case); nullopt when there is none.
+std::optional<std::string> FindParam(std::string_view Params, std::string_view Name);
+// A parameter value as a decimal integer ("80", "-1"); false for any other text.
+bool ParamToInteger(std::string_view Text, int32_t& Value);
 
 struct TkoDecodeOptions {
   // When both are above 0, a decoder may decode at a reduced scale that still covers this
   // size (JPEG's DCT scaling, the best ICO entry); the caller reduces further.
   int32_t FitWidth = 0;
   int32_t FitHeight = 0;
+  // With a fit size, a decoder may decode the thumbnail the file embeds (a JPEG's EXIF
+  // thumbnail) instead, when it covers the fit size and has the picture's proportions.
+  bool UseEmbeddedThumbnail = false;
 };
 
 // The result of a decode: pixels in Out (premultiplied ARGB, rows from the top), upright.
@@ -46,14 +57,24 @@ TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoBitmap& Out, const 
 TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
 
 // The width and height a picture declares, read from its header without decoding;
-// false when the header cannot be read.
+// false when the header cannot be read. The size is the upright one a decoder gives (a
+// JPEG's EXIF orientation may swap it). ReadImageSize picks the format from the data and
+// calls the format's own reader.
 bool ReadImageSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadBmpSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadJpegSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadPngSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadGifSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadTiffSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadIcoSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 
 // Encoders append the file image to Out. Params is the parameter text of the save call
-// ("quality=90" for JPEG; "dither=1" for GIF); unknown keys are ignored.
+// ("quality=90" for JPEG; "dither=1" for GIF); unknown keys are ignored. Bitmap holds
+// premultiplied pixels; files get plain colours.
 TkoDecodeResult EncodeBmp(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
 TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
 TkoDecodeResult EncodePng(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
 TkoDecodeResult EncodeGif(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
+TkoDecodeResult EncodeTiff(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out);
 
 }  // namespace ko

@@ -38,9 +38,47 @@ TEST(ImageFormats, SavingPicksTheEncoderFromTheExtension) {
   EXPECT_EQ(FormatFromExtension("photo.JPG"), TkoImageFormat::Jpeg);
   EXPECT_EQ(FormatFromExtension("x.bmp"), TkoImageFormat::Bmp);
   EXPECT_EQ(FormatFromExtension("x.gif"), TkoImageFormat::Gif);
-  EXPECT_EQ(FormatFromExtension("x.tiff"), TkoImageFormat::Unknown);  // read, never written
+  EXPECT_EQ(FormatFromExtension("x.tiff"), TkoImageFormat::Tiff);
+  EXPECT_EQ(FormatFromExtension("x.TIF"), TkoImageFormat::Tiff);
+  EXPECT_EQ(FormatFromExtension("x.jpe"), TkoImageFormat::Unknown);
+  EXPECT_EQ(FormatFromExtension("x.ico"), TkoImageFormat::Unknown);  // read, never written
   EXPECT_EQ(FormatFromExtension("folder.png/file"), TkoImageFormat::Unknown);
   EXPECT_EQ(FormatFromExtension("noextension"), TkoImageFormat::Unknown);
+}
+
+TEST(ImageFormats, ParametersAreNameValueTokensAndTheLastOneCounts) {
+  struct Case {
+    std::string_view Params;
+    std::optional<std::string> Quality;
+  };
+  const Case Cases[] = {
+      {"quality=80", "80"},
+      {"  Quality=80  dither=1", "80"},
+      {"quality=10 quality=90", "90"},
+      {"dither=1", std::nullopt},
+      {"quality", std::nullopt},  // no "=": no value
+      {"quality=", ""},
+      {"quality = 80", std::nullopt},  // blanks cut the token before the "="
+      {"", std::nullopt},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(C.Params)));
+    EXPECT_EQ(FindParam(C.Params, "quality"), C.Quality);
+  }
+}
+
+TEST(ImageFormats, ParameterIntegersAreDecimalAndWhole) {
+  int32_t Value = 7;
+  EXPECT_TRUE(ParamToInteger("80", Value));
+  EXPECT_EQ(Value, 80);
+  EXPECT_TRUE(ParamToInteger("-1", Value));
+  EXPECT_EQ(Value, -1);
+  for (const char* Bad : {"", "8.5", "80%", "x", "99999999999"}) {
+    SCOPED_TRACE(Bad);
+    Value = 7;
+    EXPECT_FALSE(ParamToInteger(Bad, Value));
+    EXPECT_EQ(Value, 7);
+  }
 }
 
 }  // namespace
