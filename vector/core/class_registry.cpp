@@ -24,6 +24,8 @@ std::vector<const TkoClassInfo*> RegisteredClasses() {
 
 void RegisterObjectClass(const std::string& Category, const TkoClassInfo& Class) {
   auto& Categories = LibraryContext().Categories;
+  // One pair per class, however often it is registered.
+  std::erase_if(Categories, [&](const auto& Pair) { return Pair.second == &Class; });
   // Inserted in front, then sorted by category only: the order within one category
   // is not kept, as with the registry this stands in for.
   Categories.insert(Categories.begin(), {Category, &Class});

@@ -21,8 +21,8 @@ const TkoClassInfo* FindClass(std::string_view Name);
 // Every class registered for streaming, by name.
 std::vector<const TkoClassInfo*> RegisteredClasses();
 
-// Adds one (category, class) pair; the list stays sorted by category name without
-// regard to case.
+// Adds one (category, class) pair, replacing the class's earlier pair; the list stays
+// sorted by category name without regard to case.
 void RegisterObjectClass(const std::string& Category, const TkoClassInfo& Class);
 // For each class in order: its category pair, then its streaming registration.
 void RegisterObjectClasses(const std::string& Category, std::initializer_list<const TkoClassInfo*> Classes);

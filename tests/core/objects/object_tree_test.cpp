@@ -196,6 +196,9 @@ TEST(TkoClassRegistry, FindsClassesByNameAndSortsCategories) {
   const auto InTest =
       std::count_if(Categories.begin(), Categories.end(), [](const auto& P) { return P.first == "Test"; });
   EXPECT_EQ(InTest, 3);
+  // Registering again keeps one pair per class.
+  RegisterObjectClasses("Test", {&test::TTestShape::ClassInfo});
+  EXPECT_EQ(std::count_if(Categories.begin(), Categories.end(), [](const auto& P) { return P.first == "Test"; }), 3);
 }
 
 }  // namespace
