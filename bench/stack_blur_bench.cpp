@@ -2,6 +2,7 @@
 // StackBlur at the sizes and radii the effects use, beside a plain copy of the same pixels
 // (the least any pass over them can cost). The glow at its largest softness (9) blurs with
 // radius trunc(10 * 9 + 5) = 95; the drop shadow's default softness (0.3) gives radius 8.
+// The whole drop shadow (mask, silhouette, blur and knock-out) runs on a 1024 x 768 picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "vector/core/bitmap.h"
+#include "vector/core/persistent.h"
+#include "vector/host/effects.h"
 #include "vector/host/stack_blur.h"
 
 namespace {
@@ -51,6 +55,26 @@ void BM_StackBlur(benchmark::State& State) {
                           static_cast<std::int64_t>(Pixels.size() * sizeof(std::uint32_t)));
 }
 
+// The drop shadow's pixel work at its default settings on an object's picture: the alpha
+// mask, the silhouette in the shadow colour, the blur (radius 8) and the knock-out.
+void BM_ShadowEffect(benchmark::State& State) {
+  const auto Width = static_cast<std::int32_t>(State.range(0));
+  const auto Height = static_cast<std::int32_t>(State.range(1));
+  const std::vector<std::uint32_t> Original = MakePicture(Width, Height);
+  ko::TkoBitmap Picture(Width, Height);
+  const ko::TkoOwned<ko::TkoShadowEffect> Shadow(new ko::TkoShadowEffect(nullptr));
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::memcpy(Picture.GetBits(), Original.data(), Original.size() * sizeof(std::uint32_t));
+    State.ResumeTiming();
+    Shadow->ProcessEffect(nullptr, &Picture, 1);
+    benchmark::DoNotOptimize(Picture.GetBits());
+    benchmark::ClobberMemory();
+  }
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
+                          static_cast<std::int64_t>(Original.size() * sizeof(std::uint32_t)));
+}
+
 void BM_Memcpy(benchmark::State& State) {
   const auto Width = static_cast<std::int32_t>(State.range(0));
   const auto Height = static_cast<std::int32_t>(State.range(1));
@@ -69,6 +93,7 @@ void BM_Memcpy(benchmark::State& State) {
 
 // Glow at Softness 9, then the drop shadow at its default Softness.
 BENCHMARK(BM_StackBlur)->Args({1600, 1200, 95})->Args({1024, 768, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowEffect)->Args({1024, 768})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Args({1600, 1200})->Args({1024, 768})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "tests/support/fake_scene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "vector/core/visual_object.h"
 
@@ -27,8 +28,23 @@ void TkoFakeScene::RemoveObject(TkoObject* Object) {
   std::erase(Roots, Object);
 }
 
+void TkoFakeScene::SetFocused(TkoVisualObject* Object) {
+  if (!RouteFocus) {
+    Focused = Object;
+    return;
+  }
+  if (Object == Focused) return;
+  if (Focused) Focused->KillFocus();
+  Focused = Object;
+  if (Object) Object->EnterFocus();
+}
+
 void TkoFakeScene::Notification(TkoComponent* Component, TkoOperation Operation) {
-  if (Operation == TkoOperation::opRemove) Removed.push_back(Component);
+  if (Operation == TkoOperation::opRemove) {
+    Removed.push_back(Component);
+    for (TkoVisualObject** Reference : {&Captured, &Focused, &Selected, &PlaceObject, &DesignRoot})
+      if (*Reference && static_cast<TkoComponent*>(*Reference) == Component) *Reference = nullptr;
+  }
   TkoComponent::Notification(Component, Operation);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TkoFakeScene: a host for object-tree tests. It keeps its roots, records the update
 // rectangles and notifications it receives, and answers the rest with plain fields. A
-// visual root is marked, recomputed and repainted when it is added, as hosts do.
+// visual root is marked, recomputed and repainted when it is added, as hosts do; a
+// removed component is forgotten as captured, focused, selected or design object.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,12 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
   TkoVisualObject* Selected = nullptr;     // the design-time selection
   TkoVisualObject* PlaceObject = nullptr;  // the design-time insertion parent
   TkoCanvas* Canvas = nullptr;             // not owned
+  // When set, SetFocused tells the old object KillFocus and the new one EnterFocus.
+  bool RouteFocus = false;
+  bool AnimatedCaret = false;
+  TkoPoint ScreenOrigin{};  // LocalToScreen adds it
+  TkoVisualObject* DesignRoot = nullptr;
+  std::vector<TkoVisualObject*> DragObjects;  // what BeginDragObject was asked to drag
 
   void AddObject(TkoObject* Object) override;
   void RemoveObject(TkoObject* Object) override;
@@ -59,14 +66,14 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
   TkoRect GetUpdateRect(int Index) override { return UpdateRects.at(static_cast<size_t>(Index)); }
   void SetCaptured(TkoVisualObject* Object) override { Captured = Object; }
   TkoVisualObject* GetCaptured() override { return Captured; }
-  void SetFocused(TkoVisualObject* Object) override { Focused = Object; }
+  void SetFocused(TkoVisualObject* Object) override;
   TkoVisualObject* GetFocused() override { return Focused; }
-  void SetDesignRoot(TkoVisualObject*) override {}
+  void SetDesignRoot(TkoVisualObject* Object) override { DesignRoot = Object; }
   TkoPoint GetMousePos() override { return MousePos; }
-  TkoPoint LocalToScreen(const TkoPoint& P) override { return P; }
-  void BeginDragObject(TkoVisualObject*) override {}
+  TkoPoint LocalToScreen(const TkoPoint& P) override { return {P.X + ScreenOrigin.X, P.Y + ScreenOrigin.Y}; }
+  void BeginDragObject(TkoVisualObject* Object) override { DragObjects.push_back(Object); }
   void SetSelected(TkoVisualObject*) override {}
-  bool GetAnimatedCaret() override { return false; }
+  bool GetAnimatedCaret() override { return AnimatedCaret; }
 
  protected:
   void BeforeDestruction() override;

@@ -9,6 +9,7 @@
 
 #include "vector/core/bitmap.h"
 #include "vector/core/effect.h"
+#include "vector/core/popup_menu.h"
 #include "vector/core/visual_object_p.h"
 
 namespace ko {
@@ -60,10 +61,25 @@ const TkoClassInfo TkoVisualObject::ClassInfo = DefineClass<TkoVisualObject, Tko
                  &TkoVisualObject::SetDragDisableHighlight, false),
         WideStringProp("Hint", &TkoVisualObject::GetHint, &TkoVisualObject::SetHint),
         BoolProp("ShowHint", &TkoVisualObject::GetShowHint, &TkoVisualObject::SetShowHint, false),
+        ComponentProp("PopupMenu", &TkoVisualObject::GetPopupMenu, &TkoVisualObject::SetPopupMenu),
         StateProp("IsMouseOver", &TkoVisualObject::GetIsMouseOver),
         StateProp("IsFocused", &TkoVisualObject::GetIsFocused),
         StateProp("IsDragOver", &TkoVisualObject::GetIsDragOver),
+        EventProp("OnMouseDown", &TkoVisualObject::GetOnMouseDown, &TkoVisualObject::SetOnMouseDown),
+        EventProp("OnMouseMove", &TkoVisualObject::GetOnMouseMove, &TkoVisualObject::SetOnMouseMove),
+        EventProp("OnMouseUp", &TkoVisualObject::GetOnMouseUp, &TkoVisualObject::SetOnMouseUp),
+        EventProp("OnMouseWheel", &TkoVisualObject::GetOnMouseWheel, &TkoVisualObject::SetOnMouseWheel),
+        EventProp("OnClick", &TkoVisualObject::GetOnClick, &TkoVisualObject::SetOnClick),
+        EventProp("OnDblClick", &TkoVisualObject::GetOnDblClick, &TkoVisualObject::SetOnDblClick),
+        EventProp("OnMouseEnter", &TkoVisualObject::GetOnMouseEnter, &TkoVisualObject::SetOnMouseEnter),
+        EventProp("OnMouseLeave", &TkoVisualObject::GetOnMouseLeave, &TkoVisualObject::SetOnMouseLeave),
         EventProp("OnPaint", &TkoVisualObject::GetOnPaint, &TkoVisualObject::SetOnPaint),
+        EventProp("OnKeyDown", &TkoVisualObject::GetOnKeyDown, &TkoVisualObject::SetOnKeyDown),
+        EventProp("OnKeyUp", &TkoVisualObject::GetOnKeyUp, &TkoVisualObject::SetOnKeyUp),
+        EventProp("OnDragEnter", &TkoVisualObject::GetOnDragEnter, &TkoVisualObject::SetOnDragEnter),
+        EventProp("OnDragOver", &TkoVisualObject::GetOnDragOver, &TkoVisualObject::SetOnDragOver),
+        EventProp("OnDragDrop", &TkoVisualObject::GetOnDragDrop, &TkoVisualObject::SetOnDragDrop),
+        EventProp("OnDragLeave", &TkoVisualObject::GetOnDragLeave, &TkoVisualObject::SetOnDragLeave),
     });
 
 TkoVisualObject::TkoVisualObject(TkoComponent* Owner)
@@ -98,7 +114,7 @@ void TkoVisualObject::Loaded() {
   LastHeight_ = Height_;
   MatrixChanged();
   if (GetChildrenCount() > 0) Realign();
-  // (The tab order read from the stream is applied here by the focus handling.)
+  ApplyLoadedTabOrder();
 }
 
 void TkoVisualObject::DeleteChildren() {
@@ -124,6 +140,7 @@ void TkoVisualObject::ChildAdded(TkoObject* Child) {
 
 void TkoVisualObject::ChildRemoving(TkoObject* Child) {
   if (TkoVisualObject* Visual = Child->AsVisualObject()) std::erase(TabList_, Visual);
+  ChildLeavesHost(Child);
 }
 
 void TkoVisualObject::AttachedToParent() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The 2D visual object, its alignment rule (TkoAlign) and the caches it keeps. Geometry
 // and matrices are in visual_object.cpp, painting in visual_object_paint.cpp, the layout
-// of aligned children in visual_object_align.cpp.
+// of aligned children in visual_object_align.cpp, input, focus, drag and the caret in
+// visual_object_input.cpp.
 #pragma once
 
 #include <array>
@@ -13,16 +14,20 @@
 #include <vector>
 
 #include "vector/core/bounds.h"
+#include "vector/core/color.h"
 #include "vector/core/flag_set.h"
 #include "vector/core/geometry.h"
+#include "vector/core/input_events.h"
 #include "vector/core/object.h"
 #include "vector/core/position.h"
 
 namespace ko {
 
 class TkoBitmap;
+class TkoBrush;
 class TkoCanvas;
 class TkoEffect;
+class TkoPopupMenu;
 
 // How a parent lays out a child (Realign).
 enum class TkoAlign : uint8_t {
@@ -140,12 +145,43 @@ class TkoVisualObject : public TkoObject {
   void SetHint(const std::u16string& Value) { Hint_ = Value; }
   bool GetShowHint() const { return ShowHint_; }
   void SetShowHint(bool Value) { ShowHint_ = Value; }
+  TkoPopupMenu* GetPopupMenu() const { return PopupMenu_.get(); }
+  // Asks the menu to tell this object when it goes, and forgets the previous one.
+  void SetPopupMenu(TkoPopupMenu* Value);
   // State that triggers read; input and focus handling keep it.
   bool GetIsMouseOver() const { return IsMouseOver_; }
   bool GetIsFocused() const { return IsFocused_; }
   bool GetIsDragOver() const { return IsDragOver_; }
   const TOnPaintEvent& GetOnPaint() const { return OnPaint_; }
   void SetOnPaint(TOnPaintEvent Value) { OnPaint_ = std::move(Value); }
+  const TkoMouseEvent& GetOnMouseDown() const { return OnMouseDown_; }
+  void SetOnMouseDown(TkoMouseEvent Value) { OnMouseDown_ = std::move(Value); }
+  const TkoMouseMoveEvent& GetOnMouseMove() const { return OnMouseMove_; }
+  void SetOnMouseMove(TkoMouseMoveEvent Value) { OnMouseMove_ = std::move(Value); }
+  const TkoMouseEvent& GetOnMouseUp() const { return OnMouseUp_; }
+  void SetOnMouseUp(TkoMouseEvent Value) { OnMouseUp_ = std::move(Value); }
+  const TkoMouseWheelEvent& GetOnMouseWheel() const { return OnMouseWheel_; }
+  void SetOnMouseWheel(TkoMouseWheelEvent Value) { OnMouseWheel_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnClick() const { return OnClick_; }
+  void SetOnClick(TkoNotifyEvent Value) { OnClick_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnDblClick() const { return OnDblClick_; }
+  void SetOnDblClick(TkoNotifyEvent Value) { OnDblClick_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnMouseEnter() const { return OnMouseEnter_; }
+  void SetOnMouseEnter(TkoNotifyEvent Value) { OnMouseEnter_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnMouseLeave() const { return OnMouseLeave_; }
+  void SetOnMouseLeave(TkoNotifyEvent Value) { OnMouseLeave_ = std::move(Value); }
+  const TkoKeyEvent& GetOnKeyDown() const { return OnKeyDown_; }
+  void SetOnKeyDown(TkoKeyEvent Value) { OnKeyDown_ = std::move(Value); }
+  const TkoKeyEvent& GetOnKeyUp() const { return OnKeyUp_; }
+  void SetOnKeyUp(TkoKeyEvent Value) { OnKeyUp_ = std::move(Value); }
+  const TkoDragEnterEvent& GetOnDragEnter() const { return OnDragEnter_; }
+  void SetOnDragEnter(TkoDragEnterEvent Value) { OnDragEnter_ = std::move(Value); }
+  const TkoDragOverEvent& GetOnDragOver() const { return OnDragOver_; }
+  void SetOnDragOver(TkoDragOverEvent Value) { OnDragOver_ = std::move(Value); }
+  const TkoDragDropEvent& GetOnDragDrop() const { return OnDragDrop_; }
+  void SetOnDragDrop(TkoDragDropEvent Value) { OnDragDrop_ = std::move(Value); }
+  const TkoDragLeaveEvent& GetOnDragLeave() const { return OnDragLeave_; }
+  void SetOnDragLeave(TkoDragLeaveEvent Value) { OnDragLeave_ = std::move(Value); }
 
   // --- unpublished state ---
   bool GetCanFocused() const { return CanFocused_; }
@@ -161,6 +197,18 @@ class TkoVisualObject : public TkoObject {
   const TkoMatrix& GetLocalMatrix() const { return LocalMatrix_; }
   // The visual children in tab order.
   const std::vector<TkoVisualObject*>& GetTabList() const { return TabList_; }
+  // The index in the visual parent's tab list; -1 without a visual parent.
+  int16_t GetTabOrder() const;
+  // While loading: kept for the parent's Loaded. Otherwise moves the object in the
+  // parent's tab list to Value clamped to the list.
+  void SetTabOrder(int16_t Value);
+  int16_t GetLoadedTabOrder() const { return LoadedTabOrder_; }
+  // Pressed: from a left press to the release; PressedDouble: from the second press of a
+  // double click to the release.
+  bool GetPressed() const { return Pressed_; }
+  bool GetPressedDouble() const { return PressedDouble_; }
+  // The text caret: nullptr until created, and while no rectangle class is registered.
+  TkoVisualObject* GetCaret() const { return Caret_.get(); }
   // The picture the effects work on; nullptr until the first effect is painted.
   TkoBitmap* GetEffectBitmap() const { return EffectBitmap_.get(); }
   // The canvas painting goes to: the one PaintTo lent, else the host's; nullptr without a host.
@@ -195,7 +243,31 @@ class TkoVisualObject : public TkoObject {
   virtual void DesignSelect() {}
   virtual void DesignClick() {}
   virtual void DesignInsert() {}
-  // (Input, focus and drag operations come here.)
+  // Input, focus and drag: hosts call these with points in the object's own space.
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  virtual void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy);
+  virtual void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  virtual void MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled);
+  virtual void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  // Offers the key to each visible, enabled visual child in turn until Key becomes 0.
+  virtual void DialogKey(uint16_t& Key, TkoShiftState Shift);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // Shows PopupMenu at the screen point P, rounded.
+  virtual void ContextMenu(const TkoPoint& P);
+  // The drag events; points in host coordinates.
+  virtual void DragEnter(const TkoDragObject& Data, const TkoPoint& Point);
+  virtual void DragOver(const TkoDragObject& Data, const TkoPoint& Point, bool& Accept);
+  virtual void DragDrop(const TkoDragObject& Data, const TkoPoint& Point);
+  virtual void DragLeave();
+  // A visual descendant took the focus (list items select themselves).
+  virtual void ChildFocused(TkoVisualObject*) {}
+  // The host calls these when its focused object changes (ImuScene::SetFocused).
+  virtual void EnterFocus();
+  virtual void KillFocus();
   // Asks every visual child to apply its pending style.
   virtual void ApplyResource();
   // Painting hooks: shapes and controls draw themselves on GetCanvas in local coordinates.
@@ -209,6 +281,10 @@ class TkoVisualObject : public TkoObject {
   virtual TkoPoint LocalToAbsolute(const TkoPoint& P);
   virtual TkoVector AbsoluteToLocalVector(const TkoVector& V);
   virtual TkoVector LocalToAbsoluteVector(const TkoVector& V);
+  // The deepest hittable object under the host point (X, Y), the top-most first.
+  virtual TkoVisualObject* ObjectByPoint(float X, float Y);
+  // The host point mapped into the object lies strictly inside its local rectangle.
+  virtual bool PointInObject(float X, float Y);
   // Lays out the children by their Align.
   virtual void Realign();
   // Marks the absolute opacity of the object and its visual descendants.
@@ -242,6 +318,29 @@ class TkoVisualObject : public TkoObject {
   // An effect child was switched on: ask the children again whether effects exist.
   void MarkEffectsChanged() { EffectsChanged_ = true; }
 
+  // --- input and focus ---
+  // At run time HitTest; while the host designs, neither Locked nor DesignHide.
+  bool IsHitTestable() const;
+  // The deepest object under the host point P that accepts Data (DragOver); nullptr
+  // when none does.
+  TkoVisualObject* FindDropTarget(const TkoPoint& P, const TkoDragObject& Data);
+  // Asks the host for the focus, when the object can take it.
+  void SetFocus();
+  void Capture();
+  // Releases the capture when this object holds it.
+  void ReleaseCapture();
+  // Appends the tab list; when Recursive, each entry's own tab list after it, depth first.
+  void GetTabOrderList(std::vector<TkoVisualObject*>& List, bool Recursive);
+
+  // --- the text caret (a child rectangle, blinking when the host animates carets) ---
+  void CreateCaret();
+  void ShowCaret();
+  void HideCaret();
+  // Whole units: each coordinate rounded to the nearest.
+  void SetCaretPosition(const TkoPoint& P);
+  void SetCaretSize(const TkoPoint& P);
+  void SetCaretColor(TkoColor Color);
+
   // --- painting into another canvas ---
   // Draws the object and its subtree into Canvas, scaled into Rect, as a child of Parent
   // (nullptr: as a root). Everything is put back afterwards, also when painting throws.
@@ -254,6 +353,9 @@ class TkoVisualObject : public TkoObject {
   void ChildRemoving(TkoObject* Child) override;
   void AttachedToParent() override;
   bool ForwardsTriggers() const override { return Locked_ && !HitTest_; }
+  // Forgets PopupMenu when it goes.
+  void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  void BeforeDestruction() override;
 
   // True for containers that realign when a child's size changes, whatever its Align
   // (the content of scroll boxes).
@@ -270,6 +372,8 @@ class TkoVisualObject : public TkoObject {
   bool IsMouseOver_ = false;
   bool IsFocused_ = false;
   bool IsDragOver_ = false;
+  bool Pressed_ = false;
+  bool PressedDouble_ = false;
 
  private:
   friend class TPaintToScope;
@@ -296,6 +400,15 @@ class TkoVisualObject : public TkoObject {
   // Realign's passes.
   void AlignPass(TkoAlign Align, TkoRect& Free);
   void AlignChild(TkoVisualObject& Child, TkoAlign Align, TkoRect& Free);
+  // Input helpers.
+  bool IsDisabledControl();
+  void MoveInTabList(TkoVisualObject* Child, int Index);
+  // Loaded's part: reorders the tab list by the children's LoadedTabOrder.
+  void ApplyLoadedTabOrder();
+  // A child leaves this tree: the host drops its references to the child's subtree.
+  void ChildLeavesHost(TkoObject* Child);
+  // The caret's fill and stroke brushes, reached through its published properties.
+  TkoBrush* CaretBrush(const char* Name) const;
 
   // Input state.
   bool HitTest_ = true;
@@ -339,6 +452,20 @@ class TkoVisualObject : public TkoObject {
   // PaintTo paints the object as a child of another parent without touching the tree.
   bool PaintToParentActive_ = false;
   TkoObject* PaintToParent_ = nullptr;
+
+  // Input, focus, drag and caret.
+  TkoMouseEvent OnMouseDown_, OnMouseUp_;
+  TkoMouseMoveEvent OnMouseMove_;
+  TkoMouseWheelEvent OnMouseWheel_;
+  TkoNotifyEvent OnClick_, OnDblClick_, OnMouseEnter_, OnMouseLeave_;
+  TkoKeyEvent OnKeyDown_, OnKeyUp_;
+  TkoDragEnterEvent OnDragEnter_;
+  TkoDragOverEvent OnDragOver_;
+  TkoDragDropEvent OnDragDrop_;
+  TkoDragLeaveEvent OnDragLeave_;
+  TkoWeakPtr<TkoPopupMenu> PopupMenu_;  // not owned
+  int16_t LoadedTabOrder_ = -1;
+  TkoWeakPtr<TkoVisualObject> Caret_;  // a child owned by this object
 };
 
 }  // namespace ko
