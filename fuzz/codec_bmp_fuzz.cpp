@@ -7,24 +7,7 @@
 #include <span>
 #include <string>
 
-#include "vector/core/bitmap.h"
-#include "vector/host/image_formats_p.h"
-
-namespace {
-
-std::span<const std::uint8_t> AsBytes(const std::string& S) {
-  return {reinterpret_cast<const std::uint8_t*>(S.data()), S.size()};
-}
-
-bool SamePixels(const ko::TkoBitmap& A, const ko::TkoBitmap& B) {
-  if (A.GetWidth() != B.GetWidth() || A.GetHeight() != B.GetHeight()) return false;
-  const size_t Count = static_cast<size_t>(A.GetWidth()) * static_cast<size_t>(A.GetHeight());
-  for (size_t I = 0; I < Count; ++I)
-    if (A.GetBits()[I] != B.GetBits()[I]) return false;
-  return true;
-}
-
-}  // namespace
+#include "fuzz/codec_fuzz_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);
@@ -48,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string File;
   if (!ko::EncodeBmp(Out, "", File).Ok) std::abort();
   ko::TkoBitmap Again;
-  if (!ko::DecodeBmp(AsBytes(File), Again, {}).Ok || !SamePixels(Out, Again)) std::abort();
+  if (!ko::DecodeBmp(ko::fuzz::AsBytes(File), Again, {}).Ok || !ko::fuzz::SamePixels(Out, Again)) std::abort();
   return 0;
 }
