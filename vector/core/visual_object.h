@@ -303,6 +303,13 @@ class TkoVisualObject : public TkoObject {
   // --- repaint and caches ---
   // Reports GetUpdateRect to the host, unless the object or its host is quiet.
   void Repaint();
+  // The setter pattern of the look: nothing when unchanged, else store and repaint.
+  template <class T>
+  void SetAndRepaint(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Repaint();
+  }
   // Marks the update rectangle of the object, its visual parent and its visual descendants.
   void RecalcUpdateRect();
   bool GetAbsoluteVisible();

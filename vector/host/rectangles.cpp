@@ -154,11 +154,7 @@ void TkoRectangle::SetYRadius(float Value) {
   Repaint();
 }
 
-void TkoRectangle::SetCorners(TkoCorners Value) {
-  if (Corners_ == Value) return;
-  Corners_ = Value;
-  Repaint();
-}
+void TkoRectangle::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
 
 void TkoRectangle::SetCornerType(TkoCornerType Value) {
   if (CornerType_ == Value) return;
@@ -180,11 +176,7 @@ void TkoRectangle::Paint() {
 
 TkoSidesRectangle::TkoSidesRectangle(TkoComponent* Owner) : TkoRectangle(Owner) {}
 
-void TkoSidesRectangle::SetSides(TkoSides Value) {
-  if (Sides_ == Value) return;
-  Sides_ = Value;
-  Repaint();
-}
+void TkoSidesRectangle::SetSides(TkoSides Value) { SetAndRepaint(Sides_, Value); }
 
 void TkoSidesRectangle::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -257,11 +249,7 @@ void TkoBlurRectangle::Paint() {
 
 TkoRoundRect::TkoRoundRect(TkoComponent* Owner) : TkoShape(Owner) {}
 
-void TkoRoundRect::SetCorners(TkoCorners Value) {
-  if (Corners_ == Value) return;
-  Corners_ = Value;
-  Repaint();
-}
+void TkoRoundRect::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
 
 void TkoRoundRect::Paint() {
   TkoCanvas* Canvas = GetCanvas();

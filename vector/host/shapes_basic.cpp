@@ -47,11 +47,7 @@ const TkoClassInfo TkoArc::ClassInfo = DefineClass<TkoArc, TkoEllipse>(
 
 TkoLine::TkoLine(TkoComponent* Owner) : TkoShape(Owner) {}
 
-void TkoLine::SetLineType(TkoLineType Value) {
-  if (LineType_ == Value) return;
-  LineType_ = Value;
-  Repaint();
-}
+void TkoLine::SetLineType(TkoLineType Value) { SetAndRepaint(LineType_, Value); }
 
 void TkoLine::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -114,17 +110,9 @@ void TkoCircle::Paint() {
 
 TkoPie::TkoPie(TkoComponent* Owner) : TkoEllipse(Owner) {}
 
-void TkoPie::SetStartAngle(float Value) {
-  if (StartAngle_ == Value) return;
-  StartAngle_ = Value;
-  Repaint();
-}
+void TkoPie::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value); }
 
-void TkoPie::SetEndAngle(float Value) {
-  if (EndAngle_ == Value) return;
-  EndAngle_ = Value;
-  Repaint();
-}
+void TkoPie::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value); }
 
 void TkoPie::BuildPath(TkoPathData& Path) {
   const float W = GetWidth(), H = GetHeight(), ST = GetStrokeThickness();
@@ -158,17 +146,9 @@ bool TkoPie::PointInObject(float X, float Y) {
 
 TkoArc::TkoArc(TkoComponent* Owner) : TkoEllipse(Owner) { ResetFillDefaultStyle(TkoBrushStyle::muBrushNone); }
 
-void TkoArc::SetStartAngle(float Value) {
-  if (StartAngle_ == Value) return;
-  StartAngle_ = Value;
-  Repaint();
-}
+void TkoArc::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value); }
 
-void TkoArc::SetEndAngle(float Value) {
-  if (EndAngle_ == Value) return;
-  EndAngle_ = Value;
-  Repaint();
-}
+void TkoArc::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value); }
 
 void TkoArc::Paint() {
   TkoCanvas* Canvas = GetCanvas();
