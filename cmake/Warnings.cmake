@@ -10,3 +10,9 @@ if(ZENTARO_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZENTARO_FUZZ)
+  # Coverage instrumentation for everything the fuzz targets reach, not just their own
+  # files; the targets themselves link libFuzzer's main.
+  target_compile_options(zentaro_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
+endif()

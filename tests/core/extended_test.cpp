@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace ko {
 namespace {
@@ -125,6 +126,28 @@ TEST(TextToExtended, RefusesTextThatIsNoNumber) {
   EXPECT_EQ(E.ToDouble(), 0.5);
   ASSERT_TRUE(TextToExtended("25e-1", E));
   EXPECT_EQ(E.ToDouble(), 2.5);
+}
+
+}  // namespace
+}  // namespace ko
+
+namespace ko {
+namespace {
+
+TEST(ExtendedToText, EveryCanonicalValueReadsBackToItsBitsAndWritesTheSameText) {
+  std::mt19937_64 Random(20261214);
+  for (int I = 0; I < 400; ++I) {
+    const uint16_t Exponent = static_cast<uint16_t>(Random() % 0x7FFF);  // never infinity/NaN
+    uint64_t Mantissa = Random();
+    Mantissa = Exponent == 0 ? Mantissa >> 1 : Mantissa | (uint64_t{1} << 63);
+    const TkoExtended Value = TkoExtended::FromParts((Random() & 1) != 0, Exponent, Mantissa);
+    const std::string Text = ExtendedToText(Value);
+    SCOPED_TRACE(Text);
+    TkoExtended Back;
+    ASSERT_TRUE(TextToExtended(Text, Back));
+    EXPECT_EQ(Back, Value);
+    EXPECT_EQ(ExtendedToText(Back), Text);
+  }
 }
 
 }  // namespace

@@ -157,11 +157,7 @@ class BigInt {
     return Digits;
   }
 
-  // Multiplies by 5^N or 10^N, thirteen or nine factors per pass.
-  void MulPow5(size_t N) {
-    for (; N >= 13; N -= 13) MulAdd(1220703125u, 0);
-    for (; N > 0; --N) MulAdd(5, 0);
-  }
+  // Multiplies by 10^N, nine factors per pass.
   void MulPow10(size_t N) {
     for (; N >= 9; N -= 9) MulAdd(1000000000u, 0);
     for (; N > 0; --N) MulAdd(10, 0);
@@ -174,33 +170,41 @@ class BigInt {
   std::vector<uint32_t> Limbs_;  // least significant first
 };
 
-// Exact decimal digits and exponent: value = 0.Digits × 10^Exp10 (no leading zeros).
+// Decimal digits and exponent: value = 0.Digits × 10^Exp10 (no leading zeros), exactly
+// when Inexact is false, otherwise plus something below the last digit.
 struct Decimal {
   std::string Digits;
   int Exp10 = 0;
+  bool Inexact = false;
 };
 
-Decimal ExactDecimal(uint64_t Mantissa, int BinaryExponent) {
-  BigInt N(Mantissa);
-  int Scale = 0;  // value = N × 10^Scale
-  if (BinaryExponent >= 0) {
+// The leading 25 or so significant digits of Mantissa × 2^BinaryExponent, and whether
+// anything is left below them: enough to round to any count up to 21 correctly, without
+// the thousands of digits an exact expansion of the extremes would take.
+Decimal LeadingDecimal(uint64_t Mantissa, int BinaryExponent) {
+  const double Log10 = std::log10(static_cast<double>(Mantissa)) + BinaryExponent * 0.30102999566398120;
+  const int K = 25 - static_cast<int>(std::floor(Log10));  // value × 10^K has about 26 digits
+  BigInt N(Mantissa), D(1);
+  if (K >= 0)
+    N.MulPow10(static_cast<size_t>(K));
+  else
+    D.MulPow10(static_cast<size_t>(-K));
+  if (BinaryExponent >= 0)
     N.ShiftLeft(static_cast<size_t>(BinaryExponent));
-  } else {
-    // M × 2^-k = M × 5^k × 10^-k
-    N.MulPow5(static_cast<size_t>(-BinaryExponent));
-    Scale = BinaryExponent;
-  }
-  Decimal D{N.ToDecimal(), 0};
-  D.Exp10 = static_cast<int>(D.Digits.size()) + Scale;
-  return D;
+  else
+    D.ShiftLeft(static_cast<size_t>(-BinaryExponent));
+  const BigInt Q = N.DivMod(D);  // N keeps the remainder
+  Decimal R{Q.ToDecimal(), 0, !N.IsZero()};
+  R.Exp10 = static_cast<int>(R.Digits.size()) - K;
+  return R;
 }
 
-// Rounds exact digits to P significant digits, ties to even.
+// Rounds to P significant digits, ties to even (a tie only when nothing is left below).
 Decimal RoundDigits(const Decimal& Exact, size_t P) {
-  if (Exact.Digits.size() <= P) return Exact;
-  Decimal R{Exact.Digits.substr(0, P), Exact.Exp10};
+  if (Exact.Digits.size() <= P) return {Exact.Digits, Exact.Exp10, false};
+  Decimal R{Exact.Digits.substr(0, P), Exact.Exp10, false};
   const char Next = Exact.Digits[P];
-  const bool RestNonZero = Exact.Digits.find_first_not_of('0', P + 1) != std::string::npos;
+  const bool RestNonZero = Exact.Inexact || Exact.Digits.find_first_not_of('0', P + 1) != std::string::npos;
   const bool Up = Next > '5' || (Next == '5' && (RestNonZero || (R.Digits.back() - '0') % 2 == 1));
   if (Up) {
     size_t I = P;
@@ -415,16 +419,25 @@ std::string ExtendedToText(const TkoExtended& Value) {
   const uint64_t M = Value.Mantissa();
   if (M == 0) return Value.Negative() ? "-0.0" : "0.0";
   const int E = Value.Exponent();
-  const Decimal Exact = ExactDecimal(M, (E == 0 ? 1 : E) - kBias - 63);
-  // 21 significant digits always name a 64-bit mantissa uniquely; try fewer first.
-  for (size_t P = 1; P <= 21; ++P) {
+  const Decimal Exact = LeadingDecimal(M, (E == 0 ? 1 : E) - kBias - 63);
+  // 21 significant digits always name a 64-bit mantissa uniquely. The best P-digit
+  // rounding is never farther from the value than the best with fewer digits, so the
+  // digit counts that read back form a range up to 21: find its start by bisection.
+  const auto ReadsBack = [&](size_t P) {
     const Decimal D = RoundDigits(Exact, P);
     TkoExtended Back;
-    if (DecimalToExtended(Value.Negative(), D.Digits, D.Exp10 - static_cast<long long>(D.Digits.size()), Back) &&
-        Back == Value)
-      return FormatDecimal(Value.Negative(), D);
+    return DecimalToExtended(Value.Negative(), D.Digits, D.Exp10 - static_cast<long long>(D.Digits.size()), Back) &&
+           Back == Value;
+  };
+  size_t Low = 1, High = 21;
+  while (Low < High) {
+    const size_t Mid = (Low + High) / 2;
+    if (ReadsBack(Mid))
+      High = Mid;
+    else
+      Low = Mid + 1;
   }
-  return FormatDecimal(Value.Negative(), RoundDigits(Exact, 21));
+  return FormatDecimal(Value.Negative(), RoundDigits(Exact, Low));
 }
 
 bool TextToExtended(std::string_view Text, TkoExtended& Value) {
