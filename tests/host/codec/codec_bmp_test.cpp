@@ -249,17 +249,7 @@ TEST(DecodeBmp, MalformedFilesFailWithAReasonAndLeaveTheBitmapAlone) {
       {"bmp_rle_truncated.bmp", "ends before the end"},
       {"bmp_rle_literal_truncated.bmp", "ends inside a literal"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.File);
-    const std::string Data = test::ReadFileBytes(test::PictureData("malformed") / C.File);
-    ASSERT_FALSE(Data.empty());
-    TkoBitmap Out;
-    test::SetPixels(Out, 1, 1, {0xFF123456});
-    const TkoDecodeResult Result = DecodeBmp(AsBytes(Data), Out, {});
-    EXPECT_FALSE(Result.Ok);
-    EXPECT_NE(Result.Error.find(C.Reason), std::string::npos) << Result.Error;
-    EXPECT_EQ(PixelsOf(Out), std::vector<std::uint32_t>{0xFF123456});
-  }
+  for (const Case& C : Cases) test::ExpectRefused(DecodeBmp, C.File, C.Reason);
 }
 
 }  // namespace

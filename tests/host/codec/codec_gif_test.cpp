@@ -277,17 +277,7 @@ TEST(DecodeGif, MalformedFilesFailWithAReasonAndLeaveTheBitmapAlone) {
       {"gif_bad_extension.gif", "extension is damaged"},
       {"gif_bad_record.gif", "damaged before its first image"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.File);
-    const std::string Data = test::ReadFileBytes(test::PictureData("malformed") / C.File);
-    ASSERT_FALSE(Data.empty());
-    TkoBitmap Out;
-    test::SetPixels(Out, 1, 1, {0xFF123456});
-    const TkoDecodeResult Result = DecodeGif(AsBytes(Data), Out, {});
-    EXPECT_FALSE(Result.Ok);
-    EXPECT_NE(Result.Error.find(C.Reason), std::string::npos) << Result.Error;
-    EXPECT_EQ(PixelsOf(Out), std::vector<std::uint32_t>{0xFF123456});
-  }
+  for (const Case& C : Cases) test::ExpectRefused(DecodeGif, C.File, C.Reason);
 }
 
 }  // namespace

@@ -184,17 +184,7 @@ TEST(DecodeIco, MalformedFilesFailWithAReasonAndLeaveTheBitmapAlone) {
       {"ico_palette_beyond_entry.ico", "palette of 256 colours runs past"},
       {"ico_compressed_entry.ico", "compressed"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.File);
-    const std::string Data = test::ReadFileBytes(test::PictureData("malformed") / C.File);
-    ASSERT_FALSE(Data.empty());
-    TkoBitmap Out;
-    test::SetPixels(Out, 1, 1, {0xFF123456});
-    const TkoDecodeResult Result = DecodeIco(AsBytes(Data), Out, {});
-    EXPECT_FALSE(Result.Ok);
-    EXPECT_NE(Result.Error.find(C.Reason), std::string::npos) << Result.Error;
-    EXPECT_EQ(PixelsOf(Out), std::vector<std::uint32_t>{0xFF123456});
-  }
+  for (const Case& C : Cases) test::ExpectRefused(DecodeIco, C.File, C.Reason);
 }
 
 }  // namespace

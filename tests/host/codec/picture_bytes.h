@@ -4,6 +4,8 @@
 // deflate blocks, and the malformed fixtures on disk. Independent of the codec under test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -145,6 +147,21 @@ inline std::filesystem::path PictureData(const std::string& Name) {
 inline std::string ReadFileBytes(const std::filesystem::path& Path) {
   std::ifstream In(Path, std::ios::binary);
   return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// A malformed file from tests/data/pictures/malformed is refused with a reason that says
+// Reason, and the bitmap keeps the pixel it had.
+template <class DecodeFn>
+void ExpectRefused(DecodeFn Decode, const std::string& File, const std::string& Reason) {
+  SCOPED_TRACE(File);
+  const std::string Data = ReadFileBytes(PictureData("malformed") / File);
+  ASSERT_FALSE(Data.empty());
+  TkoBitmap Out;
+  SetPixels(Out, 1, 1, {0xFF123456});
+  const auto Result = Decode(AsBytes(Data), Out, {});
+  EXPECT_FALSE(Result.Ok);
+  EXPECT_NE(Result.Error.find(Reason), std::string::npos) << Result.Error;
+  EXPECT_EQ(PixelsOf(Out), std::vector<std::uint32_t>{0xFF123456});
 }
 
 }  // namespace ko::test
