@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "vector/core/bitmap.h"
-#include "vector/core/brush.h"
-#include "vector/core/font.h"
-#include "vector/core/unicode.h"
-#include "vector/host/cairo_canvas.h"
-#include "vector/host/drawing_backend.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/core/base/unicode.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko {
 namespace {

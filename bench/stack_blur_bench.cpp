@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "vector/core/bitmap.h"
-#include "vector/core/persistent.h"
-#include "vector/host/effects.h"
-#include "vector/host/stack_blur.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/objects/persistent.h"
+#include "vector/host/effects/effects.h"
+#include "vector/host/effects/stack_blur.h"
 
 namespace {
 

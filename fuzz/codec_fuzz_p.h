@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "vector/core/bitmap.h"
-#include "vector/host/image_formats_p.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko::fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "vector/core/bitmap.h"
-#include "vector/host/image_formats_p.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);

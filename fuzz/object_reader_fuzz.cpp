@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "vector/core/core_registration.h"
-#include "vector/core/object.h"
+#include "vector/core/objects/core_registration.h"
+#include "vector/core/objects/object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Registered = (ko::RegisterVectorCoreClasses(), true);

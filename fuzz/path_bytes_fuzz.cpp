@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "vector/core/errors.h"
-#include "vector/core/path_data.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/values/path_data.h"
 
 namespace {
 

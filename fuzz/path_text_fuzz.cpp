@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "vector/core/path_data.h"
+#include "vector/core/values/path_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "vector/core/stream_text.h"
+#include "vector/core/streams/stream_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view Input(reinterpret_cast<const char*>(Data), Size);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "vector/core/event_loop.h"
+#include "vector/core/base/event_loop.h"
 
 namespace ko {
 

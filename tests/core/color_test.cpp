@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/color.h"
+#include "vector/core/base/color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/extended.h"
+#include "vector/core/base/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/geometry.h"
+#include "vector/core/base/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "vector/core/longwords.h"
+#include "vector/core/base/longwords.h"
 
 namespace ko {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "tests/support/fake_event_loop.h"
-#include "vector/core/timer.h"
+#include "vector/core/objects/timer.h"
 
 namespace ko {
 namespace {

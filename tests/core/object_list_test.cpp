@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/object_list.h"
+#include "vector/core/objects/object_list.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/errors.h"
+#include "vector/core/base/errors.h"
 
 namespace ko {
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "tests/support/temp_folder.h"
-#include "vector/core/stream_binary.h"
-#include "vector/core/stream_text.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {

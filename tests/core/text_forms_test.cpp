@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/text_forms.h"
+#include "vector/core/base/text_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <locale>
 #include <string>
 
-#include "vector/core/errors.h"
+#include "vector/core/base/errors.h"
 
 namespace ko {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/timer.h"
+#include "vector/core/objects/timer.h"
 
 #include <gtest/gtest.h>
 

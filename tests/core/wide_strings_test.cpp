@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/wide_strings.h"
+#include "vector/core/objects/wide_strings.h"
 #include "tests/support/temp_folder.h"
 
 #include <dirent.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/atomic_file.h"
-#include "vector/core/errors.h"
+#include "vector/core/base/atomic_file.h"
+#include "vector/core/base/errors.h"
 
 namespace ko {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "vector/core/component.h"
-#include "vector/core/object_stream.h"
-#include "vector/core/stream_binary.h"
-#include "vector/core/stream_text.h"
+#include "vector/core/objects/component.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {

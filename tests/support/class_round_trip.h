@@ -5,7 +5,7 @@
 // values. Classes that cannot be created by name (abstract ones, sub-objects) pass.
 #pragma once
 
-#include "vector/core/class_info.h"
+#include "vector/core/objects/class_info.h"
 
 namespace ko {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "vector/core/event_loop.h"
+#include "vector/core/base/event_loop.h"
 
 namespace ko {
 

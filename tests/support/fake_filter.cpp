@@ -6,7 +6,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "vector/core/bitmap.h"
+#include "vector/core/values/bitmap.h"
 
 namespace ko {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vector/core/image_filter.h"
+#include "vector/core/values/image_filter.h"
 
 namespace ko {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "vector/core/visual_object.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 

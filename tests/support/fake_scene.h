@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "vector/core/component.h"
-#include "vector/core/object.h"
-#include "vector/core/scene_interface.h"
+#include "vector/core/objects/component.h"
+#include "vector/core/objects/object.h"
+#include "vector/core/objects/scene_interface.h"
 
 namespace ko {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "vector/core/bitmap.h"
-#include "vector/core/path_data.h"
-#include "vector/core/text_forms.h"
-#include "vector/core/unicode.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/path_data.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/base/unicode.h"
 
 namespace ko {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/brush.h"
-#include "vector/core/canvas.h"
-#include "vector/core/font.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/values/font.h"
 
 namespace ko {
 

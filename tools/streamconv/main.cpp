@@ -9,8 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "vector/core/atomic_file.h"
-#include "vector/core/stream_text.h"
+#include "vector/core/base/atomic_file.h"
+#include "vector/core/streams/stream_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[1], "--to-text") != 0 && std::strcmp(argv[1], "--to-binary") != 0)) {

@@ -10,8 +10,8 @@
 #include <exception>
 #include <string>
 
-#include "vector/core/bitmap.h"
-#include "vector/host/image_codec.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_codec.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/object_stream.h"
+#include "vector/core/objects/object_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "tests/core/objects/object_test_classes.h"
 #include "tests/support/class_round_trip.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/stream_binary.h"
-#include "vector/core/stream_text.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vector/core/class_registry.h"
-#include "vector/core/core_registration.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/core_registration.h"
 
 namespace ko::test {
 

@@ -7,11 +7,11 @@
 #include <span>
 #include <string_view>
 
-#include "vector/core/animation.h"
-#include "vector/core/collection.h"
-#include "vector/core/effect.h"
-#include "vector/core/filer.h"
-#include "vector/core/object.h"
+#include "vector/core/animation/animation.h"
+#include "vector/core/objects/collection.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/objects/object.h"
 
 namespace ko::test {
 

@@ -3,8 +3,8 @@
 
 #include "tests/core/objects/object_test_classes.h"
 #include "tests/support/fake_scene.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/object_refs.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_refs.h"
 
 namespace ko {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/triggers.h"
+#include "vector/core/objects/triggers.h"
 
 #include <gtest/gtest.h>
 

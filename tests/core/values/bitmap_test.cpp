@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/bitmap.h"
+#include "vector/core/values/bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "tests/support/fake_filter.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/canvas.h"
-#include "vector/core/errors.h"
-#include "vector/core/filer.h"
-#include "vector/core/image_filter.h"
-#include "vector/core/object_stream.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/core/objects/object_stream.h"
 
 namespace ko {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "tests/core/values/value_test_host.h"
-#include "vector/core/bounds.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/core_registration.h"
-#include "vector/core/errors.h"
-#include "vector/core/object_stream.h"
-#include "vector/core/position.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/core_registration.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/values/position.h"
 
 namespace ko::test {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/brush.h"
+#include "vector/core/values/brush.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "tests/core/values/value_test_host.h"
 #include "tests/support/fake_filter.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/errors.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/base/errors.h"
 
 namespace ko::test {
 namespace {

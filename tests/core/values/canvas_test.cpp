@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/canvas.h"
+#include "vector/core/values/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/support/recording_canvas.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/brush.h"
-#include "vector/core/errors.h"
-#include "vector/core/font.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/values/font.h"
 
 namespace ko {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/font.h"
+#include "vector/core/values/font.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "tests/core/values/value_test_host.h"
-#include "vector/core/errors.h"
+#include "vector/core/base/errors.h"
 
 namespace ko::test {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/gradient.h"
+#include "vector/core/values/gradient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/core/values/value_test_host.h"
-#include "vector/core/errors.h"
+#include "vector/core/base/errors.h"
 
 namespace ko::test {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/path_data.h"
+#include "vector/core/values/path_data.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/errors.h"
-#include "vector/core/object_stream.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/objects/object_stream.h"
 
 namespace ko {
 namespace {

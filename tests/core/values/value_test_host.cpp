@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "vector/core/object_stream.h"
-#include "vector/core/stream_text.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_text.h"
 
 namespace ko::test {
 

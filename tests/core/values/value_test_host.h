@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/bounds.h"
-#include "vector/core/brush.h"
-#include "vector/core/font.h"
-#include "vector/core/gradient.h"
-#include "vector/core/object.h"
-#include "vector/core/position.h"
-#include "vector/core/stream_value.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/core/values/gradient.h"
+#include "vector/core/objects/object.h"
+#include "vector/core/values/position.h"
+#include "vector/core/streams/stream_value.h"
 
 namespace ko::test {
 

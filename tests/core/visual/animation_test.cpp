@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/animation.h"
+#include "vector/core/animation/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "tests/core/visual/animation_test_target.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/core/animation_clock.h"
-#include "vector/core/animation_registration.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/core_registration.h"
-#include "vector/core/float_animation.h"
+#include "vector/core/animation/animation_clock.h"
+#include "vector/core/animation/animation_registration.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/core_registration.h"
+#include "vector/core/animation/float_animation.h"
 
 namespace ko {
 namespace {

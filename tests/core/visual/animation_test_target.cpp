@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/core/visual/animation_test_target.h"
 
-#include "vector/core/text_forms.h"
+#include "vector/core/base/text_forms.h"
 
 namespace ko::test {
 

@@ -10,11 +10,11 @@
 
 #include "tests/support/fake_scene.h"
 #include "tests/support/recording_canvas.h"
-#include "vector/core/animation.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/bounds.h"
-#include "vector/core/brush.h"
-#include "vector/core/position.h"
+#include "vector/core/animation/animation.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/position.h"
 
 namespace ko::test {
 

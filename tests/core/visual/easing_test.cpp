@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/easing.h"
+#include "vector/core/animation/easing.h"
 
 #include <gtest/gtest.h>
 

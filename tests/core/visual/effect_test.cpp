@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/core/effect.h"
+#include "vector/core/visual/effect.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/core/visual/visual_test_objects.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/text_forms.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/base/text_forms.h"
 
 namespace ko {
 namespace {

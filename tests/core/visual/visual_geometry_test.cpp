@@ -6,12 +6,12 @@
 
 #include "tests/core/visual/visual_test_objects.h"
 #include "tests/support/class_round_trip.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/effect.h"
-#include "vector/core/object_stream.h"
-#include "vector/core/stream_text.h"
-#include "vector/core/text_forms.h"
-#include "vector/core/visual_object.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_text.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 namespace {

@@ -11,16 +11,16 @@
 
 #include "tests/core/visual/visual_test_objects.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/core/animation_clock.h"
-#include "vector/core/brush.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/effect.h"
-#include "vector/core/float_animation.h"
-#include "vector/core/library_context.h"
-#include "vector/core/popup_menu.h"
-#include "vector/core/text_forms.h"
-#include "vector/core/unicode.h"
-#include "vector/core/visual_object.h"
+#include "vector/core/animation/animation_clock.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/animation/float_animation.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/objects/popup_menu.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tests/core/visual/visual_test_objects.h"
-#include "vector/core/animation.h"
-#include "vector/core/text_forms.h"
-#include "vector/core/visual_object.h"
+#include "vector/core/animation/animation.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 namespace {

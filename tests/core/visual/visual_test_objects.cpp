@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "vector/core/canvas.h"
-#include "vector/core/text_forms.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/base/text_forms.h"
 
 namespace ko::test {
 

@@ -11,8 +11,8 @@
 
 #include "tests/support/fake_scene.h"
 #include "tests/support/recording_canvas.h"
-#include "vector/core/effect.h"
-#include "vector/core/visual_object.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko::test {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/canvas/canvas_test_support.h"
-#include "vector/core/gradient.h"
-#include "vector/core/position.h"
-#include "vector/host/cairo_canvas.h"
+#include "vector/core/values/gradient.h"
+#include "vector/core/values/position.h"
+#include "vector/host/canvas/cairo_canvas.h"
 
 namespace ko {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/canvas/canvas_test_support.h"
-#include "vector/core/path_data.h"
-#include "vector/host/cairo_canvas.h"
+#include "vector/core/values/path_data.h"
+#include "vector/host/canvas/cairo_canvas.h"
 
 namespace ko {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/canvas/canvas_test_support.h"
-#include "vector/host/cairo_canvas.h"
+#include "vector/host/canvas/cairo_canvas.h"
 
 namespace ko {
 namespace {

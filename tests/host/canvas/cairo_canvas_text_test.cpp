@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tests/host/canvas/canvas_test_support.h"
-#include "vector/core/font.h"
-#include "vector/core/path_data.h"
-#include "vector/host/cairo_canvas.h"
-#include "vector/host/drawing_backend.h"
+#include "vector/core/values/font.h"
+#include "vector/core/values/path_data.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko {
 namespace {

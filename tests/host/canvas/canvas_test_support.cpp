@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vector/host/drawing_backend.h"
+#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko::test {
 

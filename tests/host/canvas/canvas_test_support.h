@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "vector/core/bitmap.h"
-#include "vector/core/brush.h"
-#include "vector/core/canvas.h"
-#include "vector/core/object.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/objects/object.h"
 
 namespace ko::test {
 

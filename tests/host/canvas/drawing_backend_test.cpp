@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up and shutdown of the drawing back end, its font families, and the table that
 // maps Windows font families to installed ones.
-#include "vector/host/drawing_backend.h"
+#include "vector/host/canvas/drawing_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/support/recording_canvas.h"
-#include "vector/host/cairo_canvas.h"
-#include "vector/host/font_mapping.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/font_mapping.h"
 
 namespace ko {
 namespace {

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "tests/host/codec/picture_bytes.h"
-#include "vector/core/bitmap.h"
-#include "vector/host/image_formats_p.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko {
 namespace {

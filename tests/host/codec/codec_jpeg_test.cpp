@@ -5,10 +5,10 @@
 
 #include "tests/host/codec/picture_bytes.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/atomic_file.h"
-#include "vector/core/bitmap.h"
-#include "vector/host/image_codec.h"
-#include "vector/host/image_formats_p.h"
+#include "vector/core/base/atomic_file.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/codec/picture_bytes.h"
-#include "vector/core/bitmap.h"
-#include "vector/host/image_formats_p.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/host/color_quantizer.h"
+#include "vector/host/codec/color_quantizer.h"
 
 #include <gtest/gtest.h>
 

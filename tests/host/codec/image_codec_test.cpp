@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/host/image_codec.h"
+#include "vector/host/codec/image_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "tests/host/codec/picture_bytes.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/errors.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/base/errors.h"
 
 namespace ko {
 namespace {

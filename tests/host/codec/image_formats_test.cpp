@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "vector/host/image_formats_p.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko {
 namespace {

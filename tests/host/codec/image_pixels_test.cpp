@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "vector/host/image_pixels.h"
+#include "vector/host/codec/image_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/host/codec/picture_bytes.h"
-#include "vector/core/bitmap.h"
-#include "vector/host/image_resample.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_resample.h"
 
 namespace ko {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "tests/host/codec/picture_bytes.h"
-#include "vector/core/bitmap.h"
-#include "vector/host/image_codec.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_codec.h"
 
 namespace ko {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/bitmap.h"
+#include "vector/core/values/bitmap.h"
 
 namespace ko::test {
 

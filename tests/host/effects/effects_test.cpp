@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/host/effects.h"
+#include "vector/host/effects/effects.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,17 @@
 
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_scene.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/brush.h"
-#include "vector/core/canvas.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/object_stream.h"
-#include "vector/core/stream_text.h"
-#include "vector/core/visual_object.h"
-#include "vector/host/cairo_canvas.h"
-#include "vector/host/drawing_backend.h"
-#include "vector/host/effect_registration.h"
-#include "vector/host/stack_blur.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_text.h"
+#include "vector/core/visual/visual_object.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/drawing_backend.h"
+#include "vector/host/effects/effect_registration.h"
+#include "vector/host/effects/stack_blur.h"
 
 namespace ko {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/host/stack_blur.h"
+#include "vector/host/effects/stack_blur.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "vector/core/bitmap.h"
-#include "vector/host/stack_blur_p.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/effects/stack_blur_p.h"
 
 namespace ko {
 namespace {

@@ -2,7 +2,7 @@
 // TkoImage and TkoPaintBox: the calls of each wrap mode and of the nine-slice frame, the
 // pixels they paint through the Cairo back end, the design frame, the bound value, and
 // the round trips through streams.
-#include "vector/host/image_shape.h"
+#include "vector/host/shapes/image_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include "tests/host/shapes/shapes_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/bounds.h"
-#include "vector/core/image_filter.h"
-#include "vector/core/object_refs.h"
-#include "vector/core/unicode.h"
-#include "vector/host/image_codec.h"
-#include "vector/host/paint_box.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/base/unicode.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/shapes/paint_box.h"
 
 namespace ko {
 namespace {

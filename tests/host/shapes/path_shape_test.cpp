@@ -2,7 +2,7 @@
 // TkoPath: where each wrap mode puts the path, the tiles (also of a straight line, whose
 // bounds have no height), the design frame, the pixels through the Cairo back end, the
 // hit test and the round trip through streams.
-#include "vector/host/path_shape.h"
+#include "vector/host/shapes/path_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "tests/host/shapes/shapes_test_support.h"
 #include "tests/support/class_round_trip.h"
-#include "vector/core/path_data.h"
+#include "vector/core/values/path_data.h"
 
 namespace ko {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rectangle shapes: the calls they make, their corners and sides in pixels through the
 // Cairo back end, and the blurred shapes' cached picture.
-#include "vector/host/rectangles.h"
+#include "vector/host/shapes/rectangles.h"
 
 #include <gtest/gtest.h>
 

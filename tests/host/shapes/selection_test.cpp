@@ -3,7 +3,7 @@
 // through the mouse operations a host calls, the parent bounds, square and minimum
 // sizes, hovering, painting, update rectangles that cover what the grips draw, hit tests
 // at the edges, and the round trips through streams.
-#include "vector/host/selection.h"
+#include "vector/host/shapes/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "tests/host/shapes/shapes_test_support.h"
 #include "tests/host/shapes/stream_round_trip.h"
 #include "tests/support/class_round_trip.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/object_stream.h"
-#include "vector/host/image_shape.h"
-#include "vector/host/paint_box.h"
-#include "vector/host/path_shape.h"
-#include "vector/host/shape_registration.h"
-#include "vector/host/text_shape.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/host/shapes/paint_box.h"
+#include "vector/host/shapes/path_shape.h"
+#include "vector/host/shapes/shape_registration.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko {
 namespace {

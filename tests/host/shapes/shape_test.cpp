@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tests/host/shapes/shapes_test_support.h"
-#include "vector/core/effect.h"
-#include "vector/core/text_forms.h"
-#include "vector/host/rectangles.h"
-#include "vector/host/shapes_basic.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/shapes_basic.h"
 
 namespace ko {
 namespace {

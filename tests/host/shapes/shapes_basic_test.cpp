@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lines, ellipses, circles, pies and arcs: the calls they make, the pixels they paint
 // through the Cairo back end, and their hit tests.
-#include "vector/host/shapes_basic.h"
+#include "vector/host/shapes/shapes_basic.h"
 
 #include <gtest/gtest.h>
 

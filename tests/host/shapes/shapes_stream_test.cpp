@@ -7,13 +7,13 @@
 #include <string>
 
 #include "tests/support/class_round_trip.h"
-#include "vector/core/class_registry.h"
-#include "vector/core/object_stream.h"
-#include "vector/core/stream_binary.h"
-#include "vector/core/stream_text.h"
-#include "vector/host/rectangles.h"
-#include "vector/host/shape_registration.h"
-#include "vector/host/shapes_basic.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
+#include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/shape_registration.h"
+#include "vector/host/shapes/shapes_basic.h"
 
 namespace ko {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vector/host/cairo_canvas.h"
-#include "vector/host/drawing_backend.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko::shapes_test {
 

@@ -12,9 +12,9 @@
 
 #include "tests/support/fake_scene.h"
 #include "tests/support/recording_canvas.h"
-#include "vector/core/bitmap.h"
-#include "vector/core/canvas.h"
-#include "vector/core/visual_object.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko::shapes_test {
 

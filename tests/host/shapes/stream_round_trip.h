@@ -5,7 +5,7 @@
 // the generic per-class check cannot change every property at once.
 #pragma once
 
-#include "vector/core/component.h"
+#include "vector/core/objects/component.h"
 
 namespace ko::shapes_test {
 

@@ -3,7 +3,7 @@
 // (each character half the font size wide, a line the font size high) and against the
 // measured extents of real fonts through the Cairo back end; alignment and colour by
 // pixel probes; the bound value and the round trip through streams.
-#include "vector/host/text_shape.h"
+#include "vector/host/shapes/text_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "tests/host/shapes/shapes_test_support.h"
 #include "tests/host/shapes/stream_round_trip.h"
-#include "vector/core/font.h"
-#include "vector/core/object_stream.h"
+#include "vector/core/values/font.h"
+#include "vector/core/objects/object_stream.h"
 
 namespace ko {
 namespace {

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/animation/animation_clock.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "vector/core/animation/animation.h"
+#include "vector/core/base/event_loop.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+namespace {
+
+// User-interface thread only.
+TAniThread* GClock = nullptr;
+
+double LoopMilliseconds() {
+  const TkoEventLoop* Loop = GetEventLoop();
+  return Loop ? Loop->Now() : 0;
+}
+
+}  // namespace
+
+const TkoClassInfo TAniThread::ClassInfo = DefineClass<TAniThread, TkoTimer>("TAniThread", {});
+
+TAniThread::TAniThread() : TkoTimer(nullptr), StartTime_(LoopMilliseconds()) {
+  SetInterval(33);
+  SetOnTimer(TkoNotifyEvent::Bind<&TAniThread::Tick>(this));
+}
+
+void TAniThread::AddAnimation(TkoAnimation* Animation) {
+  if (std::find(RunningAnimations_.begin(), RunningAnimations_.end(), Animation) == RunningAnimations_.end())
+    RunningAnimations_.push_back(Animation);
+}
+
+void TAniThread::RemoveAnimation(TkoAnimation* Animation) { std::erase(RunningAnimations_, Animation); }
+
+void TAniThread::Tick(TkoPersistent*) {
+  const double T = (LoopMilliseconds() - StartTime_) / 1000;
+  DeltaTime_ = T - Time_;
+  Time_ = T;
+  // Steps may finish animations (they leave the list), and their OnFinish handlers may
+  // free animations, start others or free this clock: walk a snapshot, newest first,
+  // skipping whatever died or stopped meanwhile.
+  const std::vector<TkoWeakPtr<TkoAnimation>> Snapshot(RunningAnimations_.begin(), RunningAnimations_.end());
+  const TkoAliveGuard Alive(this);
+  for (size_t I = Snapshot.size(); I-- > 0 && Alive;) {
+    TkoAnimation* Animation = Snapshot[I].get();
+    if (!Animation || !Animation->GetRunning()) continue;
+    if (SameText(Animation->GetBindingName(), "caret")) {
+      // The caret blinks at a third of the clock's rate; its Tag counts the ticks (and
+      // wraps to the value that keeps the rhythm instead of overflowing).
+      const int32_t Tag = Animation->GetTag();
+      Animation->SetTag(Tag == INT32_MAX ? INT32_MAX % 3 + 1 : Tag + 1);
+      if (Animation->GetTag() % 3 != 0) continue;
+    }
+    Animation->ProcessTick(Time_, DeltaTime_);
+  }
+}
+
+TAniThread* GetAniThread() { return GClock; }
+
+TAniThread* EnsureAniThread() {
+  if (!GClock) GClock = new TAniThread();
+  return GClock;
+}
+
+void FreeAnimationClock() { TkoPersistent::Free(std::exchange(GClock, nullptr)); }
+
+}  // namespace ko

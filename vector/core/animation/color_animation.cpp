@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/animation/color_animation.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vector/core/objects/object_stream.h"
+
+namespace ko {
+namespace {
+
+// A start or stop gradient is streamed when it differs from a new gradient, so a new
+// animation writes nothing of them.
+bool DiffersFromNewGradient(const TkoGradient& Gradient) {
+  static const std::vector<TkoStreamProperty> NewGradient = [] {
+    std::vector<TkoStreamProperty> Out;
+    TkoGradient Fresh;
+    WriteObjectProperties(Fresh, Out);
+    return Out;
+  }();
+  std::vector<TkoStreamProperty> Out;
+  WriteObjectProperties(const_cast<TkoGradient&>(Gradient), Out);
+  return Out != NewGradient;
+}
+
+TkoPropInfo GradientProp(std::string Name, TkoGradient* (TkoGradientAnimation::*Get)() const) {
+  TkoPropInfo P = ObjectProp(std::move(Name), Get);
+  P.Stored = [Get](const TkoPersistent& O) {
+    return DiffersFromNewGradient(*(static_cast<const TkoGradientAnimation&>(O).*Get)());
+  };
+  return P;
+}
+
+template <class T>
+TkoPropInfo ColorTextProp(std::string Name, std::string (T::*Get)() const, void (T::*Set)(const std::string&)) {
+  return StringProp(std::move(Name), Get, Set, "#FFFFFFFF");
+}
+
+}  // namespace
+
+// --- TkoColorAnimation ---
+
+const TkoClassInfo TkoColorAnimation::ClassInfo = DefineClass<TkoColorAnimation, TkoAnimation>(
+    "TkoColorAnimation",
+    {
+        ColorTextProp("StartValue", &TkoColorAnimation::GetStartValue, &TkoColorAnimation::SetStartValue),
+        ColorTextProp("StopValue", &TkoColorAnimation::GetStopValue, &TkoColorAnimation::SetStopValue),
+        StringProp("PropertyName", &TkoColorAnimation::GetPropertyName, &TkoColorAnimation::SetPropertyName),
+        BoolProp("StartFromCurrent", &TkoColorAnimation::GetStartFromCurrent, &TkoColorAnimation::SetStartFromCurrent,
+                 false),
+    });
+
+void TkoColorAnimation::Start() {
+  Target_.Resolve(GetParent(), PropertyName_);
+  if (StartFromCurrent_) {
+    if (const auto Text = Target_.ReadText())
+      StartColor_ = TextToColor(*Text);
+    else if (const auto Value = Target_.ReadInteger())
+      StartColor_ = static_cast<TkoColor>(*Value);
+  }
+  TkoAnimation::Start();
+}
+
+void TkoColorAnimation::ProcessAnimation() {
+  if (!Target_.GetObject()) return;
+  const TkoColor Color = InterpolateColor(StartColor_, StopColor_, NormalizedTime());
+  if (!Target_.WriteText(ColorToText(Color))) Target_.WriteInteger(Color);
+}
+
+// --- TkoGradientAnimation ---
+
+const TkoClassInfo TkoGradientAnimation::ClassInfo = DefineClass<TkoGradientAnimation, TkoAnimation>(
+    "TkoGradientAnimation",
+    {
+        GradientProp("StartValue", &TkoGradientAnimation::GetStartValue),
+        GradientProp("StopValue", &TkoGradientAnimation::GetStopValue),
+        StringProp("PropertyName", &TkoGradientAnimation::GetPropertyName, &TkoGradientAnimation::SetPropertyName),
+        BoolProp("StartFromCurrent", &TkoGradientAnimation::GetStartFromCurrent,
+                 &TkoGradientAnimation::SetStartFromCurrent, false),
+    });
+
+TkoGradientAnimation::TkoGradientAnimation(TkoComponent* Owner)
+    : TkoAnimation(Owner), StartValue_(new TkoGradient), StopValue_(new TkoGradient) {}
+
+TkoGradientAnimation::~TkoGradientAnimation() = default;
+
+void TkoGradientAnimation::SetStartValue(const TkoGradient* Value) {
+  if (Value) StartValue_->Assign(*Value);
+}
+
+void TkoGradientAnimation::SetStopValue(const TkoGradient* Value) {
+  if (Value) StopValue_->Assign(*Value);
+}
+
+void TkoGradientAnimation::Start() {
+  Target_.Resolve(GetParent(), PropertyName_);
+  if (StartFromCurrent_)
+    if (const auto* Current = dynamic_cast<const TkoGradient*>(Target_.ReadObject())) StartValue_->Assign(*Current);
+  TkoAnimation::Start();
+}
+
+void TkoGradientAnimation::ProcessAnimation() {
+  auto* Gradient = dynamic_cast<TkoGradient*>(Target_.ReadObject());
+  if (!Gradient) return;
+  const float Progress = NormalizedTime();
+  const TkoGradientPoints& From = *StartValue_->GetPoints();
+  const TkoGradientPoints& To = *StopValue_->GetPoints();
+  const int Count = std::min({Gradient->GetPoints()->Count(), From.Count(), To.Count()});
+  for (int I = 0; I < Count; ++I) {
+    const TkoColor Color =
+        InterpolateColor(TextToColor(From.GetPoint(I)->GetColor()), TextToColor(To.GetPoint(I)->GetColor()), Progress);
+    Gradient->GetPoints()->GetPoint(I)->SetColor(ColorToText(Color));
+  }
+  Gradient->Changed();
+}
+
+}  // namespace ko

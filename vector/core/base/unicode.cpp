@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/base/unicode.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ko {
+namespace {
+
+// Length and code point of the well-formed UTF-8 sequence at Text[I], or 0 when there is none.
+int DecodeUtf8At(std::string_view Text, size_t I, char32_t& Code) {
+  const auto Byte = [&](size_t K) { return static_cast<uint8_t>(Text[K]); };
+  const uint8_t B0 = Byte(I);
+  if (B0 < 0x80) {
+    Code = B0;
+    return 1;
+  }
+  int Len;
+  char32_t Min;
+  if ((B0 & 0xE0) == 0xC0) {
+    Len = 2, Code = B0 & 0x1F, Min = 0x80;
+  } else if ((B0 & 0xF0) == 0xE0) {
+    Len = 3, Code = B0 & 0x0F, Min = 0x800;
+  } else if ((B0 & 0xF8) == 0xF0) {
+    Len = 4, Code = B0 & 0x07, Min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (I + static_cast<size_t>(Len) > Text.size()) return 0;
+  for (int K = 1; K < Len; ++K) {
+    const uint8_t B = Byte(I + static_cast<size_t>(K));
+    if ((B & 0xC0) != 0x80) return 0;
+    Code = (Code << 6) | (B & 0x3F);
+  }
+  if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
+  return Len;
+}
+
+}  // namespace
+
+std::u16string Utf8ToWide(std::string_view Text) {
+  std::u16string Result;
+  Result.reserve(Text.size());
+  for (size_t I = 0; I < Text.size();) {
+    char32_t Code;
+    const int Len = DecodeUtf8At(Text, I, Code);
+    if (Len == 0) {
+      Result.push_back(static_cast<uint8_t>(Text[I]));
+      ++I;
+      continue;
+    }
+    I += static_cast<size_t>(Len);
+    if (Code >= 0x10000) {
+      Code -= 0x10000;
+      Result.push_back(static_cast<char16_t>(0xD800 + (Code >> 10)));
+      Result.push_back(static_cast<char16_t>(0xDC00 + (Code & 0x3FF)));
+    } else {
+      Result.push_back(static_cast<char16_t>(Code));
+    }
+  }
+  return Result;
+}
+
+std::string WideToUtf8(std::u16string_view Text) {
+  std::string Result;
+  Result.reserve(Text.size());
+  for (size_t I = 0; I < Text.size(); ++I) {
+    char32_t Code = Text[I];
+    if (Code >= 0xD800 && Code <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
+      Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
+      ++I;
+    } else if (Code >= 0xD800 && Code <= 0xDFFF) {
+      Code = 0xFFFD;
+    }
+    if (Code < 0x80) {
+      Result.push_back(static_cast<char>(Code));
+    } else if (Code < 0x800) {
+      Result.push_back(static_cast<char>(0xC0 | (Code >> 6)));
+      Result.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+    } else if (Code < 0x10000) {
+      Result.push_back(static_cast<char>(0xE0 | (Code >> 12)));
+      Result.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+      Result.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+    } else {
+      Result.push_back(static_cast<char>(0xF0 | (Code >> 18)));
+      Result.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
+      Result.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+      Result.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+    }
+  }
+  return Result;
+}
+
+bool IsValidUtf8(std::string_view Text) {
+  for (size_t I = 0; I < Text.size();) {
+    char32_t Code;
+    const int Len = DecodeUtf8At(Text, I, Code);
+    if (Len == 0) return false;
+    I += static_cast<size_t>(Len);
+  }
+  return true;
+}
+
+std::u16string Latin1ToWide(std::string_view Text) {
+  std::u16string Result(Text.size(), u'\0');
+  for (size_t I = 0; I < Text.size(); ++I) Result[I] = static_cast<uint8_t>(Text[I]);
+  return Result;
+}
+
+namespace {
+char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
+}  // namespace
+
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
+  return true;
+}
+
+bool TkoTextLess::operator()(std::string_view A, std::string_view B) const {
+  const size_t N = std::min(A.size(), B.size());
+  for (size_t I = 0; I < N; ++I) {
+    const auto X = static_cast<unsigned char>(AsciiUpper(A[I]));
+    const auto Y = static_cast<unsigned char>(AsciiUpper(B[I]));
+    if (X != Y) return X < Y;
+  }
+  return A.size() < B.size();
+}
+
+}  // namespace ko

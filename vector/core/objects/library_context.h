@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The process-wide state of the 2D library in one place: the streaming class registry,
+// the category registry, the global object list, the host list and the reference
+// handles. Made on first use; FinalizeVectorLibrary frees it at shutdown.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vector/core/objects/persistent.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+
+struct TkoClassInfo;
+class TkoObject;
+class ImuScene;
+
+struct TkoLibraryContext {
+  std::map<std::string, const TkoClassInfo*, TkoTextLess> Classes;
+  std::vector<std::pair<std::string, const TkoClassInfo*>> Categories;  // sorted by category
+  std::vector<TkoObject*> GlobalObjects;                                // creation order
+  std::vector<ImuScene*> SceneInstances;
+  std::map<uint32_t, TkoWeakPtr<TkoPersistent>> ObjectRefs;
+  std::map<const TkoPersistent*, uint32_t> ObjectRefHandles;
+  std::vector<std::any> MethodRefs;
+  uint32_t NextObjectRef = 1;
+};
+
+TkoLibraryContext& LibraryContext();
+// Frees the context; the next use makes a fresh one.
+void FinalizeVectorLibrary();
+
+}  // namespace ko

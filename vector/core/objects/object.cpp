@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/objects/object.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "vector/core/animation/animation.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/visual/visual_object.h"
+
+namespace ko {
+
+const TkoClassInfo TkoObject::ClassInfo = DefineClass<TkoObject, TkoComponent>(
+    "TkoObject", {
+                     StringProp("ResourceName", &TkoObject::GetResourceName, &TkoObject::SetResourceName),
+                     StringProp("BindingName", &TkoObject::GetBindingName, &TkoObject::SetBindingName),
+                     NotStored(ComponentProp("Parent", &TkoObject::GetParent, &TkoObject::SetParent)),
+                 });
+
+TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner) { AddResourceObject(this); }
+
+// Visits the children while this object lives: a visit may free it (an animation or a
+// handler it starts), and then the walk ends without touching it.
+template <class F>
+void TkoObject::ForEachChildWhileAlive(F&& Visit) {
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) Visit(GetChild(I));
+}
+
+template <class F>
+void TkoObject::ForEachChild(F&& Visit) const {
+  if (!Children_) return;
+  for (int I = 0; I < Children_->Count(); ++I) Visit(static_cast<TkoObject*>(Children_->GetItem(I)));
+}
+
+void TkoObject::SetResourceName(const std::string& Value) {
+  if (Value != ResourceName_) ResourceName_ = Value;
+}
+
+void TkoObject::SetBindingName(const std::string& Value) {
+  if (Value != BindingName_) BindingName_ = Value;
+}
+
+void TkoObject::SetStored(bool Value) {
+  Stored_ = Value;
+  ForEachChild([&](TkoObject* C) { C->SetStored(Value); });
+}
+
+TkoObject* TkoObject::GetChild(int Index) const {
+  if (!Children_ || Index < 0 || Index >= Children_->Count()) return nullptr;
+  return static_cast<TkoObject*>(Children_->GetItem(Index));
+}
+
+void TkoObject::ChangeParent() {}
+
+void TkoObject::SetParent(TkoObject* Value) {
+  if (Value == Parent_) return;
+  if (Parent_)
+    Parent_->RemoveObject(this);
+  else if (Scene_)
+    Scene_->RemoveObject(this);
+  Parent_ = Value;
+  if (Value) {
+    Value->AddObject(this);
+    ChangeParent();
+  }
+}
+
+void TkoObject::SetScene(ImuScene* Scene) {
+  Scene_ = Scene;
+  ForEachChild([&](TkoObject* C) { C->SetScene(Scene); });
+}
+
+void TkoObject::AddObject(TkoObject* Child) {
+  if (!Child) return;
+  if (!Children_) Children_ = new TkoObjectList;
+  Children_->Add(Child);
+  Child->Parent_ = this;
+  // The whole subtree takes this host, so a subtree moved between hosts keeps no
+  // link to the old one.
+  Child->SetScene(Scene_);
+  Child->ChangeParent();
+  EffectsChanged_ = true;
+  ChildAdded(Child);
+  Child->AttachedToParent();
+}
+
+void TkoObject::RemoveObject(TkoObject* Child) {
+  if (!Child || !Children_ || Children_->IndexOf(Child) < 0) return;
+  ChildRemoving(Child);
+  Child->Parent_ = nullptr;
+  // A detached subtree keeps no link to a host that may go away before it comes back.
+  Child->SetScene(nullptr);
+  Children_->Remove(Child);
+  EffectsChanged_ = true;
+}
+
+void TkoObject::DeleteChildren() {
+  if (!Children_) return;
+  while (Children_->Count() > 0) {
+    auto* Child = static_cast<TkoObject*>(Children_->GetItem(0));
+    Children_->Delete(0);
+    Child->Parent_ = nullptr;
+    Free(Child);
+  }
+  delete Children_;
+  Children_ = nullptr;
+}
+
+TkoVariant TkoObject::GetBinding(const std::string& Name) {
+  TkoObject* Target = FindBinding(Name);
+  return Target ? Target->GetData() : TkoVariant(std::u16string());
+}
+
+void TkoObject::SetBinding(const std::string& Name, const TkoVariant& Value) {
+  TkoObject* Target = FindBinding(Name);
+  if (!Target) return;
+  try {
+    Target->SetData(Value);
+  } catch (const std::exception&) {
+    // A value the target cannot take leaves it as it was.
+  }
+}
+
+TkoVariant TkoObject::GetData() { return Utf8ToWide(GetName()); }
+
+void TkoObject::SetData(const TkoVariant&) {}
+
+TkoObject* TkoObject::FindBinding(const std::string& Name) {
+  if (SameText(BindingName_, Name)) return this;
+  TkoObject* Found = nullptr;
+  ForEachChild([&](TkoObject* C) {
+    if (!Found) Found = SameText(C->BindingName_, Name) ? C : C->FindBinding(Name);
+  });
+  return Found;
+}
+
+TkoObject* TkoObject::FindResource(const std::string& Name) {
+  if (Name.empty()) return nullptr;
+  TkoObject* Found = nullptr;
+  ForEachChild([&](TkoObject* C) {
+    if (!Found) Found = SameText(C->ResourceName_, Name) ? C : C->FindResource(Name);
+  });
+  return Found;
+}
+
+void TkoObject::UpdateStyle() {
+  if (IsLoading() || IsDestroying()) return;
+  ForEachChild([](TkoObject* C) { C->UpdateStyle(); });
+}
+
+void TkoObject::AddObjectsToList(std::vector<TkoObject*>& List) {
+  List.push_back(this);
+  ForEachChild([&](TkoObject* C) { C->AddObjectsToList(List); });
+}
+
+void TkoObject::AddControlsToList(std::vector<TkoObject*>& List) {
+  // Controls are the styled-control layer's classes; without it no object is one.
+  const TkoClassInfo* Control = FindClass("TkoControl");
+  const std::function<void(TkoObject*)> Collect = [&](TkoObject* O) {
+    if (Control && O->GetClassInfo().InheritsFrom(*Control)) List.push_back(O);
+    O->ForEachChild(Collect);
+  };
+  Collect(this);
+}
+
+void TkoObject::SortChildren(const std::function<int32_t(TkoObject*, TkoObject*)>& Compare) {
+  if (!Children_) return;
+  Children_->Sort([&](TkoPersistent* A, TkoPersistent* B) {
+    return Compare(static_cast<TkoObject*>(A), static_cast<TkoObject*>(B));
+  });
+}
+
+void TkoObject::BringToFront() {
+  if (!Parent_ || !Parent_->Children_) return;
+  Parent_->Children_->Remove(this);
+  Parent_->Children_->Add(this);
+  if (TkoVisualObject* Self = AsVisualObject()) Self->Repaint();
+}
+
+void TkoObject::SendToBack() {
+  if (!Parent_ || !Parent_->Children_) return;
+  Parent_->Children_->Remove(this);
+  Parent_->Children_->Insert(0, this);
+  if (TkoVisualObject* P = Parent_->AsVisualObject()) P->Realign();
+}
+
+void TkoObject::AddFreeNotify(TkoPersistent* Object) {
+  if (!Object) return;
+  for (const auto& W : NotifyList_)
+    if (W == Object) return;
+  NotifyList_.emplace_back(Object);
+}
+
+void TkoObject::RemoveFreeNotify(TkoPersistent* Object) {
+  std::erase_if(NotifyList_, [&](const TkoWeakPtr<TkoPersistent>& W) { return W == Object || !W; });
+}
+
+// --- triggers ---
+
+void TkoObject::StartTriggerAnimation(TkoObject* Instance, const std::string& PropertyName) {
+  StopTriggerAnimation(Instance);
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C))
+      A->StartTrigger(Instance, PropertyName);
+    else if (C->ForwardsTriggers())
+      C->StartTriggerAnimation(Instance, PropertyName);
+  });
+}
+
+void TkoObject::StartTriggerAnimationWait(TkoObject* Instance, const std::string& PropertyName) {
+  StopTriggerAnimation(Instance);
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C)) {
+      A->StartTrigger(Instance, PropertyName);
+      A->WaitUntilStopped();
+    } else if (C->ForwardsTriggers()) {
+      C->StartTriggerAnimationWait(Instance, PropertyName);
+    }
+  });
+}
+
+void TkoObject::StopTriggerAnimation(TkoObject* Instance) {
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C)) {
+      if (!A->GetTrigger().empty()) A->Stop();
+    } else if (C->ForwardsTriggers()) {
+      C->StopTriggerAnimation(Instance);
+    }
+  });
+}
+
+void TkoObject::ApplyTriggerEffect(TkoObject* Instance, const std::string& PropertyName) {
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* E = dynamic_cast<TkoEffect*>(C))
+      E->ApplyTrigger(Instance, PropertyName);
+    else if (C->ForwardsTriggers())
+      C->ApplyTriggerEffect(Instance, PropertyName);
+  });
+}
+
+void TkoObject::StartAnimation(const std::string& Name) {
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C); A && SameText(A->GetName(), Name)) A->Start();
+  });
+}
+
+void TkoObject::StopAnimation(const std::string& Name) {
+  ForEachChildWhileAlive([&](TkoObject* C) {
+    if (auto* A = dynamic_cast<TkoAnimation*>(C); A && SameText(A->GetName(), Name)) A->Stop();
+  });
+}
+
+// --- streaming ---
+
+void TkoObject::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent*) {
+  if (StreamingRole() == TkoStreamingRole::Content) return;
+  ForEachChild([&](TkoObject* C) {
+    if (C->StreamingRole() == TkoStreamingRole::Content)
+      C->ForEachChild([&](TkoObject* Inner) {
+        if (Inner->Stored_) Proc(Inner);
+      });
+    if (C->Stored_) Proc(C);
+  });
+}
+
+void TkoObject::SetParentComponent(TkoComponent* Value) {
+  if (Parent_)
+    SetParent(nullptr);
+  else if (Scene_)
+    Scene_->RemoveObject(this);
+  if (auto* O = dynamic_cast<TkoObject*>(Value))
+    O->AddObject(this);
+  else if (auto* Host = dynamic_cast<ImuScene*>(Value))
+    Host->AddObject(this);
+}
+
+TkoComponent* TkoObject::GetParentComponent() const {
+  if (Parent_) {
+    if (Parent_->StreamingRole() != TkoStreamingRole::Normal) return Parent_->Parent_;
+    return Parent_;
+  }
+  return Scene_ ? Scene_->GetComponent() : nullptr;
+}
+
+void TkoObject::SaveToBinStream(std::ostream& Stream) {
+  TkoStreamComponent Record = WriteComponentRecord(*this);
+  Record.Name.clear();  // the root is always written nameless
+  const std::string Bytes = WriteBinaryComponentStream(Record);
+  Stream.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  if (!Stream) throw EFileError("Stream write error");
+}
+
+void TkoObject::SaveToStream(std::ostream& Stream) {
+  TkoStreamComponent Record = WriteComponentRecord(*this);
+  Record.Name.clear();
+  const std::string Text = WriteTextComponentStream(Record);
+  Stream.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (!Stream) throw EFileError("Stream write error");
+}
+
+namespace {
+// The bytes from the stream's position to its end, and that position.
+std::string RestOfStream(std::istream& Stream, std::streampos& Start) {
+  Start = Stream.tellg();
+  std::ostringstream Buffer;
+  Buffer << Stream.rdbuf();
+  return Buffer.str();
+}
+}  // namespace
+
+void TkoObject::LoadFromBinStream(std::istream& Stream) {
+  std::streampos Start;
+  const std::string Bytes = RestOfStream(Stream, Start);
+  TkoBinaryReader Reader(Bytes);
+  Reader.ReadSignature();
+  const TkoStreamComponent Record = Reader.ReadComponent();
+  Stream.clear();
+  Stream.seekg(Start + static_cast<std::streamoff>(Reader.Position()));
+  TkoObjectReader ObjectReader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
+  ObjectReader.ReadRoot(*this, Record);
+}
+
+TkoObject* TkoObject::Clone(TkoComponent* Owner) {
+  const TkoStreamComponent Record = WriteComponentRecord(*this);
+  const TkoClassInfo& Class = GetClassInfo();
+  if (!Class.Create) throw EReadError("Class " + std::string(Class.Name) + " cannot be created");
+  TkoComponent* Copy = Class.Create(Owner);
+  try {
+    TkoObjectReader Reader({.ClearNames = true, .OnError = {}});
+    Reader.ReadRoot(*Copy, Record);
+  } catch (...) {
+    Free(Copy);
+    throw;
+  }
+  return static_cast<TkoObject*>(Copy);
+}
+
+namespace {
+TkoObject* CreateFromRecord(TkoComponent* Owner, const TkoStreamComponent& Record) {
+  const TkoClassInfo* Class = FindClass(Record.ClassName);
+  if (!Class || !Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) return nullptr;
+  auto* Object = static_cast<TkoObject*>(Class->Create(Owner));
+  try {
+    TkoObjectReader Reader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
+    Reader.ReadRoot(*Object, Record);
+  } catch (const std::exception&) {
+    TkoPersistent::Free(Object);
+    return nullptr;
+  }
+  return Object;
+}
+}  // namespace
+
+TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
+  try {
+    std::streampos Start;
+    return CreateFromRecord(Owner, ReadTextComponentStream(RestOfStream(Stream, Start)));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream) {
+  try {
+    std::streampos Start;
+    const std::string Bytes = RestOfStream(Stream, Start);
+    TkoBinaryReader Reader(Bytes);
+    Reader.ReadSignature();
+    const TkoStreamComponent Record = Reader.ReadComponent();
+    Stream.clear();
+    Stream.seekg(Start + static_cast<std::streamoff>(Reader.Position()));
+    return CreateFromRecord(Owner, Record);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// --- destruction ---
+
+void TkoObject::BeforeDestruction() {
+  if (Scene_) Scene_->Notification(this, TkoOperation::opRemove);
+  // Entries may free or unregister others while told: work on a copy, skip the dead.
+  const std::vector<TkoWeakPtr<TkoPersistent>> Notify = std::move(NotifyList_);
+  NotifyList_.clear();
+  for (const auto& W : Notify) {
+    TkoPersistent* Entry = W.get();
+    if (auto* O = dynamic_cast<TkoObject*>(Entry))
+      O->Notification(this, TkoOperation::opRemove);
+    else if (auto* T = dynamic_cast<TkoFreeNotifyTarget*>(Entry))
+      T->ObjectFreed(this);
+  }
+  auto& Globals = LibraryContext().GlobalObjects;
+  if (const auto It = std::find(Globals.rbegin(), Globals.rend(), this); It != Globals.rend())
+    Globals.erase(std::next(It).base());
+  if (Parent_)
+    Parent_->RemoveObject(this);
+  else if (Scene_)
+    Scene_->RemoveObject(this);
+  Scene_ = nullptr;
+  DeleteChildren();
+  TkoComponent::BeforeDestruction();
+}
+
+// --- global lists ---
+
+void AddResourceObject(TkoObject* Object) {
+  auto& Globals = LibraryContext().GlobalObjects;
+  if (Globals.empty()) Globals.reserve(100);
+  if (std::find(Globals.begin(), Globals.end(), Object) == Globals.end()) Globals.push_back(Object);
+}
+
+TkoObject* FindResourceObject(const std::string& Name) {
+  const auto& Globals = LibraryContext().GlobalObjects;
+  for (auto It = Globals.rbegin(); It != Globals.rend(); ++It)
+    if ((*It)->GetStored() && SameText((*It)->GetResourceName(), Name)) return *It;
+  return nullptr;
+}
+
+void AddSceneInstance(ImuScene* Scene) {
+  auto& Scenes = LibraryContext().SceneInstances;
+  if (std::find(Scenes.begin(), Scenes.end(), Scene) == Scenes.end()) Scenes.push_back(Scene);
+}
+
+void RemoveSceneInstance(ImuScene* Scene) { std::erase(LibraryContext().SceneInstances, Scene); }
+
+const std::vector<ImuScene*>& SceneInstances() { return LibraryContext().SceneInstances; }
+
+}  // namespace ko

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/collection.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/objects/object_stream.h"
+
+namespace ko {
+namespace {
+
+// Finds one data property by name and hands it the value.
+class ReadingFiler : public TkoFiler {
+ public:
+  ReadingFiler(const std::string& Name, const TkoStreamValue& Value) : Name_(Name), Value_(Value) {}
+  void DefineProperty(std::string_view Name, ReadFn ReadData, WriteFn, bool) override {
+    if (!Found_ && SameText(Name, Name_)) {
+      Found_ = true;
+      ReadData(Value_);
+    }
+  }
+  bool Found() const { return Found_; }
+
+ private:
+  const std::string& Name_;
+  const TkoStreamValue& Value_;
+  bool Found_ = false;
+};
+
+std::string Describe(const TkoPersistent& Target, const std::string& Name) {
+  return std::string(Target.ClassName()) + "." + Name;
+}
+
+}  // namespace
+
+void TkoObjectReader::Error(const std::string& Message) const {
+  if (Options_.OnError && Options_.OnError(Message)) return;
+  throw EReadError(Message);
+}
+
+void TkoObjectReader::ReadRoot(TkoComponent& Root, const TkoStreamComponent& Record) {
+  Root_ = &Root;
+  ReadComponent(Root, Record, true);
+  ResolveFixups();
+  for (const TkoWeakPtr<TkoComponent>& C : Read_)
+    if (C) C->Loaded();
+}
+
+void TkoObjectReader::ReadComponent(TkoComponent& Component, const TkoStreamComponent& Record, bool IsRoot) {
+  Read_.emplace_back(&Component);
+  Component.BeginLoading();
+  if (!Record.Name.empty()) NamesRead_.emplace(Record.Name, &Component);
+  if (IsRoot || !Options_.ClearNames) {
+    try {
+      Component.SetName(Options_.ClearNames ? std::string() : Record.Name);
+    } catch (const EComponentError& E) {
+      Error(E.what());
+    }
+  }
+  for (const TkoStreamProperty& P : Record.Properties) ReadProperty(Component, P);
+
+  const TkoAliveGuard Alive(&Component);
+  for (const TkoStreamComponent& ChildRecord : Record.Children) {
+    const TkoClassInfo* Class = FindClass(ChildRecord.ClassName);
+    if (!Class || !Class->Create) {
+      Error("Class " + ChildRecord.ClassName + " not found");
+      continue;
+    }
+    TkoComponent* Child = Class->Create(Root_);
+    Child->BeginLoading();
+    if (!Options_.ClearNames) {
+      try {
+        Child->SetName(ChildRecord.Name);
+      } catch (const EComponentError& E) {
+        Error(E.what());
+      }
+    }
+    Child->SetParentComponent(&Component);
+    ReadComponent(*Child, ChildRecord, false);
+    if (!Alive) return;
+  }
+}
+
+void TkoObjectReader::ReadProperty(TkoPersistent& Object, const TkoStreamProperty& Property) {
+  TkoPersistent* Target = &Object;
+  std::string_view Path = Property.Name;
+  // Walk the owned sub-objects of a dotted path; the last part is a published or a
+  // data property of the object reached.
+  while (true) {
+    const size_t Dot = Path.find('.');
+    const std::string Part(Path.substr(0, Dot));
+    const TkoPropInfo* Prop = Target->GetClassInfo().FindProperty(Part);
+    if (Dot == std::string_view::npos) {
+      if (Prop) {
+        ReadValue(*Target, *Prop, Property.Value);
+      } else if (!ReadDataProperty(*Target, Part, Property.Value)) {
+        Error("Property " + Describe(*Target, Part) + " does not exist");
+      }
+      return;
+    }
+    if (!Prop || (Prop->Kind != TkoPropKind::Object && Prop->Kind != TkoPropKind::Collection) ||
+        !Prop->GetObject(*Target)) {
+      Error("Property " + Describe(*Target, Part) + " does not exist");
+      return;
+    }
+    Target = Prop->GetObject(*Target);
+    Path.remove_prefix(Dot + 1);
+  }
+}
+
+bool TkoObjectReader::ReadDataProperty(TkoPersistent& Target, const std::string& Name, const TkoStreamValue& Value) {
+  ReadingFiler Filer(Name, Value);
+  try {
+    Target.DefineProperties(Filer);
+  } catch (const EKoError& E) {
+    Error("Invalid data in " + Describe(Target, Name) + ": " + E.what());
+    return true;
+  }
+  return Filer.Found();
+}
+
+void TkoObjectReader::ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, const TkoStreamValue& V) {
+  const auto Invalid = [&] { Error("Invalid property value for " + Describe(Target, Prop.Name)); };
+  using K = TkoValueKind;
+  try {
+    switch (Prop.Kind) {
+      case TkoPropKind::Boolean:
+        if (V.Kind != K::muValueTrue && V.Kind != K::muValueFalse) return Invalid();
+        Prop.Set(Target, int64_t{V.Kind == K::muValueTrue});
+        return;
+      case TkoPropKind::Integer:
+        if (!V.IsInteger() || V.Integer < Prop.Min || V.Integer > Prop.Max) return Invalid();
+        Prop.Set(Target, V.Integer);
+        return;
+      case TkoPropKind::Enumeration:
+        if (V.Kind != K::muValueIdent) return Invalid();
+        for (size_t I = 0; I < Prop.EnumNames.size(); ++I)
+          if (SameText(Prop.EnumNames[I], V.Bytes)) return Prop.Set(Target, static_cast<int64_t>(I));
+        return Invalid();
+      case TkoPropKind::Set: {
+        if (V.Kind != K::muValueSet) return Invalid();
+        uint64_t Bits = 0;
+        for (const std::string& Member : V.Members) {
+          size_t I = 0;
+          while (I < Prop.EnumNames.size() && !SameText(Prop.EnumNames[I], Member)) ++I;
+          if (I == Prop.EnumNames.size() || I >= 64) return Invalid();
+          Bits |= uint64_t{1} << I;
+        }
+        Prop.Set(Target, static_cast<int64_t>(Bits));
+        return;
+      }
+      case TkoPropKind::Float:
+        if (V.Kind == K::muValueExtended)
+          Prop.Set(Target, Prop.IsSingle ? double{V.Extended.ToFloat()} : V.Extended.ToDouble());
+        else if (V.Kind == K::muValueSingle)
+          Prop.Set(Target, double{V.Single});
+        else if (V.IsInteger())
+          Prop.Set(Target, static_cast<double>(V.Integer));
+        else
+          Invalid();
+        return;
+      case TkoPropKind::String:
+        if (!V.IsString()) return Invalid();
+        Prop.Set(Target, V.Kind == K::muValueWString ? WideToUtf8(V.Wide) : V.Bytes);
+        return;
+      case TkoPropKind::WideString:
+        if (!V.IsString()) return Invalid();
+        Prop.Set(Target, V.Text());
+        return;
+      case TkoPropKind::Collection: {
+        auto* Collection = dynamic_cast<TkoCollection*>(Prop.GetObject(Target));
+        if (V.Kind != K::muValueCollection || !Collection) return Invalid();
+        Collection->Clear();
+        for (const TkoStreamCollectionItem& Item : V.Collection) {
+          TkoPersistent* NewItem = Collection->Add();
+          for (const TkoStreamProperty& P : Item.Properties) ReadProperty(*NewItem, P);
+        }
+        return;
+      }
+      case TkoPropKind::Object:
+        return Invalid();  // sub-objects are read through their own properties
+      case TkoPropKind::Component:
+        if (V.Kind == K::muValueNil) {
+          if (Prop.Set) Prop.Set(Target, static_cast<TkoPersistent*>(nullptr));
+        } else if (V.Kind == K::muValueIdent && Prop.Set) {
+          Fixups_.push_back({&Target, &Prop, V.Bytes});
+        } else {
+          Invalid();
+        }
+        return;
+      case TkoPropKind::Event:
+        if (V.Kind == K::muValueIdent)
+          ReadEvent(Target, Prop, V.Bytes);
+        else if (V.Kind != K::muValueNil)
+          Invalid();
+        return;
+    }
+  } catch (const EReadError&) {
+    throw;
+  } catch (const EKoError& E) {  // a setter refused the value
+    Error("Invalid property value for " + Describe(Target, Prop.Name) + ": " + E.what());
+  }
+}
+
+void TkoObjectReader::ReadEvent(TkoPersistent& Target, const TkoPropInfo& Prop, const std::string& HandlerName) {
+  // The handler comes from the tree's root or the first of its owners that has it;
+  // a name that none offers is skipped.
+  for (const TkoComponent* C = Root_; C; C = C->GetOwner()) {
+    const TkoHandlerTable* Table = C->GetHandlerTable();
+    const std::any* Handler = Table ? Table->Find(HandlerName) : nullptr;
+    if (!Handler) continue;
+    if (!Prop.SetEvent(Target, *Handler))
+      Error("Handler " + HandlerName + " does not fit " + Describe(Target, Prop.Name));
+    return;
+  }
+}
+
+void TkoObjectReader::ResolveFixups() {
+  for (const Fixup& F : Fixups_) {
+    TkoPersistent* Target = F.Target.get();
+    if (!Target) continue;
+    TkoComponent* Ref = nullptr;
+    if (const auto It = NamesRead_.find(F.Name); It != NamesRead_.end()) Ref = It->second.get();
+    if (!Ref && Root_->GetOwner()) Ref = Root_->GetOwner()->FindComponent(F.Name);
+    if (!Ref || !Ref->GetClassInfo().InheritsFrom(*F.Prop->RefClass)) continue;  // unresolved: stays as it is
+    try {
+      F.Prop->Set(*Target, static_cast<TkoPersistent*>(Ref));
+    } catch (const EKoError& E) {
+      Error("Invalid property value for " + Describe(*Target, F.Prop->Name) + ": " + E.what());
+    }
+  }
+  Fixups_.clear();
+}
+
+}  // namespace ko

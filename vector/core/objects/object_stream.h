@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// Writing objects to component-stream records and reading them back, through the
+// published-property metadata: the writer puts a property down only when it differs
+// from its declared default; the reader creates children by class name, resolves
+// dotted paths, accepts the kind tolerances of the format, and reports what it cannot
+// take to an error handler that may skip it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vector/core/objects/component.h"
+#include "vector/core/streams/stream_value.h"
+
+namespace ko {
+
+// The record of Root and, through GetChildren, of every child it streams.
+TkoStreamComponent WriteComponentRecord(TkoComponent& Root);
+// The published and data properties of Object, each name preceded by Prefix.
+void WriteObjectProperties(TkoPersistent& Object, std::vector<TkoStreamProperty>& Out, const std::string& Prefix = {});
+
+struct TkoReadOptions {
+  // The name handler of the libraries: every component name read is cleared.
+  bool ClearNames = false;
+  // Asked for each read error: true skips what failed and reading goes on; false, or no
+  // handler, throws EReadError.
+  std::function<bool(const std::string& Message)> OnError;
+};
+
+class TkoObjectReader {
+ public:
+  explicit TkoObjectReader(TkoReadOptions Options) : Options_(std::move(Options)) {}
+
+  // Reads the record's properties and children into Root, an existing object. Children
+  // are created with Root as their owner. Component references resolve after the whole
+  // tree is read: against the names as the stream gave them, then within Root's owner.
+  void ReadRoot(TkoComponent& Root, const TkoStreamComponent& Record);
+
+ private:
+  void ReadComponent(TkoComponent& Component, const TkoStreamComponent& Record, bool IsRoot);
+  void ReadProperty(TkoPersistent& Target, const TkoStreamProperty& Property);
+  void ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, const TkoStreamValue& Value);
+  bool ReadDataProperty(TkoPersistent& Target, const std::string& Name, const TkoStreamValue& Value);
+  void ReadEvent(TkoPersistent& Target, const TkoPropInfo& Prop, const std::string& HandlerName);
+  void ResolveFixups();
+  // Reports a read error; returns when the handler lets reading go on, throws otherwise.
+  void Error(const std::string& Message) const;
+
+  struct Fixup {
+    TkoWeakPtr<TkoPersistent> Target;
+    const TkoPropInfo* Prop;
+    std::string Name;
+  };
+
+  TkoReadOptions Options_;
+  TkoComponent* Root_ = nullptr;
+  std::vector<Fixup> Fixups_;
+  std::map<std::string, TkoWeakPtr<TkoComponent>, TkoTextLess> NamesRead_;
+  std::vector<TkoWeakPtr<TkoComponent>> Read_;
+};
+
+}  // namespace ko

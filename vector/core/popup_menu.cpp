@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "vector/core/popup_menu.h"
-
-namespace ko {
-
-const TkoClassInfo TkoPopupMenu::ClassInfo = DefineClass<TkoPopupMenu, TkoComponent>("TkoPopupMenu", {});
-
-}  // namespace ko

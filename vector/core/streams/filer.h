@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// TkoFiler: what an object's DefineProperties talks to. The object writer asks each
+// object for its data properties and writes those that have data; the object reader
+// asks for the one a stream names and hands it the value.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vector/core/streams/stream_value.h"
+
+namespace ko {
+
+class TkoFiler {
+ public:
+  using ReadFn = std::function<void(const TkoStreamValue&)>;
+  using WriteFn = std::function<TkoStreamValue()>;
+
+  virtual ~TkoFiler() = default;
+
+  // A data property of any value kind; WriteData runs only when HasData is true.
+  // ReadData may throw EStreamError for a value it cannot take.
+  virtual void DefineProperty(std::string_view Name, ReadFn ReadData, WriteFn WriteData, bool HasData) = 0;
+
+  // A data property of raw bytes, one binary value.
+  void DefineBinaryProperty(std::string_view Name, std::function<void(std::string_view)> ReadData,
+                            std::function<std::string()> WriteData, bool HasData);
+};
+
+}  // namespace ko

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+#include "vector/core/values/bitmap.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <istream>
+#include <iterator>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "vector/core/values/canvas.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/core/base/longwords.h"
+
+namespace ko {
+
+const TkoClassInfo TkoBitmap::ClassInfo = DefineClass<TkoBitmap, TkoPersistent>("TkoBitmap", {});
+
+void TkoBitmap::DefineProperties(TkoFiler& Filer) {
+  Filer.DefineBinaryProperty(
+      "PNG", [this](std::string_view Bytes) { ReadPngBytes(Bytes); }, [this] { return WritePngBytes(); },
+      Width_ > 0 && Height_ > 0 && DefaultFilterClass != nullptr);
+}
+
+namespace {
+
+constexpr std::align_val_t PixelAlignment{16};
+
+// Calls a copy of the handler, so that a handler that frees the bitmap or replaces its
+// own event does not destroy the callable while it runs.
+template <class TEvent, class TSender>
+void Fire(const TEvent& Event, TSender* Sender) {
+  if (!Event) return;
+  const TEvent Handler = Event;
+  Handler(Sender);
+}
+
+std::string NumberText(std::int64_t Value) {
+  char Buffer[24];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
+std::string SizeText(std::int32_t Width, std::int32_t Height) { return NumberText(Width) + " x " + NumberText(Height); }
+
+}  // namespace
+
+void TkoBitmap::TPixelDeleter::operator()(std::uint32_t* Pixels) const noexcept {
+  ::operator delete[](Pixels, PixelAlignment);
+}
+
+TkoBitmap::TPixelBlock TkoBitmap::AllocatePixels(std::int32_t Width, std::int32_t Height) {
+  // In 64 bits: the product of two 32-bit sizes overflows 32 bits long before the cap.
+  const std::int64_t Count = static_cast<std::int64_t>(Width) * Height;
+  if (Width <= 0 || Height <= 0 || Count > MaxBitmapPixels)
+    throw EOutOfResources("Bitmap size " + SizeText(Width, Height) + " is outside 1 to " + NumberText(MaxBitmapPixels) +
+                          " pixels");
+  const std::size_t Bytes = static_cast<std::size_t>(Count) * sizeof(std::uint32_t);
+  void* Memory = ::operator new[](Bytes, PixelAlignment, std::nothrow);
+  if (!Memory) throw EOutOfResources("Not enough memory for a bitmap of " + SizeText(Width, Height) + " pixels");
+  TPixelBlock Block(static_cast<std::uint32_t*>(Memory));
+  FillLongwords(Block.get(), static_cast<std::ptrdiff_t>(Count), 0);
+  return Block;
+}
+
+TkoBitmap::TkoBitmap() = default;
+
+TkoBitmap::TkoBitmap(std::int32_t Width, std::int32_t Height) : Height_(Height), Width_(Width) { Recreate(); }
+
+TkoBitmap::~TkoBitmap() {
+  MarkDead();  // calls up the stack that fired an event stop before touching it
+  Canvas_.reset();
+  Fire(FreeHook_, this);
+  Handle_ = nullptr;
+  Bits_.reset();
+}
+
+std::unique_ptr<TkoBitmap> TkoBitmap::CreateFromStream(std::istream& Stream) {
+  auto Bitmap = std::make_unique<TkoBitmap>();
+  Bitmap->LoadFromStream(Stream);
+  return Bitmap;
+}
+
+void TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits) {
+  const TkoAliveGuard Alive(this);
+  Fire(BeforeResize_, this);
+  if (!Alive) return;
+  Fire(FreeHook_, this);
+  if (!Alive) return;
+  Handle_ = nullptr;
+  Canvas_.reset();
+  Bits_ = std::move(NewBits);
+  Width_ = Width;
+  Height_ = Height;
+  NeedUpdate_ = true;
+  Fire(AfterResize_, this);
+}
+
+void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
+  if (Width <= 0 || Height <= 0) Width = Height = 0;
+  if (Width == Width_ && Height == Height_) return;
+  // The new block is made before any hook runs, so a refused size changes nothing.
+  ReplacePixels(Width, Height, Width == 0 ? TPixelBlock() : AllocatePixels(Width, Height));
+}
+
+void TkoBitmap::Recreate() {
+  const std::int32_t Width = std::max(Width_, 1);
+  const std::int32_t Height = std::max(Height_, 1);
+  ReplacePixels(Width, Height, AllocatePixels(Width, Height));
+}
+
+void TkoBitmap::Clear(TkoColor Color) {
+  FillLongwords(Bits_.get(), PixelCount(), PremultiplyColor(Color));
+  NeedUpdate_ = true;
+}
+
+void TkoBitmap::Changed() {
+  NeedUpdate_ = true;
+  Fire(OnChange_, this);
+}
+
+void TkoBitmap::Assign(const TkoPersistent& Source) {
+  const auto* Other = dynamic_cast<const TkoBitmap*>(&Source);
+  if (!Other) {
+    TkoPersistent::Assign(Source);
+    return;
+  }
+  const TkoAliveGuard Alive(this);
+  const TkoAliveGuard SourceAlive(Other);
+  SetSize(Other->Width_, Other->Height_);
+  if (!Alive) return;
+  // A resize hook may have freed or resized the source: copy only into a matching block.
+  if (SourceAlive.Alive() && Other != this && Other->Width_ == Width_ && Other->Height_ == Height_)
+    MoveLongwords(Other->Bits_.get(), Bits_.get(), PixelCount());
+  Changed();
+}
+
+TkoCanvas* TkoBitmap::GetCanvas() {
+  // A canvas over no pixel memory would have nothing to draw into.
+  if (!Canvas_ && Bits_ && DefaultCanvasClass && DefaultCanvasClass->CreateForBitmap) {
+    Canvas_ = DefaultCanvasClass->CreateForBitmap(*this);
+    Canvas_->SetMatrix(IdentityMatrix);
+  }
+  return Canvas_.get();
+}
+
+std::uint32_t* TkoBitmap::GetScanline(std::int32_t Row) {
+  if (!Bits_ || Row < 0 || Row >= Height_) return nullptr;
+  return Bits_.get() + static_cast<std::ptrdiff_t>(Row) * Width_;
+}
+
+const std::uint32_t* TkoBitmap::GetScanline(std::int32_t Row) const {
+  return const_cast<TkoBitmap*>(this)->GetScanline(Row);
+}
+
+bool TkoBitmap::TakeDecoded(TkoBitmap& Decoded, bool Success) {
+  if (!Success) {
+    // No half-decoded picture and no previous content survives a failed load.
+    SetSize(0, 0);
+    return false;
+  }
+  const TkoAliveGuard Alive(this);
+  const std::int32_t Width = Decoded.Width_;
+  const std::int32_t Height = Decoded.Height_;
+  TPixelBlock Pixels = std::move(Decoded.Bits_);
+  Decoded.Width_ = Decoded.Height_ = 0;
+  ReplacePixels(Width, Height, std::move(Pixels));
+  if (Alive.Alive()) Changed();
+  return true;
+}
+
+// Codecs decode into a private bitmap without hooks, so no hook ever sees a half-decoded
+// picture or frees the target under a codec; the result then replaces the pixels at once.
+bool TkoBitmap::LoadFromFile(const std::string& FileName, float Rotation) {
+  std::error_code Error;
+  if (!std::filesystem::exists(FileName, Error)) return false;
+  const auto Filter = CreateDefaultFilter();
+  if (!Filter) return false;
+  TkoBitmap Decoded;
+  const bool Success = Filter->LoadFromFile(FileName, Decoded, Rotation);
+  return TakeDecoded(Decoded, Success);
+}
+
+bool TkoBitmap::LoadThumbnailFromFile(const std::string& FileName, bool UseEmbedded, std::int32_t FitWidth,
+                                      std::int32_t FitHeight) {
+  const auto Filter = CreateDefaultFilter();
+  if (!Filter) return false;
+  TkoBitmap Decoded;
+  const bool Success = Filter->LoadThumbnailFromFile(FileName, FitWidth, FitHeight, UseEmbedded, Decoded);
+  return TakeDecoded(Decoded, Success);
+}
+
+bool TkoBitmap::SaveToFile(const std::string& FileName, std::string_view Params) const {
+  if (!Bits_) return false;
+  const auto Filter = CreateDefaultFilter();
+  return Filter && Filter->SaveToFile(FileName, *this, Params);
+}
+
+bool TkoBitmap::LoadFromStream(std::istream& Stream) {
+  const auto Filter = CreateDefaultFilter();
+  if (!Filter) return false;
+  TkoBitmap Decoded;
+  bool Success;
+  if (Stream.tellg() == std::streampos(0)) {
+    Success = Filter->LoadFromStream(Stream, Decoded);
+  } else {
+    // Codecs read from the start of their stream; a picture inside a larger stream (or in
+    // one that cannot tell its position) is decoded from a copy of the remaining bytes.
+    std::string Bytes{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+    std::istringstream Rest(std::move(Bytes));
+    Success = Filter->LoadFromStream(Rest, Decoded);
+  }
+  return TakeDecoded(Decoded, Success);
+}
+
+bool TkoBitmap::SaveToStream(std::ostream& Stream) const {
+  if (!Bits_) return false;
+  const auto Filter = CreateDefaultFilter();
+  // Always lossless: JPEG would alter opaque pictures a little on every save.
+  return Filter && Filter->SaveToStream(Stream, *this, "png", "");
+}
+
+std::string TkoBitmap::WritePngBytes() const {
+  std::ostringstream Stream;
+  if (!SaveToStream(Stream)) return {};
+  return std::move(Stream).str();
+}
+
+bool TkoBitmap::ReadPngBytes(std::string_view Bytes) {
+  std::istringstream Stream{std::string(Bytes)};
+  return LoadFromStream(Stream);
+}
+
+void TkoBitmap::FlipVertical() {
+  for (std::int32_t Top = 0, Bottom = Height_ - 1; Top < Bottom; ++Top, --Bottom) {
+    std::uint32_t* Upper = GetScanline(Top);
+    std::swap_ranges(Upper, Upper + Width_, GetScanline(Bottom));
+  }
+  Changed();
+}
+
+void TkoBitmap::InvertAlpha() {
+  std::uint32_t* Pixel = Bits_.get();
+  for (std::ptrdiff_t I = 0, Count = PixelCount(); I < Count; ++I) {
+    const TkoColor Plain = UnpremultiplyColor(Pixel[I]);
+    Pixel[I] = PremultiplyColor((Plain & 0x00FFFFFFu) | (255u - (Plain >> 24)) << 24);
+  }
+  Changed();
+}
+
+void TkoBitmap::FillColor(TkoColor Color) {
+  std::uint32_t* Pixel = Bits_.get();
+  for (std::ptrdiff_t I = 0, Count = PixelCount(); I < Count; ++I) {
+    const std::uint32_t Alpha = Pixel[I] >> 24;
+    if (Alpha != 0) Pixel[I] = PremultiplyColor(ColorWithOpacity(Color, static_cast<float>(Alpha) / 255.0f));
+  }
+  Changed();
+}
+
+std::vector<std::uint8_t> TkoBitmap::CreateAlphaMask() const {
+  std::vector<std::uint8_t> Mask(static_cast<std::size_t>(PixelCount()));
+  const std::uint32_t* Pixel = Bits_.get();
+  for (std::size_t I = 0; I < Mask.size(); ++I) Mask[I] = static_cast<std::uint8_t>(Pixel[I] >> 24);
+  return Mask;
+}
+
+void TkoBitmap::KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX, std::int32_t DY) {
+  // In 64 bits, so that shifts near the int32 limits cannot overflow; only pixels whose
+  // shifted position lies inside the bitmap are visited.
+  const std::int64_t Width = Width_;
+  const std::int64_t Height = Height_;
+  const std::int64_t Left = std::clamp<std::int64_t>(DX, 0, Width);
+  const std::int64_t Right = std::clamp<std::int64_t>(Width + DX, 0, Width);
+  const std::int64_t Top = std::clamp<std::int64_t>(DY, 0, Height);
+  const std::int64_t Bottom = std::clamp<std::int64_t>(Height + DY, 0, Height);
+  for (std::int64_t Y = Top; Y < Bottom; ++Y) {
+    std::uint32_t* Row = Bits_.get() + Y * Width;
+    for (std::int64_t X = Left; X < Right; ++X) {
+      const auto Index = static_cast<std::size_t>((Y - DY) * Width + (X - DX));
+      if (Index >= Mask.size()) continue;
+      const std::uint8_t M = Mask[Index];
+      if (M == 0) continue;
+      Row[X] = PremultiplyColor(ColorWithOpacity(UnpremultiplyColor(Row[X]), static_cast<float>(255 - M) / 255.0f));
+    }
+  }
+  Changed();
+}
+
+}  // namespace ko

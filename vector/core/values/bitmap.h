@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// TkoBitmap, the 2D library's pixel buffer. The core never names a back end or a codec:
+// a bitmap's canvas comes from DefaultCanvasClass and its codec from DefaultFilterClass,
+// both set by start-up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vector/core/objects/class_info.h"
+#include "vector/core/base/color.h"
+#include "vector/core/objects/events.h"
+#include "vector/core/objects/persistent.h"
+
+namespace ko {
+
+class TkoBitmap;
+class TkoCanvas;
+
+// The largest bitmap, in pixels (1 GiB of pixel memory). Larger sizes raise
+// EOutOfResources; codecs check a picture's declared size against it before decoding.
+inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
+
+// An event whose sender is a bitmap (FreeHook).
+using TkoBitmapEvent = TkoEvent<TkoBitmap*>;
+
+// TkoBitmap: Width x Height premultiplied ARGB pixels (TkoColor layout) in one block it
+// owns, rows from the top with no gap between them: Cairo's ARGB32 layout with a stride
+// of Width * 4, so a back end wraps the block without copying. It owns its canvas (made on
+// first use); the back end owns Handle and frees it from FreeHook. Image shapes, brushes,
+// effects and thumbnails use it.
+class TkoBitmap : public TkoPersistent {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  // "PNG": the picture, always written losslessly through the default codec; skipped
+  // when no codec is registered. Reading takes whatever format the codec recognises.
+  void DefineProperties(TkoFiler& Filer) override;
+
+  // An empty bitmap: 0 x 0, no pixel memory.
+  TkoBitmap();
+  // Sizes of 0 or less become 1; every pixel is 0. Raises EOutOfResources above the cap.
+  TkoBitmap(std::int32_t Width, std::int32_t Height);
+  ~TkoBitmap() override;
+
+  // A bitmap decoded by the default codec; empty (0 x 0) when decoding failed.
+  static std::unique_ptr<TkoBitmap> CreateFromStream(std::istream& Stream);
+
+  // Replaces the pixel memory with Width x Height pixels of 0; nothing when the size is
+  // unchanged. A size of 0 or less in either direction frees the pixels (0 x 0). Above
+  // the cap it raises EOutOfResources and changes nothing. Fires BeforeResize, FreeHook
+  // and AfterResize, not OnChange. A hook may free the bitmap (the resize stops there)
+  // or resize it again: this size replaces one set from BeforeResize or FreeHook, and
+  // one set from AfterResize replaces this one.
+  void SetSize(std::int32_t Width, std::int32_t Height);
+  // Replaces the pixel memory at the current size (at least 1 x 1) with pixels of 0.
+  void Recreate();
+  // Every pixel becomes PremultiplyColor(Color); no OnChange.
+  void Clear(TkoColor Color);
+  // From a TkoBitmap: its size and pixels, then OnChange. Otherwise the base behaviour.
+  void Assign(const TkoPersistent& Source) override;
+
+  // Made on first use by DefaultCanvasClass (CreateForBitmap, then the identity matrix);
+  // the same canvas until the pixel memory is replaced. nullptr when no canvas class is
+  // installed or the bitmap has no pixels.
+  TkoCanvas* GetCanvas();
+  // The row's first pixel; nullptr for a row outside the bitmap.
+  std::uint32_t* GetScanline(std::int32_t Row);
+  const std::uint32_t* GetScanline(std::int32_t Row) const;
+
+  // Codec operations, each through a temporary codec of DefaultFilterClass; each reports
+  // success. Loads fire OnChange when they succeed and leave the bitmap empty when the
+  // codec fails; without a codec, or for a missing file, the bitmap is left as it was.
+  bool LoadFromFile(const std::string& FileName, float Rotation = 0);
+  bool LoadThumbnailFromFile(const std::string& FileName, bool UseEmbedded, std::int32_t FitWidth,
+                             std::int32_t FitHeight);
+  bool SaveToFile(const std::string& FileName, std::string_view Params = {}) const;
+  // Decodes whatever format the codec recognises, from the stream's position on.
+  bool LoadFromStream(std::istream& Stream);
+  // Always PNG, so pixels survive every save unchanged. An empty bitmap writes nothing.
+  bool SaveToStream(std::ostream& Stream) const;
+  // The bytes of the "PNG" stream property: the file image of the picture, or nothing
+  // when there is no codec or no pixels.
+  std::string WritePngBytes() const;
+  bool ReadPngBytes(std::string_view Bytes);
+
+  // Pixel operations of the bitmap effects. All but CreateAlphaMask set NeedUpdate and
+  // fire OnChange.
+  void FlipVertical();
+  // Each pixel's plain alpha becomes 255 - alpha.
+  void InvertAlpha();
+  // Each pixel that is not fully transparent becomes Color with its alpha scaled by the
+  // pixel's alpha.
+  void FillColor(TkoColor Color);
+  // Width x Height bytes, byte i being the alpha of pixel i.
+  std::vector<std::uint8_t> CreateAlphaMask() const;
+  // Each pixel (x, y) whose shifted position (x - DX, y - DY) lies inside the bitmap loses
+  // the opacity the mask (Width x Height bytes) holds there. Mask bytes past its end count
+  // as 0.
+  void KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX, std::int32_t DY);
+
+  std::uint32_t* GetBits() { return Bits_.get(); }
+  const std::uint32_t* GetBits() const { return Bits_.get(); }
+  std::int32_t GetWidth() const { return Width_; }
+  std::int32_t GetHeight() const { return Height_; }
+  bool IsEmpty() const { return !Bits_; }
+  // The back end's image object over the pixels; cleared whenever the memory goes away.
+  void* GetHandle() const { return Handle_; }
+  void SetHandle(void* Value) { Handle_ = Value; }
+  // Set when the pixels change; the back end clears it when it binds the bitmap.
+  bool GetNeedUpdate() const { return NeedUpdate_; }
+  void SetNeedUpdate(bool Value) { NeedUpdate_ = Value; }
+
+  const TkoNotifyEvent& GetOnChange() const { return OnChange_; }
+  void SetOnChange(TkoNotifyEvent Value) { OnChange_ = std::move(Value); }
+  // Fired before the pixel memory is freed or replaced, while Handle is still set.
+  const TkoBitmapEvent& GetFreeHook() const { return FreeHook_; }
+  void SetFreeHook(TkoBitmapEvent Value) { FreeHook_ = std::move(Value); }
+  const TkoNotifyEvent& GetAfterResize() const { return AfterResize_; }
+  void SetAfterResize(TkoNotifyEvent Value) { AfterResize_ = std::move(Value); }
+  const TkoNotifyEvent& GetBeforeResize() const { return BeforeResize_; }
+  void SetBeforeResize(TkoNotifyEvent Value) { BeforeResize_ = std::move(Value); }
+
+ private:
+  // Frees a 16-byte aligned pixel block.
+  struct TPixelDeleter {
+    void operator()(std::uint32_t* Pixels) const noexcept;
+  };
+  using TPixelBlock = std::unique_ptr<std::uint32_t[], TPixelDeleter>;
+
+  static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height);
+  std::ptrdiff_t PixelCount() const { return static_cast<std::ptrdiff_t>(Width_) * Height_; }
+  // The one place pixel memory is replaced: hooks, then the swap.
+  void ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits);
+  // Moves a decoded picture in on success, empties the bitmap on failure.
+  bool TakeDecoded(TkoBitmap& Decoded, bool Success);
+  void Changed();
+
+  TPixelBlock Bits_;
+  void* Handle_ = nullptr;
+  std::int32_t Height_ = 0;
+  TkoNotifyEvent OnChange_;
+  std::int32_t Width_ = 0;
+  bool NeedUpdate_ = false;
+  TkoBitmapEvent FreeHook_;
+  TkoNotifyEvent AfterResize_;
+  TkoNotifyEvent BeforeResize_;
+  TkoOwned<TkoCanvas> Canvas_;
+};
+
+}  // namespace ko

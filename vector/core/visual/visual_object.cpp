@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: MIT
+// TkoVisualObject: construction, published properties, matrices, coordinate conversions,
+// rectangles, the size and position setters and the tree hooks.
+#include "vector/core/visual/visual_object.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "vector/core/values/bitmap.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/objects/popup_menu.h"
+#include "vector/core/visual/visual_object_p.h"
+
+namespace ko {
+
+namespace {
+
+// A published boolean that only the object itself changes (state read by triggers).
+template <class T>
+TkoPropInfo StateProp(std::string Name, bool (T::*Get)() const) {
+  TkoPropInfo P;
+  P.Name = std::move(Name);
+  P.Kind = TkoPropKind::Boolean;
+  P.Default.emplace(int64_t{0});
+  P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(int64_t{(detail::As<T>(O).*Get)() ? 1 : 0}); };
+  return NotStored(std::move(P));
+}
+
+TkoMatrix TranslationMatrix(float X, float Y) { return {1, 0, 0, 0, 1, 0, X, Y, 1}; }
+
+}  // namespace
+
+const TkoClassInfo TkoVisualObject::ClassInfo = DefineClass<TkoVisualObject, TkoObject>(
+    "TkoVisualObject",
+    {
+        ObjectProp("Position", &TkoVisualObject::GetPosition),
+        ObjectProp("Scale", &TkoVisualObject::GetScale),
+        FloatProp("RotateAngle", &TkoVisualObject::GetRotateAngle, &TkoVisualObject::SetRotateAngle,
+                  std::optional(0.f)),
+        ObjectProp("RotateCenter", &TkoVisualObject::GetRotateCenter),
+        FloatProp("Width", &TkoVisualObject::GetWidth, &TkoVisualObject::SetWidth, std::optional(50.f)),
+        FloatProp("Height", &TkoVisualObject::GetHeight, &TkoVisualObject::SetHeight, std::optional(50.f)),
+        EnumProp("Align", &TkoVisualObject::GetAlign, &TkoVisualObject::SetAlign, std::optional(TkoAlign::maNone)),
+        ObjectProp("Margins", &TkoVisualObject::GetMargins),
+        ObjectProp("Padding", &TkoVisualObject::GetPadding),
+        BoolProp("Visible", &TkoVisualObject::GetVisible, &TkoVisualObject::SetVisible, true),
+        StateProp("IsVisible", &TkoVisualObject::IsVisible),
+        BoolProp("Enabled", &TkoVisualObject::GetEnabled, &TkoVisualObject::SetEnabled, true),
+        FloatProp("Opacity", &TkoVisualObject::GetOpacity, &TkoVisualObject::SetOpacity, std::optional(1.f)),
+        BoolProp("HitTest", &TkoVisualObject::GetHitTest, &TkoVisualObject::SetHitTest, true),
+        BoolProp("ClipChildren", &TkoVisualObject::GetClipChildren, &TkoVisualObject::SetClipChildren, false),
+        BoolProp("ClipParent", &TkoVisualObject::GetClipParent, &TkoVisualObject::SetClipParent, false),
+        BoolProp("CanClipped", &TkoVisualObject::GetCanClipped, &TkoVisualObject::SetCanClipped, true),
+        BoolProp("Locked", &TkoVisualObject::GetLocked, &TkoVisualObject::SetLocked, false),
+        BoolProp("DesignHide", &TkoVisualObject::GetDesignHide, &TkoVisualObject::SetDesignHide, false),
+        IntProp("Cursor", &TkoVisualObject::GetCursor, &TkoVisualObject::SetCursor, std::optional(crDefault)),
+        EnumProp("DragMode", &TkoVisualObject::GetDragMode, &TkoVisualObject::SetDragMode,
+                 std::optional(TkoDragMode::muDragManual)),
+        BoolProp("DragDisableHighlight", &TkoVisualObject::GetDragDisableHighlight,
+                 &TkoVisualObject::SetDragDisableHighlight, false),
+        WideStringProp("Hint", &TkoVisualObject::GetHint, &TkoVisualObject::SetHint),
+        BoolProp("ShowHint", &TkoVisualObject::GetShowHint, &TkoVisualObject::SetShowHint, false),
+        ComponentProp("PopupMenu", &TkoVisualObject::GetPopupMenu, &TkoVisualObject::SetPopupMenu),
+        StateProp("IsMouseOver", &TkoVisualObject::GetIsMouseOver),
+        StateProp("IsFocused", &TkoVisualObject::GetIsFocused),
+        StateProp("IsDragOver", &TkoVisualObject::GetIsDragOver),
+        EventProp("OnMouseDown", &TkoVisualObject::GetOnMouseDown, &TkoVisualObject::SetOnMouseDown),
+        EventProp("OnMouseMove", &TkoVisualObject::GetOnMouseMove, &TkoVisualObject::SetOnMouseMove),
+        EventProp("OnMouseUp", &TkoVisualObject::GetOnMouseUp, &TkoVisualObject::SetOnMouseUp),
+        EventProp("OnMouseWheel", &TkoVisualObject::GetOnMouseWheel, &TkoVisualObject::SetOnMouseWheel),
+        EventProp("OnClick", &TkoVisualObject::GetOnClick, &TkoVisualObject::SetOnClick),
+        EventProp("OnDblClick", &TkoVisualObject::GetOnDblClick, &TkoVisualObject::SetOnDblClick),
+        EventProp("OnMouseEnter", &TkoVisualObject::GetOnMouseEnter, &TkoVisualObject::SetOnMouseEnter),
+        EventProp("OnMouseLeave", &TkoVisualObject::GetOnMouseLeave, &TkoVisualObject::SetOnMouseLeave),
+        EventProp("OnPaint", &TkoVisualObject::GetOnPaint, &TkoVisualObject::SetOnPaint),
+        EventProp("OnKeyDown", &TkoVisualObject::GetOnKeyDown, &TkoVisualObject::SetOnKeyDown),
+        EventProp("OnKeyUp", &TkoVisualObject::GetOnKeyUp, &TkoVisualObject::SetOnKeyUp),
+        EventProp("OnDragEnter", &TkoVisualObject::GetOnDragEnter, &TkoVisualObject::SetOnDragEnter),
+        EventProp("OnDragOver", &TkoVisualObject::GetOnDragOver, &TkoVisualObject::SetOnDragOver),
+        EventProp("OnDragDrop", &TkoVisualObject::GetOnDragDrop, &TkoVisualObject::SetOnDragDrop),
+        EventProp("OnDragLeave", &TkoVisualObject::GetOnDragLeave, &TkoVisualObject::SetOnDragLeave),
+    });
+
+TkoVisualObject::TkoVisualObject(TkoComponent* Owner)
+    : TkoObject(Owner),
+      Margins_(new TkoBounds),
+      Padding_(new TkoBounds),
+      Position_(new TkoPosition({0, 0})),
+      Scale_(new TkoPosition({1, 1})),
+      RotateCenter_(new TkoPosition({0.5f, 0.5f})) {
+  SetVisual(this);
+  Margins_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::MarginsChanged>(this);
+  Padding_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PaddingChanged>(this);
+  Position_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
+  Scale_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
+  RotateCenter_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
+}
+
+TkoVisualObject::~TkoVisualObject() = default;
+
+TkoVisualObject* TkoVisualObject::VisualParent() const {
+  TkoObject* Parent = PaintToParentActive_ ? PaintToParent_ : GetParent();
+  return Parent ? Parent->AsVisualObject() : nullptr;
+}
+
+bool TkoVisualObject::SceneDesigning() const { return GetScene() && GetScene()->GetDesigning(); }
+
+bool TkoVisualObject::RepaintsNow() const { return GetScene() && !GetScene()->GetDisableUpdate() && !InPaintTo_; }
+
+void TkoVisualObject::Loaded() {
+  TkoObject::Loaded();
+  LastWidth_ = Width_;
+  LastHeight_ = Height_;
+  MatrixChanged();
+  if (GetChildrenCount() > 0) Realign();
+  ApplyLoadedTabOrder();
+}
+
+void TkoVisualObject::DeleteChildren() {
+  // The children go now: the tab list must not outlive them.
+  TabList_.clear();
+  TkoObject::DeleteChildren();
+}
+
+// --- tree hooks ---
+
+void TkoVisualObject::ChildAdded(TkoObject* Child) {
+  TkoVisualObject* Visual = Child->AsVisualObject();
+  if (!IsLoading()) {
+    RecalcUpdateRect();
+    if (HasEffects()) {
+      MarkDirty(TkoVisualDirty::EffectBitmap);
+      Repaint();
+    }
+    if (Visual && Visual->GetAlign() != TkoAlign::maNone) Realign();
+  }
+  if (Visual) TabList_.push_back(Visual);
+}
+
+void TkoVisualObject::ChildRemoving(TkoObject* Child) {
+  if (TkoVisualObject* Visual = Child->AsVisualObject()) std::erase(TabList_, Visual);
+  ChildLeavesHost(Child);
+}
+
+void TkoVisualObject::AttachedToParent() {
+  if (!GetParent()->IsLoading()) RecalcOpacity();
+}
+
+// --- matrices and coordinates ---
+
+void TkoVisualObject::MatrixChanged() {
+  if (RepaintsNow()) Repaint();  // the old area
+  LocalMatrix_ = IdentityMatrix;
+  LocalMatrix_.m11 = Scale_->GetX();
+  LocalMatrix_.m22 = Scale_->GetY();
+  LocalMatrix_.m31 = Position_->GetX();
+  LocalMatrix_.m32 = Position_->GetY();
+  if (RotateAngle_ != 0) {
+    // Row vectors: about the centre first, then scale and move.
+    const float CX = RotateCenter_->GetX() * Width_;
+    const float CY = RotateCenter_->GetY() * Height_;
+    TkoMatrix M = MatrixMultiply(TranslationMatrix(-CX, -CY), CreateRotationMatrix(DegToRad(RotateAngle_)));
+    M = MatrixMultiply(M, TranslationMatrix(CX, CY));
+    LocalMatrix_ = MatrixMultiply(M, LocalMatrix_);
+  }
+  RecalcAbsolute();
+  RecalcUpdateRect();
+  if (RepaintsNow()) Repaint();  // the new area
+}
+
+TkoMatrix TkoVisualObject::GetAbsoluteMatrix() {
+  if (!IsDirty(TkoVisualDirty::Matrix)) return AbsoluteMatrix_;
+  if (TkoVisualObject* Parent = VisualParent())
+    AbsoluteMatrix_ =
+        MatrixMultiply(MatrixMultiply(LocalMatrix_, Parent->GetChildrenMatrix()), Parent->GetAbsoluteMatrix());
+  else
+    AbsoluteMatrix_ = LocalMatrix_;
+  Dirty_.Exclude(TkoVisualDirty::Matrix);
+  if (!InPaintTo_) MarkDirty(TkoVisualDirty::EffectBitmap);
+  // The area the object covered under its previous matrix, as the cache still holds it.
+  if (RepaintsNow() && UpdateRectComputed_) Repaint();
+  return AbsoluteMatrix_;
+}
+
+TkoMatrix TkoVisualObject::GetChildrenMatrix() { return IdentityMatrix; }
+
+TkoPoint TkoVisualObject::GetAbsoluteScale() {
+  TkoPoint Result = Scale_->GetPoint();
+  for (TkoVisualObject* P = VisualParent(); P; P = P->VisualParent()) {
+    Result.X *= P->Scale_->GetX();
+    Result.Y *= P->Scale_->GetY();
+  }
+  return Result;
+}
+
+void TkoVisualObject::RecalcAbsolute() {
+  MarkDirty(TkoVisualDirty::Matrix);
+  ForEachVisualChild([](TkoVisualObject& C) { C.RecalcAbsolute(); });
+}
+
+TkoPoint TkoVisualObject::LocalToAbsolute(const TkoPoint& P) {
+  return VectorToPoint(VectorTransform(MakeVector(P.X, P.Y, 1), GetAbsoluteMatrix()));
+}
+
+TkoPoint TkoVisualObject::AbsoluteToLocal(const TkoPoint& P) {
+  TkoMatrix M = GetAbsoluteMatrix();
+  MatrixInvert(M);
+  return VectorToPoint(VectorTransform(MakeVector(P.X, P.Y, 1), M));
+}
+
+TkoVector TkoVisualObject::LocalToAbsoluteVector(const TkoVector& V) {
+  return VectorTransform(MakeVector(V.X, V.Y, 0), GetAbsoluteMatrix());
+}
+
+TkoVector TkoVisualObject::AbsoluteToLocalVector(const TkoVector& V) {
+  TkoMatrix M = GetAbsoluteMatrix();
+  MatrixInvert(M);
+  return VectorTransform(MakeVector(V.X, V.Y, 0), M);
+}
+
+// --- rectangles ---
+
+TkoRect TkoVisualObject::GetLocalRect() { return {0, 0, Width_, Height_}; }
+
+TkoRect TkoVisualObject::GetBoundsRect() { return {0, 0, Width_, Height_}; }
+
+TkoRect TkoVisualObject::GetClipRect() { return {0, 0, Width_, Height_}; }
+
+TkoRect TkoVisualObject::GetParentedRect() {
+  const float X = Position_->GetX(), Y = Position_->GetY();
+  return {X, Y, X + Width_, Y + Height_};
+}
+
+TkoRect TkoVisualObject::GetAbsoluteRect() {
+  const std::array<TkoPoint, 4> Corners = {LocalToAbsolute({0, 0}), LocalToAbsolute({0, Height_}),
+                                           LocalToAbsolute({Width_, Height_}), LocalToAbsolute({Width_, 0})};
+  return PointsBounds(Corners);
+}
+
+TkoRect TkoVisualObject::GetSubtreeRect() {
+  TkoRect R = GetAbsoluteRect();
+  if (ClipChildren_) return R;
+  ForEachVisualChild([&](TkoVisualObject& C) {
+    if (C.Visible_) R = UniteRects(R, C.GetSubtreeRect());
+  });
+  return R;
+}
+
+// --- geometry setters ---
+
+void TkoVisualObject::SetRotateAngle(float Value) {
+  if (Value == RotateAngle_) return;
+  RotateAngle_ = NormalizeAngle(Value);
+  MatrixChanged();
+}
+
+void TkoVisualObject::MirrorNegativeWidth() {
+  if (Width_ >= 0 || !SceneDesigning()) return;
+  Width_ = -Width_;
+  Scale_->SetX(-Scale_->GetX());
+}
+
+void TkoVisualObject::MirrorNegativeHeight() {
+  if (Height_ >= 0 || !SceneDesigning()) return;
+  Height_ = -Height_;
+  Scale_->SetY(-Scale_->GetY());
+}
+
+void TkoVisualObject::SizeChanged() {
+  if (IsLoading() || !GetScene()) return;
+  RecalcUpdateRect();
+  // The new area too: without it an object that grows is never painted where it grew.
+  Repaint();
+  if (TkoVisualObject* Parent = VisualParent())
+    if (Align_ != TkoAlign::maNone || Parent->RealignsOnChildResize()) Parent->Realign();
+  if (GetChildrenCount() > 0) Realign();
+}
+
+void TkoVisualObject::SetWidth(float Value) {
+  if (Value == Width_) return;
+  Repaint();  // the old area
+  Width_ = Value;
+  MirrorNegativeWidth();
+  SizeChanged();
+}
+
+void TkoVisualObject::SetHeight(float Value) {
+  if (Value == Height_) return;
+  Repaint();  // the old area
+  Height_ = Value;
+  MirrorNegativeHeight();
+  SizeChanged();
+}
+
+void TkoVisualObject::SetBounds(float X, float Y, float Width, float Height) {
+  Repaint();  // the old area
+  bool Resized = false;
+  if (Height != Height_) {
+    Height_ = Height;
+    MirrorNegativeHeight();
+    Resized = true;
+  }
+  if (Width != Width_) {
+    Width_ = Width;
+    MirrorNegativeWidth();
+    Resized = true;
+  }
+  bool Moved = false;
+  if (X != Position_->GetX() || Y != Position_->GetY()) {
+    SetPointQuietly(*Position_, {X, Y});
+    MatrixChanged();  // marks the update rectangle and reports the new area
+    Moved = true;
+  }
+  if (IsLoading() || !Resized) return;
+  if (!Moved && GetScene()) {
+    // The cached area still has the old size.
+    RecalcUpdateRect();
+    Repaint();
+  }
+  if (TkoVisualObject* Parent = VisualParent(); Parent && Align_ != TkoAlign::maNone) Parent->Realign();
+  if (GetChildrenCount() > 0) Realign();
+}
+
+void TkoVisualObject::SetBoundsRect(const TkoRect& R) {
+  Repaint();
+  Width_ = R.Right - R.Left;
+  Height_ = R.Bottom - R.Top;
+  const float CX = RotateCenter_->GetX(), CY = RotateCenter_->GetY();
+  TkoPoint P = LocalToAbsolute({Width_ * CX + R.Left, Height_ * CY + R.Top});
+  if (TkoVisualObject* Parent = VisualParent()) P = Parent->AbsoluteToLocal(P);
+  TkoPoint NewScale = Scale_->GetPoint();
+  SetPointQuietly(*Position_, {P.X - CX * NewScale.X * Width_, P.Y - CY * NewScale.Y * Height_});
+  if (Width_ < 0) {
+    Width_ = -Width_;
+    NewScale.X = -NewScale.X;
+  }
+  if (Height_ < 0) {
+    Height_ = -Height_;
+    NewScale.Y = -NewScale.Y;
+  }
+  SetPointQuietly(*Scale_, NewScale);
+  MatrixChanged();
+  Realign();
+}
+
+void TkoVisualObject::SetSizeNoUpdate(float Width, float Height) {
+  Width_ = LastWidth_ = Width;
+  Height_ = LastHeight_ = Height;
+}
+
+void TkoVisualObject::SetAlign(TkoAlign Value) {
+  if (Value == Align_) return;
+  Align_ = Value;
+  if (!IsLoading())
+    if (TkoVisualObject* Parent = VisualParent()) Parent->Realign();
+}
+
+void TkoVisualObject::PaddingChanged(TkoPersistent*) {
+  if (TkoVisualObject* Parent = VisualParent()) Parent->Realign();
+}
+
+// --- state that spreads through the subtree ---
+
+void TkoVisualObject::SetLockedTree(bool Value) {
+  Locked_ = Value;
+  ForEachVisualChild([&](TkoVisualObject& C) { C.SetLockedTree(Value); });
+}
+
+void TkoVisualObject::SetDesignHideTree(bool Value) {
+  DesignHide_ = Value;
+  ForEachVisualChild([&](TkoVisualObject& C) { C.SetDesignHideTree(Value); });
+}
+
+void TkoVisualObject::SetDesignHide(bool Value) {
+  if (Value == DesignHide_) return;
+  DesignHide_ = Value;
+  if (!SceneDesigning() || !GetParent()) return;
+  // (Hiding the designer's selection hands the selection to the parent once the 2D
+  // designer hook exists.)
+  if (TkoVisualObject* Parent = VisualParent()) Parent->Repaint();
+}
+
+void TkoVisualObject::SetEnabled(bool Value) {
+  if (Value == Enabled_) return;
+  Enabled_ = Value;
+  RecalcEnabled();
+  RecalcOpacity();
+  Repaint();
+}
+
+void TkoVisualObject::RecalcEnabled() {
+  MarkDirty(TkoVisualDirty::AbsoluteEnabled);
+  ForEachVisualChild([](TkoVisualObject& C) { C.RecalcEnabled(); });
+}
+
+bool TkoVisualObject::GetAbsoluteEnabled() {
+  if (!IsDirty(TkoVisualDirty::AbsoluteEnabled)) return AbsoluteEnabled_;
+  TkoVisualObject* Parent = VisualParent();
+  AbsoluteEnabled_ = (Parent && !Parent->GetAbsoluteEnabled()) ? false : Enabled_;
+  Dirty_.Exclude(TkoVisualDirty::AbsoluteEnabled);
+  // An object that cannot be used cannot keep the focus.
+  if (!AbsoluteEnabled_ && CanFocused_ && IsFocused_ && GetScene()) GetScene()->SetFocused(nullptr);
+  return AbsoluteEnabled_;
+}
+
+void TkoVisualObject::ApplyResource() {
+  ForEachVisualChild([](TkoVisualObject& C) { C.ApplyResource(); });
+}
+
+}  // namespace ko

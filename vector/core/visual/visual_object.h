@@ -1,0 +1,478 @@
+// SPDX-License-Identifier: MIT
+// The 2D visual object, its alignment rule (TkoAlign) and the caches it keeps. Geometry
+// and matrices are in visual_object.cpp, painting in visual_object_paint.cpp, the layout
+// of aligned children in visual_object_align.cpp, input, focus, drag and the caret in
+// visual_object_input.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vector/core/values/bounds.h"
+#include "vector/core/base/color.h"
+#include "vector/core/base/flag_set.h"
+#include "vector/core/base/geometry.h"
+#include "vector/core/visual/input_events.h"
+#include "vector/core/objects/object.h"
+#include "vector/core/values/position.h"
+
+namespace ko {
+
+class TkoBitmap;
+class TkoBrush;
+class TkoCanvas;
+class TkoEffect;
+class TkoPopupMenu;
+
+// How a parent lays out a child (Realign).
+enum class TkoAlign : uint8_t {
+  maNone,
+  maTop,
+  maBottom,
+  maLeft,
+  maRight,
+  maClient,
+  maTopLeft,
+  maTopRight,
+  maBottomLeft,
+  maBottomRight,
+  maMostTop,
+  maMostBottom,
+  maMostLeft,
+  maMostRight,
+  maCenter,
+  maVertCenter,
+  maHorzCenter,
+  maHorizontal,
+  maVertical,
+  maScale,
+  maFit,
+  maContents,
+};
+inline constexpr std::array<std::string_view, 22> TkoAlignNames = {
+    "maNone",     "maTop",       "maBottom",     "maLeft",        "maRight",      "maClient",
+    "maTopLeft",  "maTopRight",  "maBottomLeft", "maBottomRight", "maMostTop",    "maMostBottom",
+    "maMostLeft", "maMostRight", "maCenter",     "maVertCenter",  "maHorzCenter", "maHorizontal",
+    "maVertical", "maScale",     "maFit",        "maContents"};
+constexpr std::span<const std::string_view> EnumNames(TkoAlign) { return TkoAlignNames; }
+
+enum class TkoDragMode : uint8_t { muDragManual, muDragAutomatic };
+inline constexpr std::array<std::string_view, 2> TkoDragModeNames = {"muDragManual", "muDragAutomatic"};
+constexpr std::span<const std::string_view> EnumNames(TkoDragMode) { return TkoDragModeNames; }
+
+// The component library's cursor numbers; 0 is the default cursor.
+using TkoCursor = int16_t;
+inline constexpr TkoCursor crDefault = 0;
+
+// The caches of a visual object that a change marks for recomputation.
+enum class TkoVisualDirty : uint8_t {
+  Matrix,           // AbsoluteMatrix
+  Opacity,          // AbsoluteOpacity
+  UpdateRect,       // the update rectangle
+  EffectBitmap,     // the picture the effects work on
+  AbsoluteEnabled,  // enabled as a whole
+};
+using TkoVisualDirtySet = TkoSet<TkoVisualDirty>;
+
+// OnPaint: the object, the canvas it paints on and its local rectangle.
+using TOnPaintEvent = TkoEvent<TkoPersistent*, TkoCanvas*, const TkoRect&>;
+
+// TkoVisualObject: the object with a size, a place, a transform, an opacity and a look;
+// every shape, layout and control derives from it. It owns its Position, Scale,
+// RotateCenter, Margins and Padding, its cached matrices, opacity and update rectangle,
+// and the picture its effect children work on. Hosts (ImuScene) paint the roots and each
+// object paints its children; hosts and ancestors call the invalidation operations.
+class TkoVisualObject : public TkoObject {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoVisualObject(TkoComponent* Owner);
+  ~TkoVisualObject() override;
+
+  void Loaded() override;
+  void DeleteChildren() override;
+
+  // --- published properties ---
+  TkoPosition* GetPosition() const { return Position_.get(); }
+  TkoPosition* GetScale() const { return Scale_.get(); }
+  float GetRotateAngle() const { return RotateAngle_; }
+  // Folds the angle with NormalizeAngle and rebuilds the matrix.
+  void SetRotateAngle(float Value);
+  TkoPosition* GetRotateCenter() const { return RotateCenter_.get(); }
+  float GetWidth() const { return Width_; }
+  float GetHeight() const { return Height_; }
+  TkoAlign GetAlign() const { return Align_; }
+  TkoBounds* GetMargins() const { return Margins_.get(); }
+  TkoBounds* GetPadding() const { return Padding_.get(); }
+  bool GetVisible() const { return Visible_; }
+  bool IsVisible() const { return Visible_; }
+  // Reports the area the object leaves or takes, and runs the "IsVisible" triggers.
+  void SetVisible(bool Value);
+  bool GetEnabled() const { return Enabled_; }
+  void SetEnabled(bool Value);
+  float GetOpacity() const { return Opacity_; }
+  // Clamped to 0..1.
+  void SetOpacity(float Value);
+  bool GetHitTest() const { return HitTest_; }
+  void SetHitTest(bool Value) { HitTest_ = Value; }
+  bool GetClipChildren() const { return ClipChildren_; }
+  void SetClipChildren(bool Value);
+  bool GetClipParent() const { return ClipParent_; }
+  void SetClipParent(bool Value) { ClipParent_ = Value; }
+  bool GetCanClipped() const { return CanClipped_; }
+  void SetCanClipped(bool Value) { CanClipped_ = Value; }
+  bool GetLocked() const { return Locked_; }
+  void SetLocked(bool Value) { Locked_ = Value; }
+  // Locked on the object and every visual descendant (applying a style).
+  void SetLockedTree(bool Value);
+  bool GetDesignHide() const { return DesignHide_; }
+  void SetDesignHide(bool Value);
+  // DesignHide on the object and every visual descendant (style books).
+  void SetDesignHideTree(bool Value);
+  TkoCursor GetCursor() const { return Cursor_; }
+  void SetCursor(TkoCursor Value) { Cursor_ = Value; }
+  TkoDragMode GetDragMode() const { return DragMode_; }
+  void SetDragMode(TkoDragMode Value) { DragMode_ = Value; }
+  bool GetDragDisableHighlight() const { return DragDisableHighlight_; }
+  void SetDragDisableHighlight(bool Value) { DragDisableHighlight_ = Value; }
+  const std::u16string& GetHint() const { return Hint_; }
+  void SetHint(const std::u16string& Value) { Hint_ = Value; }
+  bool GetShowHint() const { return ShowHint_; }
+  void SetShowHint(bool Value) { ShowHint_ = Value; }
+  TkoPopupMenu* GetPopupMenu() const { return PopupMenu_.get(); }
+  // Asks the menu to tell this object when it goes, and forgets the previous one.
+  void SetPopupMenu(TkoPopupMenu* Value);
+  // State that triggers read; input and focus handling keep it.
+  bool GetIsMouseOver() const { return IsMouseOver_; }
+  bool GetIsFocused() const { return IsFocused_; }
+  bool GetIsDragOver() const { return IsDragOver_; }
+  const TOnPaintEvent& GetOnPaint() const { return OnPaint_; }
+  void SetOnPaint(TOnPaintEvent Value) { OnPaint_ = std::move(Value); }
+  const TkoMouseEvent& GetOnMouseDown() const { return OnMouseDown_; }
+  void SetOnMouseDown(TkoMouseEvent Value) { OnMouseDown_ = std::move(Value); }
+  const TkoMouseMoveEvent& GetOnMouseMove() const { return OnMouseMove_; }
+  void SetOnMouseMove(TkoMouseMoveEvent Value) { OnMouseMove_ = std::move(Value); }
+  const TkoMouseEvent& GetOnMouseUp() const { return OnMouseUp_; }
+  void SetOnMouseUp(TkoMouseEvent Value) { OnMouseUp_ = std::move(Value); }
+  const TkoMouseWheelEvent& GetOnMouseWheel() const { return OnMouseWheel_; }
+  void SetOnMouseWheel(TkoMouseWheelEvent Value) { OnMouseWheel_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnClick() const { return OnClick_; }
+  void SetOnClick(TkoNotifyEvent Value) { OnClick_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnDblClick() const { return OnDblClick_; }
+  void SetOnDblClick(TkoNotifyEvent Value) { OnDblClick_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnMouseEnter() const { return OnMouseEnter_; }
+  void SetOnMouseEnter(TkoNotifyEvent Value) { OnMouseEnter_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnMouseLeave() const { return OnMouseLeave_; }
+  void SetOnMouseLeave(TkoNotifyEvent Value) { OnMouseLeave_ = std::move(Value); }
+  const TkoKeyEvent& GetOnKeyDown() const { return OnKeyDown_; }
+  void SetOnKeyDown(TkoKeyEvent Value) { OnKeyDown_ = std::move(Value); }
+  const TkoKeyEvent& GetOnKeyUp() const { return OnKeyUp_; }
+  void SetOnKeyUp(TkoKeyEvent Value) { OnKeyUp_ = std::move(Value); }
+  const TkoDragEnterEvent& GetOnDragEnter() const { return OnDragEnter_; }
+  void SetOnDragEnter(TkoDragEnterEvent Value) { OnDragEnter_ = std::move(Value); }
+  const TkoDragOverEvent& GetOnDragOver() const { return OnDragOver_; }
+  void SetOnDragOver(TkoDragOverEvent Value) { OnDragOver_ = std::move(Value); }
+  const TkoDragDropEvent& GetOnDragDrop() const { return OnDragDrop_; }
+  void SetOnDragDrop(TkoDragDropEvent Value) { OnDragDrop_ = std::move(Value); }
+  const TkoDragLeaveEvent& GetOnDragLeave() const { return OnDragLeave_; }
+  void SetOnDragLeave(TkoDragLeaveEvent Value) { OnDragLeave_ = std::move(Value); }
+
+  // --- unpublished state ---
+  bool GetCanFocused() const { return CanFocused_; }
+  void SetCanFocused(bool Value) { CanFocused_ = Value; }
+  bool GetAutoCapture() const { return AutoCapture_; }
+  void SetAutoCapture(bool Value) { AutoCapture_ = Value; }
+  bool GetNoFocusTrigger() const { return NoFocusTrigger_; }
+  void SetNoFocusTrigger(bool Value) { NoFocusTrigger_ = Value; }
+  bool GetInPaintTo() const { return InPaintTo_; }
+  bool IsDirty(TkoVisualDirty Cache) const { return Dirty_.Contains(Cache); }
+  float GetLastWidth() const { return LastWidth_; }
+  float GetLastHeight() const { return LastHeight_; }
+  const TkoMatrix& GetLocalMatrix() const { return LocalMatrix_; }
+  // The visual children in tab order.
+  const std::vector<TkoVisualObject*>& GetTabList() const { return TabList_; }
+  // The index in the visual parent's tab list; -1 without a visual parent.
+  int16_t GetTabOrder() const;
+  // While loading: kept for the parent's Loaded. Otherwise moves the object in the
+  // parent's tab list to Value clamped to the list.
+  void SetTabOrder(int16_t Value);
+  int16_t GetLoadedTabOrder() const { return LoadedTabOrder_; }
+  // Pressed: from a left press to the release; PressedDouble: from the second press of a
+  // double click to the release.
+  bool GetPressed() const { return Pressed_; }
+  bool GetPressedDouble() const { return PressedDouble_; }
+  // The text caret: nullptr until created, and while no rectangle class is registered.
+  TkoVisualObject* GetCaret() const { return Caret_.get(); }
+  // The picture the effects work on; nullptr until the first effect is painted.
+  TkoBitmap* GetEffectBitmap() const { return EffectBitmap_.get(); }
+  // The canvas painting goes to: the one PaintTo lent, else the host's; nullptr without a host.
+  TkoCanvas* GetCanvas() const;
+
+  // --- virtual operations, in the order the class introduces them ---
+  virtual void SetHeight(float Value);
+  virtual void SetWidth(float Value);
+  virtual void SetAlign(TkoAlign Value);
+  // The bounds of the four corners in host coordinates.
+  virtual TkoRect GetAbsoluteRect();
+  // Cached; recomputed after a change of the object or an ancestor.
+  virtual TkoMatrix GetAbsoluteMatrix();
+  // What this object adds between itself and its children (scrolling containers).
+  virtual TkoMatrix GetChildrenMatrix();
+  // Scale times the Scale of every visual ancestor, component by component.
+  virtual TkoPoint GetAbsoluteScale();
+  virtual TkoRect GetLocalRect();
+  // The host-coordinate area a repaint of the object covers (cached).
+  virtual TkoRect GetUpdateRect();
+  virtual TkoRect GetBoundsRect();
+  // (X, Y, X + Width, Y + Height) with Position; rotation and scale ignored.
+  virtual TkoRect GetParentedRect();
+  virtual TkoRect GetClipRect();
+  // The local rectangle united with the area of every enabled effect.
+  virtual TkoRect GetEffectsRect();
+  virtual bool GetAbsoluteEnabled();
+  // Sizes the object to R (in its own space), keeping the rotation centre where R puts it.
+  virtual void SetBoundsRect(const TkoRect& R);
+  virtual float GetAbsoluteOpacity();
+  // Design-time hooks; the design host calls them.
+  virtual void DesignSelect() {}
+  virtual void DesignClick() {}
+  virtual void DesignInsert() {}
+  // Input, focus and drag: hosts call these with points in the object's own space.
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  virtual void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy);
+  virtual void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  virtual void MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled);
+  virtual void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  // Offers the key to each visible, enabled visual child in turn until Key becomes 0.
+  virtual void DialogKey(uint16_t& Key, TkoShiftState Shift);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // Shows PopupMenu at the screen point P, rounded.
+  virtual void ContextMenu(const TkoPoint& P);
+  // The drag events; points in host coordinates.
+  virtual void DragEnter(const TkoDragObject& Data, const TkoPoint& Point);
+  virtual void DragOver(const TkoDragObject& Data, const TkoPoint& Point, bool& Accept);
+  virtual void DragDrop(const TkoDragObject& Data, const TkoPoint& Point);
+  virtual void DragLeave();
+  // A visual descendant took the focus (list items select themselves).
+  virtual void ChildFocused(TkoVisualObject*) {}
+  // The host calls these when its focused object changes (ImuScene::SetFocused).
+  virtual void EnterFocus();
+  virtual void KillFocus();
+  // Asks every visual child to apply its pending style.
+  virtual void ApplyResource();
+  // Painting hooks: shapes and controls draw themselves on GetCanvas in local coordinates.
+  virtual void BeforePaint() {}
+  virtual void Paint() {}
+  virtual void AfterPaint() {}
+  virtual void PaintChildren();
+  // Marks the absolute matrix of the object and its visual descendants for recomputation.
+  virtual void RecalcAbsolute();
+  virtual TkoPoint AbsoluteToLocal(const TkoPoint& P);
+  virtual TkoPoint LocalToAbsolute(const TkoPoint& P);
+  virtual TkoVector AbsoluteToLocalVector(const TkoVector& V);
+  virtual TkoVector LocalToAbsoluteVector(const TkoVector& V);
+  // The deepest hittable object under the host point (X, Y), the top-most first.
+  virtual TkoVisualObject* ObjectByPoint(float X, float Y);
+  // The host point mapped into the object lies strictly inside its local rectangle.
+  virtual bool PointInObject(float X, float Y);
+  // Lays out the children by their Align.
+  virtual void Realign();
+  // Marks the absolute opacity of the object and its visual descendants.
+  virtual void RecalcOpacity();
+
+  // --- geometry ---
+  // Rebuilds LocalMatrix from Position, Scale, RotateCenter and RotateAngle, marks the
+  // subtree's matrices and update rectangles, and reports the old and the new area.
+  void MatrixChanged();
+  void SetBounds(float X, float Y, float Width, float Height);
+  // Stores the size (and the size remembered by Realign); nothing else happens.
+  void SetSizeNoUpdate(float Width, float Height);
+  void DisableRealign() { Realigning_ = true; }
+  void EnableRealign() { Realigning_ = false; }
+
+  // --- repaint and caches ---
+  // Reports GetUpdateRect to the host, unless the object or its host is quiet.
+  void Repaint();
+  // The setter pattern of the look: nothing when unchanged, else store and repaint.
+  template <class T>
+  void SetAndRepaint(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Repaint();
+  }
+  // Marks the update rectangle of the object, its visual parent and its visual descendants.
+  void RecalcUpdateRect();
+  bool GetAbsoluteVisible();
+  // A TkoEffect child that is enabled or has a trigger (cached; false with EffectsDisabled).
+  bool HasEffects();
+  bool HasPaintReplacingEffect();
+  bool HasAfterPaintEffect();
+  // Marks the effect picture of the object (when it has effects) and of every visual
+  // ancestor that has effects.
+  void UpdateEffects();
+  // An effect child's settings changed: rebuild the picture.
+  void InvalidateEffectBitmap() { Dirty_.Include(TkoVisualDirty::EffectBitmap); }
+  // An effect child was switched on: ask the children again whether effects exist.
+  void MarkEffectsChanged() { EffectsChanged_ = true; }
+
+  // --- input and focus ---
+  // At run time HitTest; while the host designs, neither Locked nor DesignHide.
+  bool IsHitTestable() const;
+  // The deepest object under the host point P that accepts Data (DragOver); nullptr
+  // when none does.
+  TkoVisualObject* FindDropTarget(const TkoPoint& P, const TkoDragObject& Data);
+  // Asks the host for the focus, when the object can take it.
+  void SetFocus();
+  void Capture();
+  // Releases the capture when this object holds it.
+  void ReleaseCapture();
+  // Appends the tab list; when Recursive, each entry's own tab list after it, depth first.
+  void GetTabOrderList(std::vector<TkoVisualObject*>& List, bool Recursive);
+
+  // --- the text caret (a child rectangle, blinking when the host animates carets) ---
+  void CreateCaret();
+  void ShowCaret();
+  void HideCaret();
+  // Whole units: each coordinate rounded to the nearest.
+  void SetCaretPosition(const TkoPoint& P);
+  void SetCaretSize(const TkoPoint& P);
+  void SetCaretColor(TkoColor Color);
+
+  // --- painting into another canvas ---
+  // Draws the object and its subtree into Canvas, scaled into Rect, as a child of Parent
+  // (nullptr: as a root). Everything is put back afterwards, also when painting throws.
+  void PaintTo(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent = nullptr);
+  // Draws the effect pictures, rebuilding them when they are out of date.
+  void PaintEffects();
+
+ protected:
+  void ChildAdded(TkoObject* Child) override;
+  void ChildRemoving(TkoObject* Child) override;
+  void AttachedToParent() override;
+  bool ForwardsTriggers() const override { return Locked_ && !HitTest_; }
+  // Forgets PopupMenu when it goes.
+  void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  void BeforeDestruction() override;
+
+  // True for containers that realign when a child's size changes, whatever its Align
+  // (the content of scroll boxes).
+  virtual bool RealignsOnChildResize() const { return false; }
+
+  // The visual parent: the real one, or the one PaintTo lends while it runs.
+  TkoVisualObject* VisualParent() const;
+  // The absolute rectangle united with those of the visible visual descendants, not
+  // below an object that clips its children.
+  TkoRect GetSubtreeRect();
+  void MarkDirty(TkoVisualDirty Cache) { Dirty_.Include(Cache); }
+
+  // State that triggers read, kept by the input, focus and drag handling.
+  bool IsMouseOver_ = false;
+  bool IsFocused_ = false;
+  bool IsDragOver_ = false;
+  bool Pressed_ = false;
+  bool PressedDouble_ = false;
+
+ private:
+  friend class TPaintToScope;
+
+  void PositionChanged(TkoPersistent*) { MatrixChanged(); }
+  void MarginsChanged(TkoPersistent*) { Realign(); }
+  void PaddingChanged(TkoPersistent*);
+  // Repaints happen when there is a host whose updates are on, outside PaintTo.
+  bool RepaintsNow() const;
+  bool SceneDesigning() const;
+  // A negative size stored while the host designs becomes positive and mirrors Scale.
+  void MirrorNegativeWidth();
+  void MirrorNegativeHeight();
+  // After a size change: mark, report the new area, realign parent and self.
+  void SizeChanged();
+  void RecalcEnabled();
+  // PaintChildren's work for one child that needs painting.
+  void PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas);
+  void SetInPaintToTree(bool Value);
+  void SetTempCanvasTree(TkoCanvas* Value);
+  void RecomputeAbsoluteTree();
+  template <class F>
+  void ForEachVisualChild(F&& Visit) const;
+  // Realign's passes.
+  void AlignPass(TkoAlign Align, TkoRect& Free);
+  void AlignChild(TkoVisualObject& Child, TkoAlign Align, TkoRect& Free);
+  // Input helpers.
+  bool IsDisabledControl();
+  void MoveInTabList(TkoVisualObject* Child, int Index);
+  // Loaded's part: reorders the tab list by the children's LoadedTabOrder.
+  void ApplyLoadedTabOrder();
+  // A child leaves this tree: the host drops its references to the child's subtree.
+  void ChildLeavesHost(TkoObject* Child);
+  // The caret's fill and stroke brushes, reached through its published properties.
+  TkoBrush* CaretBrush(const char* Name) const;
+
+  // Input state.
+  bool HitTest_ = true;
+  bool ClipChildren_ = false;
+  bool AutoCapture_ = false;
+  TkoOwned<TkoBounds> Margins_;
+  TkoAlign Align_ = TkoAlign::maNone;
+  TkoOwned<TkoBounds> Padding_;
+  TkoCanvas* TempCanvas_ = nullptr;  // lent by PaintTo, not owned
+  float RotateAngle_ = 0;
+  TkoOwned<TkoPosition> Position_, Scale_, RotateCenter_;
+  bool CanFocused_ = false;
+  bool NoFocusTrigger_ = false;
+  bool ClipParent_ = false;
+  bool DesignHide_ = false;
+  TOnPaintEvent OnPaint_;
+  bool CanClipped_ = true;
+  TkoCursor Cursor_ = crDefault;
+  TkoDragMode DragMode_ = TkoDragMode::muDragManual;
+  bool DragDisableHighlight_ = false;
+  std::u16string Hint_;
+  bool ShowHint_ = false;
+  bool Enabled_ = true;
+  bool AbsoluteEnabled_ = true;
+  std::vector<TkoVisualObject*> TabList_;  // not owned: the children are
+  float Height_ = 50, LastHeight_ = 50, Width_ = 50, LastWidth_ = 50;
+  bool Visible_ = true;
+  TkoMatrix LocalMatrix_ = IdentityMatrix;
+  TkoMatrix AbsoluteMatrix_ = IdentityMatrix;
+  bool Realigning_ = false;
+  TkoOwned<TkoBitmap> EffectBitmap_;  // made by the first effect painted
+  bool Locked_ = false;
+  float Opacity_ = 1;
+  float AbsoluteOpacity_ = 1;
+  bool InPaintTo_ = false;
+  TkoRect UpdateRectCache_;
+  // The cache holds an area once computed; a cache never computed is never reported.
+  bool UpdateRectComputed_ = false;
+  TkoVisualDirtySet Dirty_{TkoVisualDirty::Matrix, TkoVisualDirty::Opacity, TkoVisualDirty::UpdateRect,
+                           TkoVisualDirty::EffectBitmap, TkoVisualDirty::AbsoluteEnabled};
+  // PaintTo paints the object as a child of another parent without touching the tree.
+  bool PaintToParentActive_ = false;
+  TkoObject* PaintToParent_ = nullptr;
+
+  // Input, focus, drag and caret.
+  TkoMouseEvent OnMouseDown_, OnMouseUp_;
+  TkoMouseMoveEvent OnMouseMove_;
+  TkoMouseWheelEvent OnMouseWheel_;
+  TkoNotifyEvent OnClick_, OnDblClick_, OnMouseEnter_, OnMouseLeave_;
+  TkoKeyEvent OnKeyDown_, OnKeyUp_;
+  TkoDragEnterEvent OnDragEnter_;
+  TkoDragOverEvent OnDragOver_;
+  TkoDragDropEvent OnDragDrop_;
+  TkoDragLeaveEvent OnDragLeave_;
+  TkoWeakPtr<TkoPopupMenu> PopupMenu_;  // not owned
+  int16_t LoadedTabOrder_ = -1;
+  TkoWeakPtr<TkoVisualObject> Caret_;  // a child owned by this object
+};
+
+}  // namespace ko

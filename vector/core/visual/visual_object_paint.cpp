@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: MIT
+// TkoVisualObject: update rectangles and repaint, visibility and opacity with their
+// caches, painting the children, painting into another canvas, and the effect picture.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/visual/effect.h"
+#include "vector/core/visual/visual_object.h"
+#include "vector/core/visual/visual_object_p.h"
+
+namespace ko {
+
+namespace {
+
+template <class F>
+void ForEachEffect(const TkoObject& Object, F&& Visit) {
+  for (int I = 0; I < Object.GetChildrenCount(); ++I)
+    if (auto* E = dynamic_cast<TkoEffect*>(Object.GetChild(I))) Visit(*E);
+}
+
+// Saves a canvas's state and restores it when the scope ends, also on an exception.
+class TCanvasStateScope {
+ public:
+  explicit TCanvasStateScope(TkoCanvas& Canvas) : Canvas_(Canvas), State_(Canvas.SaveCanvas()) {}
+  ~TCanvasStateScope() {
+    if (State_ >= 0) Canvas_.RestoreCanvas(State_);
+  }
+  TCanvasStateScope(const TCanvasStateScope&) = delete;
+  TCanvasStateScope& operator=(const TCanvasStateScope&) = delete;
+
+ private:
+  TkoCanvas& Canvas_;
+  int State_;
+};
+
+// One side of an effect picture in pixels: Length truncated toward zero, or 0 when that
+// is no whole pixel, is not a number or does not fit a bitmap side.
+std::int32_t PictureSide(float Length) {
+  const double Side = std::trunc(static_cast<double>(Length));
+  if (!(Side >= 1) || Side > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(Side);
+}
+
+// The frame drawn around a child: its local rectangle shrunk by 1, radius 1, opacity 1.
+void StrokeChildFrame(TkoCanvas& Canvas, TkoVisualObject& Child, TkoColor Color, TkoStrokeDash Dash, float Thickness) {
+  Canvas.SetMatrix(Child.GetAbsoluteMatrix());
+  Canvas.GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Canvas.GetStroke()->SetSolidColor(Color);
+  Canvas.SetStrokeCap(TkoStrokeCap::muCapFlat);
+  Canvas.SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
+  Canvas.SetStrokeDash(Dash);
+  Canvas.SetStrokeThickness(Thickness);
+  TkoRect R = Child.GetLocalRect();
+  GrowRect(R, -1, -1);
+  Canvas.DrawRect(R, 1, 1, AllCorners, 1, TkoCornerType::muCornerRound);
+}
+
+}  // namespace
+
+// --- update rectangle and repaint ---
+
+void TkoVisualObject::Repaint() {
+  ImuScene* Scene = GetScene();
+  if (!Scene) return;
+  const bool Designing = Scene->GetDesigning();
+  if (!Visible_ && !Designing) return;
+  if (Designing && DesignHide_) return;
+  if (Scene->GetDisableUpdate()) return;
+  if (!Designing && !GetAbsoluteVisible()) return;
+  Scene->AddUpdateRect(GetUpdateRect());
+}
+
+TkoRect TkoVisualObject::GetUpdateRect() {
+  if (!IsDirty(TkoVisualDirty::UpdateRect)) return UpdateRectCache_;
+  Dirty_.Exclude(TkoVisualDirty::UpdateRect);
+  // Calls made while the absolute rectangle is computed still see the previous area.
+  UpdateRectCache_ = GetAbsoluteRect();
+  UpdateRectComputed_ = true;
+  ImuScene* Scene = GetScene();
+  if (!Scene || Scene->GetDisableUpdate() || IsLoading()) return UpdateRectCache_;
+
+  for (TkoVisualObject* A = VisualParent(); A; A = A->VisualParent()) {
+    if (!A->ClipChildren_) continue;
+    const TkoRect Clip = A->GetUpdateRect();
+    const TkoRect Own = UpdateRectCache_;
+    IntersectRects(Own, Clip, UpdateRectCache_);
+  }
+  // Room for a focus frame.
+  if (CanFocused_ && IsFocused_) GrowRect(UpdateRectCache_, 5, 5);
+  // Room for the designer's selection frame and its caption.
+  if (Scene->GetSelected() == this) {
+    GrowRect(UpdateRectCache_, 4, 4);
+    UpdateRectCache_.Top -= 13;
+  }
+  if (Scene->GetPlaceObject() == this) {
+    GrowRect(UpdateRectCache_, 1, 1);
+    UpdateRectCache_.Top -= 20;
+    if (RectWidth(UpdateRectCache_) < 160) UpdateRectCache_.Right = UpdateRectCache_.Left + 160;
+  }
+  if (!ClipChildren_) {
+    if (HasEffects()) {
+      const TkoRect E = GetEffectsRect();
+      const std::array<TkoPoint, 4> Corners = {LocalToAbsolute({E.Left, E.Top}), LocalToAbsolute({E.Left, E.Bottom}),
+                                               LocalToAbsolute({E.Right, E.Bottom}), LocalToAbsolute({E.Right, E.Top})};
+      UpdateRectCache_ = UniteRects(UpdateRectCache_, PointsBounds(Corners));
+    }
+    ForEachVisualChild([&](TkoVisualObject& C) {
+      const TkoRect Child = C.GetUpdateRect();
+      UpdateRectCache_ = UniteRects(UpdateRectCache_, Child);
+    });
+  }
+  return UpdateRectCache_;
+}
+
+void TkoVisualObject::RecalcUpdateRect() {
+  // Descends even below objects already marked: a descendant may have been recomputed
+  // on its own since, and must not keep an area its ancestor's change made stale.
+  MarkDirty(TkoVisualDirty::UpdateRect);
+  if (TkoVisualObject* Parent = VisualParent()) Parent->MarkDirty(TkoVisualDirty::UpdateRect);
+  ForEachVisualChild([](TkoVisualObject& C) { C.RecalcUpdateRect(); });
+}
+
+void TkoVisualObject::SetClipChildren(bool Value) {
+  if (Value == ClipChildren_) return;
+  Repaint();  // the area as clipped before
+  ClipChildren_ = Value;
+  RecalcUpdateRect();
+  Repaint();  // the area as clipped now
+}
+
+// --- effects ---
+
+TkoRect TkoVisualObject::GetEffectsRect() {
+  const TkoRect Local = GetLocalRect();
+  TkoRect Result = Local;
+  ForEachEffect(*this, [&](TkoEffect& E) {
+    if (E.GetEnabled()) Result = UniteRects(Result, E.GetRect(Local));
+  });
+  return Result;
+}
+
+bool TkoVisualObject::HasEffects() {
+  if (GetEffectsDisabled()) return false;
+  if (EffectsChanged_) {
+    EffectsChanged_ = false;
+    HasEffectCache_ = false;
+    ForEachEffect(*this, [&](TkoEffect& E) {
+      if (E.GetEnabled() || !E.GetTrigger().empty()) HasEffectCache_ = true;
+    });
+  }
+  return HasEffectCache_;
+}
+
+bool TkoVisualObject::HasPaintReplacingEffect() {
+  if (GetEffectsDisabled()) return false;
+  bool Found = false;
+  ForEachEffect(*this, [&](TkoEffect& E) { Found = Found || (E.GetEnabled() && E.GetDisablePaint()); });
+  return Found;
+}
+
+bool TkoVisualObject::HasAfterPaintEffect() {
+  if (GetEffectsDisabled()) return false;
+  bool Found = false;
+  ForEachEffect(*this, [&](TkoEffect& E) { Found = Found || (E.GetEnabled() && E.GetAfterPaint()); });
+  return Found;
+}
+
+void TkoVisualObject::UpdateEffects() {
+  if (HasEffects()) MarkDirty(TkoVisualDirty::EffectBitmap);
+  if (TkoVisualObject* Parent = VisualParent()) Parent->UpdateEffects();
+}
+
+// --- visibility and opacity ---
+
+bool TkoVisualObject::GetAbsoluteVisible() {
+  for (TkoVisualObject* O = this; O; O = O->VisualParent())
+    if (!O->Visible_) return false;
+  return true;
+}
+
+void TkoVisualObject::SetVisible(bool Value) {
+  if (Value == Visible_) return;
+  // The area it leaves.
+  if (Visible_ && GetScene() && !GetScene()->GetDisableUpdate()) GetScene()->AddUpdateRect(GetUpdateRect());
+  Visible_ = Value;
+  if (!IsLoading() && Align_ != TkoAlign::maNone)
+    if (TkoVisualObject* Parent = VisualParent()) Parent->Realign();
+  if (Visible_) {
+    // The area it takes.
+    if (GetScene() && !GetScene()->GetDisableUpdate()) GetScene()->AddUpdateRect(GetUpdateRect());
+    StartTriggerAnimation(this, "IsVisible");
+  } else if (CanFocused_ && IsFocused_ && GetScene()) {
+    GetScene()->SetFocused(nullptr);
+  }
+}
+
+float TkoVisualObject::GetAbsoluteOpacity() {
+  if (!IsDirty(TkoVisualDirty::Opacity)) return AbsoluteOpacity_;
+  TkoVisualObject* Parent = VisualParent();
+  float Value = Parent ? Opacity_ * Parent->GetAbsoluteOpacity() : Opacity_;
+  if (!GetAbsoluteEnabled() && GetScene()) {
+    // Disabled objects look faded, except the first root and its direct children.
+    const TkoObject* Root = GetScene()->GetRoot();
+    const TkoObject* ParentObject = PaintToParentActive_ ? PaintToParent_ : GetParent();
+    if (Root != this && Root != ParentObject) Value *= 0.8f;
+  }
+  AbsoluteOpacity_ = Value;
+  Dirty_.Exclude(TkoVisualDirty::Opacity);
+  return AbsoluteOpacity_;
+}
+
+void TkoVisualObject::RecalcOpacity() {
+  MarkDirty(TkoVisualDirty::Opacity);
+  ForEachVisualChild([](TkoVisualObject& C) { C.RecalcOpacity(); });
+}
+
+void TkoVisualObject::SetOpacity(float Value) {
+  // Not-a-number counts as 0.
+  const float Clamped = !(Value > 0) ? 0.f : (Value > 1 ? 1.f : Value);
+  if (Clamped == Opacity_) return;
+  Opacity_ = Clamped;
+  RecalcOpacity();
+  Repaint();
+}
+
+// --- painting ---
+
+TkoCanvas* TkoVisualObject::GetCanvas() const {
+  if (TempCanvas_) return TempCanvas_;
+  return GetScene() ? GetScene()->GetCanvas() : nullptr;
+}
+
+void TkoVisualObject::PaintChildren() {
+  ImuScene* Scene = GetScene();
+  if (!Scene || GetChildrenCount() == 0) return;
+  const bool Designing = Scene->GetDesigning();
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
+    TkoVisualObject* Child = GetChild(I)->AsVisualObject();
+    if (!Child) continue;
+    if (!Child->Visible_ && !(Designing && !Child->Locked_)) continue;
+    if (Designing && Child->DesignHide_) continue;
+    if (Child->GetScene() != Scene) Child->SetScene(Scene);
+    if (ClipChildren_ && !RectsOverlap(Child->GetUpdateRect(), GetUpdateRect())) continue;
+    TkoCanvas* Canvas = Child->GetCanvas();
+    if (!Canvas) continue;
+
+    bool NeedsPaint = Designing || Child->InPaintTo_;
+    if (!NeedsPaint) {
+      const TkoRect Area = UniteRects(Child->GetUpdateRect(), Child->GetSubtreeRect());
+      for (int R = 0; !NeedsPaint && R < Scene->GetUpdateRectsCount(); ++R)
+        NeedsPaint = RectsOverlap(Area, Scene->GetUpdateRect(R));
+    }
+    const TkoAliveGuard ChildAlive(Child);
+    if (NeedsPaint) PaintChild(*Child, *Canvas);
+    if (!Alive || !ChildAlive) continue;
+    // Effects drawn over the object, also when the object itself was not repainted.
+    if (Child->HasAfterPaintEffect()) {
+      Canvas->SetMatrix(Child->GetAbsoluteMatrix());
+      Child->PaintEffects();
+    }
+  }
+}
+
+void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
+  std::optional<TCanvasStateScope> Clip;
+  if (ClipChildren_ && Child.CanClipped_) {
+    Clip.emplace(Canvas);
+    Canvas.SetMatrix(GetAbsoluteMatrix());
+    Canvas.IntersectClipRect(GetClipRect());
+  }
+  const TkoAliveGuard ChildAlive(&Child);
+  Canvas.SetMatrix(Child.GetAbsoluteMatrix());
+  Child.BeforePaint();
+  if (!ChildAlive) return;
+  if (!Child.HasAfterPaintEffect()) Child.PaintEffects();  // effect pictures lie under the object
+  Canvas.SetMatrix(Child.GetAbsoluteMatrix());
+  if (!Child.HasPaintReplacingEffect()) {
+    TkoVisualObject* Cutter = nullptr;
+    Child.ForEachVisualChild([&](TkoVisualObject& G) {
+      if (!Cutter && G.ClipParent_) Cutter = &G;
+    });
+    if (Cutter) {
+      // The grandchild's area is cut out of the child's own drawing.
+      const TCanvasStateScope Cut(Canvas);
+      Canvas.SetMatrix(Cutter->GetAbsoluteMatrix());
+      Canvas.ExcludeClipRect(Cutter->GetLocalRect());
+      Canvas.SetMatrix(Child.GetAbsoluteMatrix());
+      Child.Paint();
+    } else {
+      Child.Paint();
+    }
+    if (!ChildAlive) return;
+    Child.PaintChildren();
+    if (!ChildAlive) return;
+    if (Child.OnPaint_) {
+      Canvas.SetMatrix(Child.GetAbsoluteMatrix());
+      const TOnPaintEvent Handler = Child.OnPaint_;  // the handler may free the child
+      Handler(&Child, &Canvas, Child.GetLocalRect());
+      if (!ChildAlive) return;
+    }
+  }
+  Child.AfterPaint();
+  if (!ChildAlive) return;
+  // (The designer's marker for selected children is drawn here once the 2D designer hook
+  // exists.)
+  if (Child.IsDragOver_ && !Child.DragDisableHighlight_)
+    StrokeChildFrame(Canvas, Child, 0xB2005ACCu, TkoStrokeDash::muDashSolid, 3);
+}
+
+// --- painting into another canvas ---
+
+// PaintTo's state, set up in the constructor and put back in the destructor, so the tree,
+// the geometry, the canvas and the host are restored also when painting throws. A
+// PaintTo inside another (an effect picture of a descendant) leaves the outer one's state.
+class TPaintToScope {
+ public:
+  TPaintToScope(TkoVisualObject& Object, ImuScene& Scene, TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent)
+      : O_(Object),
+        Alive_(&Object),
+        Scene_(Scene),
+        Canvas_(Canvas),
+        SavedDisableUpdate_(Scene.GetDisableUpdate()),
+        SavedRealigning_(Object.Realigning_),
+        OwnsInPaintTo_(!Object.InPaintTo_),
+        SavedTempCanvas_(Object.TempCanvas_),
+        SavedPosition_(Object.Position_->GetPoint()),
+        SavedScale_(Object.Scale_->GetPoint()),
+        SavedAngle_(Object.RotateAngle_),
+        SavedParentActive_(Object.PaintToParentActive_),
+        SavedParent_(Object.PaintToParent_) {
+    Scene_.SetDisableUpdate(true);
+    O_.Realigning_ = true;
+    if (OwnsInPaintTo_) O_.SetInPaintToTree(true);
+    O_.SetTempCanvasTree(&Canvas);
+    CanvasState_ = Canvas.SaveCanvas();
+    O_.PaintToParentActive_ = true;
+    O_.PaintToParent_ = Parent;
+    SetPointQuietly(*O_.Position_, {Rect.Left, Rect.Top});
+    SetPointQuietly(*O_.Scale_, {RectWidth(Rect) / O_.Width_, RectHeight(Rect) / O_.Height_});
+    O_.RotateAngle_ = 0;
+    O_.MatrixChanged();
+  }
+
+  ~TPaintToScope() {
+    if (Alive_) {
+      O_.RotateAngle_ = SavedAngle_;
+      SetPointQuietly(*O_.Position_, SavedPosition_);
+      SetPointQuietly(*O_.Scale_, SavedScale_);
+      O_.PaintToParentActive_ = SavedParentActive_;
+      O_.PaintToParent_ = SavedParent_;
+      O_.MatrixChanged();
+      O_.RecalcUpdateRect();
+      // Recomputed now, while nothing reports or marks the effect picture: computed later
+      // they would repaint and rebuild the picture every time.
+      O_.RecomputeAbsoluteTree();
+      O_.RecalcOpacity();
+      O_.RecalcEnabled();
+      if (OwnsInPaintTo_) O_.SetInPaintToTree(false);
+      O_.Realigning_ = SavedRealigning_;
+    }
+    if (CanvasState_ >= 0) Canvas_.RestoreCanvas(CanvasState_);
+    if (Alive_) O_.SetTempCanvasTree(SavedTempCanvas_);
+    Scene_.SetDisableUpdate(SavedDisableUpdate_);
+  }
+
+  TPaintToScope(const TPaintToScope&) = delete;
+  TPaintToScope& operator=(const TPaintToScope&) = delete;
+
+ private:
+  TkoVisualObject& O_;
+  TkoAliveGuard Alive_;
+  ImuScene& Scene_;
+  TkoCanvas& Canvas_;
+  bool SavedDisableUpdate_;
+  bool SavedRealigning_;
+  bool OwnsInPaintTo_;
+  TkoCanvas* SavedTempCanvas_;
+  TkoPoint SavedPosition_;
+  TkoPoint SavedScale_;
+  float SavedAngle_;
+  bool SavedParentActive_;
+  TkoObject* SavedParent_;
+  int CanvasState_ = -1;
+};
+
+void TkoVisualObject::SetInPaintToTree(bool Value) {
+  InPaintTo_ = Value;
+  ForEachVisualChild([&](TkoVisualObject& C) { C.SetInPaintToTree(Value); });
+}
+
+void TkoVisualObject::SetTempCanvasTree(TkoCanvas* Value) {
+  TempCanvas_ = Value;
+  ForEachVisualChild([&](TkoVisualObject& C) { C.SetTempCanvasTree(Value); });
+}
+
+void TkoVisualObject::RecomputeAbsoluteTree() {
+  GetAbsoluteMatrix();
+  ForEachVisualChild([](TkoVisualObject& C) { C.RecomputeAbsoluteTree(); });
+}
+
+void TkoVisualObject::PaintTo(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent) {
+  ImuScene* Scene = GetScene();
+  if (!Scene || static_cast<double>(Width_) * Height_ == 0) return;
+  const TPaintToScope Scope(*this, *Scene, Canvas, Rect, Parent);
+  const TkoAliveGuard Alive(this);
+  Canvas.SetMatrix(GetAbsoluteMatrix());
+  BeforePaint();
+  if (Alive) Paint();
+  if (Alive) AfterPaint();
+  if (Alive) PaintChildren();
+}
+
+// --- the effect picture ---
+
+void TkoVisualObject::PaintEffects() {
+  if (GetChildrenCount() == 0 || !GetScene() || GetEffectsDisabled() || !HasEffects()) return;
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return;
+  const TCanvasStateScope Saved(*Canvas);
+  const TkoRect Local{0, 0, Width_, Height_};
+  const bool HighSpeed = RotateAngle_ == 0;
+
+  if (!IsDirty(TkoVisualDirty::EffectBitmap) && !HasPaintReplacingEffect()) {
+    // The cached picture, drawn again at every enabled effect's area.
+    if (!EffectBitmap_) return;
+    Canvas->SetMatrix(GetAbsoluteMatrix());
+    const TkoRect Source{0, 0, static_cast<float>(EffectBitmap_->GetWidth()),
+                         static_cast<float>(EffectBitmap_->GetHeight())};
+    ForEachEffect(*this, [&](TkoEffect& E) {
+      if (E.GetEnabled()) Canvas->DrawBitmap(*EffectBitmap_, Source, E.GetRect(Local), GetAbsoluteOpacity(), HighSpeed);
+    });
+    return;
+  }
+
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
+    auto* E = dynamic_cast<TkoEffect*>(GetChild(I));
+    if (!E || !E->GetEnabled()) continue;
+    const TkoRect Area = E->GetRect(Local);
+    // A mirrored object's picture is made unmirrored; its matrix mirrors it when drawn.
+    const TkoPoint AbsoluteScale = GetAbsoluteScale();
+    const TkoPoint S{std::fabs(AbsoluteScale.X), std::fabs(AbsoluteScale.Y)};
+    TkoRect Pixels = Area;
+    ScaleRect(Pixels, S.X, S.Y);
+    const std::int32_t W = PictureSide(RectWidth(Pixels));
+    const std::int32_t H = PictureSide(RectHeight(Pixels));
+    // No picture when it would be empty or larger than any bitmap may be.
+    if (W == 0 || H == 0 || static_cast<std::int64_t>(W) * H > MaxBitmapPixels) continue;
+    if (!EffectBitmap_) {
+      EffectBitmap_.reset(new TkoBitmap(W, H));
+    } else if (EffectBitmap_->GetWidth() != W || EffectBitmap_->GetHeight() != H) {
+      EffectBitmap_->SetSize(W, H);
+      EffectBitmap_->Clear(0);
+    } else {
+      EffectBitmap_->Clear(0);
+    }
+    TkoCanvas* BitmapCanvas = EffectBitmap_->GetCanvas();
+    if (!BitmapCanvas) continue;
+    {
+      const TCanvasStateScope BitmapState(*BitmapCanvas);
+      BitmapCanvas->BeginScene();
+      BitmapCanvas->SetMatrix(IdentityMatrix);
+      const TkoPoint O = E->GetOffset();
+      TkoRect Target{O.X, O.Y, Width_ + O.X, Height_ + O.Y};
+      ScaleRect(Target, S.X, S.Y);
+      PaintTo(*BitmapCanvas, Target, nullptr);
+      BitmapCanvas->EndScene();
+    }
+    if (!Alive) return;
+    E->ProcessEffect(BitmapCanvas, EffectBitmap_.get(), S.X);
+    Canvas->SetMatrix(GetAbsoluteMatrix());
+    Canvas->DrawBitmap(*EffectBitmap_, {0, 0, static_cast<float>(W), static_cast<float>(H)}, Area, GetAbsoluteOpacity(),
+                       HighSpeed);
+  }
+  if (Alive) Dirty_.Exclude(TkoVisualDirty::EffectBitmap);
+}
+
+}  // namespace ko

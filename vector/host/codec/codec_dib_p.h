@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The device-independent bitmap (DIB) reader that BMP files and ICO entries share, and the
+// last step of the decoders of this folder's own formats (storing the pixels).
+// Private to the codec; implemented in codec_bmp.cpp. Nothing here keeps state.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vector/host/codec/image_formats_p.h"
+
+namespace ko::dib {
+
+// Little-endian reads; the caller has checked the bounds.
+inline std::uint16_t ReadU16(const std::uint8_t* P) { return static_cast<std::uint16_t>(P[0] | P[1] << 8); }
+inline std::uint32_t ReadU32(const std::uint8_t* P) {
+  return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8 |
+         static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
+}
+
+inline TkoDecodeResult Failure(std::string Error) { return {false, std::move(Error)}; }
+
+// Replaces Out with Width x Height premultiplied pixels (rows from the top). The size has
+// passed CheckPictureSize (image_pixels.h).
+TkoDecodeResult StorePixels(TkoBitmap& Out, std::int32_t Width, std::int32_t Height,
+                            const std::vector<std::uint32_t>& Pixels);
+
+// Where the info header sits: after a BMP file header, or at the start of an icon entry,
+// whose declared height covers the colour image and the AND mask below it.
+enum class TDibKind : std::uint8_t { File, Icon };
+
+inline constexpr std::uint32_t BI_RGB = 0;
+inline constexpr std::uint32_t BI_RLE8 = 1;
+inline constexpr std::uint32_t BI_RLE4 = 2;
+inline constexpr std::uint32_t BI_BITFIELDS = 3;
+inline constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+
+// What a DIB's info header, bit-field masks and colour table declare, checked.
+struct TDibInfo {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;  // rows of the picture (half the declared height in icons)
+  bool TopDown = false;
+  std::uint16_t BitCount = 0;
+  std::uint32_t Compression = BI_RGB;
+  std::uint32_t Masks[4] = {};         // red, green, blue, alpha (16 and 32 bits)
+  std::vector<std::uint32_t> Palette;  // opaque ARGB, for 1 to 8 bits
+  std::uint64_t HeaderEnd = 0;         // bytes of header, masks and table from the DIB start
+};
+
+// Reads the info header at the start of Dib. The masks and colour table must end within
+// the first TableLimit bytes (the pixel data offset in a file; the entry size in an icon).
+TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, std::uint64_t TableLimit, TDibInfo& Info);
+// Just the size and bit depth the info header declares; false when it cannot be read.
+bool ReadDibSize(std::span<const std::uint8_t> Dib, TDibKind Kind, std::int32_t& Width, std::int32_t& Height,
+                 std::uint16_t& BitCount);
+
+// Bytes per stored row: rows are padded to 4 bytes.
+std::uint64_t DibRowBytes(std::int32_t Width, std::uint16_t BitCount);
+
+// Decodes the pixel rows that start at PixelData into Width x Height premultiplied pixels,
+// rows from the top. UsedAlpha tells whether the picture's alpha came from the file (a
+// 16- or 32-bit alpha channel that is not all zero); otherwise every pixel is opaque,
+// except those RLE data leaves unset, which are transparent.
+TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData,
+                                std::vector<std::uint32_t>& Pixels, bool& UsedAlpha);
+
+}  // namespace ko::dib

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// Our own ICO (and CUR) reader: picks the entry that best fits the requested size and
+// decodes it, a DIB entry through the shared DIB reader plus its AND mask, a PNG entry
+// through the PNG decoder.
+#include <algorithm>
+#include <cstring>
+
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/codec_dib_p.h"
+
+namespace ko {
+namespace {
+
+using namespace dib;
+
+constexpr std::uint64_t DirectorySize = 6;
+constexpr std::uint64_t EntrySize = 16;
+
+// One image of the icon file whose header could be read.
+struct TIconEntry {
+  size_t Number = 0;  // from 1, in directory order
+  std::span<const std::uint8_t> Data;
+  bool Png = false;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  int Depth = 0;  // bits per pixel
+};
+
+std::string Text(std::uint64_t Value) { return std::to_string(Value); }
+
+bool IsPng(std::span<const std::uint8_t> Data) {
+  return Data.size() >= 8 && std::memcmp(Data.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
+}
+
+std::uint32_t ReadBigU32(const std::uint8_t* P) {
+  return static_cast<std::uint32_t>(P[0]) << 24 | static_cast<std::uint32_t>(P[1]) << 16 |
+         static_cast<std::uint32_t>(P[2]) << 8 | P[3];
+}
+
+// Size and bits per pixel from a PNG's IHDR chunk, which must come first.
+bool ReadPngHeader(std::span<const std::uint8_t> Data, TIconEntry& Entry) {
+  if (Data.size() < 26 || std::memcmp(Data.data() + 12, "IHDR", 4) != 0) return false;
+  const std::uint32_t Width = ReadBigU32(Data.data() + 16);
+  const std::uint32_t Height = ReadBigU32(Data.data() + 20);
+  if (Width == 0 || Height == 0 || Width > INT32_MAX || Height > INT32_MAX) return false;
+  // Samples per pixel of each colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+  static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const std::uint8_t ColorType = Data[25];
+  if (ColorType > 6 || Channels[ColorType] == 0) return false;
+  Entry.Width = static_cast<std::int32_t>(Width);
+  Entry.Height = static_cast<std::int32_t>(Height);
+  Entry.Depth = Data[24] * Channels[ColorType];
+  return true;
+}
+
+// The entries whose data lies inside the file and whose header reads; fails when there
+// are none, with the reason the first one was refused.
+TkoDecodeResult ReadDirectory(std::span<const std::uint8_t> Data, std::vector<TIconEntry>& Entries) {
+  if (Data.size() < DirectorySize) return Failure("The icon file is truncated inside its header");
+  const std::uint16_t Type = ReadU16(Data.data() + 2);
+  if (ReadU16(Data.data()) != 0 || (Type != 1 && Type != 2)) return Failure("The data is not an icon file");
+  const std::uint64_t Count = ReadU16(Data.data() + 4);
+  if (Count == 0) return Failure("The icon file holds no images");
+  if (DirectorySize + Count * EntrySize > Data.size())
+    return Failure("The icon directory of " + Text(Count) + " entries runs past the end of the file");
+  std::string FirstError;
+  for (std::uint64_t I = 0; I < Count; ++I) {
+    const std::uint8_t* E = Data.data() + DirectorySize + I * EntrySize;
+    const std::uint64_t Bytes = ReadU32(E + 8);
+    const std::uint64_t Offset = ReadU32(E + 12);
+    std::string Error;
+    TIconEntry Entry;
+    Entry.Number = static_cast<size_t>(I + 1);
+    if (Bytes == 0) {
+      Error = "Icon image " + Text(I + 1) + " is empty";
+    } else if (Offset > Data.size() || Bytes > Data.size() - Offset) {
+      Error = "Icon image " + Text(I + 1) + " (offset " + Text(Offset) + ", " + Text(Bytes) +
+              " bytes) lies past the end of the file (" + Text(Data.size()) + " bytes)";
+    } else {
+      Entry.Data = Data.subspan(static_cast<size_t>(Offset), static_cast<size_t>(Bytes));
+      Entry.Png = IsPng(Entry.Data);
+      std::uint16_t Bits = 0;
+      const bool Read = Entry.Png ? ReadPngHeader(Entry.Data, Entry)
+                                  : ReadDibSize(Entry.Data, TDibKind::Icon, Entry.Width, Entry.Height, Bits);
+      if (!Entry.Png) Entry.Depth = Bits;
+      if (!Read) Error = "The header of icon image " + Text(I + 1) + " cannot be read";
+    }
+    if (Error.empty()) {
+      Entries.push_back(Entry);
+    } else if (FirstError.empty()) {
+      FirstError = std::move(Error);
+    }
+  }
+  if (Entries.empty()) return Failure(FirstError);
+  return {true, {}};
+}
+
+std::int64_t Area(const TIconEntry& E) { return static_cast<std::int64_t>(E.Width) * E.Height; }
+
+// Best first: with a fit size, the smallest entry that covers it, else the biggest;
+// without one, the biggest. Equal sizes prefer the deeper colour, then directory order.
+void SortByPreference(std::vector<TIconEntry>& Entries, const TkoDecodeOptions& Options) {
+  const bool Fit = Options.FitWidth > 0 && Options.FitHeight > 0;
+  const auto Covers = [&](const TIconEntry& E) {
+    return Fit && E.Width >= Options.FitWidth && E.Height >= Options.FitHeight;
+  };
+  std::stable_sort(Entries.begin(), Entries.end(), [&](const TIconEntry& A, const TIconEntry& B) {
+    const bool CoversA = Covers(A);
+    if (CoversA != Covers(B)) return CoversA;
+    if (Area(A) != Area(B)) return CoversA ? Area(A) < Area(B) : Area(A) > Area(B);
+    return A.Depth > B.Depth;
+  });
+}
+
+TkoDecodeResult DecodeDibEntry(const TIconEntry& Entry, TkoBitmap& Out) {
+  TDibInfo Info;
+  const TkoDecodeResult Header = ReadDibInfo(Entry.Data, TDibKind::Icon, Entry.Data.size(), Info);
+  if (!Header.Ok) return Header;
+  const std::span<const std::uint8_t> PixelData = Entry.Data.subspan(static_cast<size_t>(Info.HeaderEnd));
+  std::vector<std::uint32_t> Pixels;
+  bool UsedAlpha;
+  const TkoDecodeResult Decoded = DecodeDibPixels(Info, PixelData, Pixels, UsedAlpha);
+  if (!Decoded.Ok) return Decoded;
+  if (!UsedAlpha) {
+    // Without alpha, the 1-bit AND mask below the colour rows marks the transparent pixels.
+    const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
+    const std::uint64_t Height = static_cast<std::uint64_t>(Info.Height);
+    const std::uint64_t MaskStart = DibRowBytes(Info.Width, Info.BitCount) * Height;
+    const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
+    if (PixelData.size() < MaskStart || PixelData.size() - MaskStart < MaskRow * (Height - 1) + (Width + 7) / 8)
+      return Failure("The transparency mask of icon image " + Text(Entry.Number) + " is truncated");
+    for (std::uint64_t R = 0; R < Height; ++R) {
+      const std::uint8_t* Mask = PixelData.data() + MaskStart + R * MaskRow;
+      std::uint32_t* Row = Pixels.data() + (Info.TopDown ? R : Height - 1 - R) * Width;
+      for (std::uint64_t X = 0; X < Width; ++X)
+        if (Mask[X / 8] & (0x80 >> (X % 8))) Row[X] = 0;
+    }
+  }
+  return StorePixels(Out, Info.Width, Info.Height, Pixels);
+}
+
+}  // namespace
+
+bool ReadIcoSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
+  std::vector<TIconEntry> Entries;
+  if (!ReadDirectory(Data, Entries).Ok) return false;
+  SortByPreference(Entries, {});
+  Width = Entries.front().Width;
+  Height = Entries.front().Height;
+  return true;
+}
+
+TkoDecodeResult DecodeIco(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  std::vector<TIconEntry> Entries;
+  const TkoDecodeResult Directory = ReadDirectory(Data, Entries);
+  if (!Directory.Ok) return Directory;
+  SortByPreference(Entries, Options);
+  // A damaged entry gives way to the next best one; the best one's error is reported
+  // when none decodes.
+  TkoDecodeResult First;
+  for (const TIconEntry& Entry : Entries) {
+    TkoDecodeResult Result = Entry.Png ? DecodePng(Entry.Data, Out, Options) : DecodeDibEntry(Entry, Out);
+    if (Result.Ok) return Result;
+    if (First.Error.empty()) First = std::move(Result);
+  }
+  if (First.Error.empty()) First.Error = "No image of the icon file could be decoded";
+  return First;
+}
+
+}  // namespace ko

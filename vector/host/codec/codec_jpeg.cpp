@@ -1,0 +1,457 @@
+// SPDX-License-Identifier: MIT
+// JPEG through libjpeg-turbo: decoding at a reduced DCT scale when a fit size allows,
+// straight into BGRA rows (the bitmap's layout), CMYK converted here, the EXIF
+// orientation applied so pictures come out upright; encoding from the unpremultiplied
+// pixels. libjpeg reports errors by calling back; its callbacks here never print and
+// never exit, they longjmp back to the one frame that called into the library.
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/image_pixels.h"
+
+namespace ko {
+namespace {
+
+TkoDecodeResult Failure(std::string Error) { return {false, std::move(Error)}; }
+
+// ---- The header, read by hand: size, EXIF orientation, EXIF thumbnail. ----
+
+struct TJpegHeader {
+  bool HasFrame = false;
+  std::int32_t Width = 0;  // as stored, before the orientation is applied
+  std::int32_t Height = 0;
+  int Orientation = 1;
+  std::span<const std::uint8_t> Thumbnail;  // the JPEG that EXIF embeds, if any
+};
+
+// Bounds-checked reads inside the TIFF structure of an EXIF segment.
+class TExifReader {
+ public:
+  explicit TExifReader(std::span<const std::uint8_t> Tiff) : Tiff_(Tiff) {}
+  bool ReadByteOrder() {
+    if (Tiff_.size() < 8) return false;
+    if (Tiff_[0] == 'I' && Tiff_[1] == 'I')
+      BigEndian_ = false;
+    else if (Tiff_[0] == 'M' && Tiff_[1] == 'M')
+      BigEndian_ = true;
+    else
+      return false;
+    std::uint32_t Magic = 0;
+    return U16(2, Magic) && Magic == 42;
+  }
+  bool U16(std::size_t At, std::uint32_t& Value) const {
+    if (At > Tiff_.size() || Tiff_.size() - At < 2) return false;
+    const std::uint8_t* P = Tiff_.data() + At;
+    Value = BigEndian_ ? (std::uint32_t{P[0]} << 8 | P[1]) : (std::uint32_t{P[1]} << 8 | P[0]);
+    return true;
+  }
+  bool U32(std::size_t At, std::uint32_t& Value) const {
+    std::uint32_t A = 0, B = 0;
+    if (!U16(At, A) || !U16(At + 2, B)) return false;
+    Value = BigEndian_ ? (A << 16 | B) : (B << 16 | A);
+    return true;
+  }
+  std::span<const std::uint8_t> Slice(std::uint32_t Offset, std::uint32_t Length) const {
+    if (Offset > Tiff_.size() || Tiff_.size() - Offset < Length) return {};
+    return Tiff_.subspan(Offset, Length);
+  }
+
+ private:
+  std::span<const std::uint8_t> Tiff_;
+  bool BigEndian_ = false;
+};
+
+constexpr std::uint32_t TagOrientation = 0x0112;
+constexpr std::uint32_t TagThumbnailOffset = 0x0201;
+constexpr std::uint32_t TagThumbnailLength = 0x0202;
+constexpr std::uint32_t TypeShort = 3;
+
+// Calls Visit(Tag, Type, EntryOffset) for each entry of the IFD at Offset; the offset of
+// the next IFD, or 0.
+template <class TVisit>
+std::uint32_t WalkIfd(const TExifReader& Exif, std::uint32_t Offset, TVisit&& Visit) {
+  std::uint32_t Count = 0;
+  if (Offset == 0 || !Exif.U16(Offset, Count)) return 0;
+  for (std::uint32_t I = 0; I < Count; ++I) {
+    const std::size_t Entry = std::size_t{Offset} + 2 + std::size_t{I} * 12;
+    std::uint32_t Tag = 0, Type = 0;
+    if (!Exif.U16(Entry, Tag) || !Exif.U16(Entry + 2, Type)) return 0;
+    Visit(Tag, Type, Entry);
+  }
+  std::uint32_t Next = 0;
+  if (!Exif.U32(std::size_t{Offset} + 2 + std::size_t{Count} * 12, Next)) return 0;
+  // A next IFD at or before this one would loop.
+  return Next > Offset ? Next : 0;
+}
+
+void ReadExif(std::span<const std::uint8_t> Payload, TJpegHeader& Header) {
+  static constexpr std::uint8_t ExifId[] = {'E', 'x', 'i', 'f', 0, 0};
+  if (Payload.size() < sizeof ExifId || std::memcmp(Payload.data(), ExifId, sizeof ExifId) != 0) return;
+  TExifReader Exif(Payload.subspan(sizeof ExifId));
+  std::uint32_t First = 0;
+  if (!Exif.ReadByteOrder() || !Exif.U32(4, First)) return;
+  const std::uint32_t Second = WalkIfd(Exif, First, [&](std::uint32_t Tag, std::uint32_t Type, std::size_t Entry) {
+    std::uint32_t Value = 0;
+    if (Tag == TagOrientation && Type == TypeShort && Exif.U16(Entry + 8, Value) && Value >= 1 && Value <= 8)
+      Header.Orientation = static_cast<int>(Value);
+  });
+  std::uint32_t ThumbnailOffset = 0, ThumbnailLength = 0;
+  WalkIfd(Exif, Second, [&](std::uint32_t Tag, std::uint32_t /*Type*/, std::size_t Entry) {
+    if (Tag == TagThumbnailOffset) Exif.U32(Entry + 8, ThumbnailOffset);
+    if (Tag == TagThumbnailLength) Exif.U32(Entry + 8, ThumbnailLength);
+  });
+  if (ThumbnailOffset != 0 && ThumbnailLength != 0) Header.Thumbnail = Exif.Slice(ThumbnailOffset, ThumbnailLength);
+}
+
+bool IsFrameMarker(std::uint8_t Marker) {
+  return Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
+}
+
+// Walks the segments up to the first scan; a header it cannot follow gives HasFrame false.
+TJpegHeader ScanJpegHeader(std::span<const std::uint8_t> Data) {
+  TJpegHeader Header;
+  bool SawExif = false;
+  if (Data.size() < 4 || Data[0] != 0xFF || Data[1] != 0xD8) return Header;
+  std::size_t At = 2;
+  while (At + 4 <= Data.size()) {
+    if (Data[At] != 0xFF) return Header;
+    const std::uint8_t Marker = Data[At + 1];
+    if (Marker == 0xFF) {  // fill byte
+      ++At;
+      continue;
+    }
+    if (Marker == 0xD9 || Marker == 0xDA) break;                 // end of image, start of scan
+    if (Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD7)) {  // no length
+      At += 2;
+      continue;
+    }
+    const std::size_t Length = std::size_t{Data[At + 2]} << 8 | Data[At + 3];
+    if (Length < 2 || Data.size() - (At + 2) < Length) break;
+    const std::span<const std::uint8_t> Payload = Data.subspan(At + 4, Length - 2);
+    if (IsFrameMarker(Marker) && !Header.HasFrame && Payload.size() >= 5) {
+      Header.HasFrame = true;
+      Header.Height = static_cast<std::int32_t>(std::uint32_t{Payload[1]} << 8 | Payload[2]);
+      Header.Width = static_cast<std::int32_t>(std::uint32_t{Payload[3]} << 8 | Payload[4]);
+    } else if (Marker == 0xE1 && !SawExif && Payload.size() >= 6 && Payload[0] == 'E') {
+      SawExif = true;
+      ReadExif(Payload, Header);
+    }
+    At += 2 + Length;
+  }
+  return Header;
+}
+
+// ---- libjpeg's error manager. ----
+
+struct TJpegError {
+  jpeg_error_mgr Manager;  // first, so libjpeg's pointer to it is a pointer to this
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailJpeg(j_common_ptr Info) {
+  auto* Error = reinterpret_cast<TJpegError*>(Info->err);
+  (*Info->err->format_message)(Info, Error->Message);
+  std::longjmp(Error->Jump, 1);
+}
+
+// Warnings about damaged data are tolerated, as viewers do, except the end of the data
+// coming early: libjpeg would show the missing part grey and call it a success.
+void EmitJpegMessage(j_common_ptr Info, int Level) {
+  if (Level >= 0) return;
+  if (Info->err->msg_code == JWRN_JPEG_EOF) FailJpeg(Info);
+  ++Info->err->num_warnings;
+}
+
+void IgnoreJpegOutput(j_common_ptr /*Info*/) {}
+
+// Progressive files may hold any number of scans, each decoding the whole picture again;
+// real encoders write about ten.
+constexpr int MaxScans = 1000;
+
+void CheckJpegProgress(j_common_ptr Info) {
+  if (!Info->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number <= MaxScans) return;
+  auto* Error = reinterpret_cast<TJpegError*>(Info->err);
+  std::snprintf(Error->Message, sizeof Error->Message, "The JPEG has more than %d scans", MaxScans);
+  std::longjmp(Error->Jump, 1);
+}
+
+jpeg_error_mgr* InitError(TJpegError& Error) {
+  jpeg_error_mgr* Manager = jpeg_std_error(&Error.Manager);
+  Manager->error_exit = FailJpeg;
+  Manager->emit_message = EmitJpegMessage;
+  Manager->output_message = IgnoreJpegOutput;
+  Error.Message[0] = 0;
+  return Manager;
+}
+
+// Runs Body, which calls into libjpeg; false when libjpeg failed (the message is in
+// Error). Body's frame and libjpeg's are left by longjmp, so Body must hold nothing that
+// needs a destructor.
+template <class TBody>
+bool RunProtected(TJpegError& Error, TBody&& Body) {
+  if (setjmp(Error.Jump) != 0) return false;
+  Body();
+  return true;
+}
+
+struct TJpegDecoder {
+  jpeg_decompress_struct Info{};
+  TJpegError Error{};
+  jpeg_progress_mgr Progress{};
+  bool Created = false;
+
+  TJpegDecoder() = default;
+  TJpegDecoder(const TJpegDecoder&) = delete;
+  TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+  ~TJpegDecoder() {
+    if (Created) jpeg_destroy_decompress(&Info);
+  }
+};
+
+// The smallest DCT scale (in eighths) whose output still covers FitWidth x FitHeight.
+unsigned ScaleFor(std::uint32_t Width, std::uint32_t Height, std::int32_t FitWidth, std::int32_t FitHeight) {
+  if (FitWidth <= 0 || FitHeight <= 0) return 8;
+  for (unsigned Eighths = 1; Eighths < 8; ++Eighths) {
+    const std::uint64_t ScaledWidth = (std::uint64_t{Width} * Eighths + 7) / 8;
+    const std::uint64_t ScaledHeight = (std::uint64_t{Height} * Eighths + 7) / 8;
+    if (ScaledWidth >= static_cast<std::uint64_t>(FitWidth) && ScaledHeight >= static_cast<std::uint64_t>(FitHeight))
+      return Eighths;
+  }
+  return 8;
+}
+
+// Stored CMYK to BGRA. Adobe's files store the inks inverted (255 = no ink).
+void CmykToPixels(const JSAMPLE* Cmyk, std::uint32_t* Pixels, std::uint32_t Width, bool Inverted) {
+  for (std::uint32_t X = 0; X < Width; ++X, Cmyk += 4) {
+    std::uint32_t C = Cmyk[0], M = Cmyk[1], Y = Cmyk[2], K = Cmyk[3];
+    if (!Inverted) {
+      C = 255 - C;
+      M = 255 - M;
+      Y = 255 - Y;
+      K = 255 - K;
+    }
+    const auto Channel = [K](std::uint32_t V) { return (V * K + 127) / 255; };
+    Pixels[X] = 0xFF000000u | Channel(C) << 16 | Channel(M) << 8 | Channel(Y);
+  }
+}
+
+// Decodes the picture as stored (no orientation) into Picture, scaled to cover the fit
+// size given in stored orientation.
+TkoDecodeResult DecodeStored(std::span<const std::uint8_t> Data, std::int32_t FitWidth, std::int32_t FitHeight,
+                             TkoBitmap& Picture) {
+  TJpegDecoder D;
+  D.Info.err = InitError(D.Error);
+  const auto LibraryFailure = [&D] { return Failure(std::string("JPEG: ") + D.Error.Message); };
+
+  if (!RunProtected(D.Error, [&D, Data] {
+        jpeg_create_decompress(&D.Info);
+        D.Created = true;
+        D.Progress.progress_monitor = CheckJpegProgress;
+        D.Info.progress = &D.Progress;
+        jpeg_mem_src(&D.Info, Data.data(), static_cast<unsigned long>(Data.size()));
+        jpeg_read_header(&D.Info, TRUE);
+      }))
+    return LibraryFailure();
+
+  // Before jpeg_start_decompress, which allocates for the whole picture.
+  if (std::string Error = CheckPictureSize(D.Info.image_width, D.Info.image_height); !Error.empty())
+    return Failure(Error);
+  const bool Cmyk = D.Info.jpeg_color_space == JCS_CMYK || D.Info.jpeg_color_space == JCS_YCCK;
+  D.Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  D.Info.scale_num = ScaleFor(D.Info.image_width, D.Info.image_height, FitWidth, FitHeight);
+  D.Info.scale_denom = 8;
+
+  if (!RunProtected(D.Error, [&D] { jpeg_start_decompress(&D.Info); })) return LibraryFailure();
+  if (std::string Error = CheckPictureSize(D.Info.output_width, D.Info.output_height); !Error.empty())
+    return Failure(Error);
+
+  std::vector<JSAMPLE> CmykRow;
+  try {
+    Picture.SetSize(static_cast<std::int32_t>(D.Info.output_width), static_cast<std::int32_t>(D.Info.output_height));
+    if (Cmyk) CmykRow.resize(std::size_t{D.Info.output_width} * 4);
+  } catch (const std::exception& E) {
+    return Failure(std::string("No memory for the picture: ") + E.what());
+  }
+  const bool Inverted = D.Info.saw_Adobe_marker != 0;
+  JSAMPLE* CmykBuffer = CmykRow.data();
+  if (!RunProtected(D.Error, [&D, &Picture, Cmyk, Inverted, CmykBuffer] {
+        while (D.Info.output_scanline < D.Info.output_height) {
+          const auto Row = static_cast<std::int32_t>(D.Info.output_scanline);
+          auto* Pixels = Picture.GetScanline(Row);
+          JSAMPROW Target = Cmyk ? CmykBuffer : reinterpret_cast<JSAMPROW>(Pixels);
+          jpeg_read_scanlines(&D.Info, &Target, 1);
+          if (Cmyk) CmykToPixels(CmykBuffer, Pixels, D.Info.output_width, Inverted);
+        }
+        jpeg_finish_decompress(&D.Info);
+      }))
+    return LibraryFailure();
+  return {true, {}};
+}
+
+// True when the embedded thumbnail is worth decoding instead: it covers the fit size and
+// has the picture's proportions (cameras pad 3:2 thumbnails to 4:3 with black bars).
+bool ThumbnailFits(const TJpegHeader& Thumbnail, const TJpegHeader& Picture, std::int32_t FitWidth,
+                   std::int32_t FitHeight) {
+  if (!Thumbnail.HasFrame || Thumbnail.Width < FitWidth || Thumbnail.Height < FitHeight) return false;
+  const double Cross = static_cast<double>(Thumbnail.Width) * Picture.Height;
+  const double Expected = static_cast<double>(Thumbnail.Height) * Picture.Width;
+  return Cross > Expected * 0.99 && Cross < Expected * 1.01;
+}
+
+// ---- Encoding. ----
+
+// Appends libjpeg's output to a string through a fixed buffer.
+struct TJpegDestination {
+  jpeg_destination_mgr Manager;  // first, so libjpeg's pointer to it is a pointer to this
+  std::string* Out;
+  JOCTET Buffer[65536];
+};
+
+void InitDestination(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDestination*>(Info->dest);
+  Dest->Manager.next_output_byte = Dest->Buffer;
+  Dest->Manager.free_in_buffer = sizeof Dest->Buffer;
+}
+
+void Append(j_compress_ptr Info, std::size_t Count) {
+  auto* Dest = reinterpret_cast<TJpegDestination*>(Info->dest);
+  bool Failed = false;
+  try {
+    Dest->Out->append(reinterpret_cast<const char*>(Dest->Buffer), Count);
+  } catch (...) {
+    Failed = true;
+  }
+  // Raised outside the handler: the longjmp must not leave a live exception behind.
+  if (Failed) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+}
+
+boolean EmptyDestination(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDestination*>(Info->dest);
+  Append(Info, sizeof Dest->Buffer);
+  InitDestination(Info);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr Info) {
+  auto* Dest = reinterpret_cast<TJpegDestination*>(Info->dest);
+  Append(Info, sizeof Dest->Buffer - Dest->Manager.free_in_buffer);
+}
+
+struct TJpegEncoder {
+  jpeg_compress_struct Info{};
+  TJpegError Error{};
+  TJpegDestination Destination{};
+  bool Created = false;
+
+  TJpegEncoder() = default;
+  TJpegEncoder(const TJpegEncoder&) = delete;
+  TJpegEncoder& operator=(const TJpegEncoder&) = delete;
+  ~TJpegEncoder() {
+    if (Created) jpeg_destroy_compress(&Info);
+  }
+};
+
+}  // namespace
+
+bool ReadJpegSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
+  const TJpegHeader Header = ScanJpegHeader(Data);
+  if (!Header.HasFrame || Header.Width == 0 || Header.Height == 0) return false;
+  const bool Transposed = Header.Orientation >= 5;
+  Width = Transposed ? Header.Height : Header.Width;
+  Height = Transposed ? Header.Width : Header.Height;
+  return true;
+}
+
+TkoDecodeResult DecodeJpeg(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  const TJpegHeader Header = ScanJpegHeader(Data);
+  // The fit size is upright; the decoder scales the picture as stored.
+  const bool Transposed = Header.Orientation >= 5;
+  const std::int32_t FitWidth = Transposed ? Options.FitHeight : Options.FitWidth;
+  const std::int32_t FitHeight = Transposed ? Options.FitWidth : Options.FitHeight;
+
+  TkoBitmap Picture;
+  TkoDecodeResult Result{false, {}};
+  if (Options.UseEmbeddedThumbnail && FitWidth > 0 && FitHeight > 0 && !Header.Thumbnail.empty() &&
+      ThumbnailFits(ScanJpegHeader(Header.Thumbnail), Header, FitWidth, FitHeight))
+    Result = DecodeStored(Header.Thumbnail, FitWidth, FitHeight, Picture);
+  // A damaged thumbnail is no reason to fail: the picture itself may be fine.
+  if (!Result.Ok) Result = DecodeStored(Data, FitWidth, FitHeight, Picture);
+  if (!Result.Ok) return Result;
+  try {
+    if (Header.Orientation == 1)
+      CopyBitmap(Picture, Out);
+    else
+      OrientBitmap(Picture, Header.Orientation, Out);
+  } catch (const std::exception& E) {
+    return Failure(std::string("No memory for the picture: ") + E.what());
+  }
+  return Result;
+}
+
+TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out) {
+  if (Bitmap.IsEmpty()) return Failure("The picture is empty");
+  int32_t Quality = 75;
+  if (const auto Text = FindParam(Params, "quality"); Text && !ParamToInteger(*Text, Quality))
+    return Failure("The JPEG quality \"" + *Text + "\" is not an integer");
+  Quality = std::clamp(Quality, 1, 100);
+
+  const auto Width = static_cast<JDIMENSION>(Bitmap.GetWidth());
+  const auto Height = static_cast<JDIMENSION>(Bitmap.GetHeight());
+  std::vector<std::uint32_t> Row;
+  try {
+    Row.resize(Width);
+  } catch (const std::exception& E) {
+    return Failure(std::string("No memory to encode the picture: ") + E.what());
+  }
+  const std::size_t OldSize = Out.size();
+  TJpegEncoder E;
+  E.Info.err = InitError(E.Error);
+  E.Destination.Manager.init_destination = InitDestination;
+  E.Destination.Manager.empty_output_buffer = EmptyDestination;
+  E.Destination.Manager.term_destination = TermDestination;
+  E.Destination.Out = &Out;
+  std::uint32_t* RowBuffer = Row.data();
+  if (!RunProtected(E.Error, [&E, &Bitmap, Width, Height, Quality, RowBuffer] {
+        jpeg_create_compress(&E.Info);
+        E.Created = true;
+        E.Info.dest = &E.Destination.Manager;
+        E.Info.image_width = Width;
+        E.Info.image_height = Height;
+        // BGRX is the bitmap's byte order; the unused byte is the alpha, dropped.
+        E.Info.in_color_space = JCS_EXT_BGRX;
+        E.Info.input_components = 4;
+        jpeg_set_defaults(&E.Info);
+        jpeg_set_quality(&E.Info, Quality, TRUE);
+        E.Info.optimize_coding = TRUE;
+        if (Quality >= 90) {
+          // Full-resolution colour: at these qualities chroma subsampling is the larger loss.
+          E.Info.comp_info[0].h_samp_factor = 1;
+          E.Info.comp_info[0].v_samp_factor = 1;
+        }
+        jpeg_start_compress(&E.Info, TRUE);
+        while (E.Info.next_scanline < Height) {
+          UnpremultiplyPixels(Bitmap.GetScanline(static_cast<std::int32_t>(E.Info.next_scanline)), RowBuffer, Width);
+          JSAMPROW Samples = reinterpret_cast<JSAMPROW>(RowBuffer);
+          jpeg_write_scanlines(&E.Info, &Samples, 1);
+        }
+        jpeg_finish_compress(&E.Info);
+      })) {
+    Out.resize(OldSize);
+    return Failure(std::string("JPEG: ") + E.Error.Message);
+  }
+  return {true, {}};
+}
+
+}  // namespace ko

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: MIT
+#include "vector/host/codec/image_codec.h"
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <istream>
+#include <iterator>
+#include <new>
+#include <ostream>
+#include <system_error>
+
+#include "vector/core/base/atomic_file.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/base/geometry.h"
+#include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/image_pixels.h"
+#include "vector/host/codec/image_resample.h"
+
+namespace ko {
+namespace {
+
+std::span<const std::uint8_t> AsBytes(const std::string& S) {
+  return {reinterpret_cast<const std::uint8_t*>(S.data()), S.size()};
+}
+
+TkoDecodeResult DecodePicture(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  if (Data.empty()) return {false, "There is no picture data: the file or stream is empty"};
+  switch (DetectImageFormat(Data)) {
+    case TkoImageFormat::Bmp:
+      return DecodeBmp(Data, Out, Options);
+    case TkoImageFormat::Jpeg:
+      return DecodeJpeg(Data, Out, Options);
+    case TkoImageFormat::Png:
+      return DecodePng(Data, Out, Options);
+    case TkoImageFormat::Gif:
+      return DecodeGif(Data, Out, Options);
+    case TkoImageFormat::Tiff:
+      return DecodeTiff(Data, Out, Options);
+    case TkoImageFormat::Ico:
+      return DecodeIco(Data, Out, Options);
+    case TkoImageFormat::Unknown:
+      break;
+  }
+  return {false, "The data is not a picture in a format read here (BMP, JPEG, PNG, GIF, TIFF or ICO)"};
+}
+
+TkoDecodeResult EncodePicture(TkoImageFormat Format, const TkoBitmap& Bitmap, std::string_view Params,
+                              std::string& Out) {
+  switch (Format) {
+    case TkoImageFormat::Bmp:
+      return EncodeBmp(Bitmap, Params, Out);
+    case TkoImageFormat::Jpeg:
+      return EncodeJpeg(Bitmap, Params, Out);
+    case TkoImageFormat::Png:
+      return EncodePng(Bitmap, Params, Out);
+    case TkoImageFormat::Gif:
+      return EncodeGif(Bitmap, Params, Out);
+    case TkoImageFormat::Tiff:
+      return EncodeTiff(Bitmap, Params, Out);
+    case TkoImageFormat::Ico:
+    case TkoImageFormat::Unknown:
+      break;
+  }
+  return {false, "No encoder for this format"};
+}
+
+// Every save reads the parameter text the same way, whatever the format; a quality that
+// is no integer is the caller's mistake and stops the save before anything is written.
+void CheckParams(std::string_view Params) {
+  int32_t Quality = 0;
+  if (const auto Text = FindParam(Params, "quality"); Text && !ParamToInteger(*Text, Quality))
+    throw EConvertError("\"" + *Text + "\" is not a valid integer value");
+}
+
+// Whole quarter turns, as 0, 90, 180 or 270 clockwise; false for any other angle.
+bool QuarterTurn(float Rotation, int& Turn) {
+  const double Angle = Rotation;
+  if (std::trunc(Angle) != Angle) return false;
+  double Rest = std::fmod(Angle, 360.0);
+  if (std::fmod(Rest, 90.0) != 0) return false;
+  // fmod keeps the sign: -90 is a quarter turn counter-clockwise, the same as 270.
+  if (Rest < 0) Rest += 360.0;
+  Turn = static_cast<int>(Rest);
+  return true;
+}
+
+// The EXIF orientation that turns a picture clockwise by a quarter-turn angle.
+int OrientationForTurn(int Turn) { return Turn == 90 ? 6 : Turn == 180 ? 3 : Turn == 270 ? 8 : 1; }
+
+struct TCairoSurfaceDeleter {
+  void operator()(cairo_surface_t* Surface) const { cairo_surface_destroy(Surface); }
+};
+struct TCairoDeleter {
+  void operator()(cairo_t* Cairo) const { cairo_destroy(Cairo); }
+};
+using TCairoSurfacePtr = std::unique_ptr<cairo_surface_t, TCairoSurfaceDeleter>;
+
+TCairoSurfacePtr WrapPixels(const TkoBitmap& Bitmap) {
+  // Cairo only reads a source surface; the target is the caller's own bitmap.
+  auto* Pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(Bitmap.GetBits()));
+  return TCairoSurfacePtr(cairo_image_surface_create_for_data(Pixels, CAIRO_FORMAT_ARGB32, Bitmap.GetWidth(),
+                                                              Bitmap.GetHeight(), Bitmap.GetWidth() * 4));
+}
+
+// Draws Picture turned by Rotation degrees (clockwise) into Bitmap, which becomes the
+// size of the turned picture's bounds, truncated.
+TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap& Bitmap) {
+  const auto W = static_cast<float>(Picture.GetWidth());
+  const auto H = static_cast<float>(Picture.GetHeight());
+  TkoMatrix M = IdentityMatrix;
+  M.m31 = -W / 2;
+  M.m32 = -H / 2;
+  M = MatrixMultiply(M, CreateRotationMatrix(DegToRad(Rotation)));
+  TkoPoint Corners[] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+  for (TkoPoint& P : Corners) P = VectorToPoint(VectorTransform(PointToVector(P, 1), M));
+  const TkoRect Bounds = PointsBounds(Corners);
+  TkoMatrix Shift = IdentityMatrix;
+  Shift.m31 = RectWidth(Bounds) / 2;
+  Shift.m32 = RectHeight(Bounds) / 2;
+  M = MatrixMultiply(M, Shift);
+
+  const double Width = std::trunc(static_cast<double>(RectWidth(Bounds)));
+  const double Height = std::trunc(static_cast<double>(RectHeight(Bounds)));
+  if (!(Width >= 0 && Height >= 0 && Width <= INT32_MAX && Height <= INT32_MAX))
+    return {false, "The turned picture is too large"};
+  const auto TargetWidth = static_cast<std::int32_t>(Width);
+  const auto TargetHeight = static_cast<std::int32_t>(Height);
+  if (std::string Error = CheckPictureSize(TargetWidth, TargetHeight); !Error.empty()) return {false, Error};
+  Bitmap.SetSize(TargetWidth, TargetHeight);
+  // A bitmap that kept its size still holds its old pixels: the turned picture's corners
+  // must not show them.
+  std::fill_n(Bitmap.GetBits(),
+              std::size_t{static_cast<std::uint32_t>(TargetWidth)} * static_cast<std::uint32_t>(TargetHeight), 0u);
+
+  const TCairoSurfacePtr Source = WrapPixels(Picture);
+  const TCairoSurfacePtr Target = WrapPixels(Bitmap);
+  if (cairo_surface_status(Source.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(Target.get()) != CAIRO_STATUS_SUCCESS)
+    return {false,
+            "The picture is too large to turn by an angle other than a quarter turn (at most 32767 pixels a side)"};
+  {
+    const std::unique_ptr<cairo_t, TCairoDeleter> Cairo(cairo_create(Target.get()));
+    cairo_matrix_t Matrix;
+    cairo_matrix_init(&Matrix, M.m11, M.m12, M.m21, M.m22, M.m31, M.m32);
+    cairo_set_matrix(Cairo.get(), &Matrix);
+    cairo_set_source_surface(Cairo.get(), Source.get(), 0, 0);
+    cairo_paint(Cairo.get());
+    if (cairo_status(Cairo.get()) != CAIRO_STATUS_SUCCESS)
+      return {false, std::string("Cannot turn the picture: ") + cairo_status_to_string(cairo_status(Cairo.get()))};
+  }
+  cairo_surface_flush(Target.get());
+  return {true, {}};
+}
+
+// The first Limit bytes of the file; EFileError when it cannot be opened or read.
+std::string ReadFileHead(const std::string& FileName, std::size_t Limit) {
+  const auto Raise = [&FileName](const char* What, int Code) {
+    throw EFileError(std::string(What) + " \"" + FileName + "\": " + std::generic_category().message(Code));
+  };
+  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) Raise("Cannot open file", errno);
+  std::string Bytes(Limit, '\0');
+  std::size_t Filled = 0;
+  while (Filled < Limit) {
+    const ssize_t Read = read(Fd, Bytes.data() + Filled, Limit - Filled);
+    if (Read == 0) break;
+    if (Read < 0) {
+      if (errno == EINTR) continue;
+      const int Code = errno;
+      close(Fd);
+      Raise("Cannot read file", Code);
+    }
+    Filled += static_cast<std::size_t>(Read);
+  }
+  close(Fd);
+  Bytes.resize(Filled);
+  return Bytes;
+}
+
+// Headers sit at the start of a file, except a TIFF's, which may point anywhere.
+constexpr std::size_t HeaderReadSize = 256 * 1024;
+
+}  // namespace
+
+std::unique_ptr<TkoFilter> TkoImageCodec::Create() { return std::make_unique<TkoImageCodec>(); }
+
+std::string TkoImageCodec::GetFileTypes() const { return "*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico"; }
+
+TkoPoint TkoImageCodec::GetImageSize(const std::string& FileName) const {
+  std::string Data = ReadFileHead(FileName, HeaderReadSize);
+  std::int32_t Width = 0, Height = 0;
+  bool Found = ReadImageSize(AsBytes(Data), Width, Height);
+  if (!Found && Data.size() == HeaderReadSize) {
+    Data = ReadFileBytes(FileName);
+    Found = ReadImageSize(AsBytes(Data), Width, Height);
+  }
+  if (!Found) return {};
+  return {static_cast<float>(Width), static_cast<float>(Height)};
+}
+
+bool TkoImageCodec::Fail(std::string Error) {
+  LastError_ = std::move(Error);
+  return false;
+}
+
+bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) {
+  LastError_.clear();
+  const std::string Data = ReadFileBytes(FileName);
+  if (!std::isfinite(Rotation)) return Fail("The rotation is not a finite angle");
+  try {
+    int Turn = 0;
+    if (QuarterTurn(Rotation, Turn) && Turn == 0) {
+      const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Bitmap, {});
+      return Result.Ok || Fail(Result.Error);
+    }
+    TkoBitmap Picture;
+    if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, {}); !Result.Ok) return Fail(Result.Error);
+    if (QuarterTurn(Rotation, Turn)) {
+      OrientBitmap(Picture, OrientationForTurn(Turn), Bitmap);
+      return true;
+    }
+    const TkoDecodeResult Result = RotateFreely(Picture, Rotation, Bitmap);
+    return Result.Ok || Fail(Result.Error);
+  } catch (const EOutOfResources& E) {
+    return Fail(E.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for the picture");
+  }
+}
+
+bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
+                                          bool UseEmbedded, TkoBitmap& Bitmap) {
+  LastError_.clear();
+  const std::string Data = ReadFileBytes(FileName);
+  if (FitWidth <= 0 || FitHeight <= 0)
+    return Fail("A thumbnail of " + std::to_string(FitWidth) + " x " + std::to_string(FitHeight) + " has no pixels");
+  try {
+    TkoBitmap Picture;
+    bool Decoded = false;
+    std::int32_t Width = 0, Height = 0;
+    if (!ReadImageSize(AsBytes(Data), Width, Height)) {
+      // The decoder tells what is wrong, or reads what the header reader could not follow.
+      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, {}); !Result.Ok)
+        return Fail(Result.Error);
+      Decoded = true;
+      Width = Picture.GetWidth();
+      Height = Picture.GetHeight();
+    }
+    TkoRect Fitted{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
+    const float Ratio = FitRect(Fitted, {0, 0, static_cast<float>(FitWidth), static_cast<float>(FitHeight)});
+    std::int32_t ThumbWidth = Width, ThumbHeight = Height;
+    if (Ratio > 1) {
+      // Never enlarged, and at least one pixel across however thin the picture.
+      ThumbWidth = std::clamp(static_cast<std::int32_t>(RectWidth(Fitted)), 1, std::min(Width, FitWidth));
+      ThumbHeight = std::clamp(static_cast<std::int32_t>(RectHeight(Fitted)), 1, std::min(Height, FitHeight));
+    }
+    if (!Decoded) {
+      TkoDecodeOptions Options;
+      Options.FitWidth = ThumbWidth;
+      Options.FitHeight = ThumbHeight;
+      Options.UseEmbeddedThumbnail = UseEmbedded;
+      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, Options); !Result.Ok)
+        return Fail(Result.Error);
+    }
+    if (Picture.GetWidth() == ThumbWidth && Picture.GetHeight() == ThumbHeight) {
+      CopyBitmap(Picture, Bitmap);
+    } else {
+      Bitmap.SetSize(ThumbWidth, ThumbHeight);
+      ResampleArea(Picture, Bitmap);
+    }
+    return true;
+  } catch (const EOutOfResources& E) {
+    return Fail(E.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for the picture");
+  }
+}
+
+bool TkoImageCodec::CanSave(std::string_view FileName) {
+  return FormatFromExtension(FileName) != TkoImageFormat::Unknown;
+}
+
+bool TkoImageCodec::SaveToFile(const std::string& FileName, const TkoBitmap& Bitmap, std::string_view Params) {
+  LastError_.clear();
+  const TkoImageFormat Format = FormatFromExtension(FileName);
+  if (Format == TkoImageFormat::Unknown)
+    return Fail("No picture format is written for the extension of \"" + FileName + "\"");
+  CheckParams(Params);
+  std::string Bytes;
+  try {
+    if (const TkoDecodeResult Result = EncodePicture(Format, Bitmap, Params, Bytes); !Result.Ok)
+      return Fail(Result.Error);
+    WriteFileAtomically(FileName, Bytes);
+  } catch (const EFileError& E) {
+    return Fail(E.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory to save the picture");
+  }
+  return true;
+}
+
+bool TkoImageCodec::LoadFromStream(std::istream& Stream, TkoBitmap& Bitmap) {
+  LastError_.clear();
+  try {
+    const std::string Data{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+    if (Stream.bad()) return Fail("Cannot read the stream");
+    const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Bitmap, {});
+    return Result.Ok || Fail(Result.Error);
+  } catch (const EOutOfResources& E) {
+    return Fail(E.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for the picture");
+  }
+}
+
+bool TkoImageCodec::SaveToStream(std::ostream& Stream, const TkoBitmap& Bitmap, std::string_view Format,
+                                 std::string_view Params) {
+  LastError_.clear();
+  TkoImageFormat Chosen = FormatFromName(Format);
+  if (Chosen == TkoImageFormat::Unknown) Chosen = TkoImageFormat::Png;
+  CheckParams(Params);
+  std::string Bytes;
+  try {
+    if (const TkoDecodeResult Result = EncodePicture(Chosen, Bitmap, Params, Bytes); !Result.Ok)
+      return Fail(Result.Error);
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory to save the picture");
+  }
+  Stream.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  if (!Stream) return Fail("Cannot write the picture to the stream");
+  return true;
+}
+
+void RegisterImageCodec() { DefaultFilterClass = &TkoImageCodec::Create; }
+
+}  // namespace ko

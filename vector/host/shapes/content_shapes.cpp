@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include <charconv>
+#include <cmath>
+
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/visual/visual_object.h"
+#include "vector/host/shapes/content_shapes_p.h"
+
+namespace ko {
+
+std::u16string VariantToWide(const TkoVariant& Value) {
+  if (const auto* Text = std::get_if<std::u16string>(&Value)) return *Text;
+  if (const auto* Flag = std::get_if<bool>(&Value)) return *Flag ? u"True" : u"False";
+  char Buffer[32];
+  std::to_chars_result R{Buffer, {}};
+  if (const auto* Whole = std::get_if<int64_t>(&Value))
+    R = std::to_chars(Buffer, Buffer + sizeof Buffer, *Whole);
+  else if (const auto* Number = std::get_if<double>(&Value))
+    R = std::to_chars(Buffer, Buffer + sizeof Buffer, *Number);
+  return Latin1ToWide(std::string(Buffer, R.ptr));
+}
+
+bool ShowsDesignFrame(TkoVisualObject& Object) {
+  ImuScene* Scene = Object.GetScene();
+  return Scene && Scene->GetDesigning() && !Object.GetLocked() && !Object.GetInPaintTo();
+}
+
+void DrawDesignFrame(TkoCanvas& Canvas, const TkoRect& L, float Opacity) {
+  TkoRect R = L;
+  GrowRect(R, -0.5f, -0.5f);
+  Canvas.SetStrokeThickness(1);
+  Canvas.SetStrokeDash(TkoStrokeDash::muDashDash);
+  Canvas.GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Canvas.GetStroke()->SetSolidColor(0xA0909090u);
+  Canvas.DrawRect(R, 0, 0, AllCorners, Opacity, TkoCornerType::muCornerRound);
+  Canvas.SetStrokeDash(TkoStrokeDash::muDashSolid);
+}
+
+bool IsCollapsed(TkoVisualObject& Object) { return std::fabs(MatrixDeterminant(Object.GetAbsoluteMatrix())) < 1e-40f; }
+
+TkoCanvasSaveScope::TkoCanvasSaveScope(TkoCanvas& Canvas) : Canvas_(Canvas), State_(Canvas.SaveCanvas()) {}
+
+TkoCanvasSaveScope::~TkoCanvasSaveScope() {
+  if (State_ >= 0) Canvas_.RestoreCanvas(State_);
+}
+
+std::int64_t LastTileIndex(double Extent, double Size) {
+  const double Count = std::rint(Extent / Size);
+  if (std::isnan(Count)) return -1;
+  if (Count < -1) return -1;
+  if (Count > static_cast<double>(MaxTileIndex)) return MaxTileIndex;
+  return static_cast<std::int64_t>(Count);
+}
+
+}  // namespace ko

@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: MIT
+// The rectangle shapes: class tables, setters, painting and the blurred shapes' cache.
+#include "vector/host/shapes/rectangles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "vector/core/values/bitmap.h"
+#include "vector/host/effects/stack_blur.h"
+
+namespace ko {
+
+namespace {
+
+// Float to int32 with the conversion kept in range: NaN gives 0, the rest is clamped.
+std::int32_t ClampToInt32(double Value) {
+  if (std::isnan(Value)) return 0;
+  if (Value <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (Value >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(Value);
+}
+
+// Halves to the even neighbour (the default rounding mode).
+std::int32_t RoundToInt32(float Value) { return ClampToInt32(std::nearbyint(static_cast<double>(Value))); }
+
+// What a blurred shape draws into its picture: radii, corners and corner type.
+struct TFigure {
+  float XRadius;
+  float YRadius;
+  TkoCorners Corners;
+  TkoCornerType CornerType;
+};
+
+// The blurred shapes' paint: keeps the cached picture at the object's rounded size,
+// redraws and blurs it when it is out of date (MakeFigure gives the figure for the inset
+// rectangle B), and draws it with the object's opacity. The picture itself is drawn
+// opaque, so the opacity acts once and opacity changes need no redraw.
+template <class MakeFigure>
+void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, bool& Dirty,
+                  TkoBlurStrokeSettings& Cached, MakeFigure&& Figure) {
+  TkoCanvas* Canvas = Shape.GetCanvas();
+  if (!Canvas) return;
+  const float W = Shape.GetWidth(), H = Shape.GetHeight();
+  const std::int32_t Radius = ClampToInt32(std::trunc(15.0 * static_cast<double>(Softness)));
+  const std::int32_t BitmapWidth = RoundToInt32(W), BitmapHeight = RoundToInt32(H);
+  // Nothing to show, and no bitmap may be that large.
+  if (BitmapWidth < 1 || BitmapHeight < 1 || static_cast<std::int64_t>(BitmapWidth) * BitmapHeight > MaxBitmapPixels)
+    return;
+  if (!Bitmap) {
+    Bitmap.reset(new TkoBitmap(BitmapWidth, BitmapHeight));
+    Dirty = true;
+  } else if (Bitmap->GetWidth() != BitmapWidth || Bitmap->GetHeight() != BitmapHeight) {
+    Bitmap->SetSize(BitmapWidth, BitmapHeight);
+    Dirty = true;
+  }
+  const TkoBlurStrokeSettings Stroke{Shape.GetStrokeThickness(), Shape.GetStrokeCap(), Shape.GetStrokeJoin(),
+                                     Shape.GetStrokeDash()};
+  if (!(Stroke == Cached)) Dirty = true;
+
+  if (Dirty) {
+    Bitmap->Clear(0);
+    if (TkoCanvas* BitmapCanvas = Bitmap->GetCanvas()) {
+      const float R = static_cast<float>(Radius);
+      const TkoRect B{R, R, W - R, H - R};
+      const TFigure F = Figure(B);
+      BitmapCanvas->GetFill()->Assign(*Shape.GetFill());
+      BitmapCanvas->FillRect(B, F.XRadius, F.YRadius, F.Corners, 1, F.CornerType);
+      // The outline keeps the shape's own stroke settings.
+      BitmapCanvas->GetStroke()->Assign(*Shape.GetStroke());
+      BitmapCanvas->SetStrokeThickness(Stroke.Thickness);
+      BitmapCanvas->SetStrokeCap(Stroke.Cap);
+      BitmapCanvas->SetStrokeJoin(Stroke.Join);
+      BitmapCanvas->SetStrokeDash(Stroke.Dash);
+      BitmapCanvas->DrawRect(B, F.XRadius, F.YRadius, F.Corners, 1, F.CornerType);
+      // The back end finishes its drawing before the pixels are touched.
+      if (DefaultCanvasClass && DefaultCanvasClass->GetBitmapScanline)
+        DefaultCanvasClass->GetBitmapScanline(*Bitmap, 0);
+      StackBlur(*Bitmap, Radius, true);
+    }
+    Cached = Stroke;
+    Dirty = false;
+  }
+  const TkoRect Area{0, 0, W, H};
+  Canvas->DrawBitmap(*Bitmap, Area, Area, Shape.GetAbsoluteOpacity(), true);
+}
+
+}  // namespace
+
+// --- class tables ---
+
+const TkoClassInfo TkoRectangle::ClassInfo = DefineClass<TkoRectangle, TkoShape>(
+    "TkoRectangle",
+    {
+        ShapeProperty("Fill"),
+        ShapeProperty("Stroke"),
+        ShapeProperty("StrokeCap"),
+        ShapeProperty("StrokeDash"),
+        ShapeProperty("StrokeJoin"),
+        ShapeProperty("StrokeThickness"),
+        FloatProp("xRadius", &TkoRectangle::GetXRadius, &TkoRectangle::SetXRadius, std::optional(0.f)),
+        FloatProp("yRadius", &TkoRectangle::GetYRadius, &TkoRectangle::SetYRadius, std::optional(0.f)),
+        SetProp("Corners", &TkoRectangle::GetCorners, &TkoRectangle::SetCorners, std::optional(AllCorners)),
+        EnumProp("CornerType", &TkoRectangle::GetCornerType, &TkoRectangle::SetCornerType,
+                 std::optional(TkoCornerType::muCornerRound)),
+    });
+
+const TkoClassInfo TkoSidesRectangle::ClassInfo = DefineClass<TkoSidesRectangle, TkoRectangle>(
+    "TkoSidesRectangle",
+    {
+        SetProp("Sides", &TkoSidesRectangle::GetSides, &TkoSidesRectangle::SetSides, std::optional(AllSides)),
+    });
+
+const TkoClassInfo TkoBlurRectangle::ClassInfo = DefineClass<TkoBlurRectangle, TkoRectangle>(
+    "TkoBlurRectangle",
+    {
+        // Declared with its real default, so a softness of 0 differs from it and is written.
+        FloatProp("Softness", &TkoBlurRectangle::GetSoftness, &TkoBlurRectangle::SetSoftness, std::optional(0.3f)),
+    });
+
+const TkoClassInfo TkoRoundRect::ClassInfo = DefineClass<TkoRoundRect, TkoShape>(
+    "TkoRoundRect",
+    {
+        ShapeProperty("Fill"),
+        ShapeProperty("Stroke"),
+        ShapeProperty("StrokeCap"),
+        ShapeProperty("StrokeDash"),
+        ShapeProperty("StrokeJoin"),
+        ShapeProperty("StrokeThickness"),
+        SetProp("Corners", &TkoRoundRect::GetCorners, &TkoRoundRect::SetCorners, std::optional(AllCorners)),
+    });
+
+const TkoClassInfo TkoBlurRoundRect::ClassInfo = DefineClass<TkoBlurRoundRect, TkoRoundRect>(
+    "TkoBlurRoundRect",
+    {
+        FloatProp("Softness", &TkoBlurRoundRect::GetSoftness, &TkoBlurRoundRect::SetSoftness, std::optional(0.3f)),
+    });
+
+// --- TkoRectangle ---
+
+TkoRectangle::TkoRectangle(TkoComponent* Owner) : TkoShape(Owner) {}
+
+void TkoRectangle::SetXRadius(float Value) {
+  if (XRadius_ == Value) return;
+  XRadius_ = Value;
+  MarkDirty(TkoVisualDirty::EffectBitmap);
+  Repaint();
+}
+
+void TkoRectangle::SetYRadius(float Value) {
+  if (YRadius_ == Value) return;
+  YRadius_ = Value;
+  MarkDirty(TkoVisualDirty::EffectBitmap);
+  Repaint();
+}
+
+void TkoRectangle::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
+
+void TkoRectangle::SetCornerType(TkoCornerType Value) {
+  if (CornerType_ == Value) return;
+  CornerType_ = Value;
+  MarkDirty(TkoVisualDirty::EffectBitmap);
+  Repaint();
+}
+
+void TkoRectangle::Paint() {
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return;
+  const TkoRect R = GetShapeRect();
+  const float Opacity = GetAbsoluteOpacity();
+  Canvas->FillRect(R, XRadius_, YRadius_, Corners_, Opacity, CornerType_);
+  Canvas->DrawRect(R, XRadius_, YRadius_, Corners_, Opacity, CornerType_);
+}
+
+// --- TkoSidesRectangle ---
+
+TkoSidesRectangle::TkoSidesRectangle(TkoComponent* Owner) : TkoRectangle(Owner) {}
+
+void TkoSidesRectangle::SetSides(TkoSides Value) { SetAndRepaint(Sides_, Value); }
+
+void TkoSidesRectangle::Paint() {
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return;
+  const TkoRect R = GetShapeRect();
+  const float D = R.Left;  // half the stroke thickness, or 0 without a stroke
+  TkoRect F = R;
+  if (!Sides_.Contains(TkoSide::muSideTop)) F.Top -= D;
+  if (!Sides_.Contains(TkoSide::muSideLeft)) F.Left -= D;
+  if (!Sides_.Contains(TkoSide::muSideBottom)) F.Bottom += D;
+  if (!Sides_.Contains(TkoSide::muSideRight)) F.Right += D;
+  const float Opacity = GetAbsoluteOpacity();
+  Canvas->FillRect(F, GetXRadius(), GetYRadius(), GetCorners(), Opacity, GetCornerType());
+  Canvas->DrawRectSides(R, GetXRadius(), GetYRadius(), GetCorners(), Opacity, Sides_, GetCornerType());
+}
+
+// --- TkoBlurRectangle ---
+
+TkoBlurRectangle::TkoBlurRectangle(TkoComponent* Owner) : TkoRectangle(Owner) {
+  // No outline unless one is chosen; the default style says so, so a chosen one is written.
+  ResetStrokeDefaultStyle(TkoBrushStyle::muBrushNone);
+}
+
+TkoBlurRectangle::~TkoBlurRectangle() { BlurBitmap_.reset(); }
+
+void TkoBlurRectangle::SetSoftness(float Value) {
+  if (Softness_ == Value) return;
+  Softness_ = Value;
+  BlurBitmapDirty_ = true;
+  Repaint();
+}
+
+void TkoBlurRectangle::SetXRadius(float Value) {
+  TkoRectangle::SetXRadius(Value);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::SetYRadius(float Value) {
+  TkoRectangle::SetYRadius(Value);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::SetCorners(TkoCorners Value) {
+  TkoRectangle::SetCorners(Value);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::SetCornerType(TkoCornerType Value) {
+  TkoRectangle::SetCornerType(Value);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::FillChanged(TkoPersistent* Sender) {
+  TkoRectangle::FillChanged(Sender);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::StrokeChanged(TkoPersistent* Sender) {
+  TkoRectangle::StrokeChanged(Sender);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRectangle::Paint() {
+  PaintBlurred(*this, Softness_, BlurBitmap_, BlurBitmapDirty_, CachedStroke_, [this](const TkoRect&) {
+    return TFigure{GetXRadius(), GetYRadius(), GetCorners(), GetCornerType()};
+  });
+}
+
+// --- TkoRoundRect ---
+
+TkoRoundRect::TkoRoundRect(TkoComponent* Owner) : TkoShape(Owner) {}
+
+void TkoRoundRect::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
+
+void TkoRoundRect::Paint() {
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return;
+  const TkoRect R = GetShapeRect();
+  const float Radius = RectHeight(R) / 2;
+  const float Opacity = GetAbsoluteOpacity();
+  Canvas->FillRect(R, Radius, Radius, Corners_, Opacity, TkoCornerType::muCornerRound);
+  Canvas->DrawRect(R, Radius, Radius, Corners_, Opacity, TkoCornerType::muCornerRound);
+}
+
+// --- TkoBlurRoundRect ---
+
+TkoBlurRoundRect::TkoBlurRoundRect(TkoComponent* Owner) : TkoRoundRect(Owner) {
+  // No outline unless one is chosen; the default style says so, so a chosen one is written.
+  ResetStrokeDefaultStyle(TkoBrushStyle::muBrushNone);
+}
+
+TkoBlurRoundRect::~TkoBlurRoundRect() { BlurBitmap_.reset(); }
+
+void TkoBlurRoundRect::SetSoftness(float Value) {
+  if (Softness_ == Value) return;
+  Softness_ = Value;
+  BlurBitmapDirty_ = true;
+  Repaint();
+}
+
+void TkoBlurRoundRect::SetCorners(TkoCorners Value) {
+  TkoRoundRect::SetCorners(Value);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRoundRect::FillChanged(TkoPersistent* Sender) {
+  TkoRoundRect::FillChanged(Sender);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRoundRect::StrokeChanged(TkoPersistent* Sender) {
+  TkoRoundRect::StrokeChanged(Sender);
+  BlurBitmapDirty_ = true;
+}
+
+void TkoBlurRoundRect::Paint() {
+  PaintBlurred(*this, Softness_, BlurBitmap_, BlurBitmapDirty_, CachedStroke_, [this](const TkoRect& B) {
+    const float Radius = RectHeight(B) / 2;
+    return TFigure{Radius, Radius, GetCorners(), TkoCornerType::muCornerRound};
+  });
+}
+
+}  // namespace ko

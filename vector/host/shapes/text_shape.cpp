@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "vector/host/shapes/text_shape.h"
+
+#include "vector/core/values/font.h"
+#include "vector/host/shapes/content_shapes_p.h"
+
+namespace ko {
+
+namespace {
+
+// Sets a flag for the length of a scope, also when the scope is left by an exception.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : Flag_(Flag) { Flag_ = true; }
+  ~TFlagScope() { Flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& Flag_;
+};
+
+}  // namespace
+
+const TkoClassInfo TkoText::ClassInfo = DefineClass<TkoText, TkoShape>(
+    "TkoText", {
+                   BoolProp("AutoSize", &TkoText::GetAutoSize, &TkoText::SetAutoSize, false),
+                   ShapeProperty("Fill"),
+                   ObjectProp("Font", &TkoText::GetFont),
+                   EnumProp("HorzTextAlign", &TkoText::GetHorzTextAlign, &TkoText::SetHorzTextAlign,
+                            std::optional(TkoTextAlign::muTextAlignCenter)),
+                   EnumProp("VertTextAlign", &TkoText::GetVertTextAlign, &TkoText::SetVertTextAlign,
+                            std::optional(TkoTextAlign::muTextAlignCenter)),
+                   WideStringProp("Text", &TkoText::GetText, &TkoText::SetText),
+                   BoolProp("Stretch", &TkoText::GetStretch, &TkoText::SetStretch, false),
+                   BoolProp("WordWrap", &TkoText::GetWordWrap, &TkoText::SetWordWrap, true),
+               });
+
+TkoText::TkoText(TkoComponent* Owner) : TkoShape(Owner), Font_(new TkoFont) {
+  // A copy takes the brush's defaults too, so black and no stroke are not written.
+  SetFill(TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000));
+  SetStroke(TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000));
+  Font_->OnChange = TkoNotifyEvent::Bind<&TkoText::FontChanged>(this);
+}
+
+TkoText::~TkoText() = default;
+
+void TkoText::SetText(const std::u16string& Value) {
+  if (Value == Text_) return;
+  Text_ = Value;
+  InvalidateEffectBitmap();
+  if (AutoSize_) AdjustSize();
+  Repaint();
+}
+
+void TkoText::SetFont(const TkoFont& Value) {
+  Font_->Assign(Value);
+  if (AutoSize_) AdjustSize();
+}
+
+void TkoText::FontChanged(TkoPersistent*) {
+  InvalidateEffectBitmap();
+  if (AutoSize_) AdjustSize();
+  Repaint();
+}
+
+void TkoText::SetVertTextAlign(TkoTextAlign Value) {
+  if (Value == VertTextAlign_) return;
+  VertTextAlign_ = Value;
+  InvalidateEffectBitmap();
+  Repaint();
+}
+
+void TkoText::SetHorzTextAlign(TkoTextAlign Value) {
+  if (Value == HorzTextAlign_) return;
+  HorzTextAlign_ = Value;
+  InvalidateEffectBitmap();
+  Repaint();
+}
+
+void TkoText::SetWordWrap(bool Value) {
+  if (Value == WordWrap_) return;
+  WordWrap_ = Value;
+  Repaint();
+}
+
+void TkoText::SetAutoSize(bool Value) {
+  if (Value == AutoSize_) return;
+  AutoSize_ = Value;
+  AdjustSize();
+}
+
+void TkoText::SetStretch(bool Value) {
+  if (Value == Stretch_) return;
+  InvalidateEffectBitmap();
+  Stretch_ = Value;
+  if (Stretch_) SetAutoSize(false);
+  Repaint();
+}
+
+void TkoText::AdjustSize() {
+  // Painting into another canvas leaves the size alone: PaintTo does not restore it.
+  if (Fitting_ || InRealign_ || GetInPaintTo()) return;
+  TkoCanvas* C = GetCanvas();
+  if (!AutoSize_ || !C || Text_.empty()) return;
+  {
+    const TFlagScope Fitting(Fitting_);
+    // The object's own Realign stays out while its size changes here.
+    DisableRealign();
+    struct TEnable {
+      TkoText& T;
+      ~TEnable() { T.EnableRealign(); }
+    } Enable{*this};
+    C->GetFont()->Assign(*Font_);
+    TkoRect R = WordWrap_ ? TkoRect{0, 0, GetWidth(), 1000} : TkoRect{0, 0, 1000, 1000};
+    C->MeasureText(R, R, Text_, WordWrap_, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignNear);
+    if (!WordWrap_) SetWidth(R.Right + Font_->GetSize() / 2);
+    if (VertTextAlign_ != TkoTextAlign::muTextAlignCenter) SetHeight(R.Bottom);
+  }
+  if (TkoObject* Parent = GetParent())
+    if (TkoVisualObject* Visual = Parent->AsVisualObject()) Visual->Realign();
+}
+
+void TkoText::Realign() {
+  {
+    const TFlagScope Realigning(InRealign_);
+    TkoShape::Realign();
+  }
+  if (AutoSize_) AdjustSize();
+}
+
+TkoVariant TkoText::GetData() { return Text_; }
+
+void TkoText::SetData(const TkoVariant& Value) { SetText(VariantToWide(Value)); }
+
+void TkoText::Paint() {
+  TkoCanvas* C = GetCanvas();
+  if (!C) return;
+  const float O = GetAbsoluteOpacity();
+  const float W = GetWidth(), H = GetHeight();
+  C->GetFont()->Assign(*Font_);
+  if (!Stretch_) {
+    const TkoRect L{0, 0, W, H};
+    C->FillText(L, L, Text_, WordWrap_, O, HorzTextAlign_, VertTextAlign_);
+    return;
+  }
+  TkoRect R{0, 0, 1000, 1000};
+  C->MeasureText(R, R, Text_, false, HorzTextAlign_, VertTextAlign_);
+  MoveRect(R, -R.Left, -R.Top);
+  TkoMatrix M = IdentityMatrix;
+  if (!IsEmptyRect(R)) {
+    M.m11 = W / RectWidth(R);
+    M.m22 = H / RectHeight(R);
+  }
+  // The text is scaled, unevenly, to fill the object.
+  C->MultiplyMatrix(M);
+  // Room for the glyphs beyond their measured box.
+  GrowRect(R, Font_->GetSize() / 3, Font_->GetSize() / 3);
+  C->FillText(R, R, Text_, false, O, HorzTextAlign_, VertTextAlign_);
+}
+
+}  // namespace ko

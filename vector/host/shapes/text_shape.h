@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// TkoText, the shape that draws a text block in its Fill colour.
+#pragma once
+
+#include <string>
+
+#include "vector/core/values/canvas.h"
+#include "vector/host/shapes/shape.h"
+
+namespace ko {
+
+class TkoFont;
+
+// TkoText: a text laid out in the object's rectangle, wrapped or on one line, aligned
+// both ways; with AutoSize the object fits its size to the text, with Stretch the text
+// is scaled to fill the object. It owns its Font; the Fill brush is the text colour
+// (black, and no stroke, unless changed). Styles use it for every caption; bindings
+// exchange the text through GetData/SetData.
+class TkoText : public TkoShape {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoText(TkoComponent* Owner);
+  ~TkoText() override;
+
+  const std::u16string& GetText() const { return Text_; }
+  void SetText(const std::u16string& Value);
+  TkoFont* GetFont() const { return Font_.get(); }
+  // Copies Value into the own font.
+  void SetFont(const TkoFont& Value);
+  TkoTextAlign GetVertTextAlign() const { return VertTextAlign_; }
+  void SetVertTextAlign(TkoTextAlign Value);
+  TkoTextAlign GetHorzTextAlign() const { return HorzTextAlign_; }
+  void SetHorzTextAlign(TkoTextAlign Value);
+  bool GetWordWrap() const { return WordWrap_; }
+  // Repaints but does not refit an auto-sized text.
+  void SetWordWrap(bool Value);
+  bool GetAutoSize() const { return AutoSize_; }
+  void SetAutoSize(bool Value);
+  bool GetStretch() const { return Stretch_; }
+  // Switching it on switches AutoSize off.
+  void SetStretch(bool Value);
+
+  // With AutoSize, in a host with a canvas, fits the size to the measured text: a text
+  // on one line takes its width plus half the font size; a text that is not vertically
+  // centred takes its height. Then the parent realigns.
+  void AdjustSize();
+
+  // The Font's OnChange.
+  virtual void FontChanged(TkoPersistent* Sender);
+
+  TkoVariant GetData() override;
+  void SetData(const TkoVariant& Value) override;
+  void Paint() override;
+  void Realign() override;
+
+ private:
+  std::u16string Text_;
+  TkoOwned<TkoFont> Font_;
+  TkoTextAlign VertTextAlign_ = TkoTextAlign::muTextAlignCenter;
+  TkoTextAlign HorzTextAlign_ = TkoTextAlign::muTextAlignCenter;
+  bool WordWrap_ = true;
+  bool AutoSize_ = false;
+  bool Stretch_ = false;
+  // The visual object's Realigning guard is not visible here; these stand for it: a fit
+  // or a realign of this object is under way, so a nested AdjustSize does nothing.
+  bool Fitting_ = false;
+  bool InRealign_ = false;
+};
+
+}  // namespace ko
