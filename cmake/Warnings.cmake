@@ -16,3 +16,9 @@ if(ZENTARO_FUZZ)
   target_compile_options(zentaro_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Optimised test builds keep their asserts: CMake's RelWithDebInfo defines NDEBUG, which
+# would silence every assert in the very builds that the tests run. Release (the program
+# that scripts/run builds) keeps NDEBUG.
+string(REGEX REPLACE "(^| )[-/]DNDEBUG( |$)" " " CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+string(REGEX REPLACE "(^| )[-/]DNDEBUG( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
