@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/host/canvas/canvas_test_support.h"
 #include "vector/core/values/font.h"
@@ -39,6 +40,9 @@ struct TTextCanvas : TkoCanvasCairo {
   }
 };
 
+// The margin before and after every line: a sixth of the em size.
+float Margin(float Size) { return Size / 6; }
+
 // The ink lies within the measured bounds, one pixel of anti-aliasing allowed.
 void ExpectInkWithin(const TInkBounds& Ink, const TkoRect& Bounds) {
   EXPECT_GE(Ink.Left, std::floor(Bounds.Left) - 1);
@@ -56,10 +60,10 @@ TEST(TkoCanvasCairoText, MeasuredBoundsHoldTheDrawnGlyphs) {
   const TInkBounds Ink = InkBounds(Canvas);
   const TkoRect Bounds = Canvas.Measure(R, u"Hamburg");
   ExpectInkWithin(Ink, Bounds);
-  // "H" starts and "g" ends within two pixels of the advance; "H" and "g" span most of
-  // the line's height.
-  EXPECT_NEAR(Ink.Left, Bounds.Left, 3);
-  EXPECT_NEAR(Ink.Right, Bounds.Right, 3);
+  // "H" starts and "g" ends within two pixels of the advance, inside the line's margins;
+  // "H" and "g" span most of the line's height.
+  EXPECT_NEAR(Ink.Left, Bounds.Left + Margin(20), 3);
+  EXPECT_NEAR(Ink.Right, Bounds.Right - Margin(20), 3);
   EXPECT_GT(Ink.Bottom - Ink.Top, 0.7 * (Bounds.Bottom - Bounds.Top));
   EXPECT_FLOAT_EQ(Bounds.Left, 10);
   EXPECT_FLOAT_EQ(Bounds.Top, 10);
@@ -79,6 +83,68 @@ TEST(TkoCanvasCairoText, WithoutWordWrapALineIsMeasuredFromALayoutOfNoWidth) {
   const TkoRect FarBounds = Canvas.Measure({5, 5, 100, 40}, u"abc", false, Far, Far);
   EXPECT_NEAR(FarBounds.Right, 5, 0.01);
   EXPECT_NEAR(FarBounds.Bottom, 40, 0.01);
+}
+
+TEST(TkoCanvasCairoText, EveryLineKeepsASixthOfTheEmSizeBeforeAndAfterIt) {
+  // "l" does not kern with itself: two of them measure two advances and one pair of margins.
+  for (const float Size : {12.f, 30.f}) {
+    SCOPED_TRACE(Size);
+    TTextCanvas Canvas(10, 10, Size);
+    const float One = Canvas.TextWidth(u"l"), Two = Canvas.TextWidth(u"ll");
+    EXPECT_NEAR(2 * One - Two, 2 * Margin(Size), 1e-3);
+    // A near-aligned line starts one margin in; measured, its bounds start at the rectangle.
+    const TkoRect Bounds = Canvas.Measure({5, 5, 100, 40}, u"ll");
+    EXPECT_FLOAT_EQ(Bounds.Left, 5);
+    EXPECT_NEAR(Bounds.Right - Bounds.Left, Two, 1e-3);
+  }
+}
+
+TEST(TkoCanvasCairoText, TextDrawnIntoItsMeasureFitsItWithTheMarginsOnBothSides) {
+  // Wrapped into the measured width, the text keeps its lines: the margins are part of
+  // both the measure and the width the lines wrap in.
+  TTextCanvas Canvas(200, 120);
+  const std::u16string Text = u"one two three";
+  const float Width = Canvas.TextWidth(Text);
+  const TkoRect Wrapped = Canvas.Measure({10, 10, 10 + Width, 110}, Text, true);
+  EXPECT_NEAR(Wrapped.Right - Wrapped.Left, Width, 1e-3);
+  const TkoRect OneLine = Canvas.Measure({10, 10, 10 + Width, 110}, Text);
+  EXPECT_FLOAT_EQ(Wrapped.Bottom - Wrapped.Top, OneLine.Bottom - OneLine.Top) << "still one line";
+  // Narrower by a pixel, it wraps.
+  const TkoRect Narrower = Canvas.Measure({10, 10, 9 + Width, 110}, Text, true);
+  EXPECT_GT(Narrower.Bottom - Narrower.Top, 1.5f * (OneLine.Bottom - OneLine.Top));
+  // Drawn far-aligned into its measure, the ink keeps a margin from both sides.
+  Canvas.Draw(Wrapped, Text, true, Far, Near);
+  const TInkBounds Ink = InkBounds(Canvas);
+  ExpectInkWithin(Ink, Wrapped);
+  EXPECT_GE(Ink.Left, Wrapped.Left + Margin(20) - 1);
+  EXPECT_LE(Ink.Right, Wrapped.Right - Margin(20) + 1);
+}
+
+TEST(TkoCanvasCairoText, UnevenScalesStretchTheTextInsideItsBox) {
+  // Under 3 x 1 and 1 x 3 the text is laid out as at scale 1 and stretched with its box:
+  // the ink stays inside the box's device rectangle and spans it as the measure says.
+  struct TCase {
+    float SX, SY;
+  };
+  for (const TCase& C : {TCase{3, 1}, TCase{1, 3}, TCase{0.5f, 2}}) {
+    SCOPED_TRACE(testing::Message() << C.SX << " x " << C.SY);
+    TTextCanvas Canvas(400, 300);
+    const TkoRect Box{10, 10, 110, 50};
+    // Wrapped in the box's width, which holds it on one line, so the measure is centred
+    // in the box as the drawing is.
+    const TkoRect Bounds = Canvas.Measure(Box, u"Hamburg", true, Center, Center);
+    Canvas.SetMatrix({C.SX, 0, 0, 0, C.SY, 0, 0, 0, 1});
+    Canvas.Draw(Box, u"Hamburg", true, Center, Center);
+    const TInkBounds Ink = InkBounds(Canvas);
+    ASSERT_GT(Ink.Right, 0);
+    EXPECT_GE(Ink.Left, C.SX * Box.Left);
+    EXPECT_LE(Ink.Right, C.SX * Box.Right);
+    EXPECT_GE(Ink.Top, C.SY * Box.Top);
+    EXPECT_LE(Ink.Bottom, C.SY * Box.Bottom);
+    // The glyphs between the margins, stretched: within two unscaled pixels of them.
+    EXPECT_NEAR(Ink.Left, C.SX * (Bounds.Left + Margin(20)), 3 * C.SX);
+    EXPECT_NEAR(Ink.Right, C.SX * (Bounds.Right - Margin(20)), 3 * C.SX);
+  }
 }
 
 TEST(TkoCanvasCairoText, AnEmptyTextMeasuresNothing) {
@@ -107,9 +173,11 @@ TEST(TkoCanvasCairoText, WordWrapBreaksLinesWithinTheWidth) {
   EXPECT_GT(OneLine.Right, 150);
   EXPECT_LE(Wrapped.Right, 70);
   EXPECT_GT(Wrapped.Bottom - Wrapped.Top, 3 * (OneLine.Bottom - OneLine.Top));
-  // A word longer than the line is broken inside.
-  const TkoRect Long = Canvas.Measure({0, 0, 30, 500}, u"Wolfeschlegelstein", true);
-  EXPECT_LE(Long.Right, 30);
+  // A word longer than the line is broken inside (40 less the margins holds a "W" and
+  // the hyphen Pango adds where it breaks a word).
+  const TkoRect Long = Canvas.Measure({0, 0, 40, 500}, u"Wolfeschlegelstein", true);
+  EXPECT_LE(Long.Right, 40);
+  EXPECT_GT(Long.Bottom - Long.Top, 3 * (OneLine.Bottom - OneLine.Top));
 }
 
 TEST(TkoCanvasCairoText, LineBreaksStartNewLinesAlignedEachOnItsOwn) {
@@ -124,7 +192,7 @@ TEST(TkoCanvasCairoText, LineBreaksStartNewLinesAlignedEachOnItsOwn) {
   for (int Y = static_cast<int>(One.Bottom) + 1; Y < 100; ++Y)
     for (int X = 0; X < 200; ++X)
       if (test::PixelAt(Canvas, X, Y) >> 24) Lower.Right = std::max(Lower.Right, X + 1);
-  EXPECT_NEAR(Lower.Right, 190, 3);
+  EXPECT_NEAR(Lower.Right, 190 - Margin(20), 3);
 }
 
 // --- drawing ---
@@ -135,8 +203,9 @@ TEST(TkoCanvasCairoText, AlignmentPlacesTheInkInTheRectangle) {
     int Left, Right, Top, Bottom;  // -1: not checked
   };
   const TCase Cases[] = {
-      {Near, Near, 10, -1, 10, -1},
-      {Far, Far, -1, 190, -1, 50},
+      // The lines keep a margin of 20 / 6 = 3.3 at each end.
+      {Near, Near, 13, -1, 10, -1},
+      {Far, Far, -1, 187, -1, 50},
   };
   for (const TCase& C : Cases) {
     TTextCanvas Canvas(200, 60);
@@ -168,8 +237,8 @@ TEST(TkoCanvasCairoText, FillTextFollowsTheTransform) {
   Canvas.Draw({5, 5, 95, 45}, u"HHH");
   const TkoRect Bounds = Canvas.Measure({5, 5, 95, 45}, u"HHH");
   const TInkBounds Ink = InkBounds(Canvas);
-  EXPECT_NEAR(Ink.Left, 2 * Bounds.Left, 5);
-  EXPECT_NEAR(Ink.Right, 2 * Bounds.Right, 5);
+  EXPECT_NEAR(Ink.Left, 2 * (Bounds.Left + Margin(20)), 5);
+  EXPECT_NEAR(Ink.Right, 2 * (Bounds.Right - Margin(20)), 5);
 }
 
 TEST(TkoCanvasCairoText, AnEmptyTextOrANoneFillDrawsNothing) {
@@ -213,17 +282,40 @@ TEST(TkoCanvasCairoText, AFamilyThatIsNotInstalledFallsBackToSansSerif) {
   EXPECT_FLOAT_EQ(Canvas.TextWidth(u"Hamburg"), Sans);
 }
 
+TEST(TkoCanvasCairoText, ItalicDrawsSlantedGlyphs) {
+  // The same text in each style: italic leans its glyphs, so its pixels differ from the
+  // upright ones of the same weight.
+  const auto Drawn = [](TkoFontStyle Style) {
+    TTextCanvas Canvas(120, 40);
+    Canvas.GetFont()->SetStyle(Style);
+    Canvas.Draw({0, 0, 120, 40}, u"Hamburg");
+    std::vector<std::uint32_t> Pixels;
+    for (int Y = 0; Y < 40; ++Y)
+      for (int X = 0; X < 120; ++X) Pixels.push_back(test::PixelAt(Canvas, X, Y));
+    return Pixels;
+  };
+  EXPECT_NE(Drawn(TkoFontStyle::muFontItalic), Drawn(TkoFontStyle::muFontRegular));
+  EXPECT_NE(Drawn(TkoFontStyle::muFontBoldItalic), Drawn(TkoFontStyle::muFontBold));
+  EXPECT_NE(Drawn(TkoFontStyle::muFontBoldItalic), Drawn(TkoFontStyle::muFontItalic));
+}
+
 TEST(TkoCanvasCairoText, AStyleTheFamilyLacksDrawsInTheFirstStyleItHas) {
+  // DejaVu Math TeX Gyre has a regular face only.
   TTextCanvas Canvas(10, 10);
+  Canvas.GetFont()->SetFamily("DejaVu Math TeX Gyre");
   const float Regular = Canvas.TextWidth(u"Hamburg");
+  for (const TkoFontStyle Style :
+       {TkoFontStyle::muFontBold, TkoFontStyle::muFontItalic, TkoFontStyle::muFontBoldItalic}) {
+    SCOPED_TRACE(static_cast<int>(Style));
+    Canvas.GetFont()->SetStyle(Style);
+    EXPECT_FLOAT_EQ(Canvas.TextWidth(u"Hamburg"), Regular);
+  }
+  // DejaVu Sans has them all: bold is wider.
+  Canvas.GetFont()->SetFamily("DejaVu Sans");
+  Canvas.GetFont()->SetStyle(TkoFontStyle::muFontRegular);
+  const float SansRegular = Canvas.TextWidth(u"Hamburg");
   Canvas.GetFont()->SetStyle(TkoFontStyle::muFontBold);
-  const float Bold = Canvas.TextWidth(u"Hamburg");
-  EXPECT_GT(Bold, Regular);
-  // The test fonts have no italic faces: italic and bold italic draw regular.
-  Canvas.GetFont()->SetStyle(TkoFontStyle::muFontItalic);
-  EXPECT_FLOAT_EQ(Canvas.TextWidth(u"Hamburg"), Regular);
-  Canvas.GetFont()->SetStyle(TkoFontStyle::muFontBoldItalic);
-  EXPECT_FLOAT_EQ(Canvas.TextWidth(u"Hamburg"), Regular);
+  EXPECT_GT(Canvas.TextWidth(u"Hamburg"), SansRegular);
 }
 
 TEST(TkoCanvasCairoText, UnderlineDrawsBelowTheBaseline) {
@@ -280,11 +372,12 @@ TEST(TkoCanvasCairoText, TextToPathNeedsTextAndTheFamilysOwnStyle) {
   Path.SetData("M 1,1 L 2,2");
   EXPECT_FALSE(Canvas.TextToPath(Path, {0, 0, 50, 50}, u"", false, Near, Near));
   EXPECT_EQ(Path.GetCount(), 2);
-  // The test fonts have no italic face: no italic outline.
+  // A family without an italic face gives no italic outline.
+  Canvas.GetFont()->SetFamily("DejaVu Math TeX Gyre");
   Canvas.GetFont()->SetStyle(TkoFontStyle::muFontItalic);
   EXPECT_FALSE(Canvas.TextToPath(Path, {0, 0, 50, 50}, u"A", false, Near, Near));
   EXPECT_EQ(Path.GetCount(), 2);
-  Canvas.GetFont()->SetStyle(TkoFontStyle::muFontBold);
+  Canvas.GetFont()->SetFamily("DejaVu Sans");
   EXPECT_TRUE(Canvas.TextToPath(Path, {0, 0, 50, 50}, u"A", false, Near, Near));
 }
 

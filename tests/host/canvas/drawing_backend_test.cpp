@@ -62,10 +62,11 @@ TEST(DrawingBackend, FamiliesAreFoundInAnyCaseWithTheirFaces) {
     unsigned Faces;  // bit 0 regular, 1 bold, 2 italic, 3 bold italic
   };
   const TCase Cases[] = {
-      // The test fonts have regular and bold faces only.
-      {"DejaVu Sans", true, "DejaVu Sans", 0x03},
-      {"dejavu serif", true, "DejaVu Serif", 0x03},
-      {"DEJAVU SANS MONO", true, "DejaVu Sans Mono", 0x03},
+      // The test fonts have all four faces, but for the math family.
+      {"DejaVu Sans", true, "DejaVu Sans", 0x0F},
+      {"dejavu serif", true, "DejaVu Serif", 0x0F},
+      {"DEJAVU SANS MONO", true, "DejaVu Sans Mono", 0x0F},
+      {"DejaVu Math TeX Gyre", true, "DejaVu Math TeX Gyre", 0x01},
       {"DejaVu Sans Condensed", false, "", 0},  // left out of the test fonts
       {"Tahoma", false, "", 0},                 // only through the mapping table
       {"", false, "", 0},

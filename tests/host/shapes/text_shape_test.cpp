@@ -403,12 +403,51 @@ TEST_F(TkoTextPixels, AStretchedTextFillsTheObjectBothWays) {
   Scene.Paint(*T);
   const TInk Ink = InkOf(Scene);
   ASSERT_TRUE(Ink.Any());
-  // The glyphs cover most of the object: their ink lies a little inside the logical box.
+  // The glyphs cover most of the object: their ink lies a little inside the logical box
+  // and its margins of a sixth of the font size at each end.
+  const float Margins = 4 * 2 * 12 / 6.f;
   EXPECT_GE(Ink.Left, 5);
   EXPECT_LE(Ink.Right, 5 + W + 1);
-  EXPECT_GT(Ink.Right - Ink.Left, 0.8 * W);
+  EXPECT_GT(Ink.Right - Ink.Left, 0.8 * (W - Margins));
   EXPECT_GT(Ink.Bottom - Ink.Top, 0.5 * H);
   EXPECT_GT(Ink.Bottom, 5 + 0.6 * H);
+}
+
+TEST_F(TkoTextPixels, UnevenlyScaledTextStaysInsideItsBox) {
+  // A stretched text in a tall, narrow box, and a plain text under 3 x 1 and 1 x 3: the
+  // glyphs are laid out as at scale 1 and stretched with the box, so the ink stays in the
+  // object's rectangle on the scene and still covers a good part of it.
+  struct TCase {
+    const char* Name;
+    float Width, Height, ScaleX, ScaleY;
+    bool Stretch;
+  };
+  const TCase Cases[] = {
+      {"stretched into a tall box", 40, 200, 1, 1, true},
+      {"stretched into a wide box", 280, 30, 1, 1, true},
+      {"scaled 3 x 1", 90, 40, 3, 1, false},
+      {"scaled 1 x 3", 90, 40, 1, 3, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPixelScene Scene(320, 260);
+    TkoText* T = AddText(Scene, u"Hamburg", C.Width, C.Height);
+    T->GetPosition()->SetPoint({10, 10});
+    T->GetScale()->SetPoint({C.ScaleX, C.ScaleY});
+    T->SetStretch(C.Stretch);
+    Scene.Paint(*T);
+    const TInk Ink = InkOf(Scene);
+    ASSERT_TRUE(Ink.Any());
+    const float Right = 10 + C.ScaleX * C.Width, Bottom = 10 + C.ScaleY * C.Height;
+    EXPECT_GE(Ink.Left, 9);
+    EXPECT_GE(Ink.Top, 9);
+    EXPECT_LE(Ink.Right, Right + 1);
+    EXPECT_LE(Ink.Bottom, Bottom + 1);
+    EXPECT_GT(Ink.Right - Ink.Left, 0.4 * (Right - 10));
+    if (C.Stretch) {
+      EXPECT_GT(Ink.Bottom - Ink.Top, 0.5 * (Bottom - 10));
+    }
+  }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ double FromPango(int Value) { return static_cast<double>(Value) / PANGO_SCALE; }
 
 bool HasStyle(const TkoFontFamilyInfo& Family, int Style) { return (Family.Faces >> (Style & 3) & 1u) != 0; }
 
-// Resets the context's transform: measures and outlines are taken in the canvas's own
-// units, whatever transform the last drawn text had.
+// Resets the context's transform: text is laid out in the canvas's own units, whatever
+// the canvas's transform, so it measures, draws and outlines alike at every scale.
 void UseUnitTransform(PangoContext* Context) {
   if (pango_context_get_matrix(Context)) pango_context_set_matrix(Context, nullptr);
 }
@@ -141,12 +141,18 @@ bool TkoCanvasCairo::LayOutText(const TkoRect& R, const std::u16string& Text, bo
   if (Utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;
   pango_layout_set_text(Layout, Utf8.data(), static_cast<int>(Utf8.size()));
 
-  // Lines wrap at words (and inside words too long for a line) within R's width; without
-  // word wrap, or in a rectangle of no width, a line ends only at a line break.
+  // Every line keeps a margin of a sixth of the em size before and after it, in drawing,
+  // measuring and outlining alike: text drawn into the rectangle its measure gives fits it
+  // with that margin on both sides.
+  const double Margin = Size / 6;
+  // Lines wrap at words (and inside words too long for a line) within R's width less the
+  // margins; without word wrap, or in a rectangle of no width, a line ends only at a line
+  // break.
   const double Width = static_cast<double>(R.Right) - R.Left;
   const bool Wrapped = WordWrap && Width > 0;
   if (Wrapped) {
-    pango_layout_set_width(Layout, std::max(1, static_cast<int>(std::min(Width, MaxLayoutWidth) * PANGO_SCALE)));
+    const double LineWidth = std::min(Width - 2 * Margin, MaxLayoutWidth);
+    pango_layout_set_width(Layout, std::max(1, static_cast<int>(LineWidth * PANGO_SCALE)));
     pango_layout_set_wrap(Layout, PANGO_WRAP_WORD_CHAR);
   } else {
     pango_layout_set_width(Layout, -1);
@@ -167,19 +173,19 @@ bool TkoCanvasCairo::LayOutText(const TkoRect& R, const std::u16string& Text, bo
   pango_layout_get_extents(Layout, nullptr, &Logical);
   const double LX = FromPango(Logical.x), LY = FromPango(Logical.y);
   const double LW = FromPango(Logical.width), LH = FromPango(Logical.height);
-  // A wrapped layout aligns its lines within R's width itself; an unwrapped one aligns
-  // them within its widest line, and that block is aligned in R here.
-  double X = R.Left;
+  // A wrapped layout aligns its lines within R's width less the margins itself; an
+  // unwrapped one aligns them within its widest line, and that block is aligned in R here.
+  double X = R.Left + Margin;
   if (!Wrapped) {
     switch (HorzAlign) {
       case TkoTextAlign::muTextAlignNear:
-        X = R.Left - LX;
+        X = R.Left + Margin - LX;
         break;
       case TkoTextAlign::muTextAlignCenter:
         X = (static_cast<double>(R.Left) + R.Right - LW) / 2 - LX;
         break;
       case TkoTextAlign::muTextAlignFar:
-        X = R.Right - LW - LX;
+        X = R.Right - Margin - LW - LX;
         break;
     }
   }
@@ -197,8 +203,9 @@ bool TkoCanvasCairo::LayOutText(const TkoRect& R, const std::u16string& Text, bo
   }
   Placement.X = X;
   Placement.Y = Y;
-  Placement.Bounds = {static_cast<float>(X + LX), static_cast<float>(Y + LY), static_cast<float>(X + LX + LW),
-                      static_cast<float>(Y + LY + LH)};
+  // The bounds hold the lines with their margins.
+  Placement.Bounds = {static_cast<float>(X + LX - Margin), static_cast<float>(Y + LY),
+                      static_cast<float>(X + LX + LW + Margin), static_cast<float>(Y + LY + LH)};
   return true;
 }
 
@@ -211,8 +218,10 @@ void TkoCanvasCairo::FillText(const TkoRect& R, const TkoRect&, const std::u16st
   const TStatusCheck Check(*this);
   if (!PrepareText()) return;
   cairo_t* Context = P_->Context.Get();
-  // The layout follows the surface's transform and font options before it is laid out.
-  pango_cairo_update_layout(Context, P_->Layout.Get());
+  // Laid out in the canvas's own units, as it is measured, and drawn through the canvas's
+  // transform: under an uneven scale the glyphs stretch with the text's box instead of
+  // being laid out anew in device space.
+  UseUnitTransform(P_->TextContext.Get());
   TTextPlacement Placement;
   if (!LayOutText(R, Text, WordWrap, HorzAlign, VertAlign, ChooseFontStyle(), Placement)) return;
   CreateGdipBrush(R, Opacity);
