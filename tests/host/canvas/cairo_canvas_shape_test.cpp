@@ -3,6 +3,9 @@
 // every corner type, ellipses, path data, and the stroke settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/host/canvas/canvas_test_support.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/canvas/cairo_canvas.h"
@@ -169,14 +172,27 @@ TEST(TkoCanvasCairo, AFlatPathIsStillDrawnAlongTheTopOfTheRectangle) {
   ExpectPixels(Canvas, {{10, 9, OpaqueBlack}, {10, 10, OpaqueBlack}, {10, 12, Transparent}, {0, 10, Transparent}});
 }
 
-TEST(TkoCanvasCairo, DrawPathStrokesEachPieceAloneWithoutJoins) {
-  TShapeCanvas Canvas(20, 20);
-  Canvas.SetStrokeThickness(4);
-  TkoPathData Path;
-  Path.SetData("M 0,0 L 10,0 L 10,10");
-  Canvas.DrawPath(Path, {5, 5, 15, 15}, 1);
-  // Flat caps and no miter: the outer corner at (15..17, 3..5) stays empty.
-  ExpectPixels(Canvas, {{10, 4, OpaqueBlack}, {15, 10, OpaqueBlack}, {15, 3, Transparent}, {16, 4, Transparent}});
+TEST(TkoCanvasCairo, ATranslucentStrokeHasOneAlphaAlongItsJoins) {
+  // A closed figure with sharp and shallow turns and a curve, stroked thick and half
+  // transparent: every pixel the stroke covers fully has the pen's alpha, at the joins
+  // and where the figure closes too; nothing is covered twice.
+  for (const TkoStrokeJoin Join :
+       {TkoStrokeJoin::muJoinMiter, TkoStrokeJoin::muJoinBevel, TkoStrokeJoin::muJoinRound}) {
+    SCOPED_TRACE(std::string(TkoStrokeJoinNames[static_cast<int>(Join)]));
+    TShapeCanvas Canvas(80, 80);
+    Canvas.GetStroke()->SetSolidColor(0x80000000u);
+    Canvas.SetStrokeThickness(8);
+    Canvas.SetStrokeJoin(Join);
+    TkoPathData Path;
+    Path.SetData("M 10,10 L 60,10 L 40,30 C 60,40 60,60 40,70 L 10,70 Z");
+    Canvas.DrawPath(Path, Path.GetBounds(), 1);
+    std::uint32_t Most = 0;
+    for (int Y = 0; Y < 80; ++Y)
+      for (int X = 0; X < 80; ++X) Most = std::max(Most, PixelAt(Canvas, X, Y) >> 24);
+    EXPECT_NEAR(Most, 0x80u, 1);
+    EXPECT_NEAR(PixelAt(Canvas, 60, 10) >> 24, 0x80u, 1) << "the sharp join";
+    EXPECT_NEAR(PixelAt(Canvas, 10, 10) >> 24, 0x80u, 1) << "where the figure closes";
+  }
 }
 
 TEST(TkoCanvasCairo, PointInPathTestsThePathScaledIntoTheRectangleWithoutTheTransform) {
@@ -261,27 +277,52 @@ TEST(TkoCanvasCairo, ACustomDashPatternOfAnyLengthIsUsedWhole) {
       {{0, 1, Transparent}, {0, 2, OpaqueBlack}, {1, 2, Transparent}, {98, 2, OpaqueBlack}, {99, 2, Transparent}});
 }
 
-TEST(TkoCanvasCairo, JoinsShapeTheOuterCornerOfAStrokedRectangle) {
+TEST(TkoCanvasCairo, JoinsShapeTheOuterCornersOfRectanglesAndPaths) {
+  // Thickness 4: a stroked rectangle (5, 5, 15, 15), whose outer corner tip is pixel
+  // (3, 3), and a path of one figure turning at (15, 5), whose tip is pixel (16, 3). The
+  // tip lies inside a miter, beyond a bevel and mostly beyond a round join.
   struct TCase {
     TkoStrokeJoin Join;
-    std::uint32_t MinAlpha, MaxAlpha;  // of pixel (3, 3), the outer tip of the corner
+    std::uint32_t MinAlpha, MaxAlpha;  // of the tip
   };
   const TCase Cases[] = {
       {TkoStrokeJoin::muJoinMiter, 0xFF, 0xFF},
       {TkoStrokeJoin::muJoinBevel, 0, 0},
       {TkoStrokeJoin::muJoinRound, 0x01, 0x80},
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(std::string(TkoStrokeJoinNames[static_cast<int>(C.Join)]));
-    TShapeCanvas Canvas(20, 20);
-    Canvas.SetStrokeThickness(4);
-    Canvas.SetStrokeJoin(C.Join);
-    Canvas.DrawRect({5, 5, 15, 15}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
-    const std::uint32_t Alpha = PixelAt(Canvas, 3, 3) >> 24;
-    EXPECT_GE(Alpha, C.MinAlpha);
-    EXPECT_LE(Alpha, C.MaxAlpha);
-    EXPECT_EQ(PixelAt(Canvas, 4, 10) >> 24, 0xFFu);
-  }
+  struct TFigure {
+    const char* Name;
+    void (*Draw)(TkoCanvas&);
+    TProbe Tip, Side;  // Side: a pixel the stroke covers fully
+  };
+  const TFigure Figures[] = {
+      {"rectangle",
+       [](TkoCanvas& C) {
+         C.DrawRect({5, 5, 15, 15}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+       },
+       {3, 3, 0},
+       {4, 10, OpaqueBlack}},
+      {"path",
+       [](TkoCanvas& C) {
+         TkoPathData Path;
+         Path.SetData("M 0,0 L 10,0 L 10,10");
+         C.DrawPath(Path, {5, 5, 15, 15}, 1);
+       },
+       {16, 3, 0},
+       {15, 10, OpaqueBlack}},
+  };
+  for (const TFigure& F : Figures)
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(F.Name) + " " + std::string(TkoStrokeJoinNames[static_cast<int>(C.Join)]));
+      TShapeCanvas Canvas(20, 20);
+      Canvas.SetStrokeThickness(4);
+      Canvas.SetStrokeJoin(C.Join);
+      F.Draw(Canvas);
+      const std::uint32_t Alpha = PixelAt(Canvas, F.Tip.X, F.Tip.Y) >> 24;
+      EXPECT_GE(Alpha, C.MinAlpha);
+      EXPECT_LE(Alpha, C.MaxAlpha);
+      ExpectPixels(Canvas, {F.Side});
+    }
 }
 
 TEST(TkoCanvasCairo, NoneBrushesDrawNothing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,22 @@ TEST(TkoPie, SweepsFromTheStartToTheEndAngle) {
                           {5, 20, Transparent},   // 180 degrees
                           {8, 8, Transparent},    // -135 degrees
                       });
+}
+
+TEST(TkoPie, ATranslucentOutlineHasOneAlphaAtItsCornersAndItsJoins) {
+  // The slice's outline is one figure: the centre, the arc and the two radii meet in
+  // joins, and no pixel of a half transparent stroke is covered twice.
+  TPixelScene Scene(60, 60);
+  auto* Pie = Scene.Add<TkoPie>(0, 0, 60, 60);
+  Pie->GetFill()->SetStyle(TkoBrushStyle::muBrushNone);
+  Pie->GetStroke()->SetColor("#80000000");
+  Pie->SetStrokeThickness(6);
+  Scene.Paint(*Pie);
+  int Most = 0;
+  for (int Y = 0; Y < 60; ++Y)
+    for (int X = 0; X < 60; ++X) Most = std::max(Most, AlphaOf(Scene.Pixel(X, Y)));
+  EXPECT_NEAR(Most, 0x80, 1);
+  EXPECT_NEAR(AlphaOf(Scene.Pixel(30, 30)), 0x80, 1) << "the centre, where the radii meet";
 }
 
 TEST(TkoPie, HitsTheSliceWithACanvasAndTheWholeEllipseWithout) {

@@ -239,64 +239,11 @@ void TkoCanvasCairo::DrawPath(const TkoPathData& Path, const TkoRect& R, float O
   const TStatusCheck Check(*this);
   // The pen's geometry is the path's own bounds, not R.
   CreateGdipPen(B, Opacity);
-  cairo_t* Context = P_->Context.Get();
-  const double SX = static_cast<double>(RectWidth(R)) / RectWidth(B);
-  const double SY = static_cast<double>(RectHeight(R)) / RectHeight(B);
-  const auto Map = [&](const TkoPoint& P) {
-    return TkoPoint{static_cast<float>((P.X - static_cast<double>(B.Left)) * SX + R.Left),
-                    static_cast<float>((P.Y - static_cast<double>(B.Top)) * SY + R.Top)};
-  };
-  // Every piece is a stroke of its own: caps at both ends, no joins, dashes start afresh.
-  const auto Piece = [&](const TkoPoint& From) {
-    cairo_new_path(Context);
-    cairo_move_to(Context, From.X, From.Y);
-  };
-  const std::vector<TkoPathPoint>& Points = Path.GetPoints();
-  TkoPoint Current, Start;
-  bool HasCurrent = false;
-  for (std::size_t I = 0; I < Points.size(); ++I) {
-    const TkoPathPoint& E = Points[I];
-    switch (E.Kind) {
-      case TkoPathPointKind::muPathPointMoveTo:
-        Current = Start = Map(E.Point);
-        HasCurrent = true;
-        break;
-      case TkoPathPointKind::muPathPointLineTo: {
-        const TkoPoint To = Map(E.Point);
-        if (HasCurrent) {
-          Piece(Current);
-          cairo_line_to(Context, To.X, To.Y);
-          StrokeGdipPath();
-        } else {
-          Start = To;  // no current point yet: the line only starts the figure
-        }
-        Current = To;
-        HasCurrent = true;
-        break;
-      }
-      case TkoPathPointKind::muPathPointCurveTo: {
-        if (I + 2 >= Points.size()) return;
-        const TkoPoint C1 = Map(E.Point);
-        const TkoPoint C2 = Map(Points[I + 1].Point);
-        const TkoPoint To = Map(Points[I + 2].Point);
-        if (!HasCurrent) Current = Start = C1;
-        Piece(Current);
-        cairo_curve_to(Context, C1.X, C1.Y, C2.X, C2.Y, To.X, To.Y);
-        StrokeGdipPath();
-        Current = To;
-        HasCurrent = true;
-        I += 2;
-        break;
-      }
-      case TkoPathPointKind::muPathPointClose:
-        if (!HasCurrent) break;
-        Piece(Current);
-        cairo_line_to(Context, Start.X, Start.Y);
-        StrokeGdipPath();
-        Current = Start;
-        break;
-    }
-  }
+  // One stroke for the whole path: each figure is joined at its corners with the stroke
+  // join, and a translucent pen covers every pixel once, also where pieces meet.
+  cairo_new_path(P_->Context.Get());
+  AddMappedPathData(P_->Context.Get(), Path, B, R);
+  StrokeGdipPath();
 }
 
 // --- bitmaps ---
