@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Cairo canvas beside plain Cairo and Pango doing the same drawing in the same run:
 // 1000 anti-aliased rounded rectangles filled and stroked, a wrapped paragraph of text,
-// and a bitmap drawn scaled down. The ratio of each pair is the canvas's overhead.
+// and a bitmap drawn scaled down. The ratio of each pair is the canvas's overhead. Also
+// a 1 x 1 picture tiled over the canvas, as a repeating pattern and tile by tile.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -166,12 +167,36 @@ void PlainCairoScaledBitmap(benchmark::State& State) {
   cairo_surface_destroy(Target);
 }
 
+// A tiled image's default 1 x 1 picture over the whole 800 x 600 canvas: the canvas's
+// repeating pattern, and the base behaviour of one DrawBitmap per tile that it replaces.
+void CanvasTiledPixel(benchmark::State& State) {
+  TkoCanvasCairo Canvas(Width, Height);
+  TkoBitmap Pixel(1, 1);
+  Pixel.GetScanline(0)[0] = 0xFF2040E0u;
+  for (auto _ : State) {
+    Canvas.TileBitmap(Pixel, {0, 0, Width, Height}, 1, true);
+    benchmark::DoNotOptimize(Canvas.GetBufferBits()[0]);
+  }
+}
+
+void TilePerDrawBitmapPixel(benchmark::State& State) {
+  TkoCanvasCairo Canvas(Width, Height);
+  TkoBitmap Pixel(1, 1);
+  Pixel.GetScanline(0)[0] = 0xFF2040E0u;
+  for (auto _ : State) {
+    Canvas.TkoCanvas::TileBitmap(Pixel, {0, 0, Width, Height}, 1, true);
+    benchmark::DoNotOptimize(Canvas.GetBufferBits()[0]);
+  }
+}
+
 BENCHMARK(CanvasRoundedRects)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCairoRoundedRects)->Unit(benchmark::kMillisecond);
 BENCHMARK(CanvasParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainPangoParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasScaledBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainCairoScaledBitmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CanvasTiledPixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TilePerDrawBitmapPixel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ko

@@ -233,6 +233,10 @@ void TkoRecordingCanvas::DrawBitmap(TkoBitmap& Bitmap, const TkoRect& Source, co
          Opacity);
 }
 
+void TkoRecordingCanvas::TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) {
+  Record("TileBitmap", Args({BitmapText(Bitmap), RectToText(R), Num(Opacity), Bool(HighSpeed)}), Opacity);
+}
+
 void TkoRecordingCanvas::DrawThumbnail(TkoBitmap& Bitmap, float Width, float Height) {
   Record("DrawThumbnail", Args({BitmapText(Bitmap), Num(Width), Num(Height)}));
 }

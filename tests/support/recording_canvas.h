@@ -122,6 +122,7 @@ class TkoRecordingCanvas : public TkoCanvas {
   void DrawBitmap(TkoBitmap& Bitmap, const TkoRect& Source, const TkoRect& Destination, float Opacity,
                   bool HighSpeed) override;
   void DrawThumbnail(TkoBitmap& Bitmap, float Width, float Height) override;
+  void TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) override;
   void FillText(const TkoRect& R, const TkoRect& ClipRect, const std::u16string& Text, bool WordWrap, float Opacity,
                 TkoTextAlign HorzAlign, TkoTextAlign VertAlign) override;
   void MeasureText(TkoRect& R, const TkoRect& ClipRect, const std::u16string& Text, bool WordWrap,

@@ -366,6 +366,42 @@ TEST(TkoCanvas, FillArcAndDrawArcPaintTheArcIntoItsOwnBounds) {
                                 }));
 }
 
+TEST(TkoCanvas, TileBitmapOfTheBaseDrawsEachTileCutToTheRectangle) {
+  // The base behaviour, for back ends without a repeating pattern.
+  struct TTilingCanvas : TkoRecordingCanvas {
+    TTilingCanvas() : TkoRecordingCanvas(1, 1) {}
+    void TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) override {
+      TkoCanvas::TileBitmap(Bitmap, R, Opacity, HighSpeed);
+    }
+  };
+  TTilingCanvas Canvas;
+  TkoBitmap Picture(10, 8);
+  Canvas.TileBitmap(Picture, {5, 5, 30, 20}, 0.5f, true);
+  EXPECT_EQ(Canvas.CallTexts(), (Texts{
+                                    "SaveCanvas()",
+                                    "IntersectClipRect((5,5,30,20))",
+                                    "DrawBitmap(10x8,(0,0,10,8),(5,5,15,13),0.500,true)",
+                                    "DrawBitmap(10x8,(0,0,10,8),(5,13,15,21),0.500,true)",
+                                    "DrawBitmap(10x8,(0,0,10,8),(15,5,25,13),0.500,true)",
+                                    "DrawBitmap(10x8,(0,0,10,8),(15,13,25,21),0.500,true)",
+                                    "DrawBitmap(10x8,(0,0,10,8),(25,5,35,13),0.500,true)",
+                                    "DrawBitmap(10x8,(0,0,10,8),(25,13,35,21),0.500,true)",
+                                    "RestoreCanvas()",
+                                    // The restore hands back the matrix and the font.
+                                    "SetMatrix([1,0,0;0,1,0;0,0,1])",
+                                    "FontChanged()",
+                                }));
+  // Nothing for an empty rectangle, a picture without pixels or a canvas that cannot save.
+  Canvas.Calls.clear();
+  Canvas.TileBitmap(Picture, {5, 5, 5, 20}, 1, true);
+  TkoBitmap Empty(1, 1);
+  Empty.SetSize(0, 0);
+  Canvas.TileBitmap(Empty, {0, 0, 30, 20}, 1, true);
+  Canvas.HasSurface = false;
+  Canvas.TileBitmap(Picture, {0, 0, 30, 20}, 1, true);
+  for (const std::string& Call : Canvas.CallTexts()) EXPECT_EQ(Call.rfind("DrawBitmap", 0), std::string::npos) << Call;
+}
+
 TEST(TkoCanvas, DrawRectSidesStrokesOnlyTheChosenSides) {
   const TkoRect R{0, 0, 100, 50};
   const struct {

@@ -99,22 +99,14 @@ TEST(TkoImage, EachWrapModeDrawsThePictureWhereItsRuleSays) {
   }
 }
 
-TEST(TkoImage, TilesCountTheRoundedNumberOfWholePicturesInclusivelyAndClipToTheObject) {
+TEST(TkoImage, TilesFillTheObjectInOneCall) {
+  // One repeating fill of the object's rectangle, whatever the number of tiles.
   TRecordingScene Scene;
   auto* Image = Scene.Add<TkoImage>(0, 0, 25, 25);
   Image->GetBitmap()->SetSize(10, 10);
   Image->SetWrapMode(TkoImageWrap::muImageTile);
   Scene.Paint(*Image);
-  // round(25 / 10) = round(2.5) = 2: tiles 0, 1 and 2 in each direction, column by column.
-  Texts Expected = {"SaveCanvas()", "IntersectClipRect((0,0,25,25))"};
-  for (const char* X : {"0", "10", "20"})
-    for (const char* Y : {"0", "10", "20"}) {
-      const std::string Right = std::to_string(std::stoi(X) + 10), Bottom = std::to_string(std::stoi(Y) + 10);
-      Expected.push_back("DrawBitmap(10x10,(0,0,10,10),(" + std::string(X) + "," + Y + "," + Right + "," + Bottom +
-                         "),1,true)");
-    }
-  Expected.push_back("RestoreCanvas()");
-  EXPECT_EQ(Drawn(Scene), Expected);
+  EXPECT_EQ(Drawn(Scene), (Texts{"TileBitmap(10x10,(0,0,25,25),1,true)"}));
 }
 
 TEST(TkoImage, MarginsDrawNinePiecesWhateverTheWrapMode) {

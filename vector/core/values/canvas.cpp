@@ -269,6 +269,29 @@ void TkoCanvas::RestoreCanvas(int State) {
   Font_->Assign(*Font);
 }
 
+// --- tiles ---
+
+void TkoCanvas::TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) {
+  const double Bw = Bitmap.GetWidth(), Bh = Bitmap.GetHeight();
+  const double W = static_cast<double>(R.Right) - R.Left, H = static_cast<double>(R.Bottom) - R.Top;
+  if (Bw < 1 || Bh < 1 || !(W > 0) || !(H > 0)) return;
+  // Bounded, so an absurd rectangle cannot make the loop endless.
+  constexpr double MaxTiles = 65536;
+  const auto Columns = static_cast<std::int32_t>(std::min(std::ceil(W / Bw), MaxTiles));
+  const auto Rows = static_cast<std::int32_t>(std::min(std::ceil(H / Bh), MaxTiles));
+  // Without a state to go back to, the clip below would outlive the tiles.
+  const int State = SaveCanvas();
+  if (State < 0) return;
+  IntersectClipRect(R);
+  const TkoRect Source{0, 0, static_cast<float>(Bw), static_cast<float>(Bh)};
+  for (std::int32_t I = 0; I < Columns; ++I)
+    for (std::int32_t J = 0; J < Rows; ++J) {
+      const auto X = static_cast<float>(R.Left + Bw * I), Y = static_cast<float>(R.Top + Bh * J);
+      DrawBitmap(Bitmap, Source, {X, Y, static_cast<float>(X + Bw), static_cast<float>(Y + Bh)}, Opacity, HighSpeed);
+    }
+  RestoreCanvas(State);
+}
+
 // --- polygons, arcs and sides ---
 
 void TkoCanvas::FillPolygon(const TkoPolygon& Points, float Opacity) {

@@ -150,6 +150,10 @@ class TkoCanvas : public TkoPersistent {
   virtual void DrawBitmap(TkoBitmap& Bitmap, const TkoRect& Source, const TkoRect& Destination, float Opacity,
                           bool HighSpeed) = 0;
   virtual void DrawThumbnail(TkoBitmap& Bitmap, float Width, float Height) = 0;
+  // Fills R with the whole bitmap at its own size, repeated from R's top-left corner and
+  // cut at R's edges. The base draws one DrawBitmap per tile (at most 65536 in each
+  // direction); a back end may fill R with a repeating pattern in one go.
+  virtual void TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed);
   // Fills the figures of the polygon (every point; (65535, 65535) closes a figure).
   virtual void FillPolygon(const TkoPolygon& Points, float Opacity);
   // Strokes the polygon's lines; only separators close figures.

@@ -13,6 +13,7 @@
 #include "vector/core/values/font.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace ko {
 
@@ -88,6 +89,7 @@ class TkoCanvasCairo : public TkoCanvas {
   void DrawBitmap(TkoBitmap& Bitmap, const TkoRect& Source, const TkoRect& Destination, float Opacity,
                   bool HighSpeed) override;
   void DrawThumbnail(TkoBitmap& Bitmap, float Width, float Height) override;
+  void TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) override;
   void FillText(const TkoRect& R, const TkoRect& ClipRect, const std::u16string& Text, bool WordWrap, float Opacity,
                 TkoTextAlign HorzAlign, TkoTextAlign VertAlign) override;
   void MeasureText(TkoRect& R, const TkoRect& ClipRect, const std::u16string& Text, bool WordWrap,
@@ -138,6 +140,8 @@ class TkoCanvasCairo : public TkoCanvas {
   void FillGdipPath(const TkoRect& R, float Opacity);
   void StrokeGdipPath();
   void FillVisual(const TkoRect& R, float Opacity, bool ClipToPath);
+  // Paints R from Pattern with the opacity, and clears the path.
+  void PaintPattern(cairo_pattern_t* Pattern, const TkoRect& R, float Opacity);
   void BuildCornerPath(const TkoRect& R, float XRadius, float YRadius, TkoCorners Corners, TkoCornerType CornerType);
   void EnsureMirroredX(TkoBitmap& Bitmap);
   // Where a text laid out in a rectangle goes: the layout's top-left and its bounds.

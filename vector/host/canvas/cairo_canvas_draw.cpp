@@ -272,12 +272,33 @@ void TkoCanvasCairo::DrawBitmap(TkoBitmap& Bitmap, const TkoRect& Source, const 
   const TkoRect S = NormalizedRect(Source);
   const bool Inside = S.Left >= 0 && S.Top >= 0 && S.Right <= Image->Width && S.Bottom <= Image->Height;
   cairo_pattern_set_extend(Pattern.Get(), Inside ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+  PaintPattern(Pattern.Get(), Destination, Opacity);
+}
 
+void TkoCanvasCairo::TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, bool HighSpeed) {
+  // The interpolation stays set, as DrawBitmap leaves it.
+  P_->Filter = HighSpeed ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD;
+  if (!CanDraw() || !(Opacity > 0) || !(R.Right > R.Left) || !(R.Bottom > R.Top)) return;
+  const TStatusCheck Check(*this);
+  BindGdipBitmap(&Bitmap);
+  const auto* Image = static_cast<TkoCairoBitmap*>(Bitmap.GetHandle());
+  if (!Image) return;
+  // One repeating pattern whose first tile starts at R's top-left corner: its cost does
+  // not grow with the number of tiles, and a scaled scene shows no seams between them.
+  cairo_matrix_t Matrix;
+  cairo_matrix_init_translate(&Matrix, -static_cast<double>(R.Left), -static_cast<double>(R.Top));
+  const TkoCairoPattern Pattern(cairo_pattern_create_for_surface(Image->Surface.Get()));
+  cairo_pattern_set_matrix(Pattern.Get(), &Matrix);
+  cairo_pattern_set_filter(Pattern.Get(), P_->Filter);
+  cairo_pattern_set_extend(Pattern.Get(), CAIRO_EXTEND_REPEAT);
+  PaintPattern(Pattern.Get(), R, Opacity);
+}
+
+void TkoCanvasCairo::PaintPattern(cairo_pattern_t* Pattern, const TkoRect& R, float Opacity) {
   cairo_t* Context = P_->Context.Get();
   cairo_new_path(Context);
-  cairo_rectangle(Context, Destination.Left, Destination.Top, static_cast<double>(Destination.Right) - Destination.Left,
-                  static_cast<double>(Destination.Bottom) - Destination.Top);
-  cairo_set_source(Context, Pattern.Get());
+  cairo_rectangle(Context, R.Left, R.Top, static_cast<double>(R.Right) - R.Left, static_cast<double>(R.Bottom) - R.Top);
+  cairo_set_source(Context, Pattern);
   if (Opacity >= 1) {
     cairo_fill(Context);
   } else {

@@ -97,19 +97,11 @@ void TkoImage::PaintWrapped(TkoCanvas& C, float O) {
     case TkoImageWrap::muImageStretch:
       C.DrawBitmap(*Bitmap_, Source, L, O, DisableInterpolation_);
       break;
-    case TkoImageWrap::muImageTile: {
-      const TkoCanvasSaveScope Saved(C);
-      C.IntersectClipRect(L);
-      const std::int64_t LastX = LastTileIndex(W, Bw);
-      const std::int64_t LastY = LastTileIndex(H, Bh);
-      for (std::int64_t I = 0; I <= LastX; ++I)
-        for (std::int64_t J = 0; J <= LastY; ++J) {
-          const auto X = static_cast<float>(static_cast<double>(Bw) * static_cast<double>(I));
-          const auto Y = static_cast<float>(static_cast<double>(Bh) * static_cast<double>(J));
-          C.DrawBitmap(*Bitmap_, Source, {X, Y, X + Bw, Y + Bh}, O, true);
-        }
+    case TkoImageWrap::muImageTile:
+      // Tiles from the top-left corner, cut at the object's edges: one repeating fill
+      // however small the picture is.
+      C.TileBitmap(*Bitmap_, L, O, true);
       break;
-    }
   }
 }
 
