@@ -167,13 +167,15 @@ void FillColumns(TkoBitmap& Bitmap, int Left, int Right) {
 // --- the shadow ---
 
 TEST(TkoShadowEffect, FallsByItsDistanceWithASoftEdgeOfItsSoftness) {
-  // A 40 x 40 block at (20, 20); the shadow 10 to the right, softness 0.3: the picture
-  // grows by 6 and is blurred with radius 8 (weights 9 - |i|, 81 in all) in black at
-  // alpha trunc(255 * 0.6) = 153. It lies at x 24..76, y 14..66.
+  // A 40 x 40 block at (20, 20); the shadow 10 to the right, softness 0.3: the picture is
+  // blurred with radius 8 (weights 9 - |i|, 81 in all) in black at alpha
+  // trunc(255 * 0.6) = 153, and grows by that radius, so the blur fades out within it:
+  // it lies at x 22..78, y 12..68.
   TEffectScene Scene(100, 80, OpaqueBlue, {20, 20, 60, 60});
   auto* Shadow = Scene.Add<TkoShadowEffect>();
   Shadow->SetDirection(0);
   Shadow->SetDistance(10);
+  EXPECT_EQ(Shadow->GetOffset(), (TkoPoint{8, 8}));
   Scene.Paint();
   ExpectPixels(Scene, {
                           {59, 40, OpaqueBlue, "the object over its shadow"},
@@ -181,35 +183,38 @@ TEST(TkoShadowEffect, FallsByItsDistanceWithASoftEdgeOfItsSoftness) {
                           {68, 40, 0x64000000u, "1 inside the edge: 153 * 53 / 81 = 100"},
                           {69, 40, 0x55000000u, "on the edge: 153 * 45 / 81 = 85"},
                           {70, 40, 0x44000000u, "1 outside: 153 * 36 / 81 = 68"},
-                          {75, 40, 0x0B000000u, "6 outside, the picture's last column: 153 * 6 / 81 = 11"},
-                          {76, 40, Transparent, "beyond the growth of 6"},
+                          {75, 40, 0x0B000000u, "6 outside: 153 * 6 / 81 = 11"},
+                          {76, 40, 0x05000000u, "7 outside, not cut: 153 * 3 / 81 = 5"},
+                          {77, 40, 0x01000000u, "8 outside, the picture's last column: 153 / 81 = 1"},
+                          {78, 40, Transparent, "beyond the blur"},
                           {61, 19, 0x44000000u, "1 above the top edge"},
-                          {61, 14, 0x0B000000u, "6 above it, the picture's first row"},
-                          {61, 13, Transparent, "beyond the growth"},
+                          {61, 14, 0x0B000000u, "6 above it"},
+                          {61, 13, 0x05000000u, "7 above it, not cut"},
+                          {61, 11, Transparent, "beyond the blur"},
                           {19, 40, Transparent, "nothing falls to the left"},
                       });
 }
 
-TEST(TkoShadowEffect, WithoutSoftnessItIsASharpCopyBelowTheObject) {
-  // Direction 90 moves the shadow 10 down; softness 0 neither grows the picture nor softens
-  // a silhouette that fills it (radius 5, edges clamped).
-  TEffectScene Scene(80, 80, OpaqueBlue, {20, 20, 60, 60});
+TEST(TkoShadowEffect, WithoutSoftnessItStillHasRoomForItsBlur) {
+  // Direction 90 moves the shadow 10 down; softness 0 blurs with radius 5 (weights
+  // 6 - |i|, 36 in all), and the picture grows by those 5 pixels so the blur is whole.
+  TEffectScene Scene(80, 90, OpaqueBlue, {20, 20, 60, 60});
   auto* Shadow = Scene.Add<TkoShadowEffect>();
   Shadow->SetSoftness(0);
   Shadow->SetDirection(90);
   Shadow->SetDistance(10);
-  EXPECT_EQ(Shadow->GetOffset(), (TkoPoint{0, 0}));
+  EXPECT_EQ(Shadow->GetOffset(), (TkoPoint{5, 5}));
   Scene.Paint();
   // cos 90 degrees in floats is -4.4e-8: the left and right edges may lose a unit.
   ExpectPixels(Scene,
                {
                    {40, 59, OpaqueBlue, "the object"},
                    {40, 60, 0x99000000u, "the shadow's first row below the object"},
-                   {20, 69, 0x99000000u, "its last row, left column"},
-                   {59, 69, 0x99000000u, "its last row, right column"},
-                   {40, 70, Transparent, "10 rows in all"},
-                   {60, 65, Transparent, "no growth to the right"},
-                   {19, 65, Transparent, "no growth to the left"},
+                   {40, 69, 0x59000000u, "its last row: 153 * 21 / 36 = 89"},
+                   {40, 74, 0x04000000u, "5 below it: 153 / 36 = 4"},
+                   {40, 75, Transparent, "beyond the blur"},
+                   {64, 50, 0x04000000u, "5 right of it"},
+                   {65, 50, Transparent, "beyond the blur"},
                },
                1);
 }
@@ -289,7 +294,7 @@ TEST(TkoShadowEffect, AnOffsetOutsideTheIntegersShiftsNothingAndMovesNoRectangle
   // An infinite direction has no cosine: the shadow stays under the object.
   Shadow->SetDistance(3);
   Shadow->SetDirection(Infinity);
-  EXPECT_EQ(Shadow->GetRect({0, 0, 50, 50}), (TkoRect{0, 0, 50, 50}));
+  EXPECT_EQ(Shadow->GetRect({0, 0, 50, 50}), (TkoRect{-5, -5, 55, 55}));
 }
 
 // --- the blur ---
@@ -326,9 +331,10 @@ TEST(TkoBlurEffect, TooLittleSoftnessToBlurStillReplacesTheObject) {
 // --- the glows ---
 
 TEST(TkoGlowEffect, GlowsOutsideTheObjectOnly) {
-  // A 20 x 40 block at (30, 20), the default glow: grown by trunc(20 * 0.4) = 8, blurred
-  // with radius 9 (weights 10 - |i|, 100 in all), gold at alpha trunc(255 * 0.9) = 229:
-  // premultiplied #E5E5C100. The picture lies at x 22..58, y 12..68.
+  // A 20 x 40 block at (30, 20), the default glow: blurred with radius 9 (weights
+  // 10 - |i|, 100 in all), gold at alpha trunc(255 * 0.9) = 229: premultiplied #E5E5C100.
+  // The picture grows by that radius (more than the spread trunc(20 * 0.4) = 8), so the
+  // blur fades out within it: it lies at x 21..59, y 11..69.
   TEffectScene Scene(80, 90, OpaqueBlue, {30, 20, 50, 60});
   Scene.Add<TkoGlowEffect>();
   Scene.Paint();
@@ -336,17 +342,18 @@ TEST(TkoGlowEffect, GlowsOutsideTheObjectOnly) {
                           {40, 40, OpaqueBlue, "the object over the glow"},
                           {50, 40, 0x67675600u, "1 outside: 45 / 100 of 229, 229 and 193"},
                           {57, 40, 0x06060500u, "8 outside: 3 / 100"},
-                          {58, 40, Transparent, "beyond the growth"},
+                          {58, 40, 0x02020100u, "9 outside, not cut: 1 / 100"},
+                          {59, 40, Transparent, "beyond the blur"},
                           {29, 40, 0x67675600u, "1 outside on the left"},
                       });
   // The halo is removed where the object is opaque.
-  EXPECT_EQ(Scene.PicturePixel(18, 28), Transparent) << "the middle";
-  EXPECT_EQ(Scene.PicturePixel(27, 28), Transparent) << "the object's edge";
-  EXPECT_EQ(Scene.PicturePixel(28, 28), 0x67675600u);
+  EXPECT_EQ(Scene.PicturePixel(19, 29), Transparent) << "the middle";
+  EXPECT_EQ(Scene.PicturePixel(28, 29), Transparent) << "the object's edge";
+  EXPECT_EQ(Scene.PicturePixel(29, 29), 0x67675600u);
 }
 
 TEST(TkoInnerGlowEffect, GlowsInsideTheObjectOnlyOverIt) {
-  // A 40 x 40 block at (20, 20): the outside of the picture (grown by 8) becomes gold, is
+  // A 40 x 40 block at (20, 20): the outside of the picture (grown by 9) becomes gold, is
   // blurred with radius 9 and removed again, leaving what bled inwards; drawn over the block.
   TEffectScene Scene(80, 80, OpaqueBlue, {20, 20, 60, 60});
   Scene.Add<TkoInnerGlowEffect>();
@@ -464,11 +471,13 @@ TEST(Effects, ReachAsFarAsTheirSoftnessAroundTheObject) {
     TkoRect Area;
   };
   const TCase Cases[] = {
-      // Grown by 6, moved by 3 * cos 45 = 2.1213203 each way.
-      {"shadow", Shadow.get(), {6, 6}, {-3.8786797f, -3.8786797f, 58.12132f, 48.12132f}},
+      // Grown by its blur radius 8 (more than its spread of 6), moved by 3 * cos 45 =
+      // 2.1213203 each way.
+      {"shadow", Shadow.get(), {8, 8}, {-5.8786797f, -5.8786797f, 60.12132f, 50.12132f}},
       {"blur", Blur.get(), {6, 6}, {-6, -6, 56, 46}},
-      {"glow", Glow.get(), {8, 8}, {-8, -8, 58, 48}},
-      {"inner glow", InnerGlow.get(), {8, 8}, {-8, -8, 58, 48}},
+      // Grown by the blur radius 9 (more than the spread of 8).
+      {"glow", Glow.get(), {9, 9}, {-9, -9, 59, 49}},
+      {"inner glow", InnerGlow.get(), {9, 9}, {-9, -9, 59, 49}},
       {"bevel", Bevel.get(), {5, 5}, {-5, -5, 55, 45}},
       // Grown by 2, then moved down by the height and the offset.
       {"reflection", Reflection.get(), {2, 2}, {-2, 43, 52, 87}},
@@ -597,12 +606,12 @@ TEST(Effects, ATriggerSwitchesTheGlowWithTheMouse) {
   // 1. No mouse: no halo.
   Scene.Paint();
   EXPECT_EQ(Scene.Pixel(50, 40), Transparent);
-  // 2. The mouse comes: the glow is on and its area (grown by 8) is repainted.
+  // 2. The mouse comes: the glow is on and its area (grown by its blur radius 9) is repainted.
   Scene.Host->UpdateRects.clear();
   Scene.Block->MouseEnter();
   EXPECT_TRUE(Glow->GetEnabled());
   ASSERT_FALSE(Scene.Host->UpdateRects.empty());
-  EXPECT_EQ(Scene.Host->UpdateRects.back(), (TkoRect{22, 12, 58, 68}));
+  EXPECT_EQ(Scene.Host->UpdateRects.back(), (TkoRect{21, 11, 59, 69}));
   Scene.Paint();
   EXPECT_EQ(Scene.Pixel(50, 40), 0x67675600u);
   // 3. The mouse goes: the halo too.

@@ -45,6 +45,11 @@ std::int32_t Spread(float Softness) { return static_cast<std::int32_t>(std::trun
 // The radius the shadow and the glows blur with: trunc(10 * Softness + 5), at most 95.
 std::int32_t HaloRadius(float Softness) { return static_cast<std::int32_t>(std::trunc(10.0 * Softness + 5)); }
 
+// How far the shadow's and the glows' pictures reach beyond the object: their spread, but
+// never less than the blur radius, so the blur is not cut at the picture's edge (a
+// softness of 0.3 spreads 6 pixels and blurs 8).
+std::int32_t HaloReach(float Softness) { return std::max(Spread(Softness), HaloRadius(Softness)); }
+
 TkoRect Grown(const TkoRect& Rect, float Amount) {
   TkoRect R = Rect;
   GrowRect(R, Amount, Amount);
@@ -123,14 +128,14 @@ void TkoShadowEffect::SetDirection(float Value) {
 }
 
 TkoRect TkoShadowEffect::GetRect(const TkoRect& Rect) const {
-  TkoRect R = Grown(Rect, static_cast<float>(Spread(Softness_)));
+  TkoRect R = Grown(Rect, static_cast<float>(HaloReach(Softness_)));
   const TkoPoint Shift = Displacement(Distance_, Direction_);
   MoveRect(R, Shift.X, Shift.Y);
   return R;
 }
 
 TkoPoint TkoShadowEffect::GetOffset() const {
-  const auto S = static_cast<float>(Spread(Softness_));
+  const auto S = static_cast<float>(HaloReach(Softness_));
   return {S, S};
 }
 
@@ -197,10 +202,12 @@ void TkoGlowEffect::SetOpacity(float Value) {
   if (StoreClamped(Opacity_, Value, 0, 1)) UpdateParentEffects();
 }
 
-TkoRect TkoGlowEffect::GetRect(const TkoRect& Rect) const { return Grown(Rect, static_cast<float>(Spread(Softness_))); }
+TkoRect TkoGlowEffect::GetRect(const TkoRect& Rect) const {
+  return Grown(Rect, static_cast<float>(HaloReach(Softness_)));
+}
 
 TkoPoint TkoGlowEffect::GetOffset() const {
-  const auto S = static_cast<float>(Spread(Softness_));
+  const auto S = static_cast<float>(HaloReach(Softness_));
   return {S, S};
 }
 
