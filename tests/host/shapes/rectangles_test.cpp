@@ -235,7 +235,7 @@ TEST(TkoBlurRectangle, CachesAPictureOfTheRoundedSizeAndDrawsItOverTheObject) {
   EXPECT_EQ(R->GetBlurBitmap()->GetWidth(), 100);
   EXPECT_EQ(R->GetBlurBitmap()->GetHeight(), 51);
   EXPECT_FALSE(R->GetBlurBitmapDirty());
-  EXPECT_EQ(Scene.Drawing(), (Texts{"DrawBitmap(100x51,(0,0,100.400,50.600),(0,0,100.400,50.600),1,true)"}));
+  EXPECT_EQ(Scene.Drawing(), (Texts{"DrawBitmap(100x51,(0,0,100.400,50.600),(0,0,100.400,50.600),1,false)"}));
   // The figure drawn into the picture: inset by the blur radius trunc(15 x 0.3) = 4.
   auto* Picture = dynamic_cast<TkoRecordingCanvas*>(R->GetBlurBitmap()->GetCanvas());
   ASSERT_NE(Picture, nullptr);
@@ -271,6 +271,35 @@ TEST(TkoBlurRectangle, RedrawsItsPictureOnlyWhenSomethingInItChanged) {
   EXPECT_EQ(Picture->GetHeight(), 51);
   EXPECT_NE(CachedPixel(*Picture, 0, 0), Marker);
   EXPECT_TRUE(PixelNear(CachedPixel(*Picture, 60, 25), OpaqueRed));
+}
+
+TEST(TkoBlurRectangle, ItsPictureIsMadeAtTheDeviceScaleAndDrawnWithoutBlocks) {
+  // Scaled 3 x 2, the picture has the object's device size and a blur three and two times
+  // as wide, so its soft edge falls smoothly pixel by pixel; a picture of the unscaled size
+  // drawn without interpolation would show runs of 3 equal pixels.
+  TPixelScene Scene(160, 100);
+  auto* R = RedShape<TkoBlurRectangle>(Scene, 5, 5, 50, 40);
+  R->GetScale()->SetPoint({3, 2});
+  Scene.Paint(*R);
+  ASSERT_NE(R->GetBlurBitmap(), nullptr);
+  EXPECT_EQ(R->GetBlurBitmap()->GetWidth(), 150);
+  EXPECT_EQ(R->GetBlurBitmap()->GetHeight(), 80);
+  // Along the middle row across the left edge: the figure is inset by 4 (12 device
+  // pixels, at x 17) and blurred with radius trunc(4 x 2) = 8 in the picture, so the alpha
+  // rises at every step from x 9 to 25.
+  int Previous = 0;
+  for (int X = 10; X < 25; ++X) {
+    const int Alpha = AlphaOf(Scene.Pixel(X, 45));
+    EXPECT_GT(Alpha, Previous) << "at x " << X;
+    Previous = Alpha;
+  }
+  EXPECT_TRUE(PixelNear(Scene.Pixel(80, 45), OpaqueRed));
+
+  // Back at scale 1 the picture follows.
+  R->GetScale()->SetPoint({1, 1});
+  Scene.Paint(*R);
+  EXPECT_EQ(R->GetBlurBitmap()->GetWidth(), 50);
+  EXPECT_EQ(R->GetBlurBitmap()->GetHeight(), 40);
 }
 
 TEST(TkoBlurRectangle, EveryChangeOfItsFigureMarksThePicture) {
@@ -385,7 +414,7 @@ TEST(TkoBlurRoundRect, DrawsTheCapsuleOfTheInsetRectangleIntoItsPicture) {
   // Inset by 4: (4, 4, 36, 16), radius half its height.
   EXPECT_EQ(FirstCall(*Picture, "FillRect"),
             Rect("FillRect", "(4,4,36,16)", "6,6", "[muCornerTopRight]", "1,muCornerRound"));
-  EXPECT_EQ(Scene.Drawing(), (Texts{"DrawBitmap(40x20,(0,0,40,20),(0,0,40,20),1,true)"}));
+  EXPECT_EQ(Scene.Drawing(), (Texts{"DrawBitmap(40x20,(0,0,40,20),(0,0,40,20),1,false)"}));
 }
 
 TEST(TkoBlurRoundRect, RedrawsItsPictureForCornersSoftnessAndFillOnly) {

@@ -2,6 +2,7 @@
 // The rectangle shapes: class tables, setters, painting and the blurred shapes' cache.
 #include "vector/host/shapes/rectangles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,9 +22,6 @@ std::int32_t ClampToInt32(double Value) {
   return static_cast<std::int32_t>(Value);
 }
 
-// Halves to the even neighbour (the default rounding mode).
-std::int32_t RoundToInt32(float Value) { return ClampToInt32(std::nearbyint(static_cast<double>(Value))); }
-
 // What a blurred shape draws into its picture: radii, corners and corner type.
 struct TFigure {
   float XRadius;
@@ -32,10 +30,23 @@ struct TFigure {
   TkoCornerType CornerType;
 };
 
-// The blurred shapes' paint: keeps the cached picture at the object's rounded size,
-// redraws and blurs it when it is out of date (MakeFigure gives the figure for the inset
-// rectangle B), and draws it with the object's opacity. The picture itself is drawn
-// opaque, so the opacity acts once and opacity changes need no redraw.
+// A blurred picture larger than this is made at a coarser scale than the device's
+// (unless the object's own size already needs more): about 2048 x 2048 pixels.
+constexpr double MaxScaledBlurPixels = 1 << 22;
+
+// One direction of the device scale a blurred picture is made at: the object's absolute
+// scale, 1 when that is no usable number.
+double DeviceScale(float Scale) {
+  const double S = std::fabs(static_cast<double>(Scale));
+  return std::isfinite(S) && S > 0 ? S : 1;
+}
+
+// The blurred shapes' paint: keeps the cached picture at the object's rounded size times
+// its device scale, redraws and blurs it when it is out of date (MakeFigure gives the
+// figure for the inset rectangle B), and draws it smoothly with the object's opacity. A
+// picture made at the device scale shows as soft in a scaled scene as at scale 1, without
+// blocks. The picture itself is drawn opaque, so the opacity acts once and opacity changes
+// need no redraw.
 template <class MakeFigure>
 void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, bool& Dirty,
                   TkoBlurStrokeSettings& Cached, MakeFigure&& Figure) {
@@ -43,7 +54,17 @@ void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, 
   if (!Canvas) return;
   const float W = Shape.GetWidth(), H = Shape.GetHeight();
   const std::int32_t Radius = ClampToInt32(std::trunc(15.0 * static_cast<double>(Softness)));
-  const std::int32_t BitmapWidth = RoundToInt32(W), BitmapHeight = RoundToInt32(H);
+  const TkoPoint AbsoluteScale = Shape.GetAbsoluteScale();
+  double SX = DeviceScale(AbsoluteScale.X), SY = DeviceScale(AbsoluteScale.Y);
+  const double Unscaled = std::fabs(static_cast<double>(W) * H);
+  const double Scaled = Unscaled * SX * SY;
+  if (Scaled > std::max(Unscaled, MaxScaledBlurPixels)) {
+    const double Shrink = std::sqrt(std::max(Unscaled, MaxScaledBlurPixels) / Scaled);
+    SX *= Shrink;
+    SY *= Shrink;
+  }
+  const std::int32_t BitmapWidth = ClampToInt32(std::nearbyint(W * SX));
+  const std::int32_t BitmapHeight = ClampToInt32(std::nearbyint(H * SY));
   // Nothing to show, and no bitmap may be that large.
   if (BitmapWidth < 1 || BitmapHeight < 1 || static_cast<std::int64_t>(BitmapWidth) * BitmapHeight > MaxBitmapPixels)
     return;
@@ -54,9 +75,9 @@ void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, 
     Bitmap->SetSize(BitmapWidth, BitmapHeight);
     Dirty = true;
   }
-  const TkoBlurStrokeSettings Stroke{Shape.GetStrokeThickness(), Shape.GetStrokeCap(), Shape.GetStrokeJoin(),
-                                     Shape.GetStrokeDash()};
-  if (!(Stroke == Cached)) Dirty = true;
+  const TkoBlurStrokeSettings Settings{
+      Shape.GetStrokeThickness(), Shape.GetStrokeCap(), Shape.GetStrokeJoin(), Shape.GetStrokeDash(), SX, SY};
+  if (!(Settings == Cached)) Dirty = true;
 
   if (Dirty) {
     Bitmap->Clear(0);
@@ -64,25 +85,28 @@ void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, 
       const float R = static_cast<float>(Radius);
       const TkoRect B{R, R, W - R, H - R};
       const TFigure F = Figure(B);
+      BitmapCanvas->SetMatrix({static_cast<float>(SX), 0, 0, 0, static_cast<float>(SY), 0, 0, 0, 1});
       BitmapCanvas->GetFill()->Assign(*Shape.GetFill());
       BitmapCanvas->FillRect(B, F.XRadius, F.YRadius, F.Corners, 1, F.CornerType);
       // The outline keeps the shape's own stroke settings.
       BitmapCanvas->GetStroke()->Assign(*Shape.GetStroke());
-      BitmapCanvas->SetStrokeThickness(Stroke.Thickness);
-      BitmapCanvas->SetStrokeCap(Stroke.Cap);
-      BitmapCanvas->SetStrokeJoin(Stroke.Join);
-      BitmapCanvas->SetStrokeDash(Stroke.Dash);
+      BitmapCanvas->SetStrokeThickness(Settings.Thickness);
+      BitmapCanvas->SetStrokeCap(Settings.Cap);
+      BitmapCanvas->SetStrokeJoin(Settings.Join);
+      BitmapCanvas->SetStrokeDash(Settings.Dash);
       BitmapCanvas->DrawRect(B, F.XRadius, F.YRadius, F.Corners, 1, F.CornerType);
       // The back end finishes its drawing before the pixels are touched.
       if (DefaultCanvasClass && DefaultCanvasClass->GetBitmapScanline)
         DefaultCanvasClass->GetBitmapScanline(*Bitmap, 0);
-      StackBlur(*Bitmap, Radius, true);
+      // The blur in pixels, within the margin in both directions.
+      StackBlur(*Bitmap, ClampToInt32(std::trunc(Radius * std::min(SX, SY))), true);
     }
-    Cached = Stroke;
+    Cached = Settings;
     Dirty = false;
   }
-  const TkoRect Area{0, 0, W, H};
-  Canvas->DrawBitmap(*Bitmap, Area, Area, Shape.GetAbsoluteOpacity(), true);
+  // Device pixel for device pixel: the picture's pixels map onto the object at its scale.
+  const TkoRect Source{0, 0, static_cast<float>(W * SX), static_cast<float>(H * SY)};
+  Canvas->DrawBitmap(*Bitmap, Source, {0, 0, W, H}, Shape.GetAbsoluteOpacity(), false);
 }
 
 }  // namespace

@@ -10,13 +10,15 @@ namespace ko {
 
 class TkoBitmap;
 
-// The stroke settings a blurred shape's cached picture was drawn with; a change of any of
-// them redraws the picture.
+// The stroke settings and the device scale a blurred shape's cached picture was drawn
+// with; a change of any of them redraws the picture.
 struct TkoBlurStrokeSettings {
   float Thickness = 0;
   TkoStrokeCap Cap = TkoStrokeCap::muCapFlat;
   TkoStrokeJoin Join = TkoStrokeJoin::muJoinMiter;
   TkoStrokeDash Dash = TkoStrokeDash::muDashSolid;
+  double ScaleX = 1;
+  double ScaleY = 1;
   friend bool operator==(const TkoBlurStrokeSettings&, const TkoBlurStrokeSettings&) = default;
 };
 
