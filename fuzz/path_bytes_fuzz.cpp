@@ -49,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   ko::TkoPolygon Polygon;
   ko::TkoPoint Extent;
-  Path.FlattenToPolygon(Polygon, Extent, 1);
+  try {
+    Path.FlattenToPolygon(Polygon, Extent, 1);
+  } catch (const ko::EOutOfResources&) {
+    // Too many points in all: refused before any was made.
+    if (!Polygon.empty()) std::abort();
+  }
   const std::string Text = Path.GetData();
   if (!AllFinite(Path)) return 0;
   ko::TkoPathData FromText;

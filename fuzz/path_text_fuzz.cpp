@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/values/path_data.h"
 
 namespace {
@@ -37,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Path.SetData(std::string_view(reinterpret_cast<const char*>(Data), Size));
   ko::TkoPolygon Polygon;
   ko::TkoPoint Extent;
-  Path.FlattenToPolygon(Polygon, Extent, 1);
+  try {
+    Path.FlattenToPolygon(Polygon, Extent, 1);
+  } catch (const ko::EOutOfResources&) {
+    // Too many points in all: refused before any was made.
+    if (!Polygon.empty()) std::abort();
+  }
 
   // Coordinates that overflowed (relative steps, arcs) have no text form to read back.
   if (!AllFinite(Path)) return 0;

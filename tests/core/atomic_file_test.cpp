@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/base/atomic_file.h"
-#include "tests/support/temp_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "vector/core/base/errors.h"
 
 namespace ko {
@@ -103,6 +107,135 @@ TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
 }
 
 TEST_F(AtomicFile, ReadingAFolderFails) { EXPECT_THROW(ReadFileBytes(Folder_), EFileError); }
+
+TEST_F(AtomicFile, ReadingRefusesMoreThanItsBoundWithAClearError) {
+  WriteFileAtomically(Path("big.bin"), std::string(5000, 'x'));
+  EXPECT_EQ(ReadFileBytes(Path("big.bin"), 5000).size(), 5000u);
+  // A regular file, told by its size; a device that never ends, by what it gives.
+  for (const std::string& Name : {Path("big.bin"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(Name);
+    try {
+      ReadFileBytes(Name, 4096);
+      ADD_FAILURE() << "no EFileError";
+    } catch (const EFileError& E) {
+      EXPECT_NE(std::string(E.what()).find("is larger than 4096 bytes"), std::string::npos) << E.what();
+    }
+  }
+  std::istringstream Stream(std::string(5000, 'y'));
+  EXPECT_THROW(ReadStreamBytes(Stream, 4096), EFileError);
+  std::istringstream Fits(std::string(4096, 'y'));
+  EXPECT_EQ(ReadStreamBytes(Fits, 4096).size(), 4096u);
+}
+
+std::string LinkTarget(const std::string& Link) {
+  char Buffer[4096];
+  const ssize_t Length = readlink(Link.c_str(), Buffer, sizeof(Buffer));
+  return Length < 0 ? std::string() : std::string(Buffer, static_cast<size_t>(Length));
+}
+
+TEST_F(AtomicFile, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  ASSERT_EQ(mkdir(Path("real").c_str(), 0755), 0);
+  WriteFileAtomically(Path("real/file.txt"), "old");
+  ASSERT_EQ(symlink("real/file.txt", Path("link.txt").c_str()), 0);  // relative, as users make them
+  ASSERT_EQ(symlink("link.txt", Path("link2.txt").c_str()), 0);      // a link to a link
+  ASSERT_EQ(symlink("real/new.txt", Path("dangling.txt").c_str()), 0);
+
+  WriteFileAtomically(Path("link2.txt"), "new");
+  WriteFileAtomically(Path("dangling.txt"), "made");
+
+  EXPECT_EQ(LinkTarget(Path("link.txt")), "real/file.txt");
+  EXPECT_EQ(LinkTarget(Path("link2.txt")), "link.txt");
+  EXPECT_EQ(LinkTarget(Path("dangling.txt")), "real/new.txt");
+  EXPECT_EQ(ReadFileBytes(Path("real/file.txt")), "new");
+  EXPECT_EQ(ReadFileBytes(Path("real/new.txt")), "made");
+  std::vector<std::string> Names = Entries();
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"dangling.txt", "link.txt", "link2.txt", "real"}));
+
+  ASSERT_EQ(symlink("loop.txt", Path("loop.txt").c_str()), 0);
+  EXPECT_THROW(WriteFileAtomically(Path("loop.txt"), "x"), EFileError);
+}
+
+TEST_F(AtomicFile, WhatIsNoRegularFileIsWrittenDirectly) {
+  // A pipe cannot be replaced by a file: the bytes go into it, and it stays a pipe.
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const pid_t Reader = fork();
+  ASSERT_GE(Reader, 0);
+  if (Reader == 0) {
+    alarm(10);  // a save that never opens the pipe must not hang the test
+    const int In = open(Path("pipe").c_str(), O_RDONLY);
+    const int Out = open(Path("received").c_str(), O_WRONLY | O_CREAT, 0600);
+    char Buffer[64];
+    ssize_t N;
+    while ((N = read(In, Buffer, sizeof(Buffer))) > 0)
+      if (write(Out, Buffer, static_cast<size_t>(N)) != N) _exit(1);
+    _exit(0);
+  }
+  WriteFileAtomically(Path("pipe"), "through the pipe");
+  std::vector<std::string> Names;
+  int Status = 0;
+  ASSERT_EQ(waitpid(Reader, &Status, 0), Reader);
+  struct stat Info;
+  ASSERT_EQ(lstat(Path("pipe").c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+  EXPECT_EQ(ReadFileBytes(Path("received")), "through the pipe");
+  Names = Entries();
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"pipe", "received"}));
+
+  // A device, reached through a link as /dev/stdout is: both stay as they are.
+  ASSERT_EQ(symlink("/dev/null", Path("null").c_str()), 0);
+  WriteFileAtomically(Path("null"), "gone");
+  EXPECT_EQ(LinkTarget(Path("null")), "/dev/null");
+  ASSERT_EQ(stat("/dev/null", &Info), 0);
+  EXPECT_TRUE(S_ISCHR(Info.st_mode));
+  EXPECT_THROW(WriteFileAtomically(Folder_, "x"), EFileError);
+}
+
+TEST_F(AtomicFile, NamesUpToTheLongestAFolderTakesCanBeSaved) {
+  for (size_t Length : {240u, 245u, 250u, 255u}) {
+    SCOPED_TRACE(Length);
+    const std::string Name(Length, 'n');
+    WriteFileAtomically(Path(Name), "first");
+    WriteFileAtomically(Path(Name), "second");
+    EXPECT_EQ(ReadFileBytes(Path(Name)), "second");
+    EXPECT_EQ(Entries(), std::vector<std::string>{Name});
+    unlink(Path(Name).c_str());
+  }
+  // Cut on a character boundary: a name of two-byte letters.
+  std::string Wide;
+  while (Wide.size() < 254) Wide += "\xC3\xA9";
+  WriteFileAtomically(Path(Wide), "x");
+  EXPECT_EQ(Entries(), std::vector<std::string>{Wide});
+}
+
+TEST_F(AtomicFile, ASaveEndedByASignalLeavesNoTemporaryFile) {
+  // A write past the file size limit raises SIGXFSZ, which ends the process; the save
+  // holds it back until its temporary file is gone.
+  WriteFileAtomically(Path("keep.txt"), "old content");
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit NoCore{0, 0};
+    setrlimit(RLIMIT_CORE, &NoCore);
+    rlimit Limit{};
+    getrlimit(RLIMIT_FSIZE, &Limit);
+    Limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    try {
+      WriteFileAtomically(Path("keep.txt"), "new content that does not fit");
+    } catch (const EFileError&) {
+    }
+    _exit(0);
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFSIGNALED(Status));
+  EXPECT_EQ(WTERMSIG(Status), SIGXFSZ);
+  EXPECT_EQ(ReadFileBytes(Path("keep.txt")), "old content");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"keep.txt"});
+}
 
 }  // namespace
 }  // namespace ko

@@ -83,6 +83,56 @@ TEST(ExtendedToText, WritesTheShortestTextThatReadsBack) {
   }
 }
 
+TEST(ExtendedToText, ValuesAtTheEndsOfTheRangeWriteTheirShortestText) {
+  // Denormals, the bottoms and tops of binades (whose lower neighbour is half as far) and
+  // the largest values: the shortest text between the midpoints to both neighbours, on a
+  // midpoint only for an even mantissa.
+  const struct {
+    uint16_t Exponent;
+    uint64_t Mantissa;
+    const char* Text;
+  } Cases[] = {
+      {0, 1, "4.0E-4951"},
+      {0, 2, "7.0E-4951"},
+      {0, 3, "1.0E-4950"},
+      {0, 0x7FFFFFFFFFFFFFFF, "3.362103143112093506E-4932"},
+      {1, 0x8000000000000000, "3.3621031431120935063E-4932"},
+      {1, 0x8000000000000001, "3.3621031431120935066E-4932"},
+      {2, 0x8000000000000000, "6.7242062862241870125E-4932"},
+      {1, 0xFFFFFFFFFFFFFFFF, "6.724206286224187012E-4932"},
+      {16383, 0x8000000000000001, "1.0000000000000000001"},
+      {16383, 0xFFFFFFFFFFFFFFFF, "1.9999999999999999999"},
+      {16382, 0xFFFFFFFFFFFFFFFF, "0.99999999999999999995"},
+      {0x7FFE, 0x8000000000000000, "5.9486574767861588254E4931"},
+      {0x7FFE, 0xFFFFFFFFFFFFFFFF, "1.189731495357231765E4932"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    const TkoExtended E = TkoExtended::FromParts(false, C.Exponent, C.Mantissa);
+    EXPECT_EQ(ExtendedToText(E), C.Text);
+    TkoExtended Back;
+    ASSERT_TRUE(TextToExtended(C.Text, Back));
+    EXPECT_EQ(Back, E);
+  }
+}
+
+TEST(ExtendedToText, ThousandsOfExtremeValuesConvertBothWays) {
+  // Each took about a millisecond one way and a few tenths the other, from the big
+  // powers of ten their exact conversion needs; these run through both directions.
+  std::mt19937_64 Random(4951);
+  for (int I = 0; I < 4000; ++I) {
+    const bool Low = (I & 1) != 0;
+    const auto Exponent = static_cast<uint16_t>(Low ? Random() % 8 : 0x7FFE - Random() % 8);
+    uint64_t Mantissa = Random() | 1;
+    Mantissa = Exponent == 0 ? Mantissa >> 1 : Mantissa | (uint64_t{1} << 63);
+    const TkoExtended Value = TkoExtended::FromParts((Random() & 1) != 0, Exponent, Mantissa);
+    const std::string Text = ExtendedToText(Value);
+    TkoExtended Back;
+    ASSERT_TRUE(TextToExtended(Text, Back)) << Text;
+    ASSERT_EQ(Back, Value) << Text;
+  }
+}
+
 TEST(ExtendedToText, EncodingsWithoutDecimalTextUseTheHexForm) {
   const TkoExtended QuietNaN = TkoExtended::FromParts(false, 0x7FFF, 0xC000000000000000u);
   EXPECT_EQ(ExtendedToText(QuietNaN), "%7FFFC000000000000000");

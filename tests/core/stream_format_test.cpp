@@ -267,6 +267,79 @@ TEST(ComponentStreamConversion, MalformedStreamsGiveClearErrors) {
   }
 }
 
+// Notes what a reader hands over, in order.
+class RecordingSink : public TkoStreamSink {
+ public:
+  void BeginComponent(TkoStreamComponentHead&& Head) override { Events.push_back("begin " + Head.ClassName); }
+  void Property(TkoStreamProperty&& P) override { Events.push_back(P.Name); }
+  void EndComponent() override { Events.push_back("end"); }
+  std::vector<std::string> Events;
+};
+
+TEST(ComponentStreamReaders, HandOverEachRecordAsTheyReadIt) {
+  // Both streams break in the second child: what came before it has already been handed
+  // over, so no reader holds a whole stream's records.
+  const std::string Text =
+      "object TkoScene\n  A = 1\n  object TkoChild\n    B = 'x'\n  end\n  object TkoChild\n    C = (\nend\n";
+  const std::string Valid = "object TkoScene\n  A = 1\n  object TkoChild\n    B = 'x'\n  end\nend\n";
+  const std::string Binary = ObjectTextToBinary(Valid);
+  const std::vector<std::string> Before = {"begin TkoScene", "A", "begin TkoChild", "B", "end"};
+  {
+    RecordingSink Sink;
+    EXPECT_THROW(ReadTextComponentStream(Text, Sink), EStreamError);
+    std::vector<std::string> Begun = Before;
+    Begun.push_back("begin TkoChild");
+    EXPECT_EQ(Sink.Events, Begun);
+  }
+  {
+    RecordingSink Sink;
+    EXPECT_THROW(ReadBinaryComponentStream(Binary.substr(0, Binary.size() - 1), Sink), EStreamError);
+    EXPECT_EQ(Sink.Events, Before);
+  }
+  // Whole, the tree built from the handed records is the one the readers give.
+  TkoStreamTreeBuilder Tree;
+  ReadBinaryComponentStream(Binary, Tree);
+  EXPECT_EQ(Tree.Take(), ReadTextComponentStream(Valid));
+}
+
+TEST(TextComponentStream, RefusesAPropertyAfterAChild) {
+  // Records put every property before the children, and the text is read as records.
+  try {
+    ReadTextComponentStream("object TkoScene\n  object TkoChild\n  end\n  A = 1\nend\n");
+    ADD_FAILURE() << "no error";
+  } catch (const EStreamError& E) {
+    EXPECT_EQ(E.Code(), TkoStreamErrorCode::BadSyntax);
+    EXPECT_EQ(E.Line(), 4);
+  }
+}
+
+TEST(ComponentStreamConversion, ErrorsQuoteABoundedExcerptWithControlCharactersEscaped) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    const char* Quoted;
+  } Cases[] = {
+      {"a number of a million digits", "object X\n  A = " + std::string(1000000, '9') + "\nend\n",
+       "\"9999999999999999999999999999999999999999\"... (1000000 bytes)"},
+      {"a float of a million digits", "object X\n  A = 1." + std::string(1000000, '9') + "E99999\nend\n",
+       "... (1000008 bytes)"},
+      {"an escape code", "object X\n  A \x1B[2J= 1\nend\n", "unexpected character \"\\x1B\""},
+      {"a NUL byte", std::string("object X\n  A ") + '\0' + "= 1\nend\n", "unexpected character \"\\x00\""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    try {
+      ObjectTextToBinary(Case.Text);
+      ADD_FAILURE() << "no error";
+    } catch (const EStreamError& E) {
+      const std::string Message = E.what();
+      EXPECT_LT(Message.size(), 120u) << Message;
+      EXPECT_NE(Message.find(Case.Quoted), std::string::npos) << Message;
+      EXPECT_TRUE(std::none_of(Message.begin(), Message.end(), [](char C) { return C >= 0 && C < 32; })) << Message;
+    }
+  }
+}
+
 // streamconv, the build tool that compiles resources, run as a process.
 class StreamconvTool : public TkoTempFolder {
  protected:
@@ -301,6 +374,13 @@ TEST_F(StreamconvTool, ReportsTheFirstErrorAndWritesNothing) {
   EXPECT_NE(Errors.find("Line 2"), std::string::npos) << Errors;
   EXPECT_EQ(Run("--to-text " + Temp("missing-file").string() + " " + Temp("x").string(), &Errors), 1);
   EXPECT_EQ(Run("--sideways a b"), 2);
+}
+
+TEST_F(StreamconvTool, RefusesEndlessInputWithAClearMessage) {
+  std::string Errors;
+  EXPECT_EQ(Run("--to-binary /dev/zero " + Temp("out.bin").string(), &Errors), 1);
+  EXPECT_NE(Errors.find("is larger than 128 MiB"), std::string::npos) << Errors;
+  EXPECT_FALSE(fs::exists(Temp("out.bin")));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 //   streamconv --to-text IN OUT
 //   streamconv --to-binary IN OUT
 // Exits non-zero with a message naming the byte offset or line of the first error;
-// OUT is written only when the whole conversion succeeded.
+// OUT is written only when the whole conversion succeeded. Input beyond the stream size
+// limit is refused before it is all read.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   }
   const bool ToText = std::strcmp(argv[1], "--to-text") == 0;
   try {
-    const std::string Input = ko::ReadFileBytes(argv[2]);
+    const std::string Input = ko::ReadFileBytes(argv[2], ko::kMaxStreamBytes);
     const std::string Output = ToText ? ko::ObjectBinaryToText(Input) : ko::ObjectTextToBinary(Input);
     ko::WriteFileAtomically(argv[3], Output);
   } catch (const std::exception& E) {

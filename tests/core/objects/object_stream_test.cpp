@@ -195,12 +195,60 @@ TEST(TkoObjectReader, CloneAndStrictReadsReportErrors) {
   EXPECT_EQ(Shape->Caption, "\xC3\xA9");
 }
 
+TEST(TkoObjectReader, ReadsEachRecordIntoObjectsAsItArrives) {
+  auto Shape = MakeShape();
+  TkoObjectReader Reader({});
+  Reader.ReadInto(*Shape);
+  TkoStreamComponentHead Head;
+  Head.ClassName = "TTestShape";
+  Reader.BeginComponent(TkoStreamComponentHead(Head));
+  Reader.Property({"Count", TkoStreamValue::Int(5)});
+  EXPECT_EQ(Shape->Count, 5);
+  Reader.BeginComponent(TkoStreamComponentHead(Head));
+  ASSERT_EQ(Shape->GetChildrenCount(), 1);
+  Reader.Property({"Caption", TkoStreamValue::String("child")});
+  EXPECT_EQ(static_cast<TTestShape*>(Shape->GetChild(0))->Caption, "child");
+  Reader.EndComponent();
+  Reader.EndComponent();
+  EXPECT_EQ(Reader.Root(), Shape.get());
+}
+
+TEST(TkoObjectReader, SkipsTheWholeRecordOfAClassItCannotCreate) {
+  auto Shape = MakeShape();
+  std::vector<std::string> Errors;
+  TkoObjectReader Reader({.ClearNames = true, .OnError = [&](const std::string& Message) {
+                            Errors.push_back(Message);
+                            return true;
+                          }});
+  Reader.ReadInto(*Shape);
+  ReadTextComponentStream(
+      "object TTestShape\n"
+      "  object TNoSuchClass\n    Count = 1\n    object TTestShape\n      Caption = 'inside'\n    end\n  end\n"
+      "  object TTestShape\n    Caption = 'kept'\n  end\n"
+      "end\n",
+      Reader);
+  EXPECT_EQ(Errors, std::vector<std::string>{"Class TNoSuchClass not found"});
+  ASSERT_EQ(Shape->GetChildrenCount(), 1);
+  EXPECT_EQ(static_cast<TTestShape*>(Shape->GetChild(0))->Caption, "kept");
+}
+
+TEST(TkoObject, LoadFromBinStreamOfAMalformedStreamLeavesTheObjectAsItWas) {
+  auto Shape = MakeShape();
+  const std::string Binary = ObjectTextToBinary(
+      "object TTestShape\n  Count = 5\n  object TTestShape\n  end\n  object TTestShape\n  end\nend\n");
+  std::istringstream Stream(Binary.substr(0, Binary.size() - 1));
+  EXPECT_THROW(Shape->LoadFromBinStream(Stream), EStreamError);
+  EXPECT_EQ(Shape->Count, MakeShape()->Count);
+  EXPECT_EQ(Shape->GetChildrenCount(), 0);
+}
+
 TEST(TkoObjectReader, StreamsThatCannotBeReadGiveNoObject) {
   const char* Cases[] = {
-      "",                                  // nothing
-      "object TNoSuchClass\nend\n",        // unregistered class
-      "object TTestShape\n  Count = 1\n",  // truncated
-      "object TkoWideStringList\nend\n",   // registered, but no object of the tree
+      "",                                                                   // nothing
+      "object TNoSuchClass\nend\n",                                         // unregistered class
+      "object TTestShape\n  Count = 1\n",                                   // truncated
+      "object TTestShape\n  object TTestShape\n  end\n  Count = 1\nend\n",  // broken after a child
+      "object TkoWideStringList\nend\n",                                    // registered, but no object of the tree
   };
   for (const char* Text : Cases) {
     SCOPED_TRACE(Text);

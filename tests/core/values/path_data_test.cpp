@@ -467,6 +467,35 @@ TEST(TkoPathData, FlattenBoundsThePointsOfOneCurve) {
   EXPECT_EQ(Polygon.back(), (TkoPoint{0, 1e9f}));
 }
 
+TEST(TkoPathData, FlattenRefusesMorePointsInAllThanAPolygonMayHave) {
+  // Every curve stays within its own bound, but thin ones add up: 36 KB of "Path" data
+  // asked for millions of points.
+  const auto AddThinCurves = [](TkoPathData& Path, int Count) {
+    Path.MoveTo({0, 0});
+    for (int I = 0; I < Count; ++I) Path.CurveTo({0, 1}, {0, 2}, {0, (I % 2 ? 0 : 1e9f)});
+  };
+  const int PerCurve = 4096;
+  const int Fits = static_cast<int>((TkoPathData::kMaxPolygonPoints - 1) / PerCurve);
+  TkoPolygon Polygon;
+  TkoPoint Size;
+  TkoPathData Path;
+  AddThinCurves(Path, Fits);
+  Path.FlattenToPolygon(Polygon, Size, 1);
+  EXPECT_EQ(Polygon.size(), 1u + static_cast<std::size_t>(Fits) * PerCurve);
+
+  Path.Clear();
+  AddThinCurves(Path, Fits + 1);
+  EXPECT_THROW(Path.FlattenToPolygon(Polygon, Size, 1), EOutOfResources);
+  EXPECT_TRUE(Polygon.empty());
+  EXPECT_EQ(Size, (TkoPoint{0, 0}));
+  // The same from path text.
+  std::string Text = "M 0,0";
+  for (int I = 0; I <= Fits; ++I) Text += I % 2 ? " C 0,1 0,2 0,0" : " C 0,1 0,2 0,1000000000";
+  TkoPathData FromText;
+  FromText.SetData(Text);
+  EXPECT_THROW(FromText.FlattenToPolygon(Polygon, Size, 1), EOutOfResources);
+}
+
 // "Path" bytes
 
 const std::string TwoRecords12 = Bytes({2, 0, 0, 0,                                                    // count

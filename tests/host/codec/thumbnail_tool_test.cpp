@@ -80,6 +80,16 @@ TEST_F(ThumbnailTool, FailsWithAMessageAndWritesNothing) {
       {{In, Path("no/such/folder.png"), "10"}, 1, ""},  // message checked below
       {{In, Path("out.png"), "0"}, 2, "thumbnail: MAXSIZE must be a whole number above 0, not \"0\"\n"},
       {{In, Path("out.png"), "12px"}, 2, "thumbnail: MAXSIZE must be a whole number above 0, not \"12px\"\n"},
+      {{In, Path("out.png"), "99999999999"},
+       2,
+       "thumbnail: MAXSIZE \"99999999999\" is too large; the most is 2147483647\n"},
+      {{In, Path("out.png"), std::string(100000, '7')},
+       2,
+       "thumbnail: MAXSIZE \"7777777777777777777777777777777777777777\"... (100000 bytes) is too large; the most is "
+       "2147483647\n"},
+      {{In, Path("out.png"), "12\x1B[2J"},
+       2,
+       "thumbnail: MAXSIZE must be a whole number above 0, not \"12\\x1B[2J\"\n"},
       {{In, Path("out.png")}, 2, "usage: thumbnail IN OUT MAXSIZE\n"},
   };
   for (const Case& C : Cases) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/objects/scene_interface.h"
 
 namespace ko {
@@ -52,7 +53,11 @@ void TkoPathAnimation::Start() {
   Polygon_.clear();
   if (GetScene() && GetScene()->GetCanvas()) {
     TkoPoint Size;
-    Path_->FlattenToPolygon(Polygon_, Size, 0.25f);
+    try {
+      Path_->FlattenToPolygon(Polygon_, Size, 0.25f);
+    } catch (const EOutOfResources&) {
+      return;  // a path of too many points has nothing to follow
+    }
     // A spline has no use for figure breaks: each stands still on the point before it.
     for (size_t I = 1; I < Polygon_.size(); ++I)
       if (Polygon_[I] == FigureSeparator) Polygon_[I] = Polygon_[I - 1];

@@ -2,21 +2,27 @@
 #include "vector/core/base/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <istream>
 #include <random>
 #include <system_error>
 
 #include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
 
 namespace ko {
 namespace {
 
 // generic_category().message is the strerror text without strerror's shared buffer.
 [[noreturn]] void ThrowFileError(const std::string& What, const std::string& FileName, int Code) {
-  throw EFileError(What + " \"" + FileName + "\": " + std::generic_category().message(Code));
+  throw EFileError(What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": " + std::generic_category().message(Code));
 }
 
 std::string FolderOf(const std::string& FileName) {
@@ -24,6 +30,30 @@ std::string FolderOf(const std::string& FileName) {
   if (Slash == std::string::npos) return ".";
   if (Slash == 0) return "/";
   return FileName.substr(0, Slash);
+}
+
+std::string BaseOf(const std::string& FileName) {
+  const size_t Slash = FileName.rfind('/');
+  return Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
+}
+
+// The file that FileName names once every symbolic link in its last part is followed
+// (it may not exist yet: a link may point to a file still to be made). Replacing that
+// file, not the link, keeps the link.
+std::string FollowLinks(const std::string& FileName) {
+  std::string Path = FileName;
+  for (int Hop = 0; Hop < 40; ++Hop) {  // as many as the kernel follows
+    struct stat Info;
+    if (lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) return Path;
+    char Target[PATH_MAX];
+    const ssize_t Length = readlink(Path.c_str(), Target, sizeof(Target));
+    if (Length < 0) ThrowFileError("Cannot write file", FileName, errno);
+    if (static_cast<size_t>(Length) == sizeof(Target)) ThrowFileError("Cannot write file", FileName, ENAMETOOLONG);
+    std::string Next(Target, static_cast<size_t>(Length));
+    if (Next.front() != '/') Next = FolderOf(Path) + "/" + Next;
+    Path = std::move(Next);
+  }
+  ThrowFileError("Cannot write file", FileName, ELOOP);
 }
 
 // Six random letters, as mkstemp would pick. Creating with O_EXCL (not mkstemp itself)
@@ -37,18 +67,81 @@ std::string RandomSuffix() {
   return Suffix;
 }
 
-int CreateUniqueFile(const std::string& FileName, std::string& TempName) {
-  const std::string Folder = FolderOf(FileName);
-  const size_t Slash = FileName.rfind('/');
-  const std::string Base = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
-  for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    TempName = Folder + "/." + Base + ".tmp" + RandomSuffix();
-    const int Fd = open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd >= 0 || errno != EEXIST) return Fd;
-  }
-  errno = EEXIST;
-  return -1;
+// "." + name + ".tmp" + six letters: with the name cut (at a character boundary) where
+// the whole would pass the folder's limit, so any name that fits has a temporary name.
+std::string TempPrefix(const std::string& Target) {
+  constexpr size_t Extra = 11;
+  const std::string Folder = FolderOf(Target);
+  const std::string Base = BaseOf(Target);
+  const long Limit = pathconf(Folder.c_str(), _PC_NAME_MAX);
+  const size_t NameMax = Limit > 0 ? static_cast<size_t>(Limit) : 255;
+  size_t Keep = Base.size();
+  if (Keep + Extra > NameMax) Keep = NameMax > Extra ? NameMax - Extra : 0;
+  while (Keep > 0 && Keep < Base.size() && (static_cast<unsigned char>(Base[Keep]) & 0xC0) == 0x80) --Keep;
+  return Folder + "/." + Base.substr(0, Keep) + ".tmp";
 }
+
+// The temporary file of one save: removed when it goes out of scope unless it was renamed.
+class TempFile {
+ public:
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Fd() is negative and errno says why when it could not be created.
+  explicit TempFile(const std::string& Target) {
+    const std::string Prefix = TempPrefix(Target);
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+      Name_ = Prefix + RandomSuffix();
+      Fd_ = open(Name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (Fd_ >= 0) return;
+      if (errno != EEXIST) break;
+    }
+    const int Code = errno;
+    Name_.clear();
+    errno = Code;
+  }
+  ~TempFile() {
+    if (Fd_ >= 0) close(Fd_);
+    if (!Name_.empty()) unlink(Name_.c_str());
+  }
+
+  int Fd() const { return Fd_; }
+  // Closes the file; false with errno set when the data did not reach it.
+  bool Close() {
+    const int Result = close(Fd_);
+    Fd_ = -1;
+    return Result == 0;
+  }
+  bool RenameTo(const std::string& Target) {
+    if (rename(Name_.c_str(), Target.c_str()) != 0) return false;
+    Name_.clear();
+    return true;
+  }
+
+ private:
+  std::string Name_;
+  int Fd_ = -1;
+};
+
+// Holds back the signals that end a process (and the file size signal, which a write
+// past the limit raises) in this thread while it lives; they arrive when it ends, after
+// the temporary file is gone. Signals are blocked, not handled: no handler of the
+// program is replaced.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld() {
+    sigset_t Set;
+    sigemptyset(&Set);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) sigaddset(&Set, Signal);
+    pthread_sigmask(SIG_BLOCK, &Set, &Old_);
+  }
+  ~TerminationSignalsHeld() { pthread_sigmask(SIG_SETMASK, &Old_, nullptr); }
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+ private:
+  sigset_t Old_;
+};
 
 bool WriteAll(int Fd, std::string_view Bytes) {
   while (!Bytes.empty()) {
@@ -70,45 +163,90 @@ void SyncFolder(const std::string& Folder) {
   close(Fd);
 }
 
+// A pipe, a terminal or a device cannot be replaced; what is written goes straight to it.
+void WriteDirectly(const std::string& FileName, std::string_view Bytes) {
+  const int Fd = open(FileName.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0) ThrowFileError("Cannot open file", FileName, errno);
+  if (!WriteAll(Fd, Bytes)) {
+    const int Code = errno;
+    close(Fd);
+    ThrowFileError("Cannot write file", FileName, Code);
+  }
+  if (close(Fd) != 0) ThrowFileError("Cannot write file", FileName, errno);
+}
+
+std::string ByteCountText(size_t Bytes) {
+  if (Bytes >= (size_t{1} << 20) && Bytes % (size_t{1} << 20) == 0) return std::to_string(Bytes >> 20) + " MiB";
+  return std::to_string(Bytes) + " bytes";
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& What, size_t MaxBytes) {
+  throw EFileError(What + " is larger than " + ByteCountText(MaxBytes) + ", the most that is read");
+}
+
+// Appends Size bytes, refusing to pass MaxBytes; grows at most to MaxBytes.
+void AppendBounded(std::string& Bytes, const char* Data, size_t Size, size_t MaxBytes, const std::string& What) {
+  if (Size > MaxBytes - Bytes.size()) ThrowTooLarge(What, MaxBytes);
+  if (Bytes.size() + Size > Bytes.capacity())
+    Bytes.reserve(std::min(MaxBytes, std::max(Bytes.size() + Size, 2 * Bytes.capacity())));
+  Bytes.append(Data, Size);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
-  std::string TempName;
-  const int Fd = CreateUniqueFile(FileName, TempName);
-  if (Fd < 0) ThrowFileError("Cannot create file", FileName, errno);
-
-  const auto Fail = [&](const char* What, int Code, bool Open) {
-    if (Open) close(Fd);
-    unlink(TempName.c_str());
-    ThrowFileError(What, FileName, Code);
-  };
-
-  struct stat Old;
-  if (stat(FileName.c_str(), &Old) == 0 && fchmod(Fd, Old.st_mode & 07777) != 0) Fail("Cannot write file", errno, true);
-  if (!WriteAll(Fd, Bytes)) Fail("Cannot write file", errno, true);
-  if (fsync(Fd) != 0) Fail("Cannot write file", errno, true);
-  if (close(Fd) != 0) Fail("Cannot write file", errno, false);
-  if (rename(TempName.c_str(), FileName.c_str()) != 0) Fail("Cannot replace file", errno, false);
-  SyncFolder(FolderOf(FileName));
+  struct stat Info;
+  if (stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) {
+    if (S_ISDIR(Info.st_mode)) ThrowFileError("Cannot write file", FileName, EISDIR);
+    return WriteDirectly(FileName, Bytes);
+  }
+  const std::string Target = FollowLinks(FileName);
+  const TerminationSignalsHeld Held;
+  TempFile Temp(Target);
+  if (Temp.Fd() < 0) ThrowFileError("Cannot create file", FileName, errno);
+  if (stat(Target.c_str(), &Info) == 0 && fchmod(Temp.Fd(), Info.st_mode & 07777) != 0)
+    ThrowFileError("Cannot write file", FileName, errno);
+  if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0 || !Temp.Close())
+    ThrowFileError("Cannot write file", FileName, errno);
+  if (!Temp.RenameTo(Target)) ThrowFileError("Cannot replace file", FileName, errno);
+  SyncFolder(FolderOf(Target));
 }
 
-std::string ReadFileBytes(const std::string& FileName) {
+std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes) {
   const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) ThrowFileError("Cannot open file", FileName, errno);
+  struct FdCloser {
+    int Fd;
+    ~FdCloser() { close(Fd); }
+  } Closer{Fd};
+  const std::string What = "File " + QuotedExcerpt(FileName, PATH_MAX);
   std::string Bytes;
+  struct stat Info;
+  if (fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)) {
+    if (static_cast<uint64_t>(Info.st_size) > MaxBytes) ThrowTooLarge(What, MaxBytes);
+    Bytes.reserve(static_cast<size_t>(Info.st_size));
+  }
   char Buffer[65536];
   for (;;) {
     const ssize_t Read = read(Fd, Buffer, sizeof(Buffer));
     if (Read == 0) break;
     if (Read < 0) {
       if (errno == EINTR) continue;
-      const int Code = errno;
-      close(Fd);
-      ThrowFileError("Cannot read file", FileName, Code);
+      ThrowFileError("Cannot read file", FileName, errno);
     }
-    Bytes.append(Buffer, static_cast<size_t>(Read));
+    AppendBounded(Bytes, Buffer, static_cast<size_t>(Read), MaxBytes, What);
   }
-  close(Fd);
+  return Bytes;
+}
+
+std::string ReadStreamBytes(std::istream& Stream, size_t MaxBytes) {
+  std::string Bytes;
+  char Buffer[65536];
+  while (Stream) {
+    Stream.read(Buffer, sizeof(Buffer));
+    AppendBounded(Bytes, Buffer, static_cast<size_t>(Stream.gcount()), MaxBytes, "The stream");
+  }
+  if (Stream.bad()) throw EFileError("Stream read error");
   return Bytes;
 }
 

@@ -3,17 +3,31 @@
 // through WriteFileAtomically, so a failed save leaves the previous file as it was.
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
 namespace ko {
 
-// Writes Bytes to a new file in FileName's folder, flushes it to disk, then renames it
-// over FileName (an existing file keeps its permission bits). On failure the temporary
-// file is removed, FileName is untouched and EFileError names the file and the cause.
+// Writes Bytes to a new file in the folder of the file FileName names, flushes it to
+// disk, then renames it over that file (an existing file keeps its permission bits). A
+// symbolic link is followed: its target is replaced and the link stays. What is not a
+// regular file (a pipe, a terminal, a device) is written directly, as it cannot be
+// replaced. On failure the temporary file is removed, the file is untouched and EFileError
+// names the file and the cause. The termination signals (interrupt, hang-up, quit,
+// terminate, file size limit) wait in the calling thread until the temporary file is
+// renamed or removed, so an interrupted save leaves nothing behind.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
 
-// The whole content of FileName; EFileError when it cannot be opened or read.
-std::string ReadFileBytes(const std::string& FileName);
+// Input is read whole; this is the most a read takes unless its caller says otherwise.
+inline constexpr size_t kMaxReadBytes = size_t{1} << 30;
+
+// The whole content of FileName; EFileError when it cannot be opened or read, or holds
+// more than MaxBytes (refused before it is all read, so endless devices end too).
+std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes = kMaxReadBytes);
+// The bytes from Stream's position to its end, with the same bound; EFileError when
+// there are more.
+std::string ReadStreamBytes(std::istream& Stream, size_t MaxBytes = kMaxReadBytes);
 
 }  // namespace ko

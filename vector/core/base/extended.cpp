@@ -91,14 +91,6 @@ class BigInt {
     Limbs_.insert(Limbs_.begin(), Words, 0u);
   }
 
-  void ShiftRight1() {
-    for (size_t I = 0; I < Limbs_.size(); ++I) {
-      Limbs_[I] >>= 1;
-      if (I + 1 < Limbs_.size()) Limbs_[I] |= Limbs_[I + 1] << 31;
-    }
-    Trim();
-  }
-
   friend int Compare(const BigInt& A, const BigInt& B) {
     if (A.Limbs_.size() != B.Limbs_.size()) return A.Limbs_.size() < B.Limbs_.size() ? -1 : 1;
     for (size_t I = A.Limbs_.size(); I-- > 0;)
@@ -119,26 +111,89 @@ class BigInt {
     Trim();
   }
 
-  // Quotient of this / D (shift-subtract; quotients here are about 70 bits), remainder left in this.
+  // Quotient of this / D, remainder left in this: long division a limb at a time (Knuth's
+  // algorithm D), so dividing numbers of thousands of bits costs the length of the
+  // divisor per limb of the quotient.
   BigInt DivMod(const BigInt& D) {
     BigInt Q;
     if (Compare(*this, D) < 0) return Q;
-    const size_t Shift = BitLength() - D.BitLength();
-    BigInt S = D;
-    S.ShiftLeft(Shift);
-    for (size_t I = Shift + 1; I-- > 0;) {
-      if (Compare(*this, S) >= 0) {
-        Subtract(S);
-        Q.SetBit(I);
-      }
-      S.ShiftRight1();
+    const size_t N = D.Limbs_.size();
+    if (N == 1) {
+      const uint32_t Rem = DivSmall(D.Limbs_[0]);
+      Q = *this;
+      *this = BigInt(Rem);
+      return Q;
     }
+    // Normalise so that the divisor's top limb has its top bit set.
+    const int Shift = std::countl_zero(D.Limbs_.back());
+    BigInt V = D, U = *this;
+    V.ShiftLeft(static_cast<size_t>(Shift));
+    U.ShiftLeft(static_cast<size_t>(Shift));
+    U.Limbs_.resize(Limbs_.size() + 1, 0u);
+    const size_t M = U.Limbs_.size() - N;
+    Q.Limbs_.assign(M, 0u);
+    const uint64_t Base = uint64_t{1} << 32;
+    for (size_t J = M; J-- > 0;) {
+      const uint64_t Top = (static_cast<uint64_t>(U.Limbs_[J + N]) << 32) | U.Limbs_[J + N - 1];
+      uint64_t QHat = Top / V.Limbs_[N - 1];
+      uint64_t RHat = Top % V.Limbs_[N - 1];
+      while (QHat >= Base || QHat * V.Limbs_[N - 2] > ((RHat << 32) | U.Limbs_[J + N - 2])) {
+        --QHat;
+        RHat += V.Limbs_[N - 1];
+        if (RHat >= Base) break;
+      }
+      // U[J .. J+N] -= QHat × V
+      int64_t Borrow = 0;
+      uint64_t Carry = 0;
+      for (size_t I = 0; I < N; ++I) {
+        const uint64_t P = QHat * V.Limbs_[I] + Carry;
+        Carry = P >> 32;
+        const int64_t T = static_cast<int64_t>(U.Limbs_[I + J]) - Borrow - static_cast<int64_t>(P & 0xFFFFFFFFu);
+        U.Limbs_[I + J] = static_cast<uint32_t>(T);
+        Borrow = T < 0 ? 1 : 0;
+      }
+      const int64_t T = static_cast<int64_t>(U.Limbs_[J + N]) - Borrow - static_cast<int64_t>(Carry);
+      U.Limbs_[J + N] = static_cast<uint32_t>(T);
+      if (T < 0) {  // QHat was one too large: add V back
+        --QHat;
+        uint64_t Sum = 0;
+        for (size_t I = 0; I < N; ++I) {
+          Sum = static_cast<uint64_t>(U.Limbs_[I + J]) + V.Limbs_[I] + (Sum >> 32);
+          U.Limbs_[I + J] = static_cast<uint32_t>(Sum);
+        }
+        U.Limbs_[J + N] += static_cast<uint32_t>(Sum >> 32);
+      }
+      Q.Limbs_[J] = static_cast<uint32_t>(QHat);
+    }
+    Q.Trim();
+    U.Trim();
+    // The remainder is U shifted back.
+    if (Shift) {
+      for (size_t I = 0; I < U.Limbs_.size(); ++I) {
+        U.Limbs_[I] >>= Shift;
+        if (I + 1 < U.Limbs_.size()) U.Limbs_[I] |= U.Limbs_[I + 1] << (32 - Shift);
+      }
+      U.Trim();
+    }
+    *this = std::move(U);
     return Q;
   }
 
-  void SetBit(size_t I) {
-    if (Limbs_.size() <= I / 32) Limbs_.resize(I / 32 + 1, 0u);
-    Limbs_[I / 32] |= 1u << (I % 32);
+  friend BigInt operator*(const BigInt& A, const BigInt& B) {
+    BigInt R;
+    if (A.IsZero() || B.IsZero()) return R;
+    R.Limbs_.assign(A.Limbs_.size() + B.Limbs_.size(), 0u);
+    for (size_t I = 0; I < A.Limbs_.size(); ++I) {
+      uint64_t Carry = 0;
+      for (size_t J = 0; J < B.Limbs_.size(); ++J) {
+        const uint64_t T = static_cast<uint64_t>(A.Limbs_[I]) * B.Limbs_[J] + R.Limbs_[I + J] + Carry;
+        R.Limbs_[I + J] = static_cast<uint32_t>(T);
+        Carry = T >> 32;
+      }
+      R.Limbs_[I + B.Limbs_.size()] = static_cast<uint32_t>(Carry);
+    }
+    R.Trim();
+    return R;
   }
 
   std::string ToDecimal() const {
@@ -157,11 +212,8 @@ class BigInt {
     return Digits;
   }
 
-  // Multiplies by 10^N, nine factors per pass.
-  void MulPow10(size_t N) {
-    for (; N >= 9; N -= 9) MulAdd(1000000000u, 0);
-    for (; N > 0; --N) MulAdd(10, 0);
-  }
+  // Multiplies by 10^N: small powers nine factors per pass, large ones through a table.
+  void MulPow10(size_t N);
 
  private:
   void Trim() {
@@ -169,6 +221,29 @@ class BigInt {
   }
   std::vector<uint32_t> Limbs_;  // least significant first
 };
+
+void BigInt::MulPow10(size_t N) {
+  // 10^(kStep × I) for every I the extended range can ask for, made once: a conversion
+  // at the ends of the range then multiplies by one of them and a small rest instead of
+  // building a power of thousands of bits nine digits at a time.
+  constexpr size_t kStep = 27, kCount = 220;  // up to 10^5913, beyond the farthest asked for
+  static constexpr uint32_t Small[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  static const std::vector<BigInt> Table = [] {
+    std::vector<BigInt> T(1, BigInt(1));
+    for (size_t I = 1; I < kCount; ++I) {
+      BigInt P = T.back();
+      for (int R = 0; R < 3; ++R) P.MulAdd(Small[9], 0);
+      T.push_back(std::move(P));
+    }
+    return T;
+  }();
+  if (N >= kStep && N / kStep < kCount) {
+    *this = *this * Table[N / kStep];
+    N %= kStep;
+  }
+  for (; N >= 9; N -= 9) MulAdd(Small[9], 0);
+  if (N > 0) MulAdd(Small[N], 0);
+}
 
 // Decimal digits and exponent: value = 0.Digits × 10^Exp10 (no leading zeros), exactly
 // when Inexact is false, otherwise plus something below the last digit.
@@ -181,10 +256,10 @@ struct Decimal {
 // The leading 25 or so significant digits of Mantissa × 2^BinaryExponent, and whether
 // anything is left below them: enough to round to any count up to 21 correctly, without
 // the thousands of digits an exact expansion of the extremes would take.
-Decimal LeadingDecimal(uint64_t Mantissa, int BinaryExponent) {
-  const double Log10 = std::log10(static_cast<double>(Mantissa)) + BinaryExponent * 0.30102999566398120;
+Decimal LeadingDecimal(BigInt N, double Approximate, int BinaryExponent) {
+  const double Log10 = std::log10(Approximate) + BinaryExponent * 0.30102999566398120;
   const int K = 25 - static_cast<int>(std::floor(Log10));  // value × 10^K has about 26 digits
-  BigInt N(Mantissa), D(1);
+  BigInt D(1);
   if (K >= 0)
     N.MulPow10(static_cast<size_t>(K));
   else
@@ -197,6 +272,22 @@ Decimal LeadingDecimal(uint64_t Mantissa, int BinaryExponent) {
   Decimal R{Q.ToDecimal(), 0, !N.IsZero()};
   R.Exp10 = static_cast<int>(R.Digits.size()) - K;
   return R;
+}
+
+Decimal LeadingDecimal(uint64_t Mantissa, int BinaryExponent) {
+  return LeadingDecimal(BigInt(Mantissa), static_cast<double>(Mantissa), BinaryExponent);
+}
+
+// Orders two positive decimals; an inexact one lies just above its digits.
+int CompareDecimal(const Decimal& A, const Decimal& B) {
+  if (A.Exp10 != B.Exp10) return A.Exp10 < B.Exp10 ? -1 : 1;
+  for (size_t I = 0; I < std::max(A.Digits.size(), B.Digits.size()); ++I) {
+    const char X = I < A.Digits.size() ? A.Digits[I] : '0';
+    const char Y = I < B.Digits.size() ? B.Digits[I] : '0';
+    if (X != Y) return X < Y ? -1 : 1;
+  }
+  if (A.Inexact != B.Inexact) return A.Inexact ? 1 : -1;
+  return 0;
 }
 
 // Rounds to P significant digits, ties to even (a tie only when nothing is left below).
@@ -419,16 +510,31 @@ std::string ExtendedToText(const TkoExtended& Value) {
   const uint64_t M = Value.Mantissa();
   if (M == 0) return Value.Negative() ? "-0.0" : "0.0";
   const int E = Value.Exponent();
-  const Decimal Exact = LeadingDecimal(M, (E == 0 ? 1 : E) - kBias - 63);
+  const int Quantum = (E == 0 ? 1 : E) - kBias - 63;
+  const Decimal Exact = LeadingDecimal(M, Quantum);
+  // A text reads back when it lies between the midpoints to the neighbours (on a midpoint
+  // when the mantissa is even: ties go to even). The midpoints in quarters of the quantum:
+  // 4M ± 2, or 4M - 1 below the lowest mantissa of a binade, whose lower neighbour is
+  // half as far. Comparing with them costs far less than reading each candidate back.
+  const auto Midpoint = [&](bool Upper) {
+    BigInt N(M);
+    N.ShiftLeft(2);
+    if (Upper)
+      N.MulAdd(1, 2);
+    else
+      N.Subtract(BigInt(M == uint64_t{1} << 63 && E > 1 ? 1 : 2));
+    return LeadingDecimal(std::move(N), static_cast<double>(M) * 4, Quantum - 2);
+  };
+  const Decimal Below = Midpoint(false), Above = Midpoint(true);
+  const bool TiesReadBack = (M & 1) == 0;
+  const auto ReadsBack = [&](size_t P) {
+    const Decimal D = RoundDigits(Exact, P);
+    const int ToBelow = CompareDecimal(D, Below), ToAbove = CompareDecimal(D, Above);
+    return (ToBelow > 0 && ToAbove < 0) || ((ToBelow == 0 || ToAbove == 0) && TiesReadBack);
+  };
   // 21 significant digits always name a 64-bit mantissa uniquely. The best P-digit
   // rounding is never farther from the value than the best with fewer digits, so the
   // digit counts that read back form a range up to 21: find its start by bisection.
-  const auto ReadsBack = [&](size_t P) {
-    const Decimal D = RoundDigits(Exact, P);
-    TkoExtended Back;
-    return DecimalToExtended(Value.Negative(), D.Digits, D.Exp10 - static_cast<long long>(D.Digits.size()), Back) &&
-           Back == Value;
-  };
   size_t Low = 1, High = 21;
   while (Low < High) {
     const size_t Mid = (Low + High) / 2;

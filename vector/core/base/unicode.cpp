@@ -101,6 +101,40 @@ bool IsValidUtf8(std::string_view Text) {
   return true;
 }
 
+std::string QuotedExcerpt(std::string_view Text, size_t MaxBytes) {
+  static const char Hex[] = "0123456789ABCDEF";
+  std::string Out = "\"";
+  size_t I = 0;
+  while (I < Text.size() && I < MaxBytes) {
+    const auto Byte = static_cast<unsigned char>(Text[I]);
+    char32_t Code = Byte;
+    const int Len = Byte < 0x80 ? 1 : DecodeUtf8At(Text, I, Code);
+    if (Len > 1 && Code >= 0xA0) {
+      Out.append(Text.substr(I, static_cast<size_t>(Len)));
+      I += static_cast<size_t>(Len);
+      continue;
+    }
+    if (Byte >= 0x20 && Byte < 0x7F) {
+      if (Byte == '"' || Byte == '\\') Out += '\\';
+      Out += static_cast<char>(Byte);
+    } else if (Byte == '\n') {
+      Out += "\\n";
+    } else if (Byte == '\r') {
+      Out += "\\r";
+    } else if (Byte == '\t') {
+      Out += "\\t";
+    } else {  // a lone byte, or the lead byte of a C1 control: its bytes one by one
+      Out += "\\x";
+      Out += Hex[Byte >> 4];
+      Out += Hex[Byte & 15];
+    }
+    ++I;
+  }
+  Out += '"';
+  if (I < Text.size()) Out += "... (" + std::to_string(Text.size()) + " bytes)";
+  return Out;
+}
+
 std::u16string Latin1ToWide(std::string_view Text) {
   std::u16string Result(Text.size(), u'\0');
   for (size_t I = 0; I < Text.size(); ++I) Result[I] = static_cast<uint8_t>(Text[I]);

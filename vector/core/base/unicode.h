@@ -25,6 +25,12 @@ struct TkoTextLess {
   bool operator()(std::string_view A, std::string_view B) const;
 };
 
+// Input quoted in a message: in double quotes, at most MaxBytes of it followed by "..."
+// and its length when there is more, control characters (C0, DEL and C1), quotes,
+// backslashes and bytes that are no UTF-8 escaped ("\n", "\x1B"), so a message stays
+// short, whole and harmless on a terminal whatever the input holds.
+std::string QuotedExcerpt(std::string_view Text, size_t MaxBytes = 40);
+
 // Widens 8-bit text byte by byte (Latin-1), for texts known to be 8-bit.
 std::u16string Latin1ToWide(std::string_view Text);
 

@@ -9,6 +9,7 @@
 #include "vector/core/animation/animation.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/visual/effect.h"
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
@@ -312,22 +313,17 @@ namespace {
 // The bytes from the stream's position to its end, and that position.
 std::string RestOfStream(std::istream& Stream, std::streampos& Start) {
   Start = Stream.tellg();
-  std::ostringstream Buffer;
-  Buffer << Stream.rdbuf();
-  return Buffer.str();
+  return ReadStreamBytes(Stream, kMaxStreamBytes);
 }
 }  // namespace
 
 void TkoObject::LoadFromBinStream(std::istream& Stream) {
   std::streampos Start;
   const std::string Bytes = RestOfStream(Stream, Start);
-  TkoBinaryReader Reader(Bytes);
-  Reader.ReadSignature();
-  const TkoStreamComponent Record = Reader.ReadComponent();
+  const size_t Length =
+      ReadBinaryStreamInto(*this, Bytes, {.ClearNames = true, .OnError = [](const std::string&) { return true; }});
   Stream.clear();
-  Stream.seekg(Start + static_cast<std::streamoff>(Reader.Position()));
-  TkoObjectReader ObjectReader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
-  ObjectReader.ReadRoot(*this, Record);
+  Stream.seekg(Start + static_cast<std::streamoff>(Length));
 }
 
 TkoObject* TkoObject::Clone(TkoComponent* Owner) {
@@ -346,25 +342,30 @@ TkoObject* TkoObject::Clone(TkoComponent* Owner) {
 }
 
 namespace {
-TkoObject* CreateFromRecord(TkoComponent* Owner, const TkoStreamComponent& Record) {
-  const TkoClassInfo* Class = FindClass(Record.ClassName);
-  if (!Class || !Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) return nullptr;
-  auto* Object = static_cast<TkoObject*>(Class->Create(Owner));
+// Reads the records Read sends into a new object of the class the root names, created
+// with Owner; nullptr on any error.
+TkoObject* CreateFromStream(TkoComponent* Owner, const std::function<void(TkoStreamSink&)>& Read) {
+  TkoObjectReader Reader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
+  Reader.CreateRootWith([Owner](const TkoStreamComponentHead& Head) -> TkoComponent* {
+    const TkoClassInfo* Class = FindClass(Head.ClassName);
+    if (!Class || !Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) return nullptr;
+    return Class->Create(Owner);
+  });
   try {
-    TkoObjectReader Reader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
-    Reader.ReadRoot(*Object, Record);
+    Read(Reader);
   } catch (const std::exception&) {
-    TkoPersistent::Free(Object);
+    if (TkoComponent* Root = Reader.Root()) TkoPersistent::Free(Root);
     return nullptr;
   }
-  return Object;
+  return static_cast<TkoObject*>(Reader.Root());
 }
 }  // namespace
 
 TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
   try {
     std::streampos Start;
-    return CreateFromRecord(Owner, ReadTextComponentStream(RestOfStream(Stream, Start)));
+    const std::string Text = RestOfStream(Stream, Start);
+    return CreateFromStream(Owner, [&](TkoStreamSink& Sink) { ReadTextComponentStream(Text, Sink); });
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -375,11 +376,13 @@ TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream)
     std::streampos Start;
     const std::string Bytes = RestOfStream(Stream, Start);
     TkoBinaryReader Reader(Bytes);
-    Reader.ReadSignature();
-    const TkoStreamComponent Record = Reader.ReadComponent();
+    TkoObject* Object = CreateFromStream(Owner, [&](TkoStreamSink& Sink) {
+      Reader.ReadSignature();
+      Reader.ReadComponent(Sink);
+    });
     Stream.clear();
     Stream.seekg(Start + static_cast<std::streamoff>(Reader.Position()));
-    return CreateFromRecord(Owner, Record);
+    return Object;
   } catch (const std::exception&) {
     return nullptr;
   }

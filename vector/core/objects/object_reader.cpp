@@ -4,6 +4,7 @@
 #include "vector/core/base/errors.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
 
 namespace ko {
 namespace {
@@ -30,7 +31,26 @@ std::string Describe(const TkoPersistent& Target, const std::string& Name) {
   return std::string(Target.ClassName()) + "." + Name;
 }
 
+// Takes records and keeps none: reading into it only checks a stream.
+class CheckingSink : public TkoStreamSink {
+ public:
+  void BeginComponent(TkoStreamComponentHead&&) override {}
+  void Property(TkoStreamProperty&&) override {}
+  void EndComponent() override {}
+};
+
 }  // namespace
+
+size_t ReadBinaryStreamInto(TkoComponent& Root, std::string_view Bytes, TkoReadOptions Options) {
+  TkoBinaryReader Check(Bytes);
+  CheckingSink Ignore;
+  Check.ReadSignature();
+  Check.ReadComponent(Ignore);
+  TkoObjectReader Reader(std::move(Options));
+  Reader.ReadInto(Root);
+  ReadBinaryComponentStream(Bytes.substr(0, Check.Position()), Reader);
+  return Check.Position();
+}
 
 void TkoObjectReader::Error(const std::string& Message) const {
   if (Options_.OnError && Options_.OnError(Message)) return;
@@ -38,45 +58,82 @@ void TkoObjectReader::Error(const std::string& Message) const {
 }
 
 void TkoObjectReader::ReadRoot(TkoComponent& Root, const TkoStreamComponent& Record) {
-  Root_ = &Root;
-  ReadComponent(Root, Record, true);
+  ReadInto(Root);
+  SendComponentRecords(Record, *this);
+}
+
+void TkoObjectReader::ReadInto(TkoComponent& Root) {
+  GivenRoot_ = &Root;
+  CreateRoot_ = nullptr;
+}
+
+void TkoObjectReader::CreateRootWith(RootFactory Create) {
+  GivenRoot_ = nullptr;
+  CreateRoot_ = std::move(Create);
+}
+
+void TkoObjectReader::BeginComponent(TkoStreamComponentHead&& Head) {
+  if (Open_.empty()) {
+    Root_ = GivenRoot_ ? GivenRoot_ : CreateRoot_ ? CreateRoot_(Head) : nullptr;
+    if (!Root_) throw EReadError("Class " + Head.ClassName + " cannot be read here");
+    RootRef_ = Root_;
+    StartComponent(*Root_, Head, true);
+    Open_.push_back({Root_, false});
+    return;
+  }
+  // The children of what was skipped, or of a component freed while it was read, are skipped.
+  TkoComponent* Parent = Open_.back().Skip ? nullptr : Open_.back().Component.get();
+  TkoComponent* Child = Parent ? CreateChild(*Parent, Head) : nullptr;
+  if (Child) StartComponent(*Child, Head, false);
+  Open_.push_back({Child, Child == nullptr});
+}
+
+void TkoObjectReader::Property(TkoStreamProperty&& Property) {
+  const OpenComponent& Top = Open_.back();
+  if (Top.Skip) return;
+  if (TkoComponent* Component = Top.Component.get()) ReadProperty(*Component, Property);
+}
+
+void TkoObjectReader::EndComponent() {
+  Open_.pop_back();
+  if (!Open_.empty()) return;
   ResolveFixups();
-  for (const TkoWeakPtr<TkoComponent>& C : Read_)
+  const std::vector<TkoWeakPtr<TkoComponent>> Read = std::move(Read_);
+  Read_.clear();
+  NamesRead_.clear();
+  for (const TkoWeakPtr<TkoComponent>& C : Read)
     if (C) C->Loaded();
 }
 
-void TkoObjectReader::ReadComponent(TkoComponent& Component, const TkoStreamComponent& Record, bool IsRoot) {
-  Read_.emplace_back(&Component);
-  Component.BeginLoading();
-  if (!Record.Name.empty()) NamesRead_.emplace(Record.Name, &Component);
-  if (IsRoot || !Options_.ClearNames) {
+TkoComponent* TkoObjectReader::CreateChild(TkoComponent& Parent, const TkoStreamComponentHead& Head) {
+  const TkoClassInfo* Class = FindClass(Head.ClassName);
+  if (!Class || !Class->Create) {
+    Error("Class " + Head.ClassName + " not found");
+    return nullptr;
+  }
+  TkoComponent* Child = Class->Create(Root_);
+  Child->BeginLoading();
+  if (!Options_.ClearNames) {
     try {
-      Component.SetName(Options_.ClearNames ? std::string() : Record.Name);
+      Child->SetName(Head.Name);
     } catch (const EComponentError& E) {
       Error(E.what());
     }
   }
-  for (const TkoStreamProperty& P : Record.Properties) ReadProperty(Component, P);
+  Child->SetParentComponent(&Parent);
+  return Child;
+}
 
-  const TkoAliveGuard Alive(&Component);
-  for (const TkoStreamComponent& ChildRecord : Record.Children) {
-    const TkoClassInfo* Class = FindClass(ChildRecord.ClassName);
-    if (!Class || !Class->Create) {
-      Error("Class " + ChildRecord.ClassName + " not found");
-      continue;
+void TkoObjectReader::StartComponent(TkoComponent& Component, const TkoStreamComponentHead& Head, bool IsRoot) {
+  Read_.emplace_back(&Component);
+  Component.BeginLoading();
+  if (!Head.Name.empty()) NamesRead_.emplace(Head.Name, &Component);
+  if (IsRoot || !Options_.ClearNames) {
+    try {
+      Component.SetName(Options_.ClearNames ? std::string() : Head.Name);
+    } catch (const EComponentError& E) {
+      Error(E.what());
     }
-    TkoComponent* Child = Class->Create(Root_);
-    Child->BeginLoading();
-    if (!Options_.ClearNames) {
-      try {
-        Child->SetName(ChildRecord.Name);
-      } catch (const EComponentError& E) {
-        Error(E.what());
-      }
-    }
-    Child->SetParentComponent(&Component);
-    ReadComponent(*Child, ChildRecord, false);
-    if (!Alive) return;
   }
 }
 

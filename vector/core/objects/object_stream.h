@@ -29,8 +29,14 @@ struct TkoReadOptions {
   std::function<bool(const std::string& Message)> OnError;
 };
 
-class TkoObjectReader {
+// Reads records into objects as a stream reader hands them over (it is their sink), so a
+// stream of any size is read holding one record at a time.
+class TkoObjectReader : public TkoStreamSink {
  public:
+  // Makes the object the root record is read into, from the root's head; nullptr refuses
+  // the stream (EReadError).
+  using RootFactory = std::function<TkoComponent*(const TkoStreamComponentHead&)>;
+
   explicit TkoObjectReader(TkoReadOptions Options) : Options_(std::move(Options)) {}
 
   // Reads the record's properties and children into Root, an existing object. Children
@@ -38,8 +44,20 @@ class TkoObjectReader {
   // tree is read: against the names as the stream gave them, then within Root's owner.
   void ReadRoot(TkoComponent& Root, const TkoStreamComponent& Record);
 
+  // Before a stream reader sends its records here: read the root record into Root, as
+  // ReadRoot does, or into the object Create makes for it.
+  void ReadInto(TkoComponent& Root);
+  void CreateRootWith(RootFactory Create);
+  // The object the root record was read into, while it lives.
+  TkoComponent* Root() const { return RootRef_.get(); }
+
+  void BeginComponent(TkoStreamComponentHead&& Head) override;
+  void Property(TkoStreamProperty&& Property) override;
+  void EndComponent() override;
+
  private:
-  void ReadComponent(TkoComponent& Component, const TkoStreamComponent& Record, bool IsRoot);
+  TkoComponent* CreateChild(TkoComponent& Parent, const TkoStreamComponentHead& Head);
+  void StartComponent(TkoComponent& Component, const TkoStreamComponentHead& Head, bool IsRoot);
   void ReadProperty(TkoPersistent& Target, const TkoStreamProperty& Property);
   void ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, const TkoStreamValue& Value);
   bool ReadDataProperty(TkoPersistent& Target, const std::string& Name, const TkoStreamValue& Value);
@@ -53,12 +71,26 @@ class TkoObjectReader {
     const TkoPropInfo* Prop;
     std::string Name;
   };
+  // A component whose record is being read; Skip when its class could not be created.
+  struct OpenComponent {
+    TkoWeakPtr<TkoComponent> Component;
+    bool Skip;
+  };
 
   TkoReadOptions Options_;
+  TkoComponent* GivenRoot_ = nullptr;
+  RootFactory CreateRoot_;
   TkoComponent* Root_ = nullptr;
+  TkoWeakPtr<TkoComponent> RootRef_;
+  std::vector<OpenComponent> Open_;
   std::vector<Fixup> Fixups_;
   std::map<std::string, TkoWeakPtr<TkoComponent>, TkoTextLess> NamesRead_;
   std::vector<TkoWeakPtr<TkoComponent>> Read_;
 };
+
+// Reads the binary stream at the start of Bytes into Root, record by record, after
+// checking that the whole stream is well formed, so that a malformed stream (EStreamError)
+// leaves Root as it was. Answers the length of the stream.
+size_t ReadBinaryStreamInto(TkoComponent& Root, std::string_view Bytes, TkoReadOptions Options);
 
 }  // namespace ko

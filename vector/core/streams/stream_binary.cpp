@@ -2,6 +2,7 @@
 #include "vector/core/streams/stream_binary.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace ko {
@@ -153,8 +154,14 @@ std::vector<TkoStreamProperty> TkoBinaryReader::ReadProperties() {
 }
 
 TkoStreamComponent TkoBinaryReader::ReadComponent() {
+  TkoStreamTreeBuilder Tree;
+  ReadComponent(Tree);
+  return Tree.Take();
+}
+
+void TkoBinaryReader::ReadComponent(TkoStreamSink& Sink) {
   DepthGuard Guard(*this);
-  TkoStreamComponent C;
+  TkoStreamComponentHead C;
   if (Remaining() > 0 && (static_cast<uint8_t>(Data_[Pos_]) & 0xF0) == 0xF0) {
     C.Flags = ReadByte() & 0x0F;
     if (C.Flags & muFilerChildPos) {
@@ -165,20 +172,28 @@ TkoStreamComponent TkoBinaryReader::ReadComponent() {
   C.ClassName = ReadShortString();
   if (C.ClassName.empty()) Fail(Code::BadValue, "empty class name");
   C.Name = ReadShortString();
-  C.Properties = ReadProperties();
+  Sink.BeginComponent(std::move(C));
+  for (std::string Name = ReadShortString(); !Name.empty(); Name = ReadShortString())
+    Sink.Property({std::move(Name), ReadValue()});
   while (true) {
     if (Remaining() == 0) Fail(Code::Truncated, "unexpected end of stream");
     if (Data_[Pos_] == 0) break;
-    C.Children.push_back(ReadComponent());
+    ReadComponent(Sink);
   }
   ++Pos_;
-  return C;
+  Sink.EndComponent();
 }
 
 TkoStreamComponent ReadBinaryComponentStream(std::string_view Data) {
+  TkoStreamTreeBuilder Tree;
+  ReadBinaryComponentStream(Data, Tree);
+  return Tree.Take();
+}
+
+void ReadBinaryComponentStream(std::string_view Data, TkoStreamSink& Sink) {
   TkoBinaryReader Reader(Data);
   Reader.ReadSignature();
-  return Reader.ReadComponent();
+  Reader.ReadComponent(Sink);
 }
 
 // --- writing ---
@@ -271,16 +286,21 @@ void TkoBinaryWriter::WriteValue(const TkoStreamValue& V) {
   }
 }
 
+void TkoBinaryWriter::WriteProperty(const TkoStreamProperty& P) {
+  if (P.Name.empty()) WriteFail("property without a name");
+  WriteShortString(P.Name);
+  WriteValue(P.Value);
+}
+
 void TkoBinaryWriter::WriteProperties(const std::vector<TkoStreamProperty>& Properties) {
-  for (const TkoStreamProperty& P : Properties) {
-    if (P.Name.empty()) WriteFail("property without a name");
-    WriteShortString(P.Name);
-    WriteValue(P.Value);
-  }
+  for (const TkoStreamProperty& P : Properties) WriteProperty(P);
   WriteByte(0);
 }
 
-void TkoBinaryWriter::WriteComponent(const TkoStreamComponent& C) {
+void TkoBinaryWriter::WriteComponent(const TkoStreamComponent& C) { SendComponentRecords(C, *this); }
+
+void TkoBinaryWriter::BeginComponent(TkoStreamComponentHead&& C) {
+  EndProperties();
   if (C.Flags & 0xF0) WriteFail("component flags beyond the low four bits");
   // A class name of 240 bytes or more starts with a length byte that reads as a flag
   // byte, so such a record always gets an explicit (possibly empty) flag byte.
@@ -294,8 +314,23 @@ void TkoBinaryWriter::WriteComponent(const TkoStreamComponent& C) {
   if (C.ClassName.empty()) WriteFail("component without a class name");
   WriteShortString(C.ClassName);
   WriteShortString(C.Name);
-  WriteProperties(C.Properties);
-  for (const TkoStreamComponent& Child : C.Children) WriteComponent(Child);
+  PropertiesOpen_.push_back(true);
+}
+
+void TkoBinaryWriter::Property(TkoStreamProperty&& P) {
+  assert(!PropertiesOpen_.empty() && PropertiesOpen_.back() && "properties come before the children");
+  WriteProperty(P);
+}
+
+void TkoBinaryWriter::EndProperties() {
+  if (PropertiesOpen_.empty() || !PropertiesOpen_.back()) return;
+  WriteByte(0);
+  PropertiesOpen_.back() = false;
+}
+
+void TkoBinaryWriter::EndComponent() {
+  EndProperties();
+  PropertiesOpen_.pop_back();
   WriteByte(0);
 }
 

@@ -27,6 +27,8 @@ class TkoBinaryReader {
   TkoStreamValue ReadValue();
   TkoStreamValue ReadValueData(TkoValueKind Kind);
   TkoStreamComponent ReadComponent();
+  // Hands the component record and its children to Sink as they are read.
+  void ReadComponent(TkoStreamSink& Sink);
 
   [[noreturn]] void Fail(TkoStreamErrorCode Code, const std::string& What) const;
 
@@ -41,7 +43,9 @@ class TkoBinaryReader {
   int Depth_ = 0;
 };
 
-class TkoBinaryWriter {
+// Also a sink: the records sent to it are written as they come, so a stream read from
+// the other form is converted without its records all in memory.
+class TkoBinaryWriter : public TkoStreamSink {
  public:
   void WriteSignature() { Out_ += "TPF0"; }
   void WriteByte(uint8_t B) { Out_.push_back(static_cast<char>(B)); }
@@ -49,17 +53,27 @@ class TkoBinaryWriter {
   void WriteValue(const TkoStreamValue& V);
   void WriteComponent(const TkoStreamComponent& C);
 
+  void BeginComponent(TkoStreamComponentHead&& Head) override;
+  void Property(TkoStreamProperty&& Property) override;
+  void EndComponent() override;
+
   const std::string& Bytes() const { return Out_; }
   std::string Take() { return std::move(Out_); }
 
  private:
   void WriteLE(uint64_t V, int Size);
+  void WriteProperty(const TkoStreamProperty& P);
   void WriteProperties(const std::vector<TkoStreamProperty>& Properties);
+  // Ends the property list of the innermost open component when it is still open.
+  void EndProperties();
   std::string Out_;
+  // One entry per open component: whether its property list is still open.
+  std::vector<bool> PropertiesOpen_;
 };
 
 // A whole binary stream: signature and root component. Bytes after the root are ignored.
 TkoStreamComponent ReadBinaryComponentStream(std::string_view Data);
+void ReadBinaryComponentStream(std::string_view Data, TkoStreamSink& Sink);
 std::string WriteBinaryComponentStream(const TkoStreamComponent& Root);
 
 }  // namespace ko

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <initializer_list>
 
-#include "vector/core/streams/stream_binary.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/streams/stream_binary.h"
 
 namespace ko {
 
@@ -18,7 +18,6 @@ namespace {
 
 bool IsIdentStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsIdentChar(char C) { return IsIdentStart(C) || (C >= '0' && C <= '9') || C == '.'; }
-
 
 bool IsOneOf(std::string_view S, std::initializer_list<std::string_view> Words) {
   return std::any_of(Words.begin(), Words.end(), [&](std::string_view W) { return SameText(S, W); });
@@ -31,9 +30,10 @@ const std::initializer_list<std::string_view> kValueWords = {"True", "False", "n
 
 // --- writer ---
 
-class TextWriter {
+class TextWriter : public TkoStreamSink {
  public:
-  void Component(const TkoStreamComponent& C, int Level) {
+  void BeginComponent(TkoStreamComponentHead&& C) override {
+    const int Level = Level_++;
     Indent(Level);
     if (C.Flags & muFilerInherited) Out_ += "inherited ";
     if (C.Flags & muFilerInline) Out_ += "inline ";
@@ -45,9 +45,12 @@ class TextWriter {
     Out_ += CheckedName(C.ClassName, "class name");
     if (C.Flags & muFilerChildPos) Out_ += " [" + std::to_string(C.Position.Integer) + "]";
     EndLine();
-    for (const TkoStreamProperty& P : C.Properties) Property(P, Level + 1);
-    for (const TkoStreamComponent& Child : C.Children) Component(Child, Level + 1);
-    Indent(Level);
+  }
+
+  void Property(TkoStreamProperty&& P) override { Property(P, Level_); }
+
+  void EndComponent() override {
+    Indent(--Level_);
     Out_ += "end";
     EndLine();
   }
@@ -60,7 +63,8 @@ class TextWriter {
     const bool Valid = !Name.empty() && IsIdentStart(Name[0]) && std::all_of(Name.begin(), Name.end(), IsIdentChar) &&
                        !IsOneOf(Name, Reserved);
     if (!Valid)
-      throw EStreamError(Code::BadValue, std::string("Cannot write as text: ") + What + " \"" + Name + "\"", -1, 0);
+      throw EStreamError(Code::BadValue, std::string("Cannot write as text: ") + What + " " + QuotedExcerpt(Name), -1,
+                         0);
     return Name;
   }
 
@@ -199,6 +203,7 @@ class TextWriter {
   }
 
   std::string Out_;
+  int Level_ = 0;  // components open
 };
 
 // --- reader ---
@@ -214,12 +219,11 @@ struct Token {
 
 class TextReader {
  public:
-  explicit TextReader(std::string_view Text) : Src_(Text) { Next(); }
+  TextReader(std::string_view Text, TkoStreamSink& Sink) : Src_(Text), Sink_(Sink) { Next(); }
 
-  TkoStreamComponent Root() {
-    TkoStreamComponent C = Component();
+  void Root() {
+    Component();
     if (Cur_.Kind != Tok::End) Fail(Code::BadValue, "text after the final \"end\"");
-    return C;
   }
 
  private:
@@ -235,7 +239,7 @@ class TextReader {
       case Tok::String:
         return "a string";
       default:
-        return "\"" + Cur_.Text + "\"";
+        return QuotedExcerpt(Cur_.Text);
     }
   }
 
@@ -276,7 +280,8 @@ class TextReader {
     } else {
       R = std::from_chars(T.data() + (T[0] == '+'), T.data() + T.size(), V);
     }
-    if (R.ec != std::errc() || R.ptr != T.data() + T.size()) Fail(Code::BadValue, "integer out of range: " + T);
+    if (R.ec != std::errc() || R.ptr != T.data() + T.size())
+      Fail(Code::BadValue, "integer out of range: " + QuotedExcerpt(T));
     return TkoStreamValue::Int(V);
   }
 
@@ -288,9 +293,9 @@ class TextReader {
     TextReader& Reader;
   };
 
-  TkoStreamComponent Component() {
+  void Component() {
     DepthGuard Guard(*this);
-    TkoStreamComponent C;
+    TkoStreamComponentHead C;
     bool Keyword = false;
     while (true) {
       if (IsWord("object")) {
@@ -321,16 +326,22 @@ class TextReader {
     }
     CheckShort(C.ClassName, "class name");
     CheckShort(C.Name, "component name");
+    Sink_.BeginComponent(std::move(C));
+    bool InChildren = false;
     while (!IsWord("end")) {
-      if (IsWord("object") || IsWord("inherited") || IsWord("inline"))
-        C.Children.push_back(Component());
-      else if (Cur_.Kind == Tok::Ident)
-        C.Properties.push_back(Property());
-      else
+      if (IsWord("object") || IsWord("inherited") || IsWord("inline")) {
+        Component();
+        InChildren = true;
+      } else if (Cur_.Kind == Tok::Ident) {
+        // Records put the properties before the children; text must too.
+        if (InChildren) Expected("an object or \"end\"");
+        Sink_.Property(Property());
+      } else {
         Expected("a property, an object or \"end\"");
+      }
     }
     Next();
-    return C;
+    Sink_.EndComponent();
   }
 
   void CheckShort(const std::string& S, const char* What) const {
@@ -355,7 +366,8 @@ class TextReader {
       }
       case Tok::Float: {
         TkoExtended E;
-        if (!TextToExtended(Cur_.Text, E)) Fail(Code::BadValue, "malformed or out-of-range number: " + Cur_.Text);
+        if (!TextToExtended(Cur_.Text, E))
+          Fail(Code::BadValue, "malformed or out-of-range number: " + QuotedExcerpt(Cur_.Text));
         Next();
         return TkoStreamValue::Float(E);
       }
@@ -522,7 +534,7 @@ class TextReader {
       Cur_.Kind = Tok::Symbol;
       ++Pos_;
     } else {
-      Fail(Code::BadSyntax, "unexpected character \"" + std::string(1, C) + "\"", Line_);
+      Fail(Code::BadSyntax, "unexpected character " + QuotedExcerpt(std::string_view(&C, 1)), Line_);
     }
     Cur_.Text = std::string(Src_.substr(Start, Pos_ - Start));
   }
@@ -577,6 +589,7 @@ class TextReader {
   }
 
   std::string_view Src_;
+  TkoStreamSink& Sink_;
   size_t Pos_ = 0;
   int Line_ = 1;
   int Depth_ = 0;
@@ -587,22 +600,33 @@ class TextReader {
 
 std::string WriteTextComponentStream(const TkoStreamComponent& Root) {
   TextWriter W;
-  W.Component(Root, 0);
+  SendComponentRecords(Root, W);
   return W.Take();
 }
 
-TkoStreamComponent ReadTextComponentStream(std::string_view Text) {
+void ReadTextComponentStream(std::string_view Text, TkoStreamSink& Sink) {
   // A UTF-8 byte-order mark in front of a hand-edited file is not part of the text.
   if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
-  return TextReader(Text).Root();
+  TextReader(Text, Sink).Root();
+}
+
+TkoStreamComponent ReadTextComponentStream(std::string_view Text) {
+  TkoStreamTreeBuilder Tree;
+  ReadTextComponentStream(Text, Tree);
+  return Tree.Take();
 }
 
 std::string ObjectBinaryToText(std::string_view Binary) {
-  return WriteTextComponentStream(ReadBinaryComponentStream(Binary));
+  TextWriter W;
+  ReadBinaryComponentStream(Binary, W);
+  return W.Take();
 }
 
 std::string ObjectTextToBinary(std::string_view Text) {
-  return WriteBinaryComponentStream(ReadTextComponentStream(Text));
+  TkoBinaryWriter W;
+  W.WriteSignature();
+  ReadTextComponentStream(Text, W);
+  return W.Take();
 }
 
 }  // namespace ko

@@ -21,7 +21,10 @@ std::string WriteTextComponentStream(const TkoStreamComponent& Root);
 // Reads the text form (LF or CR LF line ends; keywords in any letter case). Fails with
 // EStreamError carrying the 1-based line of the first error.
 TkoStreamComponent ReadTextComponentStream(std::string_view Text);
+// The same, handing each record to Sink as it is read.
+void ReadTextComponentStream(std::string_view Text, TkoStreamSink& Sink);
 
+// Both convert record by record, holding only the output besides the input.
 std::string ObjectBinaryToText(std::string_view Binary);
 std::string ObjectTextToBinary(std::string_view Text);
 

@@ -131,4 +131,24 @@ bool operator==(const TkoStreamValue& A, const TkoStreamValue& B) {
   }
 }
 
+void TkoStreamTreeBuilder::BeginComponent(TkoStreamComponentHead&& Head) {
+  TkoStreamComponent* C = &Root_;
+  if (!Open_.empty()) C = &Open_.back()->Children.emplace_back();
+  static_cast<TkoStreamComponentHead&>(*C) = std::move(Head);
+  Open_.push_back(C);
+}
+
+void TkoStreamTreeBuilder::Property(TkoStreamProperty&& Property) {
+  Open_.back()->Properties.push_back(std::move(Property));
+}
+
+void TkoStreamTreeBuilder::EndComponent() { Open_.pop_back(); }
+
+void SendComponentRecords(const TkoStreamComponent& Root, TkoStreamSink& Sink) {
+  Sink.BeginComponent(TkoStreamComponentHead(Root));
+  for (const TkoStreamProperty& P : Root.Properties) Sink.Property(TkoStreamProperty(P));
+  for (const TkoStreamComponent& Child : Root.Children) SendComponentRecords(Child, Sink);
+  Sink.EndComponent();
+}
+
 }  // namespace ko

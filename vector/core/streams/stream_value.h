@@ -43,13 +43,13 @@ struct TkoStreamCollectionItem;
 
 struct TkoStreamValue {
   TkoValueKind Kind = TkoValueKind::muValueNull;
-  int64_t Integer = 0;                        // Int8, Int16, Int32, Int64
-  TkoExtended Extended;                       // Extended
-  float Single = 0;                           // Single
-  std::string Bytes;                          // String, LString, UTF8String, Ident, Binary
-  std::u16string Wide;                        // WString
-  std::vector<std::string> Members;           // Set
-  std::vector<TkoStreamValue> Items;          // List
+  int64_t Integer = 0;                              // Int8, Int16, Int32, Int64
+  TkoExtended Extended;                             // Extended
+  float Single = 0;                                 // Single
+  std::string Bytes;                                // String, LString, UTF8String, Ident, Binary
+  std::u16string Wide;                              // WString
+  std::vector<std::string> Members;                 // Set
+  std::vector<TkoStreamValue> Items;                // List
   std::vector<TkoStreamCollectionItem> Collection;  // Collection
 
   // The smallest integer kind that holds V.
@@ -94,15 +94,48 @@ enum TkoFilerFlag : uint8_t {
   muFilerInline = 4,
 };
 
-struct TkoStreamComponent {
+// What a component record holds before its properties.
+struct TkoStreamComponentHead {
   uint8_t Flags = 0;
   TkoStreamValue Position;  // an integer value when Flags has muFilerChildPos
   std::string ClassName;
   std::string Name;  // empty for nameless objects
+  friend bool operator==(const TkoStreamComponentHead&, const TkoStreamComponentHead&) = default;
+};
+
+struct TkoStreamComponent : TkoStreamComponentHead {
   std::vector<TkoStreamProperty> Properties;
   std::vector<TkoStreamComponent> Children;
   friend bool operator==(const TkoStreamComponent&, const TkoStreamComponent&) = default;
 };
+
+// Takes the records of a stream one at a time, in stream order: a component's head, its
+// properties, its children (each from BeginComponent to EndComponent), then its end. A
+// reader that hands records to a sink holds only the one record it is reading, so a
+// stream turns into objects or into its other form without all its records in memory.
+class TkoStreamSink {
+ public:
+  virtual ~TkoStreamSink() = default;
+  virtual void BeginComponent(TkoStreamComponentHead&& Head) = 0;
+  virtual void Property(TkoStreamProperty&& Property) = 0;
+  virtual void EndComponent() = 0;
+};
+
+// Collects the records it is sent into a tree; Take gives the root.
+class TkoStreamTreeBuilder : public TkoStreamSink {
+ public:
+  void BeginComponent(TkoStreamComponentHead&& Head) override;
+  void Property(TkoStreamProperty&& Property) override;
+  void EndComponent() override;
+  TkoStreamComponent Take() { return std::move(Root_); }
+
+ private:
+  TkoStreamComponent Root_;
+  std::vector<TkoStreamComponent*> Open_;
+};
+
+// Sends the records of Root and its children to Sink, as a reader of its stream would.
+void SendComponentRecords(const TkoStreamComponent& Root, TkoStreamSink& Sink);
 
 // A stream that cannot be read or converted. Code says what is wrong; Offset is the
 // byte offset in a binary stream, Line the 1-based line of a text stream (0 when not
@@ -133,5 +166,9 @@ class EStreamError : public EKoError {
 
 // Components, lists and collections nested deeper than this are refused.
 inline constexpr int kMaxStreamNesting = 200;
+
+// Streams are read whole into memory, so larger input is refused (EFileError) before it is
+// all read. Forms, styles and scenes stay far below this, their pictures included.
+inline constexpr size_t kMaxStreamBytes = size_t{128} << 20;
 
 }  // namespace ko

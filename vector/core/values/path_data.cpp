@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "vector/core/base/errors.h"
-#include "vector/core/streams/filer.h"
 #include "vector/core/base/text_forms.h"
+#include "vector/core/streams/filer.h"
 
 namespace ko {
 
@@ -234,6 +234,35 @@ int CurvePointCount(const TkoPoint& From, const TkoPoint& To, double Step) {
   const double Fraction = Steps - Whole;
   if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(Whole, 2) != 0)) Whole += 1;
   return std::max(static_cast<int>(Whole), MinCurvePoints);
+}
+
+// Walks the entries as the polygon takes them: OnCurve(start, index of the first curve
+// point, point count) for each curve segment, OnPoint for each point of a move or a line
+// and the two of a close (the figure's start and the separator).
+template <class CurveFn, class PointFn>
+void WalkPolygon(const std::vector<TkoPathPoint>& Points, double Step, CurveFn&& OnCurve, PointFn&& OnPoint) {
+  TkoPoint Current;
+  TkoPoint FigureStart;
+  for (std::size_t I = 0; I < Points.size();) {
+    const TkoPathPoint& E = Points[I];
+    if (E.Kind == Kind::muPathPointCurveTo && CurveAt(Points, I)) {
+      const TkoPoint& End = Points[I + 2].Point;
+      OnCurve(Current, I, CurvePointCount(Current, End, Step));
+      Current = End;
+      I += 3;
+      continue;
+    }
+    if (E.Kind == Kind::muPathPointClose) {
+      OnPoint(FigureStart);
+      OnPoint(FigureSeparator);
+      Current = FigureStart;
+    } else {
+      OnPoint(E.Point);
+      Current = E.Point;
+      if (E.Kind == Kind::muPathPointMoveTo) FigureStart = E.Point;
+    }
+    ++I;
+  }
 }
 
 void PutUInt32(std::string& Out, std::uint32_t Value) {
@@ -533,28 +562,22 @@ void TkoPathData::FlattenToPolygon(TkoPolygon& Polygon, TkoPoint& Size, float Fl
   double Step = std::min(RectWidth(B) / 100.0, RectHeight(B) / 100.0) * Flatness;
   if (!(Step >= 0.25)) Step = 0.25;  // also catches NaN
 
-  TkoPoint Current;
-  TkoPoint FigureStart;
-  for (std::size_t I = 0; I < Points_.size();) {
-    const TkoPathPoint& E = Points_[I];
-    if (E.Kind == Kind::muPathPointCurveTo && CurveAt(Points_, I)) {
-      const TkoPoint& End = Points_[I + 2].Point;
-      AppendCubicPoints(Polygon, Current, E.Point, Points_[I + 1].Point, End, CurvePointCount(Current, End, Step));
-      Current = End;
-      I += 3;
-      continue;
-    }
-    if (E.Kind == Kind::muPathPointClose) {
-      Polygon.push_back(FigureStart);
-      Polygon.push_back(FigureSeparator);
-      Current = FigureStart;
-    } else {
-      Polygon.push_back(E.Point);
-      Current = E.Point;
-      if (E.Kind == Kind::muPathPointMoveTo) FigureStart = E.Point;
-    }
-    ++I;
-  }
+  // Each curve is bounded on its own, but a few kilobytes of thin curves would still ask
+  // for millions of points in all: count them first and refuse before making any.
+  std::size_t Total = 0;
+  WalkPolygon(
+      Points_, Step, [&](const TkoPoint&, std::size_t, int Count) { Total += static_cast<std::size_t>(Count); },
+      [&](const TkoPoint&) { ++Total; });
+  if (Total > kMaxPolygonPoints)
+    throw EOutOfResources("Flattening the path would take " + std::to_string(Total) + " points, more than the " +
+                          std::to_string(kMaxPolygonPoints) + " a polygon may have");
+  Polygon.reserve(Total);
+  WalkPolygon(
+      Points_, Step,
+      [&](const TkoPoint& From, std::size_t I, int Count) {
+        AppendCubicPoints(Polygon, From, Points_[I].Point, Points_[I + 1].Point, Points_[I + 2].Point, Count);
+      },
+      [&](const TkoPoint& P) { Polygon.push_back(P); });
   Size = {std::fabs(RectWidth(B)), std::fabs(RectHeight(B))};
 }
 

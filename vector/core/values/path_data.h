@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "vector/core/objects/class_info.h"
-#include "vector/core/values/corners.h"
-#include "vector/core/objects/events.h"
 #include "vector/core/base/flag_set.h"
 #include "vector/core/base/geometry.h"
+#include "vector/core/objects/class_info.h"
+#include "vector/core/objects/events.h"
 #include "vector/core/objects/persistent.h"
+#include "vector/core/values/corners.h"
 
 namespace ko {
 
@@ -107,8 +107,11 @@ class TkoPathData : public TkoPersistent {
   // there is none.
   TkoRect GetBounds() const;
   // Lines and curves cut into straight pieces, finer for smaller Flatness; each close adds
-  // the figure's start and the separator (65535, 65535). Size is the bounds' extent.
+  // the figure's start and the separator (65535, 65535). Size is the bounds' extent. A
+  // polygon of more than kMaxPolygonPoints is refused with EOutOfResources before any is
+  // made; Polygon is then empty and Size (0, 0).
   void FlattenToPolygon(TkoPolygon& Polygon, TkoPoint& Size, float Flatness) const;
+  static constexpr std::size_t kMaxPolygonPoints = std::size_t{1} << 20;
 
   // The path text: "M x,y ", "L x,y ", "C x,y x,y x,y ", "Z ".
   std::string GetData() const;
