@@ -46,7 +46,9 @@ void TqeRecordingCanvas::UpdateBitmapHandle(TqeBitmap* Bitmap) {
 }
 
 void TqeRecordingCanvas::DestroyBitmapHandle(TqeBitmap* Bitmap) {
-  Log("DestroyBitmapHandle", std::to_string(Bitmap->GetWidth()) + "x" + std::to_string(Bitmap->GetHeight()));
+  const std::string Size = std::to_string(Bitmap->GetWidth()) + "x" + std::to_string(Bitmap->GetHeight());
+  Log("DestroyBitmapHandle", Size);
+  Released.push_back(Size);
   RemoveBitmapHandle(Bitmap);
   Bitmap->RemoveCanvas(this);
 }

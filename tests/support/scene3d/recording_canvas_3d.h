@@ -29,6 +29,8 @@ class TqeRecordingCanvas : public TqeCanvas {
   // The frame's pixels (premultiplied), top row first.
   std::vector<std::uint32_t> Frame;
 
+  // The textures released by any recording canvas ("WxH" of the bitmap), in order.
+  static inline std::vector<std::string> Released;
   // BeginScene's answer for every recording canvas.
   static inline bool AcceptScenes = true;
   // Paints into a frame at EndScene (a stand-in for rasterising).
