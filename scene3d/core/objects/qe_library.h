@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The process-wide state of the 3D library in one place: the category registry of the
+// 3D design menu, the named-bitmap list and the designer hook. Made on first use;
+// FinalizeScene3DLibrary frees it at shutdown. Classes are registered by explicit
+// registration functions that the library's start-up calls, never by static initialisers.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ko {
+
+struct TkoClassInfo;
+class TkoComponent;
+class ImuBitmapProvider;
+class TqeVisualObject;
+
+// The design-time hook of the 3D library; the design-time layer installs one.
+class TqeDesigner {
+ public:
+  virtual ~TqeDesigner() = default;
+  // Whether Object is among the selected objects of the form Owner.
+  virtual bool IsSelected(TkoComponent* Owner, TqeVisualObject* Object) = 0;
+};
+
+struct TqeLibraryContext {
+  // (category, class) in registration order; a class keeps its first pair.
+  std::vector<std::pair<std::string, const TkoClassInfo*>> ObjectRegistry;
+  // (name, provider) in the order providers were made.
+  std::vector<std::pair<std::string, ImuBitmapProvider*>> BitmapResources;
+  TqeDesigner* Designer = nullptr;  // not owned
+};
+
+TqeLibraryContext& Scene3DContext();
+void FinalizeScene3DLibrary();
+
+// Appends the (category, class) pair to the 3D registry.
+void RegisterObject(const std::string& Category, const TkoClassInfo& Class);
+// For each class in order: its category pair, then its streaming registration.
+void RegisterObjects(const std::string& Category, std::initializer_list<const TkoClassInfo*> Classes);
+const std::vector<std::pair<std::string, const TkoClassInfo*>>& qeObjectRegistry();
+
+// Registers the 3D core's classes: the scene objects under "Scene", the bitmap object
+// under "Objects", and the value and base classes for streaming only.
+void RegisterScene3DCoreClasses();
+
+}  // namespace ko

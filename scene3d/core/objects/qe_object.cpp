@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+#include "scene3d/core/objects/qe_object.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "scene3d/core/objects/qe_visual_object.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
+
+namespace ko {
+
+TqeFloatAnimationMaker FloatAnimationMaker3D = nullptr;
+
+const TkoClassInfo TqeObject::ClassInfo = DefineClass<TqeObject, TkoComponent>(
+    "TqeObject", {
+                     NotStored(ComponentProp("Parent", &TqeObject::GetParent, &TqeObject::SetParent)),
+                     StringProp("ResourceName", &TqeObject::GetResourceName, &TqeObject::SetResourceName),
+                     EventProp("OnTick", &TqeObject::GetOnTick, &TqeObject::SetOnTick),
+                 });
+
+TqeObject::TqeObject(TkoComponent* Owner) : TkoComponent(Owner) {}
+
+TqeObject::~TqeObject() = default;
+
+// Visits the children while this object lives; the count is read again on every step,
+// so a visit that frees children never reads past the shrunken list.
+template <class F>
+void TqeObject::ForEachChildWhileAlive(F&& Visit) {
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) Visit(GetChild(I));
+}
+
+TqeObject* TqeObject::GetChild(int Index) const {
+  if (!Children_ || Index < 0 || Index >= Children_->Count()) return nullptr;
+  return static_cast<TqeObject*>(Children_->GetItem(Index));
+}
+
+void TqeObject::SetParent(TqeObject* Value) {
+  if (Parent_)
+    Parent_->RemoveObject(this);
+  else if (Scene_)
+    Scene_->RemoveObject(this);
+  Parent_ = Value;
+  if (Value) {
+    Value->AddObject(this);
+    PropagateScene();
+  }
+}
+
+void TqeObject::SetResourceName(const std::string& Value) { ResourceName_ = Value; }
+
+void TqeObject::ProcessTick(float Time, float DeltaTime) {
+  const TkoAliveGuard Alive(this);
+  for (int I = GetChildrenCount() - 1; I >= 0 && Alive; --I) {
+    // A tick may free children: read the index again against the current count.
+    if (TqeObject* Child = GetChild(I)) Child->ProcessTick(Time, DeltaTime);
+  }
+  if (Alive) OnTick_(this, Time, DeltaTime);
+}
+
+void TqeObject::AddObject(TqeObject* Child) {
+  if (!Child) return;
+  if (!Children_) Children_.reset(new TkoObjectList);
+  Children_->Add(Child);
+  Child->Parent_ = this;
+  Child->Scene_ = Scene_;
+  PropagateScene();
+  ChildAdded(Child);
+}
+
+void TqeObject::RemoveObject(TqeObject* Child) {
+  if (Children_) Children_->Remove(Child);
+  ChildRemoved(Child);
+}
+
+void TqeObject::DeleteChildren() {
+  if (!Children_) return;
+  while (Children_->Count() > 0) {
+    auto* Child = static_cast<TqeObject*>(Children_->GetItem(0));
+    Children_->Delete(0);
+    Child->Parent_ = nullptr;
+    Free(Child);
+  }
+  Children_.reset();
+}
+
+void TqeObject::CollectObjects(std::vector<TqeObject*>& List) {
+  List.push_back(this);
+  for (int I = 0; I < GetChildrenCount(); ++I) GetChild(I)->CollectObjects(List);
+}
+
+void TqeObject::PropagateScene() {
+  if (Parent_) Scene_ = Parent_->Scene_;
+  for (int I = 0; I < GetChildrenCount(); ++I) GetChild(I)->PropagateScene();
+}
+
+void TqeObject::BringToFront() {
+  if (!Parent_ || !Parent_->Children_) return;
+  Parent_->Children_->Remove(this);
+  Parent_->Children_->Add(this);
+  if (TqeVisualObject* Self = GetVisual()) Self->Repaint();
+}
+
+void TqeObject::SendToBack() {
+  if (!Parent_ || !Parent_->Children_) return;
+  Parent_->Children_->Remove(this);
+  Parent_->Children_->Insert(0, this);
+  if (TqeVisualObject* Self = GetVisual()) Self->Repaint();
+}
+
+// --- animations ---
+
+void TqeObject::StartAnimation(const std::string& Name) {
+  ForEachChildWhileAlive([&](TqeObject* C) {
+    auto* A = dynamic_cast<ImuAnimation3D*>(C);
+    if (A && (SameText(C->GetName(), Name) || SameText(C->ResourceName_, Name))) A->Start();
+  });
+}
+
+void TqeObject::StopAnimation(const std::string& Name) {
+  ForEachChildWhileAlive([&](TqeObject* C) {
+    auto* A = dynamic_cast<ImuAnimation3D*>(C);
+    if (A && (SameText(C->GetName(), Name) || SameText(C->ResourceName_, Name))) A->Stop();
+  });
+}
+
+void TqeObject::StartTriggerAnimation(TqeObject* Instance, const std::string& PropertyName) {
+  StopTriggerAnimation(Instance);
+  ForEachChildWhileAlive([&](TqeObject* C) {
+    if (auto* A = dynamic_cast<ImuAnimation3D*>(C))
+      A->StartTrigger(Instance, PropertyName);
+    else if (C->ForwardsTriggers())
+      C->StartTriggerAnimation(Instance, PropertyName);
+  });
+}
+
+void TqeObject::StopTriggerAnimation(TqeObject* Instance) {
+  ForEachChildWhileAlive([&](TqeObject* C) {
+    if (auto* A = dynamic_cast<ImuAnimation3D*>(C)) {
+      if (!A->GetTrigger().empty()) A->Stop();
+    } else if (C->ForwardsTriggers()) {
+      C->StopTriggerAnimation(Instance);
+    }
+  });
+}
+
+void TqeObject::StopPropertyAnimation(const std::string& PropertyName) {
+  // Stopping may fire OnFinish, which frees animations (the one stopped, or others):
+  // gather the matches first and stop those still alive.
+  std::vector<TkoWeakPtr<TqeObject>> Matches;
+  for (int I = 0; I < GetChildrenCount(); ++I) {
+    TqeObject* C = GetChild(I);
+    auto* A = dynamic_cast<ImuAnimation3D*>(C);
+    if (A && !A->GetAnimatedProperty().empty() && SameText(A->GetAnimatedProperty(), PropertyName))
+      Matches.emplace_back(C);
+  }
+  for (const auto& Match : Matches)
+    if (TqeObject* C = Match.get()) dynamic_cast<ImuAnimation3D*>(C)->Stop();
+}
+
+void TqeObject::AnimateFloat(const std::string& PropertyName, float NewValue, float Duration) {
+  const TkoAliveGuard Alive(this);
+  StopPropertyAnimation(PropertyName);
+  if (!Alive) return;
+  if (!FloatAnimationMaker3D) {
+    // No animation layer: the property takes its end value at once.
+    const TkoPropertyPath Path = ResolvePropertyPath(*this, PropertyName);
+    if (Path.Target && Path.Prop && Path.Prop->Kind == TkoPropKind::Float && Path.Prop->Set)
+      Path.Prop->Set(*Path.Target, static_cast<double>(NewValue));
+    return;
+  }
+  TqeObject* Animation = FloatAnimationMaker3D(*this, PropertyName, NewValue, Duration);
+  if (!Animation) return;
+  Animation->SetParent(this);
+  // An immediate animation frees itself inside Start: nothing touches it afterwards.
+  if (auto* A = dynamic_cast<ImuAnimation3D*>(Animation)) A->Start();
+}
+
+// --- streaming ---
+
+void TqeObject::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
+  TkoComponent::GetChildren(Proc, Root);
+  for (int I = 0; I < GetChildrenCount(); ++I)
+    if (TqeObject* C = GetChild(I); C->Stored_) Proc(C);
+}
+
+void TqeObject::SetParentComponent(TkoComponent* Value) {
+  if (Parent_) Parent_->RemoveObject(this);
+  Parent_ = nullptr;
+  if (auto* O = dynamic_cast<TqeObject*>(Value)) {
+    O->AddObject(this);
+  } else if (auto* Host = dynamic_cast<ImuScene3D*>(Value)) {
+    Scene_ = Host;
+    Host->AddObject(this);
+  }
+}
+
+TkoComponent* TqeObject::GetParentComponent() const {
+  if (Parent_) return Parent_;
+  return Scene_ ? Scene_->GetComponent() : nullptr;
+}
+
+void TqeObject::SaveToStream(std::ostream& Stream) {
+  TkoStreamComponent Record = WriteComponentRecord(*this);
+  Record.Name.clear();  // the root is always written nameless
+  const std::string Text = WriteTextComponentStream(Record);
+  Stream.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (!Stream) throw EFileError("Stream write error");
+}
+
+void TqeObject::LoadFromBinStream(std::istream& Stream) {
+  const std::string Bytes{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+  const TkoStreamComponent Record = ReadBinaryComponentStream(Bytes);
+  TkoObjectReader({.ClearNames = true, .OnError = {}}).ReadRoot(*this, Record);
+}
+
+void TqeObject::BeforeDestruction() {
+  if (Parent_)
+    Parent_->RemoveObject(this);
+  else if (Scene_)
+    Scene_->RemoveObject(this);
+  Parent_ = nullptr;
+  Scene_ = nullptr;
+  DeleteChildren();
+  TkoComponent::BeforeDestruction();
+}
+
+TqeObject* ReadObject3DFromTextStream(TkoComponent* Owner, std::istream& Stream) {
+  const std::string Text{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+  const TkoStreamComponent Record = ReadTextComponentStream(Text);
+  const TkoClassInfo* Class = FindClass(Record.ClassName);
+  if (!Class || !Class->Create) throw EReadError("Class " + Record.ClassName + " not found");
+  if (!Class->InheritsFrom(TqeObject::ClassInfo)) throw EReadError(Record.ClassName + " is not a 3D object");
+  auto* Object = static_cast<TqeObject*>(Class->Create(Owner));
+  try {
+    TkoObjectReader({.ClearNames = true, .OnError = {}}).ReadRoot(*Object, Record);
+  } catch (...) {
+    TkoPersistent::Free(Object);
+    throw;
+  }
+  return Object;
+}
+
+TqeObject* CreateObjectFromStream(TkoComponent* Owner, std::istream& Stream) {
+  try {
+    return ReadObject3DFromTextStream(Owner, Stream);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace ko

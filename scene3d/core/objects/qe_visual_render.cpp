@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+// TqeVisualObject: which canvas an object draws on, the drawing of children with their
+// render states and design overlays, the projection of the box to the screen, picking by
+// a ray through a pixel, and rendering an object into a bitmap.
+#include <algorithm>
+#include <cmath>
+
+#include "scene3d/core/objects/qe_library.h"
+#include "scene3d/core/objects/qe_scene_objects.h"
+#include "scene3d/core/objects/qe_visual_object.h"
+#include "scene3d/core/values/qe_bitmap.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/canvas.h"
+
+namespace ko {
+
+namespace {
+
+constexpr TqeColor SelectionColor = 0xB200CC5Au;
+constexpr TqeColor DragOverColor = 0xB2005ACCu;
+
+// Rounds to the nearest whole number, halves to even, within the 32-bit range.
+std::int32_t RoundToInt(double Value) {
+  const double R = std::nearbyint(Value);
+  if (!(R > -2147483648.0)) return 0;
+  return R < 2147483647.0 ? static_cast<std::int32_t>(R) : 2147483647;
+}
+
+// The bounding rectangle of the pixels with alpha above 0 (right and bottom inclusive);
+// (Width, Height, 0, 0) when there is none.
+TkoRect ContentBounds(const TkoBitmap& Bitmap) {
+  TkoRect B{static_cast<float>(Bitmap.GetWidth()), static_cast<float>(Bitmap.GetHeight()), 0, 0};
+  for (std::int32_t Y = 0; Y < Bitmap.GetHeight(); ++Y) {
+    const std::uint32_t* Row = Bitmap.GetScanline(Y);
+    for (std::int32_t X = 0; X < Bitmap.GetWidth(); ++X) {
+      if ((Row[X] >> 24) == 0) continue;
+      B.Left = std::min(B.Left, static_cast<float>(X));
+      B.Top = std::min(B.Top, static_cast<float>(Y));
+      B.Right = std::max(B.Right, static_cast<float>(X));
+      B.Bottom = std::max(B.Bottom, static_cast<float>(Y));
+    }
+  }
+  return B;
+}
+
+}  // namespace
+
+TqeCanvas* TqeVisualObject::GetCanvas() const {
+  if (PaintCanvas_) return PaintCanvas_;
+  return GetScene() ? GetScene()->GetCanvas() : nullptr;
+}
+
+void TqeVisualObject::SetPaintCanvas(TqeCanvas* Canvas) {
+  PaintCanvas_ = Canvas;
+  for (int I = 0; I < GetChildrenCount(); ++I)
+    if (TqeVisualObject* C = GetChild(I)->GetVisual()) C->SetPaintCanvas(Canvas);
+}
+
+void TqeVisualObject::SetupLights() {
+  for (int I = 0; I < GetChildrenCount(); ++I)
+    if (TqeVisualObject* C = GetChild(I)->GetVisual()) C->SetupLights();
+}
+
+void TqeVisualObject::BeforePaint() { OnBeforePaint_(this, GetCanvas()); }
+
+void TqeVisualObject::PaintSelf(TqeCanvas& Canvas) {
+  using RS = TqeRenderState;
+  Canvas.SetRenderState(ZWrite_ ? RS::qeRsZWriteOn : RS::qeRsZWriteOff);
+  Canvas.SetRenderState(Projection_ == TqeProjection::qeProjectionCamera ? RS::qeRsCameraProjection
+                                                                         : RS::qeRsScreenProjection);
+  Canvas.SetRenderState(TwoSide_ ? RS::qeRsCullNone : RS::qeRsCullCCW);
+  // A projection entry resets the device's world transform: the matrix comes after.
+  Canvas.SetMatrix(GetAbsoluteMatrix());
+  const TkoAliveGuard Alive(this);
+  BeforePaint();
+  if (!Alive) return;
+  Render();
+  if (!Alive) return;
+  OnPaint_(this, &Canvas);
+  if (!Alive) return;
+  AfterPaint();
+  if (!Alive) return;
+  RenderChildren();
+}
+
+void TqeVisualObject::RenderChildren() {
+  ImuScene3D* Scene = GetScene();
+  const bool Designing = Scene && Scene->GetDesigning();
+  const TkoAliveGuard Alive(this);
+  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
+    TqeVisualObject* C = GetChild(I)->GetVisual();
+    if (!C) continue;
+    if (!(C->Visible_ || (Designing && !C->Locked_))) continue;
+    if (Designing && C->DesignHide_) continue;
+    C->SetSceneLink(Scene);
+    if (std::fabs(C->Scale_->GetX()) < 0.01f || std::fabs(C->Scale_->GetY()) < 0.01f) continue;
+    TqeCanvas* Canvas = C->GetCanvas();
+    if (!Canvas) continue;
+    const TkoAliveGuard ChildAlive(C);
+    C->PaintSelf(*Canvas);
+    if (!Alive || !ChildAlive) continue;
+
+    const auto Overlay = [&](TqeColor Color, bool Solid) {
+      using RS = TqeRenderState;
+      Canvas->SetMatrix(C->GetAbsoluteMatrix());
+      Canvas->GetMaterial()->SetDiffuseColor(Color);
+      Canvas->SetRenderState(RS::qeRsGouraud);
+      Canvas->SetRenderState(RS::qeRsZWriteOn);
+      Canvas->SetRenderState(RS::qeRsLightingOff);
+      Canvas->SetRenderState(RS::qeRsTextureOff);
+      const TqeVector Size{C->Width_ + 0.01f, C->Height_ + 0.01f, C->Depth_ + 0.01f, 1};
+      if (Solid)
+        Canvas->FillCube({0, 0, 0, 1}, Size, 0.4f);
+      else
+        Canvas->DrawCube({0, 0, 0, 1}, Size, 0.4f);
+    };
+    TqeDesigner* Designer = Scene3DContext().Designer;
+    if (Designer && Scene && Scene->GetSelected() != C && Designer->IsSelected(Scene->GetOwner(), C))
+      Overlay(SelectionColor, false);
+    if (C->IsDragOver_ && !C->DragDisableHighlight_) Overlay(DragOverColor, true);
+  }
+}
+
+// --- screen bounds and picking ---
+
+TkoRect TqeVisualObject::GetScreenBounds() {
+  TqeCanvas* Canvas = GetCanvas();
+  if (!Canvas) return {};
+  float MinX = 65535, MinY = 65535, MaxX = -65535, MaxY = -65535;
+  for (int Corner = 0; Corner < 8; ++Corner) {
+    const TqePoint Local{(Corner & 1 ? 0.5f : -0.5f) * Width_, (Corner & 2 ? 0.5f : -0.5f) * Height_,
+                         (Corner & 4 ? 0.5f : -0.5f) * Depth_};
+    const TqePoint S = Canvas->WorldToScreen(Projection_, LocalToAbsolute(Local));
+    MinX = std::min(MinX, S.X);
+    MinY = std::min(MinY, S.Y);
+    MaxX = std::max(MaxX, S.X);
+    MaxY = std::max(MaxY, S.Y);
+  }
+  return {MinX, MinY, MaxX, MaxY};
+}
+
+bool TqeVisualObject::IsHitTestable() const {
+  if (SceneDesigning()) return !Locked_ && !DesignHide_;
+  return HitTest_;
+}
+
+bool TqeVisualObject::RayCastIntersect(const TqeVector&, const TqeVector&, TqeVector& Hit) {
+  Hit = GetAbsolutePosition();
+  return true;
+}
+
+TqeVisualObject* TqeVisualObject::ObjectByPoint(TqeProjection Projection, float& Distance, float X, float Y) {
+  return PickWalk(Projection, Distance, X, Y);
+}
+
+TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Distance, float X, float Y) {
+  const bool Designing = SceneDesigning();
+  if (!Visible_ && !Designing) return nullptr;
+  TqeVisualObject* Result = nullptr;
+  if (!(Designing && DesignHide_)) {
+    for (int I = GetChildrenCount() - 1; I >= 0; --I) {
+      TqeVisualObject* C = GetChild(I)->GetVisual();
+      if (!C || !(C->Visible_ || Designing) || (Designing && C->Locked_)) continue;
+      if (TqeVisualObject* R = C->PickWalk(Projection, Distance, X, Y)) Result = R;
+    }
+  }
+  if (Result) return Result;
+  TqeCanvas* Canvas = GetCanvas();
+  if (!Canvas || !IsHitTestable()) return nullptr;
+  TqeVector O, D;
+  Canvas->ScreenPointToRay(Projection_, X, Y, O, D);
+  const TqeVector LocalDir = qeVectorNormalize(AbsoluteToLocalVector({D.X, D.Y, D.Z, 0}));
+  const TqeVector LocalPos = AbsoluteToLocalVector({O.X, O.Y, O.Z, 1});
+  TqeVector Hit;
+  if (!RayCastIntersect(LocalPos, LocalDir, Hit) || Projection_ != Projection) return nullptr;
+  float Dist;
+  if (Projection == TqeProjection::qeProjectionScreen) {
+    Dist = std::sqrt(qeVectorDistanceSquared(Hit, O));
+  } else if (TqeCamera* Camera = Canvas->GetCamera()) {
+    Dist = std::sqrt(qeVectorDistanceSquared(Hit, Camera->GetAbsolutePosition()));
+  } else {
+    return nullptr;
+  }
+  if (Dist < Distance) {
+    Distance = Dist;
+    return this;
+  }
+  return nullptr;
+}
+
+void TqeVisualObject::CollectVisibleObjects(std::vector<TqeVisualObject*>& List) {
+  if (Visible_) List.push_back(this);
+  for (int I = 0; I < GetChildrenCount(); ++I)
+    if (TqeVisualObject* C = GetChild(I)->GetVisual(); C && C->Visible_) C->CollectVisibleObjects(List);
+}
+
+bool TqeVisualObject::BoxRayIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {
+  const float Size[3] = {Width_, Height_, Depth_};
+  const TqeVector Normals[6] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}};
+  for (int I = 0; I < 6; ++I) {
+    const TqeVector& Nrm = Normals[I];
+    const float Facing = qeVectorDotProduct(Nrm, RayDir);
+    if (Facing <= 0) continue;
+    const float T = -(qeVectorDotProduct(Nrm, RayPos) + 0.5f * Size[I % 3]) / Facing;
+    const TqeVector P = qeVectorAddScaled(RayPos, RayDir, T);
+    if (std::fabs(P.X) > 0.501f * Width_ || std::fabs(P.Y) > 0.501f * Height_ || std::fabs(P.Z) > 0.501f * Depth_)
+      continue;
+    if (!(qeVectorDotProduct(qeVectorSubtract(P, RayPos), RayDir) > 0)) continue;
+    const TqePoint World = LocalToAbsolute(qePointFromVector(P));
+    Hit = {World.X, World.Y, World.Z, 1};
+    return true;
+  }
+  return false;
+}
+
+TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y) {
+  const bool Designing = Scene.GetDesigning();
+  for (int I = Scene.GetRootCount() - 1; I >= 0; --I) {
+    TqeObject* Root = Scene.GetRootObject(I);
+    // A root that is not a visual object (a bitmap object, an animation) has nothing to
+    // hit; the roots before it are still searched.
+    TqeVisualObject* V = Root ? Root->GetVisual() : nullptr;
+    if (!V || V->GetTag() == DesignHiddenTag) continue;
+    if (!V->GetVisible() && !Designing) continue;
+    if (V->GetLocked() && Designing) continue;
+    float Distance = 65535;
+    if (TqeVisualObject* Hit = V->ObjectByPoint(TqeProjection::qeProjectionScreen, Distance, X, Y)) return Hit;
+    Distance = 65535;
+    if (TqeVisualObject* Hit = V->ObjectByPoint(TqeProjection::qeProjectionCamera, Distance, X, Y)) return Hit;
+  }
+  return nullptr;
+}
+
+void RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) {
+  TqeCanvas* Canvas = Scene.GetCanvas();
+  if (!Canvas) return;
+  Canvas->ResetFrameState();
+  Canvas->SetLighting(Scene.GetLighting());
+  Canvas->SetAmbientColor(Scene.GetAmbientColor());
+  if (Camera) Canvas->SetCamera(Camera);
+  const auto VisibleRoot = [&](int I) {
+    TqeObject* Root = Scene.GetRootObject(I);
+    TqeVisualObject* V = Root ? Root->GetVisual() : nullptr;
+    return V && V->GetVisible() ? V : nullptr;
+  };
+  for (int I = 0; I < Scene.GetRootCount(); ++I)
+    if (TqeVisualObject* Root = VisibleRoot(I)) {
+      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+      Root->SetupLights();
+    }
+  if (Canvas->BeginScene()) {
+    using RS = TqeRenderState;
+    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                     RS::qeRsFilterLinear, RS::qeRsCullCCW})
+      Canvas->SetRenderState(Entry);
+    Canvas->Clear(FillColor);
+    for (int I = 0; I < Scene.GetRootCount(); ++I) {
+      TqeVisualObject* Root = VisibleRoot(I);
+      if (!Root) continue;
+      const TkoAliveGuard Alive(Root);
+      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+      Root->BeforePaint();
+      if (Alive) Root->Render();
+      if (Alive) Root->RenderChildren();
+    }
+  }
+  Canvas->EndScene();
+}
+
+// --- rendering into bitmaps ---
+
+void TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor) {
+  const TkoRect SB = GetScreenBounds();
+  if (IsEmptyRect(SB)) return;
+  Width = std::min(Width, MaxTextureSize);
+  Height = std::min(Height, MaxTextureSize);
+  TkoRect Fitted = SB;
+  const float Ratio = FitRect(Fitted, {0, 0, static_cast<float>(Width), static_cast<float>(Height)});
+  const double K = 1.0 / Ratio;
+  Bitmap.SetSize(RoundToInt(RectWidth(SB) * K), RoundToInt(RectHeight(SB) * K));
+  TqeCanvas* Canvas = Bitmap.GetCanvas();
+  if (!Canvas) return;
+
+  ImuScene3D* Scene = GetScene();
+  TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr;
+  if (Scene) {
+    const float SW = static_cast<float>(Scene->GetWidth()), SH = static_cast<float>(Scene->GetHeight());
+    TqeMatrix P = IdentityMatrix3D;
+    P.M[0][0] = P.M[1][1] = SH / RectHeight(SB);
+    TqeMatrix T = IdentityMatrix3D;
+    T.M[3][0] = 2 * (SW / 2 - (SB.Left + SB.Right) / 2) / RectWidth(SB);
+    T.M[3][1] = 2 * ((SB.Top + SB.Bottom) / 2 - SH / 2) / RectHeight(SB);
+    Canvas->SetProjectionAdjust(qeMatrixMultiply(P, T));
+    Canvas->PrepareRenderState(TqeRenderState::qeRsCameraProjection);
+  }
+
+  // The visible roots draw on the bitmap's canvas only for the time of this frame; every
+  // way out gives them (and this subtree) the scene's canvas back.
+  std::vector<TkoWeakPtr<TqeVisualObject>> Roots;
+  struct TRestore {
+    TqeVisualObject* Self;
+    std::vector<TkoWeakPtr<TqeVisualObject>>& Roots;
+    ~TRestore() {
+      for (const auto& R : Roots)
+        if (TqeVisualObject* Root = R.get()) Root->SetPaintCanvas(nullptr);
+      Self->SetPaintCanvas(nullptr);
+    }
+  } Restore{this, Roots};
+  const TkoAliveGuard Alive(this);
+  SetPaintCanvas(Canvas);
+  Canvas->ResetFrameState();
+  if (Scene) {
+    Canvas->SetLighting(Scene->GetLighting());
+    Canvas->SetAmbientColor(Scene->GetAmbientColor());
+    if (SceneCanvas) {
+      Canvas->SetViewMatrix(SceneCanvas->GetViewMatrix());
+      Canvas->SetInvViewMatrix(SceneCanvas->GetInvViewMatrix());
+    }
+    for (int I = 0; I < Scene->GetRootCount(); ++I) {
+      TqeVisualObject* Root = Scene->GetRootObject(I) ? Scene->GetRootObject(I)->GetVisual() : nullptr;
+      if (!Root || !Root->Visible_) continue;
+      Roots.emplace_back(Root);
+      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+      Root->SetPaintCanvas(Canvas);
+      Root->SetupLights();
+    }
+  }
+  if (Canvas->BeginScene()) {
+    using RS = TqeRenderState;
+    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                     RS::qeRsFilterLinear, RS::qeRsCullCCW})
+      Canvas->SetRenderState(Entry);
+    Canvas->SetMatrix(GetAbsoluteMatrix());
+    Canvas->Clear(ClearColor);
+    PaintSelf(*Canvas);
+  }
+  if (Alive) Canvas->EndScene();
+}
+
+void TqeVisualObject::PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor,
+                                    bool Crop) {
+  if (!Crop) {
+    TkoOwned<TqeBitmap> Rendered(new TqeBitmap(1, 1));
+    RenderOffscreen(*Rendered, Width, Height, ClearColor);
+    Bitmap.Assign(*Rendered);
+    return;
+  }
+  TkoOwned<TkoBitmap> Temporary(new TkoBitmap(1, 1));
+  PaintToBitmap(*Temporary, Width, Height, 0, false);
+  TkoRect Content = ContentBounds(*Temporary);
+  const TkoRect Target{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
+  TkoRect Fitted = Content;
+  const float Ratio = FitRect(Fitted, Target);
+  // Nothing drawn, a single pixel, or content that already fills the size.
+  if (!(Ratio > 0 && Ratio < 1)) return;
+  Bitmap.SetSize(Width, Height);
+  PaintToBitmap(*Temporary, RoundToInt(Width / Ratio), RoundToInt(Height / Ratio), 0, false);
+  Content = ContentBounds(*Temporary);
+  TkoRect Destination = Content;
+  FitRect(Destination, Target);
+  Bitmap.Clear(ClearColor);
+  if (TkoCanvas* Canvas2D = Bitmap.GetCanvas()) Canvas2D->DrawBitmap(*Temporary, Content, Destination, 1, true);
+}
+
+}  // namespace ko

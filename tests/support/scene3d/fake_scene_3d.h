@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// TqeFakeScene: a 3D scene host for tests: a component with a list of roots, a
+// recording canvas of a chosen size and the flags objects read, counting the frames the
+// objects ask for.
+#pragma once
+
+#include <vector>
+
+#include "scene3d/core/objects/qe_object.h"
+#include "tests/support/scene3d/recording_canvas_3d.h"
+
+namespace ko {
+
+class TqeFakeScene : public TkoComponent, public ImuScene3D {
+ public:
+  explicit TqeFakeScene(std::int32_t Width = 800, std::int32_t Height = 600);
+  ~TqeFakeScene() override;
+
+  TqeRecordingCanvas& Canvas() { return *Canvas_; }
+  // Makes Object a root of this scene (the streaming parent does the same).
+  void AddRoot(TqeObject* Object) { Object->SetParentComponent(this); }
+
+  void AddObject(TqeObject* Object) override;
+  void RemoveObject(TqeObject* Object) override;
+  int GetRootCount() override { return static_cast<int>(Roots.size()); }
+  TqeObject* GetRootObject(int Index) override { return Roots[static_cast<std::size_t>(Index)]; }
+  void InvalidateScene() override { ++Invalidations; }
+  bool GetDesigning() override { return Designing; }
+  bool GetRealTime() override { return RealTime; }
+  bool GetInvisibleAtRuntime() override { return InvisibleAtRuntime; }
+  TqeCanvas* GetCanvas() override { return Canvas_.get(); }
+  std::int32_t GetWidth() override { return Width_; }
+  std::int32_t GetHeight() override { return Height_; }
+  TqeVisualObject* GetSelected() override { return Selected; }
+  bool GetLighting() override { return Lighting; }
+  TqeColor GetAmbientColor() override { return AmbientColor; }
+  TqeCamera* GetDesignCamera() override { return DesignCamera; }
+  void SetDesignCamera(TqeCamera* Camera) override { DesignCamera = Camera; }
+  TkoComponent* GetComponent() override { return this; }
+  TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
+
+  std::vector<TqeObject*> Roots;
+  int Invalidations = 0;
+  bool Designing = false, RealTime = false, InvisibleAtRuntime = false, Lighting = true;
+  TqeColor AmbientColor = 0xFF202020u;
+  TqeVisualObject* Selected = nullptr;
+  TqeCamera* DesignCamera = nullptr;
+
+ protected:
+  void BeforeDestruction() override;
+
+ private:
+  std::int32_t Width_, Height_;
+  TkoOwned<TqeRecordingCanvas> Canvas_;
+};
+
+}  // namespace ko
