@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/core/visual/visual_test_objects.h"
-#include "vector/core/values/bitmap.h"
 #include "vector/core/base/text_forms.h"
+#include "vector/core/values/bitmap.h"
 
 namespace ko {
 namespace {
@@ -71,7 +72,13 @@ class Effects : public ::testing::Test {
     Root->PaintChildren();
   }
 
-  TkoRecordingCanvas& Picture() { return *static_cast<TkoRecordingCanvas*>(Object->GetEffectBitmap()->GetCanvas()); }
+  // The picture of the object's first effect.
+  TkoRecordingCanvas& Picture() {
+    for (int I = 0; I < Object->GetChildrenCount(); ++I)
+      if (auto* E = dynamic_cast<TkoEffect*>(Object->GetChild(I)))
+        return *static_cast<TkoRecordingCanvas*>(E->GetPicture()->GetCanvas());
+    throw std::logic_error("no effect");
+  }
 
   TkoRecordingCanvasScope CanvasScope;  // effect pictures get recording canvases
   TkoOwned<TVisualHost> Host;

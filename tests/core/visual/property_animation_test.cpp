@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -12,13 +13,13 @@
 #include "vector/core/animation/animation_clock.h"
 #include "vector/core/animation/animation_registration.h"
 #include "vector/core/animation/bitmap_animation.h"
-#include "vector/core/objects/class_registry.h"
 #include "vector/core/animation/color_animation.h"
 #include "vector/core/animation/float_animation.h"
 #include "vector/core/animation/key_animation.h"
-#include "vector/core/objects/object_stream.h"
 #include "vector/core/animation/path_animation.h"
 #include "vector/core/animation/spline.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
 
 namespace ko {
 namespace {
@@ -511,6 +512,45 @@ TEST_F(PathAnimation, DegeneratePathsAndMissingPrerequisites) {
   NotVisual->ProcessTick(0, 0.5);
   EXPECT_EQ(NotVisual->GetTargetObject(), nullptr);
   EXPECT_EQ(Plain->Position->GetPoint(), (TkoPoint{0, 0}));
+}
+
+// The distance from P to the nearest segment of Polygon.
+double DistanceToPolygon(const TkoPoint& P, const TkoPolygon& Polygon) {
+  double Best = INFINITY;
+  for (size_t I = 1; I < Polygon.size(); ++I) {
+    const double AX = Polygon[I - 1].X, AY = Polygon[I - 1].Y;
+    const double DX = Polygon[I].X - AX, DY = Polygon[I].Y - AY;
+    const double Length2 = DX * DX + DY * DY;
+    const double T = Length2 > 0 ? std::clamp(((P.X - AX) * DX + (P.Y - AY) * DY) / Length2, 0.0, 1.0) : 0;
+    Best = std::min(Best, std::hypot(P.X - (AX + T * DX), P.Y - (AY + T * DY)));
+  }
+  return Best;
+}
+
+TEST_F(PathAnimation, StaysOnALongPath) {
+  // A 300 x 300 ellipse flattens to about a thousand points: the far segments' cubics
+  // must not lose the path.
+  TTestTarget* Target = AddTarget();
+  Target->MarkVisual();
+  auto* A = Make<TkoPathAnimation>(Target);
+  A->GetPath()->AddEllipse({0, 0, 300, 300});
+  A->Start();
+  const TkoPolygon& Polygon = A->GetPolygon();
+  ASSERT_GT(Polygon.size(), 500u);
+  constexpr int Ticks = 400;
+  A->ProcessTick(0, 1.0 / Ticks);  // onto the path
+  TkoPoint Previous = Target->Position->GetPoint();
+  double FarthestOff = 0, LongestStep = 0;
+  for (int I = 1; I < Ticks; ++I) {
+    A->ProcessTick(0, 1.0 / Ticks);
+    const TkoPoint P = Target->Position->GetPoint();
+    FarthestOff = std::max(FarthestOff, DistanceToPolygon(P, Polygon));
+    LongestStep = std::max(LongestStep, std::hypot(double{P.X} - Previous.X, double{P.Y} - Previous.Y));
+    Previous = P;
+  }
+  EXPECT_LT(FarthestOff, 1.0);
+  // The circumference is about 942: some 2.4 units a tick.
+  EXPECT_LT(LongestStep, 5.0);
 }
 
 TEST_F(PathAnimation, APathSwitcherRunsOneClockStep) {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/core/visual/visual_test_objects.h"
 #include "tests/support/class_round_trip.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/base/text_forms.h"
 #include "vector/core/objects/class_registry.h"
-#include "vector/core/visual/effect.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_text.h"
-#include "vector/core/base/text_forms.h"
+#include "vector/core/visual/effect.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -85,6 +89,60 @@ TEST(TkoVisualObject, ALoadedTreeIsLaidOutOnceItIsComplete) {
   EXPECT_EQ(Child->GetHeight(), 90);
   EXPECT_EQ(Parent->GetLastWidth(), 200);
   EXPECT_EQ(Parent->GetTabList(), (std::vector<TkoVisualObject*>{const_cast<TkoVisualObject*>(Child)}));
+}
+
+TEST(TkoVisualObject, GeometrySettersIgnoreValuesThatAreNotFinite) {
+  constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float Inf = std::numeric_limits<float>::infinity();
+  const std::function<void(TkoVisualObject&)> Changes[] = {
+      [](TkoVisualObject& O) { O.SetWidth(NaN); },
+      [](TkoVisualObject& O) { O.SetHeight(-Inf); },
+      [](TkoVisualObject& O) { O.SetRotateAngle(Inf); },
+      [](TkoVisualObject& O) { O.SetBounds(NaN, 0, 10, 10); },
+      [](TkoVisualObject& O) {
+        O.SetBoundsRect({0, 0, Inf, 10});
+      },
+      [](TkoVisualObject& O) { O.SetSizeNoUpdate(NaN, 5); },
+      [](TkoVisualObject& O) { O.GetPosition()->SetX(NaN); },
+      [](TkoVisualObject& O) {
+        O.GetPosition()->SetPoint({0, Inf});
+      },
+      [](TkoVisualObject& O) { O.GetScale()->SetY(NaN); },
+      [](TkoVisualObject& O) { O.GetRotateCenter()->SetX(Inf); },
+      [](TkoVisualObject& O) { O.GetMargins()->SetLeft(NaN); },
+      [](TkoVisualObject& O) {
+        O.GetPadding()->SetRect({0, NaN, 0, 0});
+      },
+  };
+  for (size_t I = 0; I < std::size(Changes); ++I) {
+    SCOPED_TRACE(I);
+    TkoOwned<TVisualHost> Host(new TVisualHost);
+    TkoVisualObject* Root = NewObject(0, 0, 100, 100);
+    TkoVisualObject* Child = NewObject(10, 20, 30, 40, Root);
+    Child->SetAlign(TkoAlign::maTop);
+    Host->AddObject(Root);
+    const TkoRect Before = Child->GetAbsoluteRect();
+    Host->UpdateRects.clear();
+    Changes[I](*Root);
+    Changes[I](*Child);
+    EXPECT_EQ(Child->GetAbsoluteRect(), Before);
+    for (const TkoRect& R : Host->UpdateRects) EXPECT_TRUE(AllFinite({R.Left, R.Top, R.Right, R.Bottom}));
+  }
+}
+
+TEST(TkoVisualObject, AStreamWithASizeOrAngleThatIsNotFiniteIsRefused) {
+  RegisterClass(TkoVisualObject::ClassInfo);
+  // (Points and rectangles are texts, whose numbers are finite or unreadable.)
+  for (const char* Line : {"Width = 1e40", "Height = -1e300", "RotateAngle = 1e39"}) {
+    SCOPED_TRACE(Line);
+    const TVisual Object(new TkoVisualObject(nullptr));
+    EXPECT_THROW(TkoObjectReader({}).ReadRoot(
+                     *Object, ReadTextComponentStream(std::string("object TkoVisualObject\n  ") + Line + "\nend\n")),
+                 EReadError);
+    EXPECT_EQ(Object->GetWidth(), 50);
+    EXPECT_EQ(Object->GetHeight(), 50);
+    EXPECT_EQ(Object->GetRotateAngle(), 0);
+  }
 }
 
 TEST(TkoVisualObject, TriggersSeeTheStatePropertiesAsReadOnlyBooleans) {

@@ -151,6 +151,42 @@ TEST_F(VisualPaint, SetBoundsReportsTheOldAndTheNewArea) {
                                     }));
 }
 
+TEST_F(VisualPaint, AChangeDeepDownRefreshesTheAreaOfEveryAncestor) {
+  // Root > Panel > Box > Grand; the grandchild of the panel moves out of the root's area.
+  TkoVisualObject* Root = NewObject(0, 0, 150, 150);
+  TkoVisualObject* Panel = NewObject(10, 10, 100, 100, Root);
+  TkoVisualObject* Box = NewObject(0, 0, 80, 80, Panel);
+  TkoVisualObject* Grand = NewObject(0, 0, 20, 20, Box);
+  Host->AddObject(Root);
+  TakeUpdateRects(*Host);
+  Grand->GetPosition()->SetPoint({200, 200});
+  EXPECT_EQ(TakeUpdateRects(*Host).back(), "(210,210,230,230)");
+
+  // Fading the root repaints the grandchild where it is now.
+  Root->SetOpacity(0.5f);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(0,0,230,230)"}));
+  // Hiding the panel wipes the grandchild where it is now.
+  Panel->SetVisible(false);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(10,10,230,230)"}));
+}
+
+TEST_F(VisualPaint, AnAreaComputedWhileUpdatesAreOffIsComputedAgainLater) {
+  TkoVisualObject* Root = NewObject(0, 0, 100, 100);
+  TkoVisualObject* Child = NewObject(0, 0, 20, 20, Root);
+  Host->AddObject(Root);
+  Host->BeginUpdate();
+  Child->GetPosition()->SetPoint({150, 0});
+  // Only the root's own area while the host collects nothing.
+  EXPECT_EQ(Root->GetUpdateRect(), (TkoRect{0, 0, 100, 100}));
+  Host->EndUpdate();
+  TakeUpdateRects(*Host);
+  Root->Repaint();
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{
+                                        "(0,0,20,20)",    // the child's old area, as its new matrix is computed
+                                        "(0,0,170,100)",  // the root's area with the child where it is now
+                                    }));
+}
+
 TEST_F(VisualPaint, TheUpdateRectangleMakesRoomForFocusAndDesignFrames) {
   struct Case {
     const char* Name;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/canvas/canvas_test_support.h"
+#include "tests/support/fake_scene.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/values/position.h"
+#include "vector/core/visual/visual_object.h"
 #include "vector/host/canvas/cairo_canvas.h"
 
 namespace ko {
@@ -213,40 +215,45 @@ TEST(TkoCanvasCairoBrush, AResourceBrushThatNamesNothingPaintsNothing) {
   EXPECT_EQ(PixelAt(Canvas, 1, 1), Transparent);
 }
 
-struct TPainted {
-  TkoObject* Object = nullptr;
-  TkoRect R;
-  float Opacity = 0;
+// Paints its whole canvas red and changes the stroke, as a careless object might, and
+// records the matrix and opacity it painted with.
+class TPaintEverything : public TkoVisualObject {
+ public:
+  using TkoVisualObject::TkoVisualObject;
+  void Paint() override {
+    ++Calls;
+    TkoCanvas& Canvas = *GetCanvas();
+    Matrix = GetAbsoluteMatrix();
+    Opacity = GetAbsoluteOpacity();
+    Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+    Canvas.GetFill()->SetSolidColor(OpaqueRed);
+    Canvas.FillRect({-100, -100, 100, 100}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+    Canvas.GetStroke()->SetSolidColor(OpaqueGreen);
+    Canvas.SetStrokeThickness(9);
+  }
   int Calls = 0;
+  TkoMatrix Matrix{};
+  float Opacity = 0;
 };
-TPainted Painted;
-
-// Paints the whole canvas red and changes the stroke, as a careless object might.
-void PaintEverything(TkoObject& Object, TkoCanvas& Canvas, const TkoRect& R, float Opacity) {
-  Painted = {&Object, R, Opacity, Painted.Calls + 1};
-  TkoBrush& Fill = *Canvas.GetFill();
-  Fill.SetStyle(TkoBrushStyle::muBrushSolid);
-  Fill.SetSolidColor(OpaqueRed);
-  Canvas.FillRect({-100, -100, 100, 100}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
-  Canvas.GetStroke()->SetSolidColor(OpaqueGreen);
-  Canvas.SetStrokeThickness(9);
-}
 
 TEST(TkoCanvasCairoBrush, AVisualBrushPaintsItsObjectClippedToTheShape) {
-  const TkoOwned<TkoObject> Object(new TkoObject(nullptr));
-  VisualBrushPainter = &PaintEverything;
-  Painted = {};
+  TkoOwned<TkoFakeScene> Host(new TkoFakeScene(nullptr));
+  auto* Object = new TPaintEverything(nullptr);
+  Object->SetSizeNoUpdate(10, 10);
+  Host->AddObject(Object);
+  Host->UpdateRects.clear();
   TkoCanvasCairo Canvas(20, 20);
   Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
-  Canvas.GetFill()->GetVisual()->SetVisualObject(Object.get());
+  Canvas.GetFill()->GetVisual()->SetVisualObject(Object);
   Canvas.SetStrokeThickness(2);
   Canvas.FillEllipse({0, 0, 20, 20}, 0.25f);
-  VisualBrushPainter = nullptr;
 
-  EXPECT_EQ(Painted.Calls, 1);
-  EXPECT_EQ(Painted.Object, Object.get());
-  EXPECT_EQ(Painted.R, (TkoRect{0, 0, 20, 20}));
-  EXPECT_EQ(Painted.Opacity, 0.25f);
+  EXPECT_EQ(Object->Calls, 1);
+  // Its 10 x 10 scaled into the ellipse's 20 x 20, at the opacity given; its own is back.
+  EXPECT_EQ(Object->Matrix, (TkoMatrix{2, 0, 0, 0, 2, 0, 0, 0, 1}));
+  EXPECT_EQ(Object->Opacity, 0.25f);
+  EXPECT_EQ(Object->GetAbsoluteOpacity(), 1);
+  EXPECT_TRUE(Host->UpdateRects.empty()) << "painting as a brush reports nothing";
   // Clipped to the ellipse.
   EXPECT_EQ(PixelAt(Canvas, 10, 10), OpaqueRed);
   EXPECT_EQ(PixelAt(Canvas, 1, 1), Transparent);
@@ -257,7 +264,7 @@ TEST(TkoCanvasCairoBrush, AVisualBrushPaintsItsObjectClippedToTheShape) {
   Canvas.GetFill()->GetVisual()->SetVisualObject(nullptr);
 }
 
-TEST(TkoCanvasCairoBrush, AVisualBrushWithoutAPainterPaintsNothingAndNoText) {
+TEST(TkoCanvasCairoBrush, AVisualBrushOfAnObjectThatIsNotVisualPaintsNothingAndNoText) {
   const TkoOwned<TkoObject> Object(new TkoObject(nullptr));
   TkoCanvasCairo Canvas(20, 20);
   Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
@@ -269,6 +276,33 @@ TEST(TkoCanvasCairoBrush, AVisualBrushWithoutAPainterPaintsNothingAndNoText) {
   // Saving and restoring around the object left nothing behind.
   EXPECT_EQ(Canvas.SaveCanvas(), 0);
   Canvas.GetFill()->GetVisual()->SetVisualObject(nullptr);
+}
+
+// A brush that shows the object it fills.
+class TFilledWithItself : public TkoVisualObject {
+ public:
+  using TkoVisualObject::TkoVisualObject;
+  void Paint() override {
+    ++Calls;
+    GetCanvas()->GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
+    GetCanvas()->GetFill()->GetVisual()->SetVisualObject(this);
+    GetCanvas()->FillRect(GetLocalRect(), 0, 0, {}, 1, TkoCornerType::muCornerRound);
+  }
+  int Calls = 0;
+};
+
+TEST(TkoCanvasCairoBrush, AVisualBrushThatShowsItselfPaintsOnce) {
+  TkoOwned<TkoFakeScene> Host(new TkoFakeScene(nullptr));
+  auto* Object = new TFilledWithItself(nullptr);
+  Host->AddObject(Object);
+  TkoCanvasCairo Canvas(20, 20);
+  Host->Canvas = &Canvas;
+  Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
+  Canvas.GetFill()->GetVisual()->SetVisualObject(Object);
+  Canvas.FillRect({0, 0, 20, 20}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+  EXPECT_EQ(Object->Calls, 1);
+  Canvas.GetFill()->GetVisual()->SetVisualObject(nullptr);
+  Host->Canvas = nullptr;
 }
 
 // --- pens ---

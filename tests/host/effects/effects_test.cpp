@@ -16,12 +16,12 @@
 
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_scene.h"
-#include "vector/core/values/bitmap.h"
-#include "vector/core/values/brush.h"
-#include "vector/core/values/canvas.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_text.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/drawing_backend.h"
@@ -136,7 +136,10 @@ class TEffectScene {
   }
 
   std::uint32_t Pixel(int X, int Y) { return PixelOf(Target, X, Y); }
-  std::uint32_t PicturePixel(int X, int Y) { return PixelOf(*Block->GetEffectBitmap(), X, Y); }
+  // A pixel of the picture of the block's first effect.
+  std::uint32_t PicturePixel(int X, int Y) {
+    return PixelOf(*dynamic_cast<TkoEffect&>(*Block->GetChild(0)).GetPicture(), X, Y);
+  }
 
   TkoBitmap Target;
   TkoOwned<TkoCanvas> Canvas;

@@ -12,11 +12,11 @@
 #include "tests/host/shapes/shapes_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/temp_folder.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/object_refs.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/image_filter.h"
-#include "vector/core/objects/object_refs.h"
-#include "vector/core/base/unicode.h"
 #include "vector/host/codec/image_codec.h"
 #include "vector/host/shapes/paint_box.h"
 
@@ -116,7 +116,7 @@ TEST(TkoImage, MarginsDrawNinePiecesWhateverTheWrapMode) {
   Image->SetWrapMode(TkoImageWrap::muImageTile);
   Scene.Host->UpdateRects.clear();
   Image->GetBitmapMargins()->SetRect({4, 3, 2, 1});
-  EXPECT_TRUE(Scene.Host->UpdateRects.empty()) << "changing the margins does not repaint by itself";
+  EXPECT_FALSE(Scene.Host->UpdateRects.empty()) << "changing the margins repaints";
   Scene.Paint(*Image);
   // Left 4, top 3, right 2, bottom 1 of a 12 x 10 picture in a 30 x 20 object.
   EXPECT_EQ(Drawn(Scene), (Texts{

@@ -7,10 +7,16 @@
 #include <string>
 
 #include "tests/host/shapes/shapes_test_support.h"
-#include "vector/core/visual/effect.h"
 #include "vector/core/base/text_forms.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/font.h"
+#include "vector/core/values/path_data.h"
+#include "vector/core/visual/effect.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/host/shapes/path_shape.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/shapes_basic.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko {
 namespace {
@@ -118,50 +124,96 @@ void MakeEffectPictureCurrent(TkoVisualObject& Object) {
   ASSERT_FALSE(Object.IsDirty(TkoVisualDirty::EffectBitmap));
 }
 
-TEST(TkoShape, ChangesRepaintAndMarkTheEffectPictureOnlyWhereTheyChangeTheFigure) {
+TEST(TkoShape, EveryChangeOfTheLookRepaintsAndMarksTheEffectPicture) {
   struct Case {
     const char* Name;
-    std::function<TkoShape*(TRecordingScene&)> Make;
-    std::function<void(TkoShape&)> Change;
-    bool MarksEffectPicture;
+    std::function<TkoVisualObject*(TRecordingScene&)> Make;
+    std::function<void(TkoVisualObject&)> Change;
   };
-  const auto Ellipse = [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoEllipse>(0, 0, 40, 20); };
-  const auto Rectangle = [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoRectangle>(0, 0, 40, 20); };
+  const auto Ellipse = [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoEllipse>(0, 0, 40, 20); };
+  const auto Rectangle = [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoRectangle>(0, 0, 40, 20); };
+  const auto Text = [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoText>(0, 0, 40, 20); };
+  const auto Image = [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoImage>(0, 0, 40, 20); };
+  const auto Path = [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoPath>(0, 0, 40, 20); };
+  const auto Shape = [](TkoVisualObject& O) -> TkoShape& { return static_cast<TkoShape&>(O); };
   const Case Cases[] = {
-      {"fill colour", Ellipse, [](TkoShape& S) { S.GetFill()->SetColor("#FF00FF00"); }, true},
-      {"stroke style", Ellipse, [](TkoShape& S) { S.GetStroke()->SetStyle(TkoBrushStyle::muBrushNone); }, true},
-      {"stroke thickness", Ellipse, [](TkoShape& S) { S.SetStrokeThickness(2); }, true},
-      {"stroke cap", Ellipse, [](TkoShape& S) { S.SetStrokeCap(TkoStrokeCap::muCapRound); }, true},
-      {"stroke join", Ellipse, [](TkoShape& S) { S.SetStrokeJoin(TkoStrokeJoin::muJoinRound); }, true},
-      {"stroke dash", Ellipse, [](TkoShape& S) { S.SetStrokeDash(TkoStrokeDash::muDashDash); }, true},
-      {"pie start angle", [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoPie>(0, 0, 40, 40); },
-       [](TkoShape& S) { static_cast<TkoPie&>(S).SetStartAngle(30); }, false},
-      {"arc end angle", [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoArc>(0, 0, 40, 40); },
-       [](TkoShape& S) { static_cast<TkoArc&>(S).SetEndAngle(-45); }, false},
-      {"line type", [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoLine>(0, 0, 40, 40); },
-       [](TkoShape& S) { static_cast<TkoLine&>(S).SetLineType(TkoLineType::muLineVertical); }, false},
-      {"rectangle x radius", Rectangle, [](TkoShape& S) { static_cast<TkoRectangle&>(S).SetXRadius(4); }, true},
-      {"rectangle y radius", Rectangle, [](TkoShape& S) { static_cast<TkoRectangle&>(S).SetYRadius(4); }, true},
+      {"fill colour", Ellipse, [&](TkoVisualObject& O) { Shape(O).GetFill()->SetColor("#FF00FF00"); }},
+      {"stroke style", Ellipse,
+       [&](TkoVisualObject& O) { Shape(O).GetStroke()->SetStyle(TkoBrushStyle::muBrushNone); }},
+      {"stroke thickness", Ellipse, [&](TkoVisualObject& O) { Shape(O).SetStrokeThickness(2); }},
+      {"stroke cap", Ellipse, [&](TkoVisualObject& O) { Shape(O).SetStrokeCap(TkoStrokeCap::muCapRound); }},
+      {"stroke join", Ellipse, [&](TkoVisualObject& O) { Shape(O).SetStrokeJoin(TkoStrokeJoin::muJoinRound); }},
+      {"stroke dash", Ellipse, [&](TkoVisualObject& O) { Shape(O).SetStrokeDash(TkoStrokeDash::muDashDash); }},
+      {"pie start angle", [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoPie>(0, 0, 40, 40); },
+       [](TkoVisualObject& O) { static_cast<TkoPie&>(O).SetStartAngle(30); }},
+      {"arc end angle", [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoArc>(0, 0, 40, 40); },
+       [](TkoVisualObject& O) { static_cast<TkoArc&>(O).SetEndAngle(-45); }},
+      {"line type", [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoLine>(0, 0, 40, 40); },
+       [](TkoVisualObject& O) { static_cast<TkoLine&>(O).SetLineType(TkoLineType::muLineVertical); }},
+      {"rectangle x radius", Rectangle, [](TkoVisualObject& O) { static_cast<TkoRectangle&>(O).SetXRadius(4); }},
+      {"rectangle y radius", Rectangle, [](TkoVisualObject& O) { static_cast<TkoRectangle&>(O).SetYRadius(4); }},
       {"rectangle corner type", Rectangle,
-       [](TkoShape& S) { static_cast<TkoRectangle&>(S).SetCornerType(TkoCornerType::muCornerBevel); }, true},
+       [](TkoVisualObject& O) { static_cast<TkoRectangle&>(O).SetCornerType(TkoCornerType::muCornerBevel); }},
       {"rectangle corners", Rectangle,
-       [](TkoShape& S) { static_cast<TkoRectangle&>(S).SetCorners({TkoCorner::muCornerTopLeft}); }, false},
-      {"sides", [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoSidesRectangle>(0, 0, 40, 20); },
-       [](TkoShape& S) { static_cast<TkoSidesRectangle&>(S).SetSides({TkoSide::muSideTop}); }, false},
-      {"round rect corners", [](TRecordingScene& S) -> TkoShape* { return S.Add<TkoRoundRect>(0, 0, 40, 20); },
-       [](TkoShape& S) { static_cast<TkoRoundRect&>(S).SetCorners({}); }, false},
+       [](TkoVisualObject& O) { static_cast<TkoRectangle&>(O).SetCorners({TkoCorner::muCornerTopLeft}); }},
+      {"sides", [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoSidesRectangle>(0, 0, 40, 20); },
+       [](TkoVisualObject& O) { static_cast<TkoSidesRectangle&>(O).SetSides({TkoSide::muSideTop}); }},
+      {"round rect corners", [](TRecordingScene& S) -> TkoVisualObject* { return S.Add<TkoRoundRect>(0, 0, 40, 20); },
+       [](TkoVisualObject& O) { static_cast<TkoRoundRect&>(O).SetCorners({}); }},
+      {"text", Text, [](TkoVisualObject& O) { static_cast<TkoText&>(O).SetText(u"Ab"); }},
+      {"font", Text, [](TkoVisualObject& O) { static_cast<TkoText&>(O).GetFont()->SetSize(20); }},
+      {"word wrap", Text, [](TkoVisualObject& O) { static_cast<TkoText&>(O).SetWordWrap(false); }},
+      {"horizontal text alignment", Text,
+       [](TkoVisualObject& O) { static_cast<TkoText&>(O).SetHorzTextAlign(TkoTextAlign::muTextAlignNear); }},
+      {"stretch", Text, [](TkoVisualObject& O) { static_cast<TkoText&>(O).SetStretch(true); }},
+      {"image wrap mode", Image,
+       [](TkoVisualObject& O) { static_cast<TkoImage&>(O).SetWrapMode(TkoImageWrap::muImageTile); }},
+      {"image bitmap", Image,
+       [](TkoVisualObject& O) {
+         const TkoBitmap Other(4, 4);
+         static_cast<TkoImage&>(O).SetBitmap(&Other);
+       }},
+      {"image margins", Image,
+       [](TkoVisualObject& O) {
+         static_cast<TkoImage&>(O).GetBitmapMargins()->SetRect({1, 1, 1, 1});
+       }},
+      {"image interpolation", Image,
+       [](TkoVisualObject& O) { static_cast<TkoImage&>(O).SetDisableInterpolation(true); }},
+      {"path data", Path, [](TkoVisualObject& O) { static_cast<TkoPath&>(O).GetPathData()->SetData("M 0,0 L 9,9"); }},
+      {"path wrap mode", Path,
+       [](TkoVisualObject& O) { static_cast<TkoPath&>(O).SetWrapMode(TkoPathWrap::muPathTile); }},
+      {"opacity", Ellipse, [](TkoVisualObject& O) { O.SetOpacity(0.5f); }},
+      {"width", Ellipse, [](TkoVisualObject& O) { O.SetWidth(30); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     TRecordingScene Scene;
-    TkoShape* Shape = C.Make(Scene);
-    MakeEffectPictureCurrent(*Shape);
+    TkoVisualObject* Object = C.Make(Scene);
+    MakeEffectPictureCurrent(*Object);
     Scene.Host->UpdateRects.clear();
 
-    C.Change(*Shape);
+    C.Change(*Object);
 
     EXPECT_FALSE(Scene.Host->UpdateRects.empty()) << "not repainted";
-    EXPECT_EQ(Shape->IsDirty(TkoVisualDirty::EffectBitmap), C.MarksEffectPicture);
+    EXPECT_TRUE(Object->IsDirty(TkoVisualDirty::EffectBitmap));
+  }
+}
+
+TEST(TkoShape, AChildsChangeMarksTheEffectPictureOfItsParent) {
+  const std::function<void(TkoVisualObject&)> Changes[] = {
+      [](TkoVisualObject& C) { static_cast<TkoRectangle&>(C).SetXRadius(3); },
+      [](TkoVisualObject& C) { C.GetPosition()->SetX(5); },
+      [](TkoVisualObject& C) { C.SetHeight(5); },
+      [](TkoVisualObject& C) { C.SetVisible(false); },
+  };
+  for (const auto& Change : Changes) {
+    TRecordingScene Scene;
+    auto* Panel = Scene.Add<TkoRectangle>(0, 0, 40, 20);
+    auto* Child = NewShape<TkoRectangle>(0, 0, 10, 10);
+    Child->SetParent(Panel);
+    MakeEffectPictureCurrent(*Panel);
+    Change(*Child);
+    EXPECT_TRUE(Panel->IsDirty(TkoVisualDirty::EffectBitmap));
   }
 }
 

@@ -78,7 +78,7 @@ void TkoPathAnimation::ProcessAnimation() {
                      ReadFloatPath(*Target, "Position.Y").value_or(0)};
   // Progress 1 is the last point (parameter N - 1), so the object ends on its path.
   float X, Y;
-  Spline_->SplineXY(Progress * static_cast<float>(Polygon_.size() - 1), X, Y);
+  Spline_->SplineXY(static_cast<double>(Progress) * static_cast<double>(Polygon_.size() - 1), X, Y);
   const TkoPoint New{X + StartPosition_.X, Y + StartPosition_.Y};
   const TkoAliveGuard Alive(this);
   WriteFloatPath(*Target, "Position.X", New.X);

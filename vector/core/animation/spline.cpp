@@ -6,14 +6,14 @@
 
 namespace ko {
 
-std::vector<float> SolveNaturalSpline(const std::vector<float>& R) {
+std::vector<double> SolveNaturalSpline(const std::vector<double>& R) {
   const size_t N = R.size();
-  std::vector<float> D(N);
+  std::vector<double> D(N);
   if (N < 2) return D;
   const size_t M = N - 1;
-  std::vector<float> L(N), Mu(N), Z(N);
-  L[0] = 1.41421354f;
-  Mu[0] = 0.707106829f;
+  std::vector<double> L(N), Mu(N), Z(N);
+  L[0] = std::sqrt(2.0);
+  Mu[0] = 1 / L[0];
   for (size_t I = 1; I < M; ++I) {
     L[I] = std::sqrt(4 - Mu[I - 1] * Mu[I - 1]);
     Mu[I] = 1 / L[I];
@@ -26,23 +26,23 @@ std::vector<float> SolveNaturalSpline(const std::vector<float>& R) {
   return D;
 }
 
-TkoSplineMatrix BuildSplineMatrix(const std::vector<float>& Values) {
+TkoSplineMatrix BuildSplineMatrix(const std::vector<double>& Values) {
   TkoSplineMatrix Matrix;
   const size_t N = Values.size();
   if (N < 2) return Matrix;
   const size_t M = N - 1;
-  std::vector<float> R(N);
+  std::vector<double> R(N);
   R[0] = 3 * (Values[1] - Values[0]);
   R[M] = 3 * (Values[M] - Values[M - 1]);
   for (size_t I = 1; I < M; ++I) R[I] = 3 * (Values[I + 1] - Values[I - 1]);
-  const std::vector<float> D = SolveNaturalSpline(R);
+  const std::vector<double> D = SolveNaturalSpline(R);
   Matrix.resize(M);
   for (size_t I = 0; I < M; ++I) {
-    const float A = Values[I], A1 = Values[I + 1];
-    const float C = 3 * (A1 - A) - 2 * D[I] - D[I + 1];
-    const float E = -2 * (A1 - A) + D[I] + D[I + 1];
+    const double A = Values[I], A1 = Values[I + 1];
+    const double C = 3 * (A1 - A) - 2 * D[I] - D[I + 1];
+    const double E = -2 * (A1 - A) + D[I] + D[I + 1];
     // a + d s + c s^2 + e s^3 with s = x - i, expanded in x.
-    const float X = static_cast<float>(I);
+    const auto X = static_cast<double>(I);
     Matrix[I][3] = E;
     Matrix[I][2] = C - 3 * X * E;
     Matrix[I][1] = (3 * X * E - 2 * C) * X + D[I];
@@ -51,14 +51,14 @@ TkoSplineMatrix BuildSplineMatrix(const std::vector<float>& Values) {
   return Matrix;
 }
 
-float SplineValue(int PointCount, float X, const TkoSplineMatrix& Matrix) {
+double SplineValue(int PointCount, double X, const TkoSplineMatrix& Matrix) {
   if (Matrix.empty()) return 0;
   // Points are PointCount - 1 apart at most, so the segment index fits an int; NaN
   // takes the first segment.
   size_t K;
   if (!(X > 0))
     K = 0;
-  else if (X > static_cast<float>(PointCount - 1))
+  else if (X > static_cast<double>(PointCount - 1))
     K = static_cast<size_t>(PointCount - 1);
   else
     K = static_cast<size_t>(X);
@@ -68,7 +68,7 @@ float SplineValue(int PointCount, float X, const TkoSplineMatrix& Matrix) {
 }
 
 TkoSpline::TkoSpline(const TkoPolygon& Polygon) : PointCount_(static_cast<int>(Polygon.size())) {
-  std::vector<float> Xs, Ys;
+  std::vector<double> Xs, Ys;
   Xs.reserve(Polygon.size());
   Ys.reserve(Polygon.size());
   for (const TkoPoint& P : Polygon) {
@@ -79,9 +79,9 @@ TkoSpline::TkoSpline(const TkoPolygon& Polygon) : PointCount_(static_cast<int>(P
   YMatrix_ = BuildSplineMatrix(Ys);
 }
 
-void TkoSpline::SplineXY(float Parameter, float& X, float& Y) const {
-  X = SplineValue(PointCount_, Parameter, XMatrix_);
-  Y = SplineValue(PointCount_, Parameter, YMatrix_);
+void TkoSpline::SplineXY(double Parameter, float& X, float& Y) const {
+  X = static_cast<float>(SplineValue(PointCount_, Parameter, XMatrix_));
+  Y = static_cast<float>(SplineValue(PointCount_, Parameter, YMatrix_));
 }
 
 }  // namespace ko

@@ -246,4 +246,10 @@ float MaxFloat(float A, float B) { return A > B ? A : B; }
 
 float MinFloat(float A, float B) { return A < B ? A : B; }
 
+bool AllFinite(std::initializer_list<float> Values) {
+  for (const float V : Values)
+    if (!std::isfinite(V)) return false;
+  return true;
+}
+
 }  // namespace ko

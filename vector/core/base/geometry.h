@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -123,5 +124,7 @@ float DegToRad(float Degrees);
 float NormalizeAngle(float Angle);
 float MaxFloat(float A, float B);
 float MinFloat(float A, float B);
+// Every value is a finite number: geometry setters ignore the rest, readers refuse it.
+bool AllFinite(std::initializer_list<float> Values);
 
 }  // namespace ko

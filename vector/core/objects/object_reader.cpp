@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <cmath>
+
+#include "vector/core/base/errors.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/collection.h"
-#include "vector/core/base/errors.h"
-#include "vector/core/streams/filer.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_binary.h"
 
 namespace ko {
@@ -205,16 +207,22 @@ void TkoObjectReader::ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, 
         Prop.Set(Target, static_cast<int64_t>(Bits));
         return;
       }
-      case TkoPropKind::Float:
+      case TkoPropKind::Float: {
+        double Number;
         if (V.Kind == K::muValueExtended)
-          Prop.Set(Target, Prop.IsSingle ? double{V.Extended.ToFloat()} : V.Extended.ToDouble());
+          Number = Prop.IsSingle ? double{V.Extended.ToFloat()} : V.Extended.ToDouble();
         else if (V.Kind == K::muValueSingle)
-          Prop.Set(Target, double{V.Single});
+          Number = double{V.Single};
         else if (V.IsInteger())
-          Prop.Set(Target, static_cast<double>(V.Integer));
+          Number = static_cast<double>(V.Integer);
         else
-          Invalid();
+          return Invalid();
+        // No property takes a number that is not finite (or does not fit a single): it
+        // would reach sizes and places as NaN.
+        if (!std::isfinite(Number)) return Invalid();
+        Prop.Set(Target, Number);
         return;
+      }
       case TkoPropKind::String:
         if (!V.IsString()) return Invalid();
         Prop.Set(Target, V.Kind == K::muValueWString ? WideToUtf8(V.Wide) : V.Bytes);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/values/bounds.h"
 
-#include "vector/core/streams/filer.h"
+#include <cmath>
+
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/streams/filer.h"
 
 namespace ko {
 
@@ -37,8 +39,9 @@ void TkoBounds::DefineProperties(TkoFiler& Filer) {
       [this] { return TkoStreamValue::String(RectToText(GetRect())); }, GetRect() != DefaultValue_);
 }
 
+// Values that are not finite are ignored: margins and paddings become children's places.
 void TkoBounds::SetValue(float& Field, float Value) {
-  if (Field == Value) return;
+  if (Field == Value || !std::isfinite(Value)) return;
   Field = Value;
   OnChange(this);
 }
@@ -49,7 +52,7 @@ void TkoBounds::SetRight(float Value) { SetValue(Right_, Value); }
 void TkoBounds::SetBottom(float Value) { SetValue(Bottom_, Value); }
 
 void TkoBounds::SetRect(const TkoRect& Value) {
-  if (GetRect() == Value) return;
+  if (GetRect() == Value || !AllFinite({Value.Left, Value.Top, Value.Right, Value.Bottom})) return;
   Left_ = Value.Left;
   Top_ = Value.Top;
   Right_ = Value.Right;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/values/position.h"
 
+#include <cmath>
 #include <utility>
 
-#include "vector/core/streams/filer.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/streams/filer.h"
 
 namespace ko {
 
@@ -38,19 +39,21 @@ void TkoPosition::DefineProperties(TkoFiler& Filer) {
       [this] { return TkoStreamValue::String(PointToText(GetPoint())); }, GetPoint() != DefaultValue_);
 }
 
+// Values that are not finite are ignored: they would reach every matrix built from them.
 void TkoPosition::SetX(float Value) {
-  if (X_ == Value) return;
+  if (X_ == Value || !std::isfinite(Value)) return;
   X_ = Value;
   OnChange(this);
 }
 
 void TkoPosition::SetY(float Value) {
-  if (Y_ == Value) return;
+  if (Y_ == Value || !std::isfinite(Value)) return;
   Y_ = Value;
   OnChange(this);
 }
 
 void TkoPosition::SetPoint(const TkoPoint& Value) {
+  if (!AllFinite({Value.X, Value.Y})) return;
   X_ = Value.X;
   Y_ = Value.Y;
   OnChange(this);

@@ -2,6 +2,7 @@
 #include "vector/core/visual/effect.h"
 
 #include "vector/core/objects/triggers.h"
+#include "vector/core/values/bitmap.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -13,6 +14,19 @@ const TkoClassInfo TkoEffect::ClassInfo = DefineClass<TkoEffect, TkoObject>(
                  });
 
 TkoEffect::TkoEffect(TkoComponent* Owner) : TkoObject(Owner) {}
+
+TkoEffect::~TkoEffect() = default;
+
+TkoBitmap& TkoEffect::ClearedPicture(std::int32_t W, std::int32_t H) {
+  if (!Picture_)
+    Picture_.reset(new TkoBitmap(W, H));
+  else if (Picture_->GetWidth() != W || Picture_->GetHeight() != H)
+    Picture_->SetSize(W, H);
+  Picture_->Clear(0);
+  return *Picture_;
+}
+
+void TkoEffect::DropPicture() { Picture_.reset(); }
 
 TkoRect TkoEffect::GetRect(const TkoRect& Rect) const { return Rect; }
 

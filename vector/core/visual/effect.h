@@ -3,9 +3,11 @@
 // child object of the visual object whose picture it changes. It holds whether it is on
 // and the trigger text that switches it with the object's state; its parent's painting
 // asks it for its area, its offset and its pixel work. Whenever its settings change it
-// tells the parent to rebuild the cached effect picture.
+// tells the parent to rebuild the cached effect picture. Each effect owns the picture it
+// made of its object at the last rebuild, which its parent draws until something changes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vector/core/base/geometry.h"
@@ -22,6 +24,7 @@ class TkoEffect : public TkoObject {
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   explicit TkoEffect(TkoComponent* Owner);
+  ~TkoEffect() override;
 
   bool GetEnabled() const { return Enabled_; }
   // Repaints the parent, covering the effect's area also when it was just switched off.
@@ -49,6 +52,13 @@ class TkoEffect : public TkoObject {
   // effects call it from their setters after storing a changed value.
   void UpdateParentEffects();
 
+  // The picture of the last rebuild; nullptr before the first or when it had no pixels.
+  TkoBitmap* GetPicture() const { return Picture_.get(); }
+  // The picture at W x H, cleared to transparent; the one it has is reused.
+  TkoBitmap& ClearedPicture(std::int32_t W, std::int32_t H);
+  // The object had no picture to make: nothing is drawn until the next rebuild.
+  void DropPicture();
+
  protected:
   // Set once by the constructors of the effects that need them; never streamed.
   bool DisablePaint_ = false;
@@ -57,6 +67,7 @@ class TkoEffect : public TkoObject {
  private:
   bool Enabled_ = true;
   std::string Trigger_;
+  TkoOwned<TkoBitmap> Picture_;
 };
 
 }  // namespace ko

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include "vector/core/objects/popup_menu.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/visual/effect.h"
-#include "vector/core/objects/popup_menu.h"
 #include "vector/core/visual/visual_object_p.h"
 
 namespace ko {
@@ -166,6 +167,10 @@ void TkoVisualObject::MatrixChanged() {
   }
   RecalcAbsolute();
   RecalcUpdateRect();
+  // The object's own picture is marked as its matrix is computed; its ancestors' show it
+  // where it was. PaintTo's own moves change nothing anyone sees.
+  if (!InPaintTo_)
+    if (TkoVisualObject* Parent = VisualParent()) Parent->UpdateEffects();
   if (RepaintsNow()) Repaint();  // the new area
 }
 
@@ -175,7 +180,7 @@ TkoMatrix TkoVisualObject::GetAbsoluteMatrix() {
     AbsoluteMatrix_ =
         MatrixMultiply(MatrixMultiply(LocalMatrix_, Parent->GetChildrenMatrix()), Parent->GetAbsoluteMatrix());
   else
-    AbsoluteMatrix_ = LocalMatrix_;
+    AbsoluteMatrix_ = PaintToBase_ ? MatrixMultiply(LocalMatrix_, *PaintToBase_) : LocalMatrix_;
   Dirty_.Exclude(TkoVisualDirty::Matrix);
   if (!InPaintTo_) MarkDirty(TkoVisualDirty::EffectBitmap);
   // The area the object covered under its previous matrix, as the cache still holds it.
@@ -248,9 +253,11 @@ TkoRect TkoVisualObject::GetSubtreeRect() {
 }
 
 // --- geometry setters ---
+// Sizes, places and angles that are not finite would spread to every descendant and reach
+// the host as rectangles of NaN: the setters ignore them.
 
 void TkoVisualObject::SetRotateAngle(float Value) {
-  if (Value == RotateAngle_) return;
+  if (Value == RotateAngle_ || !std::isfinite(Value)) return;
   RotateAngle_ = NormalizeAngle(Value);
   MatrixChanged();
 }
@@ -269,6 +276,7 @@ void TkoVisualObject::MirrorNegativeHeight() {
 
 void TkoVisualObject::SizeChanged() {
   if (IsLoading() || !GetScene()) return;
+  UpdateEffects();
   RecalcUpdateRect();
   // The new area too: without it an object that grows is never painted where it grew.
   Repaint();
@@ -278,7 +286,7 @@ void TkoVisualObject::SizeChanged() {
 }
 
 void TkoVisualObject::SetWidth(float Value) {
-  if (Value == Width_) return;
+  if (Value == Width_ || !std::isfinite(Value)) return;
   Repaint();  // the old area
   Width_ = Value;
   MirrorNegativeWidth();
@@ -286,7 +294,7 @@ void TkoVisualObject::SetWidth(float Value) {
 }
 
 void TkoVisualObject::SetHeight(float Value) {
-  if (Value == Height_) return;
+  if (Value == Height_ || !std::isfinite(Value)) return;
   Repaint();  // the old area
   Height_ = Value;
   MirrorNegativeHeight();
@@ -294,6 +302,7 @@ void TkoVisualObject::SetHeight(float Value) {
 }
 
 void TkoVisualObject::SetBounds(float X, float Y, float Width, float Height) {
+  if (!AllFinite({X, Y, Width, Height})) return;
   Repaint();  // the old area
   bool Resized = false;
   if (Height != Height_) {
@@ -323,6 +332,7 @@ void TkoVisualObject::SetBounds(float X, float Y, float Width, float Height) {
 }
 
 void TkoVisualObject::SetBoundsRect(const TkoRect& R) {
+  if (!AllFinite({R.Left, R.Top, R.Right, R.Bottom})) return;
   Repaint();
   Width_ = R.Right - R.Left;
   Height_ = R.Bottom - R.Top;
@@ -345,6 +355,7 @@ void TkoVisualObject::SetBoundsRect(const TkoRect& R) {
 }
 
 void TkoVisualObject::SetSizeNoUpdate(float Width, float Height) {
+  if (!AllFinite({Width, Height})) return;
   Width_ = LastWidth_ = Width;
   Height_ = LastHeight_ = Height;
 }

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/values/bounds.h"
 #include "vector/core/base/color.h"
 #include "vector/core/base/flag_set.h"
 #include "vector/core/base/geometry.h"
-#include "vector/core/visual/input_events.h"
 #include "vector/core/objects/object.h"
+#include "vector/core/values/bounds.h"
 #include "vector/core/values/position.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
@@ -78,6 +78,11 @@ enum class TkoVisualDirty : uint8_t {
   AbsoluteEnabled,  // enabled as a whole
 };
 using TkoVisualDirtySet = TkoSet<TkoVisualDirty>;
+
+// What a change of the object's look marks (SetAndRepaint): the effect pictures that
+// show the object; with AreaChange also the area it covers.
+inline constexpr TkoVisualDirtySet PictureChange{TkoVisualDirty::EffectBitmap};
+inline constexpr TkoVisualDirtySet AreaChange{TkoVisualDirty::EffectBitmap, TkoVisualDirty::UpdateRect};
 
 // OnPaint: the object, the canvas it paints on and its local rectangle.
 using TOnPaintEvent = TkoEvent<TkoPersistent*, TkoCanvas*, const TkoRect&>;
@@ -209,8 +214,6 @@ class TkoVisualObject : public TkoObject {
   bool GetPressedDouble() const { return PressedDouble_; }
   // The text caret: nullptr until created, and while no rectangle class is registered.
   TkoVisualObject* GetCaret() const { return Caret_.get(); }
-  // The picture the effects work on; nullptr until the first effect is painted.
-  TkoBitmap* GetEffectBitmap() const { return EffectBitmap_.get(); }
   // The canvas painting goes to: the one PaintTo lent, else the host's; nullptr without a host.
   TkoCanvas* GetCanvas() const;
 
@@ -303,24 +306,35 @@ class TkoVisualObject : public TkoObject {
   // --- repaint and caches ---
   // Reports GetUpdateRect to the host, unless the object or its host is quiet.
   void Repaint();
-  // The setter pattern of the look: nothing when unchanged, else store and repaint.
+  // The setter of every property that changes how the object looks: nothing when the
+  // value is unchanged; else store it and LookChanged(Marks). Marks names the caches the
+  // change makes stale (PictureChange or AreaChange); with UpdateRect the old area is
+  // reported first. True when the value changed.
   template <class T>
-  void SetAndRepaint(T& Field, const T& Value) {
-    if (Field == Value) return;
+  bool SetAndRepaint(T& Field, const T& Value, TkoVisualDirtySet Marks) {
+    if (Field == Value) return false;
+    if (Marks.Contains(TkoVisualDirty::UpdateRect)) Repaint();
     Field = Value;
-    Repaint();
+    LookChanged(Marks);
+    return true;
   }
-  // Marks the update rectangle of the object, its visual parent and its visual descendants.
+  // The object's look changed: marks the caches in Marks and repaints. EffectBitmap marks
+  // the effect pictures of the object and of every visual ancestor with effects (each
+  // shows the object); UpdateRect marks the area. Objects that keep pictures of their own
+  // drawing mark them too.
+  virtual void LookChanged(TkoVisualDirtySet Marks);
+  // Marks the update rectangle of the object, its visual ancestors and its visual
+  // descendants.
   void RecalcUpdateRect();
   bool GetAbsoluteVisible();
   // A TkoEffect child that is enabled or has a trigger (cached; false with EffectsDisabled).
   bool HasEffects();
   bool HasPaintReplacingEffect();
   bool HasAfterPaintEffect();
-  // Marks the effect picture of the object (when it has effects) and of every visual
+  // Marks the effect pictures of the object (when it has effects) and of every visual
   // ancestor that has effects.
   void UpdateEffects();
-  // An effect child's settings changed: rebuild the picture.
+  // An effect child's settings changed: rebuild its pictures.
   void InvalidateEffectBitmap() { Dirty_.Include(TkoVisualDirty::EffectBitmap); }
   // An effect child was switched on: ask the children again whether effects exist.
   void MarkEffectsChanged() { EffectsChanged_ = true; }
@@ -352,7 +366,12 @@ class TkoVisualObject : public TkoObject {
   // Draws the object and its subtree into Canvas, scaled into Rect, as a child of Parent
   // (nullptr: as a root). Everything is put back afterwards, also when painting throws.
   void PaintTo(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent = nullptr);
-  // Draws the effect pictures, rebuilding them when they are out of date.
+  // Draws the object with its subtree into R on Canvas at Opacity instead of its own, as
+  // the fill of a visual brush shows it; nothing is reported to the host. An object that
+  // is being painted so already (a brush showing itself or an ancestor) paints nothing.
+  void PaintAsBrush(TkoCanvas& Canvas, const TkoRect& R, float Opacity);
+  // Draws the effect pictures (each effect keeps its own), rebuilding them when they are
+  // out of date.
   void PaintEffects();
 
  protected:
@@ -400,6 +419,10 @@ class TkoVisualObject : public TkoObject {
   // PaintChildren's work for one child that needs painting.
   void PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas);
   void SetInPaintToTree(bool Value);
+  // PaintTo, the object standing in Base (nullptr: the canvas's own space) without a Parent.
+  void PaintInto(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent, const TkoMatrix* Base);
+  // RecalcUpdateRect's work below the ancestors: the object and its visual descendants.
+  void MarkUpdateRectTree();
   void SetTempCanvasTree(TkoCanvas* Value);
   void RecomputeAbsoluteTree();
   template <class F>
@@ -446,11 +469,11 @@ class TkoVisualObject : public TkoObject {
   TkoMatrix LocalMatrix_ = IdentityMatrix;
   TkoMatrix AbsoluteMatrix_ = IdentityMatrix;
   bool Realigning_ = false;
-  TkoOwned<TkoBitmap> EffectBitmap_;  // made by the first effect painted
   bool Locked_ = false;
   float Opacity_ = 1;
   float AbsoluteOpacity_ = 1;
   bool InPaintTo_ = false;
+  bool PaintingAsBrush_ = false;
   TkoRect UpdateRectCache_;
   // The cache holds an area once computed; a cache never computed is never reported.
   bool UpdateRectComputed_ = false;
@@ -459,6 +482,8 @@ class TkoVisualObject : public TkoObject {
   // PaintTo paints the object as a child of another parent without touching the tree.
   bool PaintToParentActive_ = false;
   TkoObject* PaintToParent_ = nullptr;
+  // Without a parent: the matrix the painted object stands in (a visual brush's).
+  const TkoMatrix* PaintToBase_ = nullptr;
 
   // Input, focus, drag and caret.
   TkoMouseEvent OnMouseDown_, OnMouseUp_;

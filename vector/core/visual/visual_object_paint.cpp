@@ -62,6 +62,9 @@ void StrokeChildFrame(TkoCanvas& Canvas, TkoVisualObject& Child, TkoColor Color,
   Canvas.DrawRect(R, 1, 1, AllCorners, 1, TkoCornerType::muCornerRound);
 }
 
+// Within 0..1; not-a-number counts as 0.
+float ClampOpacity(float Value) { return !(Value > 0) ? 0.f : (Value > 1 ? 1.f : Value); }
+
 }  // namespace
 
 // --- update rectangle and repaint ---
@@ -79,12 +82,14 @@ void TkoVisualObject::Repaint() {
 
 TkoRect TkoVisualObject::GetUpdateRect() {
   if (!IsDirty(TkoVisualDirty::UpdateRect)) return UpdateRectCache_;
+  ImuScene* Scene = GetScene();
+  // Without a host, while its updates are off or while loading, the area is the object's
+  // own and stays marked: once reported it must hold the descendants and effects too.
+  if (!Scene || Scene->GetDisableUpdate() || IsLoading()) return GetAbsoluteRect();
   Dirty_.Exclude(TkoVisualDirty::UpdateRect);
   // Calls made while the absolute rectangle is computed still see the previous area.
   UpdateRectCache_ = GetAbsoluteRect();
   UpdateRectComputed_ = true;
-  ImuScene* Scene = GetScene();
-  if (!Scene || Scene->GetDisableUpdate() || IsLoading()) return UpdateRectCache_;
 
   for (TkoVisualObject* A = VisualParent(); A; A = A->VisualParent()) {
     if (!A->ClipChildren_) continue;
@@ -120,11 +125,17 @@ TkoRect TkoVisualObject::GetUpdateRect() {
 }
 
 void TkoVisualObject::RecalcUpdateRect() {
+  // Every ancestor's area holds this one's, so each is computed again before it is next
+  // reported; an ancestor may have been recomputed on its own since it was last marked.
+  for (TkoVisualObject* A = VisualParent(); A; A = A->VisualParent()) A->MarkDirty(TkoVisualDirty::UpdateRect);
+  MarkUpdateRectTree();
+}
+
+void TkoVisualObject::MarkUpdateRectTree() {
   // Descends even below objects already marked: a descendant may have been recomputed
   // on its own since, and must not keep an area its ancestor's change made stale.
   MarkDirty(TkoVisualDirty::UpdateRect);
-  if (TkoVisualObject* Parent = VisualParent()) Parent->MarkDirty(TkoVisualDirty::UpdateRect);
-  ForEachVisualChild([](TkoVisualObject& C) { C.RecalcUpdateRect(); });
+  ForEachVisualChild([](TkoVisualObject& C) { C.MarkUpdateRectTree(); });
 }
 
 void TkoVisualObject::SetClipChildren(bool Value) {
@@ -177,6 +188,12 @@ void TkoVisualObject::UpdateEffects() {
   if (TkoVisualObject* Parent = VisualParent()) Parent->UpdateEffects();
 }
 
+void TkoVisualObject::LookChanged(TkoVisualDirtySet Marks) {
+  if (Marks.Contains(TkoVisualDirty::UpdateRect)) RecalcUpdateRect();
+  if (Marks.Contains(TkoVisualDirty::EffectBitmap)) UpdateEffects();
+  Repaint();
+}
+
 // --- visibility and opacity ---
 
 bool TkoVisualObject::GetAbsoluteVisible() {
@@ -190,6 +207,8 @@ void TkoVisualObject::SetVisible(bool Value) {
   // The area it leaves.
   if (Visible_ && GetScene() && !GetScene()->GetDisableUpdate()) GetScene()->AddUpdateRect(GetUpdateRect());
   Visible_ = Value;
+  // The pictures of ancestors with effects show it or leave it out.
+  if (TkoVisualObject* Parent = VisualParent()) Parent->UpdateEffects();
   if (!IsLoading() && Align_ != TkoAlign::maNone)
     if (TkoVisualObject* Parent = VisualParent()) Parent->Realign();
   if (Visible_) {
@@ -222,11 +241,13 @@ void TkoVisualObject::RecalcOpacity() {
 }
 
 void TkoVisualObject::SetOpacity(float Value) {
-  // Not-a-number counts as 0.
-  const float Clamped = !(Value > 0) ? 0.f : (Value > 1 ? 1.f : Value);
+  const float Clamped = ClampOpacity(Value);
   if (Clamped == Opacity_) return;
   Opacity_ = Clamped;
   RecalcOpacity();
+  // The effect pictures show the object at its opacity; pictures an object keeps of its
+  // own drawing do not depend on it (LookChanged would redraw them).
+  UpdateEffects();
   Repaint();
 }
 
@@ -322,7 +343,8 @@ void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
 // PaintTo inside another (an effect picture of a descendant) leaves the outer one's state.
 class TPaintToScope {
  public:
-  TPaintToScope(TkoVisualObject& Object, ImuScene& Scene, TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent)
+  TPaintToScope(TkoVisualObject& Object, ImuScene& Scene, TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent,
+                const TkoMatrix* Base)
       : O_(Object),
         Alive_(&Object),
         Scene_(Scene),
@@ -335,7 +357,8 @@ class TPaintToScope {
         SavedScale_(Object.Scale_->GetPoint()),
         SavedAngle_(Object.RotateAngle_),
         SavedParentActive_(Object.PaintToParentActive_),
-        SavedParent_(Object.PaintToParent_) {
+        SavedParent_(Object.PaintToParent_),
+        SavedBase_(Object.PaintToBase_) {
     Scene_.SetDisableUpdate(true);
     O_.Realigning_ = true;
     if (OwnsInPaintTo_) O_.SetInPaintToTree(true);
@@ -343,6 +366,7 @@ class TPaintToScope {
     CanvasState_ = Canvas.SaveCanvas();
     O_.PaintToParentActive_ = true;
     O_.PaintToParent_ = Parent;
+    O_.PaintToBase_ = Base;
     SetPointQuietly(*O_.Position_, {Rect.Left, Rect.Top});
     SetPointQuietly(*O_.Scale_, {RectWidth(Rect) / O_.Width_, RectHeight(Rect) / O_.Height_});
     O_.RotateAngle_ = 0;
@@ -356,6 +380,7 @@ class TPaintToScope {
       SetPointQuietly(*O_.Scale_, SavedScale_);
       O_.PaintToParentActive_ = SavedParentActive_;
       O_.PaintToParent_ = SavedParent_;
+      O_.PaintToBase_ = SavedBase_;
       O_.MatrixChanged();
       O_.RecalcUpdateRect();
       // Recomputed now, while nothing reports or marks the effect picture: computed later
@@ -388,6 +413,7 @@ class TPaintToScope {
   float SavedAngle_;
   bool SavedParentActive_;
   TkoObject* SavedParent_;
+  const TkoMatrix* SavedBase_;
   int CanvasState_ = -1;
 };
 
@@ -407,15 +433,42 @@ void TkoVisualObject::RecomputeAbsoluteTree() {
 }
 
 void TkoVisualObject::PaintTo(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent) {
+  PaintInto(Canvas, Rect, Parent, nullptr);
+}
+
+void TkoVisualObject::PaintInto(TkoCanvas& Canvas, const TkoRect& Rect, TkoObject* Parent, const TkoMatrix* Base) {
   ImuScene* Scene = GetScene();
   if (!Scene || static_cast<double>(Width_) * Height_ == 0) return;
-  const TPaintToScope Scope(*this, *Scene, Canvas, Rect, Parent);
+  const TPaintToScope Scope(*this, *Scene, Canvas, Rect, Parent, Base);
   const TkoAliveGuard Alive(this);
   Canvas.SetMatrix(GetAbsoluteMatrix());
   BeforePaint();
   if (Alive) Paint();
   if (Alive) AfterPaint();
   if (Alive) PaintChildren();
+}
+
+void TkoVisualObject::PaintAsBrush(TkoCanvas& Canvas, const TkoRect& R, float Opacity) {
+  if (PaintingAsBrush_ || !AllFinite({R.Left, R.Top, R.Right, R.Bottom}) || IsEmptyRect(R)) return;
+  // The object's own opacity comes back, also when painting throws.
+  struct TRestore {
+    TkoVisualObject& O;
+    TkoAliveGuard Alive;
+    float Opacity;
+    ~TRestore() {
+      if (!Alive) return;
+      O.PaintingAsBrush_ = false;
+      O.Opacity_ = Opacity;
+      O.RecalcOpacity();
+    }
+  } Restore{*this, TkoAliveGuard(this), Opacity_};
+  PaintingAsBrush_ = true;
+  // Written directly: the host hears of nothing and no effect picture is marked.
+  Opacity_ = ClampOpacity(Opacity);
+  RecalcOpacity();
+  // R lies in the space of the canvas's matrix: the object stands in it.
+  const TkoMatrix Base = Canvas.GetMatrix();
+  PaintInto(Canvas, R, nullptr, &Base);
 }
 
 // --- the effect picture ---
@@ -427,15 +480,18 @@ void TkoVisualObject::PaintEffects() {
   const TCanvasStateScope Saved(*Canvas);
   const TkoRect Local{0, 0, Width_, Height_};
   const bool HighSpeed = RotateAngle_ == 0;
+  const auto Draw = [&](TkoEffect& E) {
+    TkoBitmap* Picture = E.GetPicture();
+    if (!Picture) return;
+    Canvas->SetMatrix(GetAbsoluteMatrix());
+    const TkoRect Source{0, 0, static_cast<float>(Picture->GetWidth()), static_cast<float>(Picture->GetHeight())};
+    Canvas->DrawBitmap(*Picture, Source, E.GetRect(Local), GetAbsoluteOpacity(), HighSpeed);
+  };
 
   if (!IsDirty(TkoVisualDirty::EffectBitmap) && !HasPaintReplacingEffect()) {
-    // The cached picture, drawn again at every enabled effect's area.
-    if (!EffectBitmap_) return;
-    Canvas->SetMatrix(GetAbsoluteMatrix());
-    const TkoRect Source{0, 0, static_cast<float>(EffectBitmap_->GetWidth()),
-                         static_cast<float>(EffectBitmap_->GetHeight())};
+    // Each enabled effect's cached picture, drawn again at its area.
     ForEachEffect(*this, [&](TkoEffect& E) {
-      if (E.GetEnabled()) Canvas->DrawBitmap(*EffectBitmap_, Source, E.GetRect(Local), GetAbsoluteOpacity(), HighSpeed);
+      if (E.GetEnabled()) Draw(E);
     });
     return;
   }
@@ -444,6 +500,7 @@ void TkoVisualObject::PaintEffects() {
   for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
     auto* E = dynamic_cast<TkoEffect*>(GetChild(I));
     if (!E || !E->GetEnabled()) continue;
+    const TkoAliveGuard EffectAlive(E);
     const TkoRect Area = E->GetRect(Local);
     // A mirrored object's picture is made unmirrored; its matrix mirrors it when drawn.
     const TkoPoint AbsoluteScale = GetAbsoluteScale();
@@ -453,16 +510,12 @@ void TkoVisualObject::PaintEffects() {
     const std::int32_t W = PictureSide(RectWidth(Pixels));
     const std::int32_t H = PictureSide(RectHeight(Pixels));
     // No picture when it would be empty or larger than any bitmap may be.
-    if (W == 0 || H == 0 || static_cast<std::int64_t>(W) * H > MaxBitmapPixels) continue;
-    if (!EffectBitmap_) {
-      EffectBitmap_.reset(new TkoBitmap(W, H));
-    } else if (EffectBitmap_->GetWidth() != W || EffectBitmap_->GetHeight() != H) {
-      EffectBitmap_->SetSize(W, H);
-      EffectBitmap_->Clear(0);
-    } else {
-      EffectBitmap_->Clear(0);
+    if (W == 0 || H == 0 || static_cast<std::int64_t>(W) * H > MaxBitmapPixels) {
+      E->DropPicture();
+      continue;
     }
-    TkoCanvas* BitmapCanvas = EffectBitmap_->GetCanvas();
+    TkoBitmap& Picture = E->ClearedPicture(W, H);
+    TkoCanvas* BitmapCanvas = Picture.GetCanvas();
     if (!BitmapCanvas) continue;
     {
       const TCanvasStateScope BitmapState(*BitmapCanvas);
@@ -475,10 +528,9 @@ void TkoVisualObject::PaintEffects() {
       BitmapCanvas->EndScene();
     }
     if (!Alive) return;
-    E->ProcessEffect(BitmapCanvas, EffectBitmap_.get(), S.X);
-    Canvas->SetMatrix(GetAbsoluteMatrix());
-    Canvas->DrawBitmap(*EffectBitmap_, {0, 0, static_cast<float>(W), static_cast<float>(H)}, Area, GetAbsoluteOpacity(),
-                       HighSpeed);
+    if (!EffectAlive) continue;
+    E->ProcessEffect(BitmapCanvas, &Picture, S.X);
+    if (Alive && EffectAlive) Draw(*E);
   }
   if (Alive) Dirty_.Exclude(TkoVisualDirty::EffectBitmap);
 }

@@ -12,8 +12,6 @@ namespace ko {
 
 const TkoCanvasClass TkoCanvasCairo::CanvasClass = MakeCanvasClass<TkoCanvasCairo>("TkoCanvasCairo");
 
-TkoVisualBrushPainter VisualBrushPainter = nullptr;
-
 TkoPlatformCanvas* CairoPlatformCanvas(cairo_t* Context) { return reinterpret_cast<TkoPlatformCanvas*>(Context); }
 
 cairo_t* PlatformCanvasContext(TkoPlatformCanvas* Canvas) { return reinterpret_cast<cairo_t*>(Canvas); }

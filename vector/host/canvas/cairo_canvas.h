@@ -38,12 +38,6 @@ enum class TkoCanvasStatus : std::uint8_t {
 TkoPlatformCanvas* CairoPlatformCanvas(cairo_t* Context);
 cairo_t* PlatformCanvasContext(TkoPlatformCanvas* Canvas);
 
-// Paints the object of a visual brush into R on Canvas with the given opacity (the
-// object's Opacity set to it for the call). Installed by the layer that paints visual
-// objects; while it is unset a visual brush paints nothing.
-using TkoVisualBrushPainter = void (*)(TkoObject& Object, TkoCanvas& Canvas, const TkoRect& R, float Opacity);
-extern TkoVisualBrushPainter VisualBrushPainter;
-
 // TkoCanvasCairo: a canvas that draws with Cairo on one of three surfaces: its own back
 // buffer, a TkoBitmap's pixels (wrapped, never copied) or a platform Cairo context. It owns
 // its context, the fill brush and pen of the last call, and its Pango context and layout.

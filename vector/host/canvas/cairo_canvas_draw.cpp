@@ -5,6 +5,7 @@
 
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
+#include "vector/core/visual/visual_object.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/cairo_canvas_p.h"
 
@@ -127,13 +128,13 @@ void TkoCanvasCairo::FillVisual(const TkoRect& R, float Opacity, bool ClipToPath
     IntersectClipRect(R);
   }
   TkoObject* Object = GetFill()->GetVisual()->GetVisualObject();
-  if (Object && VisualBrushPainter) {
+  if (TkoVisualObject* Visual = Object ? Object->AsVisualObject() : nullptr) {
     // The object may stroke with the canvas's settings: they come back as they were.
     const TkoBrush* Stroke = GetStroke();
     TkoOwned<TkoBrush> KeptStroke(new TkoBrush(Stroke->GetDefaultStyle(), Stroke->GetDefaultColor()));
     KeptStroke->Assign(*Stroke);
     const float KeptThickness = GetStrokeThickness();
-    VisualBrushPainter(*Object, *this, R, Opacity);
+    Visual->PaintAsBrush(*this, R, Opacity);
     GetStroke()->Assign(*KeptStroke);
     SetStrokeThickness(KeptThickness);
   }

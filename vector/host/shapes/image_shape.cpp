@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/object_refs.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/canvas.h"
-#include "vector/core/objects/object_refs.h"
-#include "vector/core/base/unicode.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
 namespace ko {
@@ -27,25 +27,21 @@ const TkoClassInfo TkoImage::ClassInfo = DefineClass<TkoImage, TkoVisualObject>(
 TkoImage::TkoImage(TkoComponent* Owner)
     : TkoVisualObject(Owner), Bitmap_(new TkoBitmap(1, 1)), BitmapMargins_(new TkoBounds) {
   Bitmap_->SetOnChange(TkoNotifyEvent::Bind<&TkoImage::BitmapChanged>(this));
+  BitmapMargins_->OnChange = TkoNotifyEvent::Bind<&TkoImage::BitmapMarginsChanged>(this);
 }
 
 TkoImage::~TkoImage() = default;
 
 void TkoImage::SetBitmap(const TkoBitmap* Value) {
   if (Value) Bitmap_->Assign(*Value);
-  Repaint();
+  LookChanged(PictureChange);
 }
 
-void TkoImage::SetWrapMode(TkoImageWrap Value) {
-  if (Value == WrapMode_) return;
-  WrapMode_ = Value;
-  Repaint();
-}
+void TkoImage::SetWrapMode(TkoImageWrap Value) { SetAndRepaint(WrapMode_, Value, PictureChange); }
 
-void TkoImage::BitmapChanged(TkoPersistent*) {
-  InvalidateEffectBitmap();
-  Repaint();
-}
+void TkoImage::SetDisableInterpolation(bool Value) { SetAndRepaint(DisableInterpolation_, Value, PictureChange); }
+
+void TkoImage::BitmapChanged(TkoPersistent*) { LookChanged(PictureChange); }
 
 TkoVariant TkoImage::GetData() { return ObjectRefToText(Bitmap_.get()); }
 

@@ -42,13 +42,12 @@ class TkoImage : public TkoVisualObject {
   TkoBitmap* GetBitmap() const { return Bitmap_.get(); }
   // Copies Value's pixels into the own bitmap and repaints.
   void SetBitmap(const TkoBitmap* Value);
-  // The four margins of the nine-slice frame; all 0: the wrap mode applies. Changing
-  // them does not repaint by itself.
+  // The four margins of the nine-slice frame; all 0: the wrap mode applies.
   TkoBounds* GetBitmapMargins() const { return BitmapMargins_.get(); }
   TkoImageWrap GetWrapMode() const { return WrapMode_; }
   void SetWrapMode(TkoImageWrap Value);
   bool GetDisableInterpolation() const { return DisableInterpolation_; }
-  void SetDisableInterpolation(bool Value) { DisableInterpolation_ = Value; }
+  void SetDisableInterpolation(bool Value);
   // Fired after SetData has loaded a picture from a file.
   const TkoNotifyEvent& GetOnBitmapLoaded() const { return OnBitmapLoaded_; }
   void SetOnBitmapLoaded(TkoNotifyEvent Value) { OnBitmapLoaded_ = std::move(Value); }
@@ -64,6 +63,7 @@ class TkoImage : public TkoVisualObject {
   virtual void BitmapChanged(TkoPersistent* Sender);
 
  private:
+  void BitmapMarginsChanged(TkoPersistent*) { LookChanged(PictureChange); }
   void PaintWrapped(TkoCanvas& Canvas, float Opacity);
   void PaintNineSlice(TkoCanvas& Canvas, float Opacity);
 

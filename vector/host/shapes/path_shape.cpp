@@ -55,12 +55,12 @@ const TkoClassInfo TkoPath::ClassInfo = DefineClass<TkoPath, TkoShape>(
     "TkoPath",
     {
         ObjectProp("Data", &TkoPath::GetPathData),
-        ShapeProperty("Fill"),
-        ShapeProperty("Stroke"),
-        ShapeProperty("StrokeCap"),
-        ShapeProperty("StrokeDash"),
-        ShapeProperty("StrokeJoin"),
-        ShapeProperty("StrokeThickness"),
+        ShapeProperty(TkoShapeRow::Fill),
+        ShapeProperty(TkoShapeRow::Stroke),
+        ShapeProperty(TkoShapeRow::StrokeCap),
+        ShapeProperty(TkoShapeRow::StrokeDash),
+        ShapeProperty(TkoShapeRow::StrokeJoin),
+        ShapeProperty(TkoShapeRow::StrokeThickness),
         EnumProp("WrapMode", &TkoPath::GetWrapMode, &TkoPath::SetWrapMode, std::optional(TkoPathWrap::muPathStretch)),
     });
 
@@ -72,11 +72,7 @@ TkoPath::~TkoPath() = default;
 
 void TkoPath::SetPathData(const TkoPathData& Value) { Data_->Assign(Value); }
 
-void TkoPath::SetWrapMode(TkoPathWrap Value) {
-  if (Value == WrapMode_) return;
-  WrapMode_ = Value;
-  Repaint();
-}
+void TkoPath::SetWrapMode(TkoPathWrap Value) { SetAndRepaint(WrapMode_, Value, PictureChange); }
 
 void TkoPath::Paint() {
   TkoCanvas* C = GetCanvas();

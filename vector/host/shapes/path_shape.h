@@ -47,7 +47,7 @@ class TkoPath : public TkoShape {
   bool PointInObject(float X, float Y) override;
 
  private:
-  void DataChanged(TkoPersistent*) { Repaint(); }
+  void DataChanged(TkoPersistent*) { LookChanged(PictureChange); }
   void PaintTiles(TkoCanvas& Canvas, const TkoRect& S, float Opacity);
 
   TkoOwned<TkoPathData> Data_;

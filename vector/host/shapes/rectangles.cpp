@@ -116,12 +116,12 @@ void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, 
 const TkoClassInfo TkoRectangle::ClassInfo = DefineClass<TkoRectangle, TkoShape>(
     "TkoRectangle",
     {
-        ShapeProperty("Fill"),
-        ShapeProperty("Stroke"),
-        ShapeProperty("StrokeCap"),
-        ShapeProperty("StrokeDash"),
-        ShapeProperty("StrokeJoin"),
-        ShapeProperty("StrokeThickness"),
+        ShapeProperty(TkoShapeRow::Fill),
+        ShapeProperty(TkoShapeRow::Stroke),
+        ShapeProperty(TkoShapeRow::StrokeCap),
+        ShapeProperty(TkoShapeRow::StrokeDash),
+        ShapeProperty(TkoShapeRow::StrokeJoin),
+        ShapeProperty(TkoShapeRow::StrokeThickness),
         FloatProp("xRadius", &TkoRectangle::GetXRadius, &TkoRectangle::SetXRadius, std::optional(0.f)),
         FloatProp("yRadius", &TkoRectangle::GetYRadius, &TkoRectangle::SetYRadius, std::optional(0.f)),
         SetProp("Corners", &TkoRectangle::GetCorners, &TkoRectangle::SetCorners, std::optional(AllCorners)),
@@ -145,12 +145,12 @@ const TkoClassInfo TkoBlurRectangle::ClassInfo = DefineClass<TkoBlurRectangle, T
 const TkoClassInfo TkoRoundRect::ClassInfo = DefineClass<TkoRoundRect, TkoShape>(
     "TkoRoundRect",
     {
-        ShapeProperty("Fill"),
-        ShapeProperty("Stroke"),
-        ShapeProperty("StrokeCap"),
-        ShapeProperty("StrokeDash"),
-        ShapeProperty("StrokeJoin"),
-        ShapeProperty("StrokeThickness"),
+        ShapeProperty(TkoShapeRow::Fill),
+        ShapeProperty(TkoShapeRow::Stroke),
+        ShapeProperty(TkoShapeRow::StrokeCap),
+        ShapeProperty(TkoShapeRow::StrokeDash),
+        ShapeProperty(TkoShapeRow::StrokeJoin),
+        ShapeProperty(TkoShapeRow::StrokeThickness),
         SetProp("Corners", &TkoRoundRect::GetCorners, &TkoRoundRect::SetCorners, std::optional(AllCorners)),
     });
 
@@ -164,28 +164,13 @@ const TkoClassInfo TkoBlurRoundRect::ClassInfo = DefineClass<TkoBlurRoundRect, T
 
 TkoRectangle::TkoRectangle(TkoComponent* Owner) : TkoShape(Owner) {}
 
-void TkoRectangle::SetXRadius(float Value) {
-  if (XRadius_ == Value) return;
-  XRadius_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoRectangle::SetXRadius(float Value) { SetAndRepaint(XRadius_, Value, PictureChange); }
 
-void TkoRectangle::SetYRadius(float Value) {
-  if (YRadius_ == Value) return;
-  YRadius_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoRectangle::SetYRadius(float Value) { SetAndRepaint(YRadius_, Value, PictureChange); }
 
-void TkoRectangle::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
+void TkoRectangle::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value, PictureChange); }
 
-void TkoRectangle::SetCornerType(TkoCornerType Value) {
-  if (CornerType_ == Value) return;
-  CornerType_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoRectangle::SetCornerType(TkoCornerType Value) { SetAndRepaint(CornerType_, Value, PictureChange); }
 
 void TkoRectangle::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -200,7 +185,7 @@ void TkoRectangle::Paint() {
 
 TkoSidesRectangle::TkoSidesRectangle(TkoComponent* Owner) : TkoRectangle(Owner) {}
 
-void TkoSidesRectangle::SetSides(TkoSides Value) { SetAndRepaint(Sides_, Value); }
+void TkoSidesRectangle::SetSides(TkoSides Value) { SetAndRepaint(Sides_, Value, PictureChange); }
 
 void TkoSidesRectangle::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -226,41 +211,11 @@ TkoBlurRectangle::TkoBlurRectangle(TkoComponent* Owner) : TkoRectangle(Owner) {
 
 TkoBlurRectangle::~TkoBlurRectangle() { BlurBitmap_.reset(); }
 
-void TkoBlurRectangle::SetSoftness(float Value) {
-  if (Softness_ == Value) return;
-  Softness_ = Value;
-  BlurBitmapDirty_ = true;
-  Repaint();
-}
+void TkoBlurRectangle::SetSoftness(float Value) { SetAndRepaint(Softness_, Value, PictureChange); }
 
-void TkoBlurRectangle::SetXRadius(float Value) {
-  TkoRectangle::SetXRadius(Value);
+void TkoBlurRectangle::LookChanged(TkoVisualDirtySet Marks) {
   BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRectangle::SetYRadius(float Value) {
-  TkoRectangle::SetYRadius(Value);
-  BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRectangle::SetCorners(TkoCorners Value) {
-  TkoRectangle::SetCorners(Value);
-  BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRectangle::SetCornerType(TkoCornerType Value) {
-  TkoRectangle::SetCornerType(Value);
-  BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRectangle::FillChanged(TkoPersistent* Sender) {
-  TkoRectangle::FillChanged(Sender);
-  BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRectangle::StrokeChanged(TkoPersistent* Sender) {
-  TkoRectangle::StrokeChanged(Sender);
-  BlurBitmapDirty_ = true;
+  TkoRectangle::LookChanged(Marks);
 }
 
 void TkoBlurRectangle::Paint() {
@@ -273,7 +228,7 @@ void TkoBlurRectangle::Paint() {
 
 TkoRoundRect::TkoRoundRect(TkoComponent* Owner) : TkoShape(Owner) {}
 
-void TkoRoundRect::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value); }
+void TkoRoundRect::SetCorners(TkoCorners Value) { SetAndRepaint(Corners_, Value, PictureChange); }
 
 void TkoRoundRect::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -294,26 +249,11 @@ TkoBlurRoundRect::TkoBlurRoundRect(TkoComponent* Owner) : TkoRoundRect(Owner) {
 
 TkoBlurRoundRect::~TkoBlurRoundRect() { BlurBitmap_.reset(); }
 
-void TkoBlurRoundRect::SetSoftness(float Value) {
-  if (Softness_ == Value) return;
-  Softness_ = Value;
-  BlurBitmapDirty_ = true;
-  Repaint();
-}
+void TkoBlurRoundRect::SetSoftness(float Value) { SetAndRepaint(Softness_, Value, PictureChange); }
 
-void TkoBlurRoundRect::SetCorners(TkoCorners Value) {
-  TkoRoundRect::SetCorners(Value);
+void TkoBlurRoundRect::LookChanged(TkoVisualDirtySet Marks) {
   BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRoundRect::FillChanged(TkoPersistent* Sender) {
-  TkoRoundRect::FillChanged(Sender);
-  BlurBitmapDirty_ = true;
-}
-
-void TkoBlurRoundRect::StrokeChanged(TkoPersistent* Sender) {
-  TkoRoundRect::StrokeChanged(Sender);
-  BlurBitmapDirty_ = true;
+  TkoRoundRect::LookChanged(Marks);
 }
 
 void TkoBlurRoundRect::Paint() {

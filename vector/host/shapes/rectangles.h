@@ -38,7 +38,6 @@ class TkoRectangle : public TkoShape {
   TkoCornerType GetCornerType() const { return CornerType_; }
 
   // --- virtual operations, in the order the class introduces them ---
-  // The radii and the corner type mark the effect picture; the corner set only repaints.
   virtual void SetXRadius(float Value);
   virtual void SetYRadius(float Value);
   virtual void SetCorners(TkoCorners Value);
@@ -89,12 +88,8 @@ class TkoBlurRectangle : public TkoRectangle {
   TkoBitmap* GetBlurBitmap() const { return BlurBitmap_.get(); }
   bool GetBlurBitmapDirty() const { return BlurBitmapDirty_; }
 
-  void SetXRadius(float Value) override;
-  void SetYRadius(float Value) override;
-  void SetCorners(TkoCorners Value) override;
-  void SetCornerType(TkoCornerType Value) override;
-  void FillChanged(TkoPersistent* Sender) override;
-  void StrokeChanged(TkoPersistent* Sender) override;
+  // Every change of the look redraws the cached picture too.
+  void LookChanged(TkoVisualDirtySet Marks) override;
   void Paint() override;
 
  private:
@@ -139,9 +134,8 @@ class TkoBlurRoundRect : public TkoRoundRect {
   TkoBitmap* GetBlurBitmap() const { return BlurBitmap_.get(); }
   bool GetBlurBitmapDirty() const { return BlurBitmapDirty_; }
 
-  void SetCorners(TkoCorners Value) override;
-  void FillChanged(TkoPersistent* Sender) override;
-  void StrokeChanged(TkoPersistent* Sender) override;
+  // Every change of the look redraws the cached picture too.
+  void LookChanged(TkoVisualDirtySet Marks) override;
   void Paint() override;
 
  private:

@@ -56,11 +56,7 @@ const TkoClassInfo TkoSelection::ClassInfo = DefineClass<TkoSelection, TkoVisual
 
 TkoSelection::TkoSelection(TkoComponent* Owner) : TkoVisualObject(Owner) { SetAutoCapture(true); }
 
-void TkoSelection::SetHideSelection(bool Value) {
-  if (Value == HideSelection_) return;
-  HideSelection_ = Value;
-  Repaint();
-}
+void TkoSelection::SetHideSelection(bool Value) { SetAndRepaint(HideSelection_, Value, PictureChange); }
 
 void TkoSelection::SetMinSize(int32_t Value) {
   if (Value == MinSize_) return;
@@ -70,11 +66,8 @@ void TkoSelection::SetMinSize(int32_t Value) {
 void TkoSelection::SetGripSize(float Value) {
   // Not-a-number counts as the smallest size.
   const float Clamped = !(Value >= 1) ? 1.f : (Value > 20 ? 20.f : Value);
-  if (Clamped == GripSize_) return;
   // The area of the old grips too: smaller grips would leave the larger ones behind.
-  Repaint();
-  GripSize_ = Clamped;
-  Repaint();
+  SetAndRepaint(GripSize_, Clamped, AreaChange);
 }
 
 TkoRect TkoSelection::GetGripRect(TGrip Grip) const {

@@ -16,21 +16,28 @@ constexpr TkoColor DefaultStrokeColor = 0xFF000000;
 
 const TkoClassInfo TkoShape::ClassInfo = DefineClass<TkoShape, TkoVisualObject>("TkoShape", {});
 
-TkoPropInfo ShapeProperty(std::string_view Name) {
-  if (Name == "Fill") return ObjectProp("Fill", &TkoShape::GetFill);
-  if (Name == "Stroke") return ObjectProp("Stroke", &TkoShape::GetStroke);
-  if (Name == "StrokeCap")
-    return EnumProp("StrokeCap", &TkoShape::GetStrokeCap, &TkoShape::SetStrokeCap,
-                    std::optional(TkoStrokeCap::muCapFlat));
-  if (Name == "StrokeDash")
-    return EnumProp("StrokeDash", &TkoShape::GetStrokeDash, &TkoShape::SetStrokeDash,
-                    std::optional(TkoStrokeDash::muDashSolid));
-  if (Name == "StrokeJoin")
-    return EnumProp("StrokeJoin", &TkoShape::GetStrokeJoin, &TkoShape::SetStrokeJoin,
-                    std::optional(TkoStrokeJoin::muJoinMiter));
-  // Declared with its real default, so a thickness of 0 differs from it and is written.
-  assert(Name == "StrokeThickness" && "not a shape property");
-  return FloatProp("StrokeThickness", &TkoShape::GetStrokeThickness, &TkoShape::SetStrokeThickness, std::optional(1.f));
+TkoPropInfo ShapeProperty(TkoShapeRow Row) {
+  switch (Row) {
+    case TkoShapeRow::Fill:
+      return ObjectProp("Fill", &TkoShape::GetFill);
+    case TkoShapeRow::Stroke:
+      return ObjectProp("Stroke", &TkoShape::GetStroke);
+    case TkoShapeRow::StrokeCap:
+      return EnumProp("StrokeCap", &TkoShape::GetStrokeCap, &TkoShape::SetStrokeCap,
+                      std::optional(TkoStrokeCap::muCapFlat));
+    case TkoShapeRow::StrokeDash:
+      return EnumProp("StrokeDash", &TkoShape::GetStrokeDash, &TkoShape::SetStrokeDash,
+                      std::optional(TkoStrokeDash::muDashSolid));
+    case TkoShapeRow::StrokeJoin:
+      return EnumProp("StrokeJoin", &TkoShape::GetStrokeJoin, &TkoShape::SetStrokeJoin,
+                      std::optional(TkoStrokeJoin::muJoinMiter));
+    case TkoShapeRow::StrokeThickness:
+      // Declared with its real default, so a thickness of 0 differs from it and is written.
+      return FloatProp("StrokeThickness", &TkoShape::GetStrokeThickness, &TkoShape::SetStrokeThickness,
+                       std::optional(1.f));
+  }
+  assert(false && "not a shape property");
+  return {};
 }
 
 TkoShape::TkoShape(TkoComponent* Owner)
@@ -60,33 +67,13 @@ void TkoShape::SetFill(const TkoBrush& Value) { Fill_->Assign(Value); }
 
 void TkoShape::SetStroke(const TkoBrush& Value) { Stroke_->Assign(Value); }
 
-void TkoShape::SetStrokeThickness(float Value) {
-  if (StrokeThickness_ == Value) return;
-  StrokeThickness_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoShape::SetStrokeThickness(float Value) { SetAndRepaint(StrokeThickness_, Value, PictureChange); }
 
-void TkoShape::SetStrokeCap(TkoStrokeCap Value) {
-  if (StrokeCap_ == Value) return;
-  StrokeCap_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoShape::SetStrokeCap(TkoStrokeCap Value) { SetAndRepaint(StrokeCap_, Value, PictureChange); }
 
-void TkoShape::SetStrokeJoin(TkoStrokeJoin Value) {
-  if (StrokeJoin_ == Value) return;
-  StrokeJoin_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoShape::SetStrokeJoin(TkoStrokeJoin Value) { SetAndRepaint(StrokeJoin_, Value, PictureChange); }
 
-void TkoShape::SetStrokeDash(TkoStrokeDash Value) {
-  if (StrokeDash_ == Value) return;
-  StrokeDash_ = Value;
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-  Repaint();
-}
+void TkoShape::SetStrokeDash(TkoStrokeDash Value) { SetAndRepaint(StrokeDash_, Value, PictureChange); }
 
 TkoRect TkoShape::GetShapeRect() {
   TkoRect R = GetLocalRect();
@@ -94,15 +81,9 @@ TkoRect TkoShape::GetShapeRect() {
   return R;
 }
 
-void TkoShape::FillChanged(TkoPersistent*) {
-  Repaint();
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-}
+void TkoShape::FillChanged(TkoPersistent*) { LookChanged(PictureChange); }
 
-void TkoShape::StrokeChanged(TkoPersistent*) {
-  Repaint();
-  MarkDirty(TkoVisualDirty::EffectBitmap);
-}
+void TkoShape::StrokeChanged(TkoPersistent*) { LookChanged(PictureChange); }
 
 void TkoShape::BeforePaint() {
   TkoVisualObject::BeforePaint();

@@ -3,12 +3,12 @@
 // published-property rows its descendants share.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
+#include "vector/core/base/geometry.h"
+#include "vector/core/objects/class_info.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
-#include "vector/core/objects/class_info.h"
-#include "vector/core/base/geometry.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -17,7 +17,9 @@ namespace ko {
 // both brushes; BeforePaint hands them and the stroke settings to the canvas so Paint only
 // names the figure, and GetShapeRect insets the figure so a thick outline stays inside the
 // bounds. Lines, ellipses, rectangles, text, images and paths derive from it. It publishes
-// nothing itself: descendants list the rows they publish with ShapeProperty.
+// nothing itself: descendants list the rows they publish with ShapeProperty. Every change
+// of how it looks goes through SetAndRepaint or LookChanged, which mark the effect
+// pictures that show it.
 class TkoShape : public TkoVisualObject {
  public:
   static const TkoClassInfo ClassInfo;
@@ -46,7 +48,7 @@ class TkoShape : public TkoVisualObject {
   TkoRect GetShapeRect();
 
   // --- virtual operations, in the order the class introduces them ---
-  // The OnChange handlers of Fill and Stroke: repaint and mark the effect picture.
+  // The OnChange handlers of Fill and Stroke: LookChanged.
   virtual void FillChanged(TkoPersistent* Sender);
   virtual void StrokeChanged(TkoPersistent* Sender);
 
@@ -71,9 +73,11 @@ class TkoShape : public TkoVisualObject {
   TkoStrokeDash StrokeDash_ = TkoStrokeDash::muDashSolid;
 };
 
+// The shape properties TkoShape's descendants publish, each under its own name.
+enum class TkoShapeRow : uint8_t { Fill, Stroke, StrokeCap, StrokeDash, StrokeJoin, StrokeThickness };
+
 // The published row of a shape property, with its declared default, for the class tables
-// of TkoShape's descendants: "Fill", "Stroke", "StrokeCap", "StrokeDash", "StrokeJoin" or
-// "StrokeThickness". Any other name is a programming error (asserts).
-TkoPropInfo ShapeProperty(std::string_view Name);
+// of TkoShape's descendants.
+TkoPropInfo ShapeProperty(TkoShapeRow Row);
 
 }  // namespace ko

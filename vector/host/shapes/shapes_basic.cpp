@@ -11,22 +11,22 @@ namespace ko {
 const TkoClassInfo TkoLine::ClassInfo = DefineClass<TkoLine, TkoShape>(
     "TkoLine",
     {
-        ShapeProperty("Stroke"),
-        ShapeProperty("StrokeCap"),
-        ShapeProperty("StrokeDash"),
-        ShapeProperty("StrokeJoin"),
-        ShapeProperty("StrokeThickness"),
+        ShapeProperty(TkoShapeRow::Stroke),
+        ShapeProperty(TkoShapeRow::StrokeCap),
+        ShapeProperty(TkoShapeRow::StrokeDash),
+        ShapeProperty(TkoShapeRow::StrokeJoin),
+        ShapeProperty(TkoShapeRow::StrokeThickness),
         EnumProp("LineType", &TkoLine::GetLineType, &TkoLine::SetLineType, std::optional(TkoLineType::muLineNormal)),
     });
 
 const TkoClassInfo TkoEllipse::ClassInfo =
     DefineClass<TkoEllipse, TkoShape>("TkoEllipse", {
-                                                        ShapeProperty("Fill"),
-                                                        ShapeProperty("Stroke"),
-                                                        ShapeProperty("StrokeCap"),
-                                                        ShapeProperty("StrokeDash"),
-                                                        ShapeProperty("StrokeJoin"),
-                                                        ShapeProperty("StrokeThickness"),
+                                                        ShapeProperty(TkoShapeRow::Fill),
+                                                        ShapeProperty(TkoShapeRow::Stroke),
+                                                        ShapeProperty(TkoShapeRow::StrokeCap),
+                                                        ShapeProperty(TkoShapeRow::StrokeDash),
+                                                        ShapeProperty(TkoShapeRow::StrokeJoin),
+                                                        ShapeProperty(TkoShapeRow::StrokeThickness),
                                                     });
 
 const TkoClassInfo TkoCircle::ClassInfo = DefineClass<TkoCircle, TkoEllipse>("TkoCircle", {});
@@ -47,7 +47,7 @@ const TkoClassInfo TkoArc::ClassInfo = DefineClass<TkoArc, TkoEllipse>(
 
 TkoLine::TkoLine(TkoComponent* Owner) : TkoShape(Owner) {}
 
-void TkoLine::SetLineType(TkoLineType Value) { SetAndRepaint(LineType_, Value); }
+void TkoLine::SetLineType(TkoLineType Value) { SetAndRepaint(LineType_, Value, PictureChange); }
 
 void TkoLine::Paint() {
   TkoCanvas* Canvas = GetCanvas();
@@ -110,9 +110,9 @@ void TkoCircle::Paint() {
 
 TkoPie::TkoPie(TkoComponent* Owner) : TkoEllipse(Owner) {}
 
-void TkoPie::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value); }
+void TkoPie::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value, PictureChange); }
 
-void TkoPie::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value); }
+void TkoPie::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value, PictureChange); }
 
 void TkoPie::BuildPath(TkoPathData& Path) {
   const float W = GetWidth(), H = GetHeight(), ST = GetStrokeThickness();
@@ -146,9 +146,9 @@ bool TkoPie::PointInObject(float X, float Y) {
 
 TkoArc::TkoArc(TkoComponent* Owner) : TkoEllipse(Owner) { ResetFillDefaultStyle(TkoBrushStyle::muBrushNone); }
 
-void TkoArc::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value); }
+void TkoArc::SetStartAngle(float Value) { SetAndRepaint(StartAngle_, Value, PictureChange); }
 
-void TkoArc::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value); }
+void TkoArc::SetEndAngle(float Value) { SetAndRepaint(EndAngle_, Value, PictureChange); }
 
 void TkoArc::Paint() {
   TkoCanvas* Canvas = GetCanvas();

@@ -30,7 +30,6 @@ class TkoLine : public TkoShape {
   explicit TkoLine(TkoComponent* Owner);
 
   TkoLineType GetLineType() const { return LineType_; }
-  // Repaints; the effect picture is not marked.
   void SetLineType(TkoLineType Value);
 
   void Paint() override;

@@ -25,7 +25,7 @@ class TFlagScope {
 const TkoClassInfo TkoText::ClassInfo = DefineClass<TkoText, TkoShape>(
     "TkoText", {
                    BoolProp("AutoSize", &TkoText::GetAutoSize, &TkoText::SetAutoSize, false),
-                   ShapeProperty("Fill"),
+                   ShapeProperty(TkoShapeRow::Fill),
                    ObjectProp("Font", &TkoText::GetFont),
                    EnumProp("HorzTextAlign", &TkoText::GetHorzTextAlign, &TkoText::SetHorzTextAlign,
                             std::optional(TkoTextAlign::muTextAlignCenter)),
@@ -46,11 +46,7 @@ TkoText::TkoText(TkoComponent* Owner) : TkoShape(Owner), Font_(new TkoFont) {
 TkoText::~TkoText() = default;
 
 void TkoText::SetText(const std::u16string& Value) {
-  if (Value == Text_) return;
-  Text_ = Value;
-  InvalidateEffectBitmap();
-  if (AutoSize_) AdjustSize();
-  Repaint();
+  if (SetAndRepaint(Text_, Value, PictureChange) && AutoSize_) AdjustSize();
 }
 
 void TkoText::SetFont(const TkoFont& Value) {
@@ -59,30 +55,15 @@ void TkoText::SetFont(const TkoFont& Value) {
 }
 
 void TkoText::FontChanged(TkoPersistent*) {
-  InvalidateEffectBitmap();
+  LookChanged(PictureChange);
   if (AutoSize_) AdjustSize();
-  Repaint();
 }
 
-void TkoText::SetVertTextAlign(TkoTextAlign Value) {
-  if (Value == VertTextAlign_) return;
-  VertTextAlign_ = Value;
-  InvalidateEffectBitmap();
-  Repaint();
-}
+void TkoText::SetVertTextAlign(TkoTextAlign Value) { SetAndRepaint(VertTextAlign_, Value, PictureChange); }
 
-void TkoText::SetHorzTextAlign(TkoTextAlign Value) {
-  if (Value == HorzTextAlign_) return;
-  HorzTextAlign_ = Value;
-  InvalidateEffectBitmap();
-  Repaint();
-}
+void TkoText::SetHorzTextAlign(TkoTextAlign Value) { SetAndRepaint(HorzTextAlign_, Value, PictureChange); }
 
-void TkoText::SetWordWrap(bool Value) {
-  if (Value == WordWrap_) return;
-  WordWrap_ = Value;
-  Repaint();
-}
+void TkoText::SetWordWrap(bool Value) { SetAndRepaint(WordWrap_, Value, PictureChange); }
 
 void TkoText::SetAutoSize(bool Value) {
   if (Value == AutoSize_) return;
@@ -91,11 +72,7 @@ void TkoText::SetAutoSize(bool Value) {
 }
 
 void TkoText::SetStretch(bool Value) {
-  if (Value == Stretch_) return;
-  InvalidateEffectBitmap();
-  Stretch_ = Value;
-  if (Stretch_) SetAutoSize(false);
-  Repaint();
+  if (SetAndRepaint(Stretch_, Value, PictureChange) && Stretch_) SetAutoSize(false);
 }
 
 void TkoText::AdjustSize() {

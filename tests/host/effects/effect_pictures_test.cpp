@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// Effect pictures on real shapes drawn with Cairo: a scene changed after its first paint
+// shows what the same scene built with the final values shows; several effects on one
+// object keep their own pictures; a visual brush shows its object. With ZENTARO_RENDER_DIR
+// set, the scenes are also written there as PNG files to look at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_scene.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/core/values/path_data.h"
+#include "vector/core/visual/visual_object.h"
+#include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/effects/effects.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/host/shapes/path_shape.h"
+#include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/shapes_basic.h"
+#include "vector/host/shapes/text_shape.h"
+
+namespace ko {
+namespace {
+
+// A host drawing with Cairo into a transparent 160 x 120 bitmap; its root covers it.
+class TCairoScene {
+ public:
+  TCairoScene() : Target(160, 120), Canvas(new TkoCanvasCairo(Target)), Host(new TkoFakeScene(nullptr)) {
+    Host->Canvas = Canvas.get();
+    Root = new TkoVisualObject(nullptr);
+    Root->SetSizeNoUpdate(160, 120);
+    Host->AddObject(Root);
+  }
+  ~TCairoScene() { Host.reset(); }
+  TCairoScene(const TCairoScene&) = delete;
+  TCairoScene& operator=(const TCairoScene&) = delete;
+
+  template <class T>
+  T* Add(const TkoRect& Place, TkoObject* Parent = nullptr) {
+    auto* Object = new T(nullptr);
+    Object->SetSizeNoUpdate(RectWidth(Place), RectHeight(Place));
+    Object->GetPosition()->SetPoint({Place.Left, Place.Top});
+    Object->SetParent(Parent ? Parent : Root);
+    return Object;
+  }
+
+  template <class E>
+  E* AddEffect(TkoObject* Parent) {
+    auto* Effect = new E(nullptr);
+    Effect->SetParent(Parent);
+    return Effect;
+  }
+
+  // Clears the target and repaints the root's children over the whole area.
+  void Paint() {
+    TkoCanvasCairo::GetBitmapScanline(Target, 0);
+    std::fill_n(Target.GetBits(), Target.GetWidth() * Target.GetHeight(), 0u);
+    Host->UpdateRects = {{0, 0, 160, 120}};
+    Canvas->SetMatrix(IdentityMatrix);
+    Root->PaintChildren();
+  }
+
+  std::vector<std::uint32_t> Pixels() {
+    TkoCanvasCairo::GetBitmapScanline(Target, 0);
+    return {Target.GetBits(), Target.GetBits() + Target.GetWidth() * Target.GetHeight()};
+  }
+
+  std::uint32_t Pixel(int X, int Y) { return TkoCanvasCairo::GetBitmapScanline(Target, Y)[X]; }
+
+  // Writes the target to ZENTARO_RENDER_DIR/Name.png when that is set.
+  void Render(const std::string& Name) {
+    const char* Folder = std::getenv("ZENTARO_RENDER_DIR");
+    if (!Folder) return;
+    const TkoFilterClass Previous = DefaultFilterClass;
+    RegisterImageCodec();
+    TkoCanvasCairo::GetBitmapScanline(Target, 0);
+    EXPECT_TRUE(Target.SaveToFile(std::string(Folder) + "/" + Name + ".png"));
+    DefaultFilterClass = Previous;
+  }
+
+  TkoBitmap Target;
+  TkoOwned<TkoCanvas> Canvas;
+  TkoOwned<TkoFakeScene> Host;
+  TkoVisualObject* Root = nullptr;
+};
+
+// How many pixels differ, for a readable failure.
+int DifferingPixels(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B) {
+  int Count = 0;
+  for (size_t I = 0; I < A.size() && I < B.size(); ++I) Count += A[I] != B[I];
+  return Count;
+}
+
+std::string FileName(std::string Name) {
+  for (char& C : Name)
+    if (C == ' ') C = '_';
+  return Name;
+}
+
+// --- a change after the first paint shows what a scene built with it shows ---
+
+struct TChangeCase {
+  const char* Name;
+  std::function<TkoVisualObject*(TCairoScene&)> Make;
+  std::function<void(TkoVisualObject&)> Change;
+};
+
+const TkoRect Place{30, 20, 110, 90};
+
+template <class T>
+std::function<TkoVisualObject*(TCairoScene&)> Making(std::function<void(T&)> Setup = {}) {
+  return [Setup](TCairoScene& Scene) -> TkoVisualObject* {
+    T* Object = Scene.Add<T>(Place);
+    Object->GetFill()->SetSolidColor(0xFF3070C0u);
+    Object->SetStrokeThickness(3);
+    if (Setup) Setup(*Object);
+    return Object;
+  };
+}
+
+template <class T>
+std::function<void(TkoVisualObject&)> Changing(std::function<void(T&)> Change) {
+  return [Change](TkoVisualObject& O) { Change(static_cast<T&>(O)); };
+}
+
+void UseTwoWords(TkoText& T) {
+  T.SetText(u"Wide words");
+  T.GetFont()->SetSize(18);
+  T.GetFill()->SetSolidColor(0xFF3070C0u);
+}
+
+// A 6 x 4 checker board of red and green.
+void PaintChecker(TkoBitmap& B) {
+  B.SetSize(6, 4);
+  TkoCanvasCairo::GetBitmapScanline(B, 0);
+  for (int I = 0; I < 24; ++I) B.GetBits()[I] = (I + I / 6) % 2 ? 0xFFC03030u : 0xFF30C030u;
+  B.SetNeedUpdate(true);
+}
+
+TEST(EffectPictures, AChangeAfterTheFirstPaintShowsWhatAFreshSceneShows) {
+  const TChangeCase Cases[] = {
+      {"pie start angle", Making<TkoPie>(), Changing<TkoPie>([](TkoPie& P) { P.SetStartAngle(-200); })},
+      {"pie end angle", Making<TkoPie>(), Changing<TkoPie>([](TkoPie& P) { P.SetEndAngle(120); })},
+      {"arc angles", Making<TkoArc>(), Changing<TkoArc>([](TkoArc& A) {
+         A.SetStartAngle(90);
+         A.SetEndAngle(200);
+       })},
+      {"line type", Making<TkoLine>(),
+       Changing<TkoLine>([](TkoLine& L) { L.SetLineType(TkoLineType::muLineVertical); })},
+      {"rectangle corners", Making<TkoRectangle>([](TkoRectangle& R) {
+         R.SetXRadius(15);
+         R.SetYRadius(15);
+       }),
+       Changing<TkoRectangle>([](TkoRectangle& R) { R.SetCorners({TkoCorner::muCornerTopLeft}); })},
+      {"sides", Making<TkoSidesRectangle>(),
+       Changing<TkoSidesRectangle>([](TkoSidesRectangle& R) { R.SetSides({TkoSide::muSideTop}); })},
+      {"round rect corners", Making<TkoRoundRect>(),
+       Changing<TkoRoundRect>([](TkoRoundRect& R) { R.SetCorners({TkoCorner::muCornerBottomRight}); })},
+      {"path data", Making<TkoPath>([](TkoPath& P) { P.GetPathData()->SetData("M 0,0 L 10,0 L 10,10 Z"); }),
+       Changing<TkoPath>([](TkoPath& P) { P.GetPathData()->SetData("M 0,0 L 10,5 L 0,10 Z"); })},
+      {"path wrap mode", Making<TkoPath>([](TkoPath& P) { P.GetPathData()->SetData("M 0,0 L 10,0 L 10,10 Z"); }),
+       Changing<TkoPath>([](TkoPath& P) { P.SetWrapMode(TkoPathWrap::muPathTile); })},
+      {"word wrap",
+       [](TCairoScene& Scene) -> TkoVisualObject* {
+         auto* T = Scene.Add<TkoText>(Place);
+         UseTwoWords(*T);
+         return T;
+       },
+       Changing<TkoText>([](TkoText& T) { T.SetWordWrap(false); })},
+      {"image wrap mode",
+       [](TCairoScene& Scene) -> TkoVisualObject* {
+         auto* I = Scene.Add<TkoImage>(Place);
+         PaintChecker(*I->GetBitmap());
+         return I;
+       },
+       Changing<TkoImage>([](TkoImage& I) { I.SetWrapMode(TkoImageWrap::muImageTile); })},
+      {"a child's corners",
+       [](TCairoScene& Scene) -> TkoVisualObject* {
+         auto* Panel = Scene.Add<TkoRectangle>(Place);
+         Panel->GetFill()->SetSolidColor(0x403070C0u);
+         auto* Child = Scene.Add<TkoRectangle>({10, 10, 60, 50}, Panel);
+         Child->SetXRadius(10);
+         Child->SetYRadius(10);
+         return Panel;
+       },
+       [](TkoVisualObject& Panel) {
+         static_cast<TkoRectangle&>(*Panel.GetChild(0)).SetCorners({TkoCorner::muCornerTopRight});
+       }},
+      {"a child's place",
+       [](TCairoScene& Scene) -> TkoVisualObject* {
+         auto* Panel = Scene.Add<TkoRectangle>(Place);
+         Panel->GetFill()->SetSolidColor(0x403070C0u);
+         Scene.Add<TkoEllipse>({10, 10, 40, 40}, Panel);
+         return Panel;
+       },
+       [](TkoVisualObject& Panel) {
+         Panel.GetChild(0)->AsVisualObject()->GetPosition()->SetPoint({40, 30});
+       }},
+      {"width", Making<TkoEllipse>(), [](TkoVisualObject& O) { O.SetWidth(50); }},
+  };
+  for (const TChangeCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // Changed after a paint with a shadow.
+    TCairoScene Changed;
+    TkoVisualObject* Object = C.Make(Changed);
+    Changed.AddEffect<TkoShadowEffect>(Object)->SetDistance(6);
+    Changed.Paint();
+    const std::vector<std::uint32_t> Before = Changed.Pixels();
+    C.Change(*Object);
+    Changed.Paint();
+    Changed.Render("changed_" + FileName(C.Name));
+    // Built with the final values.
+    TCairoScene Fresh;
+    TkoVisualObject* Same = C.Make(Fresh);
+    C.Change(*Same);
+    Fresh.AddEffect<TkoShadowEffect>(Same)->SetDistance(6);
+    Fresh.Paint();
+    Fresh.Render("fresh_" + FileName(C.Name));
+
+    EXPECT_NE(DifferingPixels(Before, Fresh.Pixels()), 0) << "the change shows nothing";
+    EXPECT_EQ(DifferingPixels(Changed.Pixels(), Fresh.Pixels()), 0);
+  }
+}
+
+// --- several effects ---
+
+TEST(EffectPictures, EachEffectKeepsItsOwnPicture) {
+  TCairoScene Scene;
+  auto* Block = Scene.Add<TkoRectangle>({40, 30, 100, 80});
+  Block->GetFill()->SetSolidColor(0xFF3070C0u);
+  Block->GetScale()->SetPoint({1.5f, 0.75f});  // uneven
+  Scene.AddEffect<TkoShadowEffect>(Block)->SetDistance(10);
+  Scene.AddEffect<TkoGlowEffect>(Block);
+  Scene.Paint();
+  const std::vector<std::uint32_t> First = Scene.Pixels();
+  Scene.Render("shadow_and_glow");
+  // The second paint draws the cached pictures.
+  Scene.Paint();
+  EXPECT_EQ(DifferingPixels(Scene.Pixels(), First), 0);
+  // Below right of the block lies the shadow (dark), not a shifted copy of the gold glow.
+  const std::uint32_t Shadow = Scene.Pixel(40 + 90 + 6, 30 + 37 + 6);
+  EXPECT_GT(Shadow >> 24, 0u);
+  EXPECT_EQ((Shadow >> 16) & 0xFFu, (Shadow >> 8) & 0xFFu) << "grey, not gold";
+}
+
+// --- visual brushes ---
+
+TEST(VisualBrush, ShowsItsObjectInTheProgram) {
+  TCairoScene Scene;
+  // The brush's object: a red ellipse that is not itself in the tree painted.
+  TCairoScene Source;
+  auto* Ellipse = Source.Add<TkoEllipse>({0, 0, 20, 20});
+  Ellipse->GetFill()->SetSolidColor(0xFFFF0000u);
+  Ellipse->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+
+  auto* Filled = Scene.Add<TkoRectangle>({20, 20, 100, 60});
+  Filled->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  Filled->GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
+  Filled->GetFill()->GetVisual()->SetVisualObject(Ellipse);
+  Scene.Paint();
+  Scene.Render("visual_brush");
+  // The ellipse stretched over the rectangle: red in the middle, nothing in the corners.
+  EXPECT_EQ(Scene.Pixel(60, 40), 0xFFFF0000u);
+  EXPECT_EQ(Scene.Pixel(22, 22), 0u);
+  // The object is back as it was.
+  EXPECT_EQ(Ellipse->GetOpacity(), 1);
+  EXPECT_EQ(Ellipse->GetPosition()->GetPoint(), (TkoPoint{0, 0}));
+  Filled->GetFill()->GetVisual()->SetVisualObject(nullptr);
+}
+
+TEST(VisualBrush, PaintsAtTheOpacityItIsFilledWith) {
+  TCairoScene Scene;
+  TCairoScene Source;
+  auto* Block = Source.Add<TkoRectangle>({0, 0, 10, 10});
+  Block->GetFill()->SetSolidColor(0xFFFF0000u);
+  Block->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  auto* Filled = Scene.Add<TkoRectangle>({0, 0, 40, 40});
+  Filled->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  Filled->GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
+  Filled->GetFill()->GetVisual()->SetVisualObject(Block);
+  Filled->SetOpacity(0.5f);
+  Scene.Paint();
+  EXPECT_NEAR(static_cast<int>(Scene.Pixel(20, 20) >> 24), 128, 1);
+  EXPECT_EQ(Block->GetOpacity(), 1);
+  Filled->GetFill()->GetVisual()->SetVisualObject(nullptr);
+}
+
+}  // namespace
+}  // namespace ko
