@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/popup_window.h"
+
 namespace ko {
 
 namespace {
@@ -34,6 +36,7 @@ TkoApplication::TkoApplication() {
   if (!StartGtk()) throw EPlatformError("Can't open the X11 display");
   Current = this;
   SetEventLoop(&Loop_);
+  InstallGtkPopupWindows();
 }
 
 TkoApplication::~TkoApplication() {
@@ -41,6 +44,7 @@ TkoApplication::~TkoApplication() {
     if (GSource* Source = g_main_context_find_source_by_id(nullptr, Entry.first)) g_source_destroy(Source);
   IdleHandlers_.clear();
   if (ko::GetEventLoop() == &Loop_) SetEventLoop(nullptr);
+  SetPopupWindowFactory(nullptr);
   if (Current == this) Current = nullptr;
 }
 
