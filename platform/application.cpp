@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/popup_window.h"
+#include "platform/services.h"
 
 namespace ko {
 
@@ -37,6 +38,8 @@ TkoApplication::TkoApplication() {
   Current = this;
   SetEventLoop(&Loop_);
   InstallGtkPopupWindows();
+  Services_ = std::make_unique<TkoGtkServices>();
+  SetPlatformServices(Services_.get());
 }
 
 TkoApplication::~TkoApplication() {
@@ -45,6 +48,7 @@ TkoApplication::~TkoApplication() {
   IdleHandlers_.clear();
   if (ko::GetEventLoop() == &Loop_) SetEventLoop(nullptr);
   SetPopupWindowFactory(nullptr);
+  if (GetPlatformServices() == Services_.get()) SetPlatformServices(nullptr);
   if (Current == this) Current = nullptr;
 }
 

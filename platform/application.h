@@ -15,6 +15,8 @@
 
 namespace ko {
 
+class TkoPlatformServices;
+
 // The platform cannot give what was asked (no display, no window system service).
 class EPlatformError : public EKoError {
  public:
@@ -61,6 +63,7 @@ class TkoApplication {
   static int OnIdle(void* Data);
 
   TkoGlibEventLoop Loop_;
+  std::unique_ptr<TkoPlatformServices> Services_;
   std::string Title_;
   bool Terminated_ = false;
   int NestedLoops_ = 0;
