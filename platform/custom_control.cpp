@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include "platform/custom_control.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "platform/cursors.h"
+#include "platform/keys.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+
+namespace {
+
+TkoMouseButton ButtonOf(unsigned Button) {
+  if (Button == 3) return TkoMouseButton::mbRight;
+  if (Button == 2) return TkoMouseButton::mbMiddle;
+  return TkoMouseButton::mbLeft;
+}
+
+}  // namespace
+
+TkoCustomControl::TkoCustomControl() : Widget_(gtk_drawing_area_new()) {
+  g_object_ref_sink(Widget_);
+  gtk_widget_set_can_focus(Widget_, TRUE);
+  gtk_widget_add_events(Widget_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                                     GDK_KEY_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
+  gtk_widget_set_has_tooltip(Widget_, TRUE);
+  g_signal_connect(Widget_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(Widget_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(Widget_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(Widget_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(Widget_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(Widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(Widget_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(Widget_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+  g_signal_connect(Widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(Widget_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+  g_signal_connect(Widget_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+  g_signal_connect(Widget_, "destroy", G_CALLBACK(OnDestroy), this);
+  g_signal_connect(Widget_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+}
+
+TkoCustomControl::~TkoCustomControl() {
+  if (PressEvent_) gdk_event_free(PressEvent_);
+  if (!Widget_) return;
+  GtkWidget* Widget = Widget_;
+  g_signal_handlers_disconnect_by_data(Widget, this);
+  Widget_ = nullptr;
+  gtk_widget_destroy(Widget);
+  g_object_unref(Widget);
+}
+
+void TkoCustomControl::OnDestroy(GtkWidget* Widget, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  g_signal_handlers_disconnect_by_data(Widget, Self);
+  Self->Widget_ = nullptr;
+  g_object_unref(Widget);
+}
+
+int32_t TkoCustomControl::GetClientWidth() const { return Width_; }
+int32_t TkoCustomControl::GetClientHeight() const { return Height_; }
+
+void TkoCustomControl::SetCursor(TkoCursor Cursor) {
+  if (Cursor == Cursor_ || !Widget_) return;
+  Cursor_ = Cursor;
+  GdkWindow* Window = gtk_widget_get_window(Widget_);
+  if (!Window) return;
+  const char* Name = CursorName(Cursor);
+  GdkCursor* Native = Name ? gdk_cursor_new_from_name(gdk_window_get_display(Window), Name) : nullptr;
+  gdk_window_set_cursor(Window, Native);
+  if (Native) g_object_unref(Native);
+}
+
+void TkoCustomControl::SetFocus() {
+  if (Widget_) gtk_widget_grab_focus(Widget_);
+}
+
+bool TkoCustomControl::GetFocused() const { return Widget_ && gtk_widget_has_focus(Widget_); }
+
+void TkoCustomControl::Paint(cairo_t*, const std::vector<TkoIntRect>&) {}
+
+int TkoCustomControl::OnDraw(GtkWidget*, cairo_t* Context, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  std::vector<TkoIntRect> Region;
+  cairo_rectangle_list_t* List = cairo_copy_clip_rectangle_list(Context);
+  if (List->status == CAIRO_STATUS_SUCCESS) {
+    for (int I = 0; I < List->num_rectangles; ++I) {
+      const cairo_rectangle_t& R = List->rectangles[I];
+      Region.push_back(MakeIntRect(static_cast<int32_t>(std::floor(R.x)), static_cast<int32_t>(std::floor(R.y)),
+                                   static_cast<int32_t>(std::ceil(R.x + R.width)),
+                                   static_cast<int32_t>(std::ceil(R.y + R.height))));
+    }
+  } else {
+    Region.push_back(MakeIntRect(0, 0, Self->Width_, Self->Height_));
+  }
+  cairo_rectangle_list_destroy(List);
+  Self->Paint(Context, Region);
+  return TRUE;
+}
+
+int TkoCustomControl::OnButtonPress(GtkWidget*, GdkEvent* Event, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  const GdkEventButton& E = Event->button;
+  // The third press of a triple click carries nothing new.
+  if (E.type == GDK_3BUTTON_PRESS) return TRUE;
+  if (Self->PressEvent_) gdk_event_free(Self->PressEvent_);
+  Self->PressEvent_ = gdk_event_copy(Event);
+  TkoShiftState Shift = ShiftFromModifiers(E.state);
+  if (E.type == GDK_2BUTTON_PRESS) Shift.Include(TkoShift::ssDouble);
+  Self->MouseDown(ButtonOf(E.button), Shift, static_cast<float>(E.x), static_cast<float>(E.y));
+  return TRUE;
+}
+
+int TkoCustomControl::OnButtonRelease(GtkWidget*, GdkEvent* Event, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  const GdkEventButton& E = Event->button;
+  if (Self->PressEvent_) {
+    gdk_event_free(Self->PressEvent_);
+    Self->PressEvent_ = nullptr;
+  }
+  Self->MouseUp(ButtonOf(E.button), ShiftFromModifiers(E.state), static_cast<float>(E.x), static_cast<float>(E.y));
+  return TRUE;
+}
+
+int TkoCustomControl::OnMotion(GtkWidget*, GdkEvent* Event, void* Data) {
+  const GdkEventMotion& E = Event->motion;
+  static_cast<TkoCustomControl*>(Data)->MouseMove(ShiftFromModifiers(E.state), static_cast<float>(E.x),
+                                                  static_cast<float>(E.y));
+  return TRUE;
+}
+
+int TkoCustomControl::OnScroll(GtkWidget*, GdkEvent* Event, void* Data) {
+  const GdkEventScroll& E = Event->scroll;
+  int32_t Delta = 0;
+  if (E.direction == GDK_SCROLL_UP)
+    Delta = WheelDeltaStep;
+  else if (E.direction == GDK_SCROLL_DOWN)
+    Delta = -WheelDeltaStep;
+  else if (E.direction == GDK_SCROLL_SMOOTH)
+    Delta = static_cast<int32_t>(std::lround(-E.delta_y * WheelDeltaStep));
+  if (Delta != 0)
+    static_cast<TkoCustomControl*>(Data)->MouseWheel(ShiftFromModifiers(E.state), Delta, static_cast<float>(E.x),
+                                                     static_cast<float>(E.y));
+  return TRUE;
+}
+
+int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
+  // A leave caused by a grab (the pressed button) is no leave for hover.
+  if (Event->crossing.mode == GDK_CROSSING_NORMAL) static_cast<TkoCustomControl*>(Data)->MouseLeave();
+  return FALSE;
+}
+
+int TkoCustomControl::OnKeyPress(GtkWidget*, GdkEvent* Event, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  const GdkEventKey& E = Event->key;
+  uint16_t Key = KeyCodeFromKeyval(E.keyval);
+  const std::string Text = KeyPressText(E.keyval, E.state);
+  if (Key != 0) Self->KeyDown(Key, ShiftFromModifiers(E.state));
+  // A key the handlers consumed types nothing, like Tab moving the focus.
+  if (!Text.empty() && (Key != 0 || KeyCodeFromKeyval(E.keyval) == 0)) Self->KeyPress(Text);
+  return TRUE;
+}
+
+int TkoCustomControl::OnKeyRelease(GtkWidget*, GdkEvent* Event, void* Data) {
+  const GdkEventKey& E = Event->key;
+  uint16_t Key = KeyCodeFromKeyval(E.keyval);
+  if (Key != 0) static_cast<TkoCustomControl*>(Data)->KeyUp(Key, ShiftFromModifiers(E.state));
+  return TRUE;
+}
+
+int TkoCustomControl::OnFocusIn(GtkWidget*, GdkEvent*, void* Data) {
+  static_cast<TkoCustomControl*>(Data)->FocusChanged(true);
+  return FALSE;
+}
+
+int TkoCustomControl::OnFocusOut(GtkWidget*, GdkEvent*, void* Data) {
+  static_cast<TkoCustomControl*>(Data)->FocusChanged(false);
+  return FALSE;
+}
+
+void TkoCustomControl::OnSizeAllocate(GtkWidget*, void* Allocation, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  const auto* A = static_cast<GtkAllocation*>(Allocation);
+  if (A->width == Self->Width_ && A->height == Self->Height_) return;
+  Self->Width_ = A->width;
+  Self->Height_ = A->height;
+  Self->Resized(A->width, A->height);
+}
+
+int TkoCustomControl::OnQueryTooltip(GtkWidget*, int X, int Y, int Keyboard, void* Tooltip, void* Data) {
+  if (Keyboard) return FALSE;
+  const std::u16string Hint =
+      static_cast<TkoCustomControl*>(Data)->HintAt(MakePoint(static_cast<float>(X), static_cast<float>(Y)));
+  if (Hint.empty()) return FALSE;
+  gtk_tooltip_set_text(static_cast<GtkTooltip*>(Tooltip), WideToUtf8(Hint).c_str());
+  return TRUE;
+}
+
+}  // namespace ko

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "platform/form.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/application.h"
+#include "platform/custom_control.h"
+
+namespace ko {
+
+namespace {
+constexpr const char* FormKey = "ko-form";
+}
+
+TkoForm::TkoForm() : Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+  // A reference of our own: the window system may destroy the window before the form.
+  g_object_ref_sink(Window_);
+  g_object_set_data(G_OBJECT(Window_), FormKey, this);
+  g_signal_connect(Window_, "destroy", G_CALLBACK(OnDestroySignal), this);
+  g_signal_connect(Window_, "delete-event", G_CALLBACK(OnDeleteSignal), this);
+  g_signal_connect(Window_, "focus-out-event", G_CALLBACK(OnFocusOutSignal), this);
+  g_signal_connect(Window_, "focus-in-event", G_CALLBACK(OnFocusInSignal), this);
+  gtk_window_set_default_size(GTK_WINDOW(Window_), 100, 100);
+}
+
+TkoForm::~TkoForm() {
+  *Alive_ = false;
+  if (!Window_) return;
+  GtkWidget* Window = Window_;
+  g_signal_handlers_disconnect_by_data(Window, this);
+  g_object_set_data(G_OBJECT(Window), FormKey, nullptr);
+  Window_ = nullptr;
+  gtk_widget_destroy(Window);
+  g_object_unref(Window);
+}
+
+TkoForm* TkoForm::FromWidget(GtkWidget* Widget) {
+  if (!Widget) return nullptr;
+  GtkWidget* Top = gtk_widget_get_toplevel(Widget);
+  return Top ? static_cast<TkoForm*>(g_object_get_data(G_OBJECT(Top), FormKey)) : nullptr;
+}
+
+void TkoForm::OnDestroySignal(GtkWidget*, void* Data) {
+  auto* Self = static_cast<TkoForm*>(Data);
+  // Forget the window; the extra reference is ours to drop.
+  GtkWidget* Window = Self->Window_;
+  Self->Window_ = nullptr;
+  if (Window) {
+    g_signal_handlers_disconnect_by_data(Window, Self);
+    g_object_unref(Window);
+  }
+}
+
+int TkoForm::OnDeleteSignal(GtkWidget*, void*, void* Data) {
+  static_cast<TkoForm*>(Data)->Close();
+  return TRUE;  // the form decides; the window is not destroyed by GTK
+}
+
+int TkoForm::OnFocusOutSignal(GtkWidget*, void*, void* Data) {
+  auto* Self = static_cast<TkoForm*>(Data);
+  if (Self->OnDeactivate) Self->OnDeactivate();
+  return FALSE;
+}
+
+int TkoForm::OnFocusInSignal(GtkWidget*, void*, void* Data) {
+  auto* Self = static_cast<TkoForm*>(Data);
+  if (Self->OnActivate) Self->OnActivate();
+  return FALSE;
+}
+
+void TkoForm::SetCaption(const std::string& Value) {
+  if (Window_) gtk_window_set_title(GTK_WINDOW(Window_), Value.c_str());
+}
+
+void TkoForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+  if (!Window_) return;
+  gtk_window_move(GTK_WINDOW(Window_), Left, Top);
+  if (Width > 0 && Height > 0) {
+    gtk_window_set_default_size(GTK_WINDOW(Window_), Width, Height);
+    gtk_window_resize(GTK_WINDOW(Window_), Width, Height);
+  }
+}
+
+TkoIntRect TkoForm::GetBounds() const {
+  if (!Window_) return {};
+  int X = 0, Y = 0, W = 0, H = 0;
+  gtk_window_get_position(GTK_WINDOW(Window_), &X, &Y);
+  gtk_window_get_size(GTK_WINDOW(Window_), &W, &H);
+  return MakeIntRect(X, Y, X + W, Y + H);
+}
+
+void TkoForm::SetBorderStyle(TkoBorderStyle Value) {
+  if (!Window_) return;
+  gtk_window_set_decorated(GTK_WINDOW(Window_), Value != TkoBorderStyle::bsNone);
+  gtk_window_set_resizable(GTK_WINDOW(Window_), Value != TkoBorderStyle::bsDialog);
+}
+
+void TkoForm::SetStayOnTop(bool Value) {
+  if (Window_) gtk_window_set_keep_above(GTK_WINDOW(Window_), Value);
+}
+
+bool TkoForm::SetTransparent(bool Value) {
+  if (!Window_) return false;
+  GdkScreen* Screen = gtk_widget_get_screen(Window_);
+  GdkVisual* Visual = Value ? gdk_screen_get_rgba_visual(Screen) : nullptr;
+  const bool Composited = Value && Visual && gdk_screen_is_composited(Screen);
+  // Without a compositing manager the alpha would show as garbage: stay opaque.
+  gtk_widget_set_visual(Window_, Composited ? Visual : gdk_screen_get_system_visual(Screen));
+  gtk_widget_set_app_paintable(Window_, Composited);
+  Transparent_ = Composited;
+  return Composited;
+}
+
+void TkoForm::SetControl(TkoCustomControl* Control) {
+  if (!Window_) return;
+  if (GtkWidget* Old = gtk_bin_get_child(GTK_BIN(Window_))) gtk_container_remove(GTK_CONTAINER(Window_), Old);
+  if (Control) gtk_container_add(GTK_CONTAINER(Window_), Control->GetHandle());
+}
+
+void TkoForm::Show() {
+  if (!Window_) return;
+  gtk_widget_show_all(Window_);
+  gtk_window_present(GTK_WINDOW(Window_));
+}
+
+void TkoForm::Hide() {
+  if (Window_) gtk_widget_hide(Window_);
+}
+
+bool TkoForm::GetVisible() const { return Window_ && gtk_widget_get_visible(Window_); }
+
+void TkoForm::Close() {
+  const std::shared_ptr<bool> Alive = Alive_;
+  if (OnClose) OnClose();
+  if (!*Alive) return;
+  if (InModalLoop_ && ModalResult_ == mrNone) ModalResult_ = mrCancel;
+  Hide();
+}
+
+int TkoForm::ShowModal() {
+  const std::shared_ptr<bool> Alive = Alive_;
+  ModalResult_ = mrNone;
+  Show();
+  if (Window_) gtk_window_set_modal(GTK_WINDOW(Window_), TRUE);
+  InModalLoop_ = true;
+  TkoApplication* App = TkoApplication::Instance();
+  // The loop asks after every event whether the form, its window and its visibility remain.
+  auto Done = [&] { return !*Alive || !Window_ || ModalResult_ != mrNone || !gtk_widget_get_visible(Window_); };
+  if (App)
+    App->RunNestedLoop(Done);
+  else
+    while (!Done()) g_main_context_iteration(nullptr, TRUE);
+  if (!*Alive) return mrCancel;
+  InModalLoop_ = false;
+  if (Window_) {
+    gtk_window_set_modal(GTK_WINDOW(Window_), FALSE);
+    Hide();
+  }
+  return ModalResult_ == mrNone ? mrCancel : ModalResult_;
+}
+
+}  // namespace ko

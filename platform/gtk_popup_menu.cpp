@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "platform/gtk_popup_menu.h"
+
+#include <gtk/gtk.h>
+
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+
+TkoGtkPopupMenu::TkoGtkPopupMenu(TkoComponent* Owner) : TkoPopupMenu(Owner) {}
+
+void TkoGtkPopupMenu::AddItem(std::u16string Caption, std::function<void()> OnClick) {
+  Items_.push_back({std::move(Caption), std::move(OnClick)});
+}
+
+void TkoGtkPopupMenu::BeforeDestruction() {
+  if (Menu_) {
+    GtkWidget* Menu = Menu_;
+    Menu_ = nullptr;
+    g_signal_handlers_disconnect_by_data(Menu, this);
+    gtk_widget_destroy(Menu);
+  }
+  TkoPopupMenu::BeforeDestruction();
+}
+
+void TkoGtkPopupMenu::Popup(int32_t X, int32_t Y) {
+  if (Menu_) gtk_widget_destroy(Menu_);
+  Menu_ = gtk_menu_new();
+  const std::shared_ptr<const bool> Alive = AliveToken();
+  for (size_t I = 0; I < Items_.size(); ++I) {
+    GtkWidget* Item = Items_[I].Caption == u"-"
+                          ? gtk_separator_menu_item_new()
+                          : gtk_menu_item_new_with_mnemonic(WideToUtf8(Items_[I].Caption).c_str());
+    g_object_set_data(G_OBJECT(Item), "ko-index", GSIZE_TO_POINTER(I + 1));
+    g_signal_connect(Item, "activate", G_CALLBACK(+[](GtkWidget* Widget, gpointer Data) {
+                       auto* Self = static_cast<TkoGtkPopupMenu*>(Data);
+                       const size_t Index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(Widget), "ko-index")) - 1;
+                       if (Index >= Self->Items_.size() || !Self->Items_[Index].OnClick) return;
+                       // After the menu has closed: the handler may free this menu.
+                       auto Handler = Self->Items_[Index].OnClick;
+                       g_idle_add_full(
+                           G_PRIORITY_DEFAULT,
+                           +[](gpointer P) {
+                             (*static_cast<std::function<void()>*>(P))();
+                             return G_SOURCE_REMOVE;
+                           },
+                           new std::function<void()>(std::move(Handler)),
+                           +[](gpointer P) { delete static_cast<std::function<void()>*>(P); });
+                     }),
+                     this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(Menu_), Item);
+  }
+  gtk_widget_show_all(Menu_);
+  const GdkRectangle At = {X, Y, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(Menu_), gdk_get_default_root_window(), &At, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, nullptr);
+}
+
+}  // namespace ko

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: MIT
+#include "platform/scene_control.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/form.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+
+namespace {
+
+constexpr const char* ObjectTarget = "application/x-zentaro-object";
+enum : unsigned { InfoObject = 1, InfoUris = 2, InfoText = 3 };
+
+GtkTargetEntry DropTargets[] = {
+    {const_cast<char*>(ObjectTarget), GTK_TARGET_SAME_APP, InfoObject},
+    {const_cast<char*>("text/uri-list"), 0, InfoUris},
+    {const_cast<char*>("text/plain;charset=utf-8"), 0, InfoText},
+    {const_cast<char*>("UTF8_STRING"), 0, InfoText},
+    {const_cast<char*>("text/plain"), 0, InfoText},
+};
+
+// Copy as well as link: file managers offer either.
+GdkDragAction DropAction(GdkDragContext* Context) {
+  const GdkDragAction Actions = gdk_drag_context_get_actions(Context);
+  if (Actions & GDK_ACTION_COPY) return GDK_ACTION_COPY;
+  if (Actions & GDK_ACTION_LINK) return GDK_ACTION_LINK;
+  return gdk_drag_context_get_suggested_action(Context);
+}
+
+bool IsObjectDrag(GtkWidget* Widget, GdkDragContext* Context) {
+  if (!gtk_drag_get_source_widget(Context) || !TkoCustomScene::GetDraggedObject()) return false;
+  return gtk_drag_dest_find_target(Widget, Context, nullptr) == gdk_atom_intern_static_string(ObjectTarget);
+}
+
+std::u16string PathToWide(const char* Path) {
+  if (g_utf8_validate(Path, -1, nullptr)) return Utf8ToWide(Path);
+  gchar* Display = g_filename_display_name(Path);
+  std::u16string Result = Utf8ToWide(Display);
+  g_free(Display);
+  return Result;
+}
+
+// A surface over the buffer's pixels: the buffer's premultiplied ARGB is Cairo's ARGB32.
+cairo_surface_t* BufferSurface(const TkoBitmap& Buffer) {
+  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(Buffer.GetBits())),
+                                             CAIRO_FORMAT_ARGB32, Buffer.GetWidth(), Buffer.GetHeight(),
+                                             Buffer.GetWidth() * 4);
+}
+
+}  // namespace
+
+TkoDropData ReadSelectionDropData(GtkSelectionData* Selection) {
+  TkoDropData Data;
+  if (gchar** Uris = gtk_selection_data_get_uris(Selection)) {
+    for (gchar** Uri = Uris; *Uri; ++Uri) {
+      if (gchar* Path = g_filename_from_uri(*Uri, nullptr, nullptr)) {
+        Data.Files.push_back(PathToWide(Path));
+        g_free(Path);
+      } else {
+        Data.Files.push_back(Utf8ToWide(*Uri));
+      }
+    }
+    g_strfreev(Uris);
+    if (!Data.Files.empty()) return Data;
+  }
+  if (guchar* Text = gtk_selection_data_get_text(Selection)) {
+    Data.Text = Utf8ToWide(reinterpret_cast<const char*>(Text));
+    g_free(Text);
+  }
+  return Data;
+}
+
+TkoSceneControl::TkoSceneControl(TkoCustomScene* Scene) : Scene_(Scene) {
+  GtkWidget* Widget = GetHandle();
+  gtk_drag_dest_set(Widget, static_cast<GtkDestDefaults>(0), DropTargets, G_N_ELEMENTS(DropTargets),
+                    static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK | GDK_ACTION_MOVE));
+  g_signal_connect(Widget, "drag-motion", G_CALLBACK(OnDragMotion), this);
+  g_signal_connect(Widget, "drag-leave", G_CALLBACK(OnDragLeave), this);
+  g_signal_connect(Widget, "drag-drop", G_CALLBACK(OnDragDrop), this);
+  g_signal_connect(Widget, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
+  g_signal_connect(Widget, "drag-data-get", G_CALLBACK(OnDragDataGet), this);
+  g_signal_connect(Widget, "drag-end", G_CALLBACK(OnDragEnd), this);
+  if (Scene) Scene->SetWindow(this);
+}
+
+TkoSceneControl::~TkoSceneControl() {
+  *Alive_ = false;
+  if (RedrawSource_) g_source_remove(RedrawSource_);
+  if (LeaveSource_) g_source_remove(LeaveSource_);
+  if (TkoCustomScene* Scene = LiveScene(); Scene && Scene->GetWindow() == this) Scene->SetWindow(nullptr);
+}
+
+TkoCustomScene* TkoSceneControl::LiveScene() const {
+  TkoCustomScene* Scene = Scene_.get();
+  return Scene && Scene->GetWindow() == this ? Scene : nullptr;
+}
+
+// --- repaint ---
+
+void TkoSceneControl::Invalidate(const TkoIntRect& R) {
+  if (GtkWidget* Widget = GetHandle())
+    gtk_widget_queue_draw_area(Widget, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+}
+
+void TkoSceneControl::PostRedraw() {
+  if (RedrawSource_ == 0) RedrawSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnRedrawIdle, this, nullptr);
+}
+
+int TkoSceneControl::OnRedrawIdle(void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  Self->RedrawSource_ = 0;
+  if (TkoCustomScene* Scene = Self->LiveScene()) Scene->Redraw();
+  return G_SOURCE_REMOVE;
+}
+
+void TkoSceneControl::Paint(cairo_t* Context, const std::vector<TkoIntRect>& Region) {
+  TkoCustomScene* Scene = LiveScene();
+  if (!Scene) return;
+  ++PaintCount_;
+  LastRegion_ = Region;
+  if (Scene->IsLayered()) {
+    // The whole buffer with its alpha; over black where the window cannot be translucent.
+    const TkoBitmap& Buffer = Scene->GetBackBuffer();
+    if (Buffer.IsEmpty()) return;
+    const TkoForm* Form = TkoForm::FromWidget(GetHandle());
+    cairo_save(Context);
+    if (Form && Form->GetTransparent()) {
+      cairo_set_operator(Context, CAIRO_OPERATOR_SOURCE);
+    } else {
+      cairo_set_source_rgb(Context, 0, 0, 0);
+      cairo_paint(Context);
+    }
+    cairo_surface_t* Surface = BufferSurface(Buffer);
+    cairo_set_source_surface(Context, Surface, 0, 0);
+    cairo_paint(Context);
+    cairo_surface_destroy(Surface);
+    cairo_restore(Context);
+    return;
+  }
+  PaintContext_ = Context;
+  const std::shared_ptr<bool> Alive = Alive_;
+  Scene->Paint(Region);
+  if (*Alive) PaintContext_ = nullptr;
+}
+
+void TkoSceneControl::FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) {
+  if (!PaintContext_ || Buffer.IsEmpty()) return;
+  ++FlushCount_;
+  cairo_surface_t* Surface = BufferSurface(Buffer);
+  cairo_save(PaintContext_);
+  cairo_rectangle(PaintContext_, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+  cairo_clip(PaintContext_);
+  cairo_set_operator(PaintContext_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(PaintContext_, Surface, 0, 0);
+  cairo_paint(PaintContext_);
+  cairo_restore(PaintContext_);
+  cairo_surface_destroy(Surface);
+}
+
+void TkoSceneControl::UpdateLayered(const TkoBitmap& Buffer) {
+  GtkWidget* Widget = GetHandle();
+  if (!Widget) return;
+  ApplyInputShape(Buffer);
+  gtk_widget_queue_draw(Widget);
+}
+
+void TkoSceneControl::ApplyInputShape(const TkoBitmap& Buffer) {
+  const TkoForm* Form = TkoForm::FromWidget(GetHandle());
+  if (!Form || !Form->GetTransparent() || Buffer.IsEmpty()) return;
+  // Clicks pass through where the form shows nothing.
+  cairo_surface_t* Surface = BufferSurface(Buffer);
+  cairo_region_t* Region = gdk_cairo_region_create_from_surface(Surface);
+  gtk_widget_input_shape_combine_region(Form->GetHandle(), Region);
+  cairo_region_destroy(Region);
+  cairo_surface_destroy(Surface);
+}
+
+bool TkoSceneControl::ParentIsForm() const {
+  GtkWidget* Widget = GetHandle();
+  GtkWidget* Parent = Widget ? gtk_widget_get_parent(Widget) : nullptr;
+  return Parent && GTK_IS_WINDOW(Parent);
+}
+
+TkoPoint TkoSceneControl::ClientToScreen(const TkoPoint& P) const {
+  GtkWidget* Widget = GetHandle();
+  GdkWindow* Window = Widget ? gtk_widget_get_window(Widget) : nullptr;
+  if (!Window) return P;
+  int X = 0, Y = 0;
+  gdk_window_get_origin(Window, &X, &Y);
+  return MakePoint(P.X + static_cast<float>(X), P.Y + static_cast<float>(Y));
+}
+
+TkoPoint TkoSceneControl::ScreenToClient(const TkoPoint& P) const {
+  const TkoPoint Origin = ClientToScreen(MakePoint(0, 0));
+  return MakePoint(P.X - Origin.X, P.Y - Origin.Y);
+}
+
+TkoPoint TkoSceneControl::CursorPos() const {
+  GdkDisplay* Display = gdk_display_get_default();
+  if (!Display) return {};
+  int X = 0, Y = 0;
+  gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(Display)), nullptr, &X, &Y);
+  return MakePoint(static_cast<float>(X), static_cast<float>(Y));
+}
+
+bool TkoSceneControl::BeginFormMove() {
+  const GdkEvent* Press = GetPressEvent();
+  GtkWidget* Top = GetHandle() ? gtk_widget_get_toplevel(GetHandle()) : nullptr;
+  if (!Press || !Top || !GTK_IS_WINDOW(Top)) return false;
+  const GdkEventButton& E = Press->button;
+  gtk_window_begin_move_drag(GTK_WINDOW(Top), static_cast<int>(E.button), static_cast<int>(E.x_root),
+                             static_cast<int>(E.y_root), E.time);
+  return true;
+}
+
+bool TkoSceneControl::BeginFormResize() {
+  const GdkEvent* Press = GetPressEvent();
+  GtkWidget* Top = GetHandle() ? gtk_widget_get_toplevel(GetHandle()) : nullptr;
+  if (!Press || !Top || !GTK_IS_WINDOW(Top)) return false;
+  const GdkEventButton& E = Press->button;
+  gtk_window_begin_resize_drag(GTK_WINDOW(Top), GDK_WINDOW_EDGE_SOUTH_EAST, static_cast<int>(E.button),
+                               static_cast<int>(E.x_root), static_cast<int>(E.y_root), E.time);
+  return true;
+}
+
+bool TkoSceneControl::EndModalForm(int Result) {
+  TkoForm* Form = TkoForm::FromWidget(GetHandle());
+  if (!Form) return false;
+  Form->SetModalResult(Result);
+  return true;
+}
+
+// --- input ---
+
+void TkoSceneControl::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseDown(Button, Shift, X, Y);
+}
+
+void TkoSceneControl::MouseMove(TkoShiftState Shift, float X, float Y) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseMove(Shift, X, Y);
+}
+
+void TkoSceneControl::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseUp(Button, Shift, X, Y);
+}
+
+void TkoSceneControl::MouseWheel(TkoShiftState Shift, int32_t Delta, float, float) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseWheel(Shift, Delta);
+}
+
+void TkoSceneControl::MouseLeave() {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseExit();
+}
+
+void TkoSceneControl::KeyDown(uint16_t& Key, TkoShiftState Shift) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyDown(Key, Shift);
+}
+
+void TkoSceneControl::KeyUp(uint16_t& Key, TkoShiftState Shift) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyUp(Key, Shift);
+}
+
+void TkoSceneControl::KeyPress(const std::string& Text) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyPress(Text);
+}
+
+void TkoSceneControl::Resized(int32_t Width, int32_t Height) {
+  if (TkoCustomScene* Scene = LiveScene()) Scene->SetBounds(Width, Height);
+}
+
+std::u16string TkoSceneControl::HintAt(const TkoPoint& P) {
+  std::u16string Hint;
+  TkoIntRect Rect;
+  if (TkoCustomScene* Scene = LiveScene()) Scene->HintAt(P, Hint, Rect);
+  return Hint;
+}
+
+// --- drag and drop ---
+
+void TkoSceneControl::BeginObjectDrag() {
+  GtkWidget* Widget = GetHandle();
+  const GdkEvent* Press = GetPressEvent();
+  if (!Widget || !Press) {
+    TkoCustomScene::EndObjectDrag();
+    return;
+  }
+  static GtkTargetEntry Entry = {const_cast<char*>(ObjectTarget), GTK_TARGET_SAME_APP, InfoObject};
+  GtkTargetList* Targets = gtk_target_list_new(&Entry, 1);
+  gtk_drag_begin_with_coordinates(Widget, Targets, GDK_ACTION_MOVE, static_cast<int>(Press->button.button),
+                                  const_cast<GdkEvent*>(Press), static_cast<int>(Press->button.x),
+                                  static_cast<int>(Press->button.y));
+  gtk_target_list_unref(Targets);
+}
+
+void TkoSceneControl::OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, unsigned, unsigned,
+                                    void*) {
+  // The object itself travels in the process-wide drag state; the data only names it.
+  static const guchar Marker[] = "object";
+  gtk_selection_data_set(Selection, gtk_selection_data_get_target(Selection), 8, Marker, sizeof Marker - 1);
+}
+
+void TkoSceneControl::OnDragEnd(GtkWidget*, GdkDragContext*, void*) { TkoCustomScene::EndObjectDrag(); }
+
+void TkoSceneControl::EndExternalDrag() {
+  DragContext_ = nullptr;
+  DragDataRequested_ = false;
+  DragAccepted_ = false;
+  DropPending_ = false;
+}
+
+int TkoSceneControl::OnDragMotion(GtkWidget* Widget, GdkDragContext* Context, int X, int Y, unsigned Time, void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  TkoCustomScene* Scene = Self->LiveScene();
+  const TkoPoint P = MakePoint(static_cast<float>(X), static_cast<float>(Y));
+  if (!Scene) {
+    gdk_drag_status(Context, static_cast<GdkDragAction>(0), Time);
+    return TRUE;
+  }
+  if (IsObjectDrag(Widget, Context)) {
+    const bool Accept = Scene->SceneDragOver(P);
+    gdk_drag_status(Context, Accept ? GDK_ACTION_MOVE : static_cast<GdkDragAction>(0), Time);
+    return TRUE;
+  }
+  if (Self->LeaveSource_) {
+    g_source_remove(Self->LeaveSource_);
+    Self->LeaveSource_ = 0;
+    if (Self->DragContext_ != Context && Self->DragAccepted_) Scene->DragLeave();
+  }
+  if (Self->DragContext_ != Context) {
+    Self->EndExternalDrag();
+    Self->DragContext_ = Context;
+  }
+  Self->DragPoint_ = P;
+  if (!Self->DragDataRequested_) {
+    const GdkAtom Target = gtk_drag_dest_find_target(Widget, Context, nullptr);
+    if (Target == GDK_NONE) {
+      gdk_drag_status(Context, static_cast<GdkDragAction>(0), Time);
+      return TRUE;
+    }
+    Self->DragDataRequested_ = true;
+    // Answered when the data is there.
+    gtk_drag_get_data(Widget, Context, Target, Time);
+    return TRUE;
+  }
+  const bool Accept = Self->DragAccepted_ && Scene->DragOver(P);
+  gdk_drag_status(Context, Accept ? DropAction(Context) : static_cast<GdkDragAction>(0), Time);
+  return TRUE;
+}
+
+void TkoSceneControl::OnDragDataReceived(GtkWidget*, GdkDragContext* Context, int, int, GtkSelectionData* Selection,
+                                         unsigned Info, unsigned Time, void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  TkoCustomScene* Scene = Self->LiveScene();
+  if (Info == InfoObject || !Scene || Context != Self->DragContext_) return;
+  const std::shared_ptr<bool> Alive = Self->Alive_;
+  Self->DragAccepted_ = Scene->DragEnter(ReadSelectionDropData(Selection));
+  if (!*Alive) return;
+  const bool Accept = Self->DragAccepted_ && Scene->DragOver(Self->DragPoint_);
+  if (!*Alive) return;
+  if (Self->DropPending_) {
+    if (Accept) Scene->Drop(Self->DragPoint_);
+    if (!*Alive) return;
+    if (!Accept && Self->DragAccepted_) Scene->DragLeave();
+    gtk_drag_finish(Context, Accept, FALSE, Time);
+    if (*Alive) Self->EndExternalDrag();
+    return;
+  }
+  gdk_drag_status(Context, Accept ? DropAction(Context) : static_cast<GdkDragAction>(0), Time);
+}
+
+void TkoSceneControl::OnDragLeave(GtkWidget*, GdkDragContext*, unsigned, void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  // GTK announces a leave before every drop: the leave counts only when no drop follows.
+  if (Self->LeaveSource_ == 0) Self->LeaveSource_ = g_idle_add(OnLeaveIdle, Self);
+}
+
+int TkoSceneControl::OnLeaveIdle(void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  Self->LeaveSource_ = 0;
+  if (TkoCustomScene* Scene = Self->LiveScene(); Scene && Self->DragAccepted_ && !Self->DropPending_)
+    Scene->DragLeave();
+  if (!Self->DropPending_) Self->EndExternalDrag();
+  return G_SOURCE_REMOVE;
+}
+
+int TkoSceneControl::OnDragDrop(GtkWidget* Widget, GdkDragContext* Context, int X, int Y, unsigned Time, void* Data) {
+  auto* Self = static_cast<TkoSceneControl*>(Data);
+  if (Self->LeaveSource_) {
+    g_source_remove(Self->LeaveSource_);
+    Self->LeaveSource_ = 0;
+  }
+  TkoCustomScene* Scene = Self->LiveScene();
+  const TkoPoint P = MakePoint(static_cast<float>(X), static_cast<float>(Y));
+  if (!Scene) {
+    gtk_drag_finish(Context, FALSE, FALSE, Time);
+    return TRUE;
+  }
+  if (IsObjectDrag(Widget, Context)) {
+    Scene->SceneDragDrop(P);
+    gtk_drag_finish(Context, TRUE, FALSE, Time);
+    return TRUE;
+  }
+  Self->DragPoint_ = P;
+  if (Self->DragContext_ == Context && Self->DragAccepted_) {
+    const std::shared_ptr<bool> Alive = Self->Alive_;
+    Scene->DragOver(P);
+    if (*Alive) Scene->Drop(P);
+    if (!*Alive) return TRUE;
+    gtk_drag_finish(Context, TRUE, FALSE, Time);
+    Self->EndExternalDrag();
+    return TRUE;
+  }
+  // The data has not arrived yet: the drop happens when it does.
+  if (Self->DragContext_ != Context) {
+    Self->EndExternalDrag();
+    Self->DragContext_ = Context;
+  }
+  Self->DropPending_ = true;
+  if (!Self->DragDataRequested_) {
+    const GdkAtom Target = gtk_drag_dest_find_target(Widget, Context, nullptr);
+    if (Target == GDK_NONE) {
+      gtk_drag_finish(Context, FALSE, FALSE, Time);
+      Self->EndExternalDrag();
+      return TRUE;
+    }
+    Self->DragDataRequested_ = true;
+    gtk_drag_get_data(Widget, Context, Target, Time);
+  }
+  return TRUE;
+}
+
+}  // namespace ko

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// TkoSceneControl: the GTK window of a 2D scene host. It attaches itself to a
+// TkoCustomScene as its TkoHostWindow: window paints hand their clip rectangles to the
+// scene, which repaints them into its back buffer and has them copied here; a layered
+// scene's whole buffer is painted with its alpha (and shapes the input) when a
+// compositing manager runs, opaque otherwise. Mouse, wheel and keys go to the scene;
+// the form is moved and resized by the window system; drops of text/uri-list and text
+// from other programs, and drags of objects of this program, reach the scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/custom_control.h"
+#include "vector/host/scene/host_window.h"
+#include "vector/host/scene/scene.h"
+
+typedef struct _GdkDragContext GdkDragContext;
+typedef struct _GtkSelectionData GtkSelectionData;
+
+namespace ko {
+
+class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
+ public:
+  // Shows Scene (not owned); the control detaches itself when either goes first.
+  explicit TkoSceneControl(TkoCustomScene* Scene);
+  ~TkoSceneControl() override;
+
+  TkoCustomScene* GetScene() const { return Scene_.get(); }
+  // How many window paints reached the scene, and the rectangles of the last one.
+  int64_t GetPaintCount() const { return PaintCount_; }
+  const std::vector<TkoIntRect>& GetLastRegion() const { return LastRegion_; }
+  int64_t GetFlushCount() const { return FlushCount_; }
+
+  // --- TkoHostWindow ---
+  void Invalidate(const TkoIntRect& R) override;
+  void PostRedraw() override;
+  void FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) override;
+  void UpdateLayered(const TkoBitmap& Buffer) override;
+  bool ParentIsForm() const override;
+  TkoPoint ClientToScreen(const TkoPoint& P) const override;
+  TkoPoint ScreenToClient(const TkoPoint& P) const override;
+  TkoPoint CursorPos() const override;
+  void SetMouseCapture(bool Value) override { Captured_ = Value; }
+  bool HasMouseCapture() const override { return Captured_; }
+  void GrabFocus() override { SetFocus(); }
+  void SetCursor(TkoCursor Cursor) override { TkoCustomControl::SetCursor(Cursor); }
+  bool BeginFormMove() override;
+  bool BeginFormResize() override;
+  bool EndModalForm(int Result) override;
+  void BeginObjectDrag() override;
+
+ protected:
+  void Paint(cairo_t* Context, const std::vector<TkoIntRect>& Region) override;
+  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  void MouseMove(TkoShiftState Shift, float X, float Y) override;
+  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  void MouseWheel(TkoShiftState Shift, int32_t Delta, float X, float Y) override;
+  void MouseLeave() override;
+  void KeyDown(uint16_t& Key, TkoShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
+  void KeyPress(const std::string& Text) override;
+  void Resized(int32_t Width, int32_t Height) override;
+  std::u16string HintAt(const TkoPoint& P) override;
+
+ private:
+  static int OnRedrawIdle(void* Data);
+  static int OnDragMotion(GtkWidget*, GdkDragContext* Context, int X, int Y, unsigned Time, void* Data);
+  static void OnDragLeave(GtkWidget*, GdkDragContext* Context, unsigned Time, void* Data);
+  static int OnDragDrop(GtkWidget*, GdkDragContext* Context, int X, int Y, unsigned Time, void* Data);
+  static void OnDragDataReceived(GtkWidget*, GdkDragContext* Context, int X, int Y, GtkSelectionData* Selection,
+                                 unsigned Info, unsigned Time, void* Data);
+  static void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, unsigned, unsigned, void*);
+  static void OnDragEnd(GtkWidget*, GdkDragContext*, void* Data);
+  static int OnLeaveIdle(void* Data);
+  // The scene, or nullptr once it is gone (then the control only paints nothing).
+  TkoCustomScene* LiveScene() const;
+  void ApplyInputShape(const TkoBitmap& Buffer);
+  void EndExternalDrag();
+
+  TkoWeakPtr<TkoCustomScene> Scene_;
+  cairo_t* PaintContext_ = nullptr;  // during a paint only
+  bool Captured_ = false;
+  unsigned RedrawSource_ = 0;
+  unsigned LeaveSource_ = 0;
+  int64_t PaintCount_ = 0;
+  int64_t FlushCount_ = 0;
+  std::vector<TkoIntRect> LastRegion_;
+  // The drag from another program over this control: its data arrives after the first
+  // motion, which is answered once it has.
+  GdkDragContext* DragContext_ = nullptr;
+  bool DragDataRequested_ = false;
+  bool DragAccepted_ = false;  // the scene took the drag (DragEnter)
+  bool DropPending_ = false;   // dropped before the data arrived
+  TkoPoint DragPoint_{};
+  std::shared_ptr<bool> Alive_ = std::make_shared<bool>(true);
+};
+
+// Reads the file names of a text/uri-list (full local paths, any length) or else the
+// text of a drop. Non-local URIs are passed on as they are.
+TkoDropData ReadSelectionDropData(GtkSelectionData* Selection);
+
+}  // namespace ko

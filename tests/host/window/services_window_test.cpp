@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The desktop services on a real X server: the clipboard, message and input boxes
+// answered with real keys, and a pop-up menu item chosen with a real click.
+#include <gtk/gtk.h>
+
+#include "platform/gtk_popup_menu.h"
+#include "tests/host/window/window_test_support.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/scene/platform_services.h"
+
+namespace ko::window_test {
+namespace {
+
+using ServicesTest = WindowFixture;
+
+TEST_F(ServicesTest, TheClipboardKeepsTextAndPictures) {
+  TkoPlatformServices& Services = *GetPlatformServices();
+  Services.SetClipboardText(u"caf\u00E9 \U0001F600");
+  EXPECT_EQ(Services.GetClipboardText(), u"caf\u00E9 \U0001F600");
+  TkoBitmap Picture(3, 2);
+  Picture.GetScanline(0)[0] = 0xFFFF0000u;
+  Picture.GetScanline(1)[2] = 0x80000080u;  // half-transparent blue, premultiplied
+  Services.SetClipboardPicture(Picture);
+  TkoBitmap Back;
+  ASSERT_TRUE(Services.GetClipboardPicture(Back));
+  ASSERT_EQ(Back.GetWidth(), 3);
+  ASSERT_EQ(Back.GetHeight(), 2);
+  EXPECT_EQ(Back.GetScanline(0)[0], 0xFFFF0000u);
+  EXPECT_EQ(Back.GetScanline(1)[2], 0x80000080u);
+  EXPECT_EQ(Back.GetScanline(0)[1], 0u);
+}
+
+// Runs the xdotool commands once the loop runs the dialog.
+void AnswerLater(std::vector<std::vector<std::string>> Commands) {
+  auto* Copy = new std::vector<std::vector<std::string>>(std::move(Commands));
+  g_timeout_add(
+      400,
+      +[](gpointer Data) {
+        auto* C = static_cast<std::vector<std::vector<std::string>>*>(Data);
+        for (const auto& Command : *C) Xdotool(Command);
+        delete C;
+        return G_SOURCE_REMOVE;
+      },
+      Copy);
+}
+
+TEST_F(ServicesTest, AMessageBoxAnswersWithTheButtonPressed) {
+  AnswerLater({{"key", "Return"}});
+  EXPECT_EQ(GetPlatformServices()->MessageBox(u"Save the changes?", u"Zentaro", TkoMessageButtons::mbOKCancel), mrOk);
+  AnswerLater({{"key", "Escape"}});
+  EXPECT_EQ(GetPlatformServices()->MessageBox(u"Save the changes?", u"Zentaro", TkoMessageButtons::mbOKCancel),
+            mrCancel);
+}
+
+TEST_F(ServicesTest, AnInputBoxReturnsTheTypedText) {
+  std::u16string Value = u"old";
+  AnswerLater({{"key", "ctrl+a"}, {"type", "new name"}, {"key", "Return"}});
+  ASSERT_TRUE(GetPlatformServices()->InputQuery(u"Rename", u"Name:", Value));
+  EXPECT_EQ(Value, u"new name");
+  AnswerLater({{"key", "Escape"}});
+  EXPECT_FALSE(GetPlatformServices()->InputQuery(u"Rename", u"Name:", Value));
+  EXPECT_EQ(Value, u"new name");
+}
+
+TEST_F(ServicesTest, APopupMenuRunsTheChosenItem) {
+  TkoOwned<TkoGtkPopupMenu> Menu(new TkoGtkPopupMenu(nullptr));
+  int Chosen = 0;
+  Menu->AddItem(u"First", [&] { Chosen = 1; });
+  Menu->AddItem(u"-", nullptr);
+  Menu->AddItem(u"Second", [&] { Chosen = 2; });
+  Menu->Popup(ScreenX(50), ScreenY(50));
+  Pump(300);
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  int X = 0, Y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
+  GtkWidget* Second = GTK_WIDGET(g_list_nth_data(Children, 2));
+  g_list_free(Children);
+  GtkAllocation A;
+  gtk_widget_get_allocation(Second, &A);
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(X + A.x + A.width / 2), std::to_string(Y + A.y + A.height / 2),
+                       "sleep", "0.2", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Chosen != 0; }));
+  EXPECT_EQ(Chosen, 2);
+}
+
+}  // namespace
+}  // namespace ko::window_test

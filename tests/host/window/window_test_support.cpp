@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "tests/host/window/window_test_support.h"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <utility>
+
+namespace ko::window_test {
+
+namespace {
+
+// One application for the program; GTK cannot start twice.
+TkoApplication* Application() {
+  static TkoApplication* App = TkoApplication::DisplayAvailable() ? new TkoApplication : nullptr;
+  return App;
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) { return Application()->RunUntil(Done, TimeoutMs); }
+
+void Pump(int Ms) {
+  PumpUntil([] { return false; }, Ms);
+}
+
+bool Xdotool(const std::vector<std::string>& Arguments) {
+  std::vector<char*> Argv;
+  std::string Program = "xdotool";
+  Argv.push_back(Program.data());
+  std::vector<std::string> Copy = Arguments;
+  for (std::string& A : Copy) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  GPid Pid = 0;
+  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
+                     nullptr))
+    return false;
+  struct TState {
+    bool Done = false;
+    int Status = 0;
+  } State;
+  g_child_watch_add(
+      Pid,
+      [](GPid Child, gint Status, gpointer Data) {
+        auto* S = static_cast<TState*>(Data);
+        S->Done = true;
+        S->Status = Status;
+        g_spawn_close_pid(Child);
+      },
+      &State);
+  // The events xdotool caused arrive while the loop runs; keep it running while it works.
+  PumpUntil([&] { return State.Done; }, 20000);
+  Pump(150);
+  return State.Done && g_spawn_check_wait_status(State.Status, nullptr);
+}
+
+TScreenshot::TScreenshot(const std::string& Name) {
+  GdkWindow* Root = gdk_get_default_root_window();
+  Pixbuf_ = gdk_pixbuf_get_from_window(Root, 0, 0, gdk_window_get_width(Root), gdk_window_get_height(Root));
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(Folder);
+  Path = (Folder / (Name + ".png")).string();
+  if (Pixbuf_) gdk_pixbuf_save(static_cast<GdkPixbuf*>(Pixbuf_), Path.c_str(), "png", nullptr, nullptr);
+}
+
+TScreenshot::~TScreenshot() {
+  if (Pixbuf_) g_object_unref(Pixbuf_);
+}
+
+uint32_t TScreenshot::Pixel(int X, int Y) const {
+  auto* Pixbuf = static_cast<GdkPixbuf*>(Pixbuf_);
+  if (!Pixbuf || X < 0 || Y < 0 || X >= gdk_pixbuf_get_width(Pixbuf) || Y >= gdk_pixbuf_get_height(Pixbuf)) return 0;
+  const guchar* P =
+      gdk_pixbuf_get_pixels(Pixbuf) + Y * gdk_pixbuf_get_rowstride(Pixbuf) + X * gdk_pixbuf_get_n_channels(Pixbuf);
+  return 0xFF000000u | (uint32_t(P[0]) << 16) | (uint32_t(P[1]) << 8) | uint32_t(P[2]);
+}
+
+void WindowFixture::SetUp() {
+  if (!Application()) GTEST_SKIP() << "no X display";
+  Form = std::make_unique<TkoForm>();
+  Form->SetBorderStyle(TkoBorderStyle::bsNone);
+  Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
+  Scene.reset(new TkoScene(nullptr));
+  TkoBrush White(TkoBrushStyle::muBrushSolid, 0xFFFFFFFFu);
+  Scene->SetFill(&White);
+  Control = std::make_unique<TkoSceneControl>(Scene.get());
+  Form->SetControl(Control.get());
+  Root = new TkoVisualObject(nullptr);
+  Root->SetHitTest(false);
+  Scene->AddObject(Root);
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
+  Pump(100);
+}
+
+void WindowFixture::TearDown() {
+  Control.reset();
+  Scene.reset();
+  Form.reset();
+  if (Application()) Pump(50);
+}
+
+scene_test::TLoggingObject* WindowFixture::Add(const std::string& Name, float X, float Y, float Width, float Height,
+                                               uint32_t Color) {
+  scene_test::TLoggingObject* Object = scene_test::MakeObject(Name, &Log, X, Y, Width, Height);
+  Object->Color = Color;
+  Object->SetParent(Root);
+  Object->Repaint();
+  return Object;
+}
+
+std::vector<std::string> WindowFixture::TakeLog() { return std::exchange(Log, {}); }
+
+bool WindowFixture::WaitForPaint(int64_t PaintsBefore) {
+  return PumpUntil([&] { return Control->GetPaintCount() > PaintsBefore; });
+}
+
+}  // namespace ko::window_test

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// TkoPlatformServices: what controls and the application ask of the desktop beyond their
+// windows: the clipboard (text and pictures), the open, save, folder, colour and font
+// dialogs, message and input boxes. The platform installs the GTK implementation at
+// start-up; tests install a fake. Every call happens on the user-interface thread;
+// dialogs run a nested loop and return when the user has answered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vector/core/base/color.h"
+
+namespace ko {
+
+class TkoBitmap;
+
+// A file dialog's settings. Filter is the component library's "Name|*.a;*.b|Name|*.c".
+struct TkoFileDialogOptions {
+  std::string Title;
+  std::string Filter;
+  std::string InitialDir;
+  std::string FileName;
+  bool MultiSelect = false;
+};
+
+// The buttons of a message box; the answer is the component library's modal result
+// (mrOk 1, mrCancel 2, mrYes 6, mrNo 7).
+enum class TkoMessageButtons : uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+
+class TkoPlatformServices {
+ public:
+  virtual ~TkoPlatformServices() = default;
+
+  virtual std::u16string GetClipboardText() = 0;
+  virtual void SetClipboardText(const std::u16string& Text) = 0;
+  // False, leaving Picture alone, when the clipboard holds no picture.
+  virtual bool GetClipboardPicture(TkoBitmap& Picture) = 0;
+  virtual void SetClipboardPicture(const TkoBitmap& Picture) = 0;
+
+  // False when cancelled. Paths are full local paths.
+  virtual bool OpenDialog(const TkoFileDialogOptions& Options, std::vector<std::string>& Files) = 0;
+  virtual bool SaveDialog(const TkoFileDialogOptions& Options, std::string& File) = 0;
+  virtual bool FolderDialog(const std::string& Title, std::string& Folder) = 0;
+  virtual bool ColorDialog(TkoColor& Color) = 0;
+  // Family and size in points.
+  virtual bool FontDialog(std::string& Family, float& Size) = 0;
+  virtual int MessageBox(const std::u16string& Text, const std::u16string& Caption, TkoMessageButtons Buttons) = 0;
+  // False when cancelled; Value keeps what it held then.
+  virtual bool InputQuery(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value) = 0;
+};
+
+// The installed services; nullptr when none is.
+TkoPlatformServices* GetPlatformServices();
+void SetPlatformServices(TkoPlatformServices* Services);
+
+// The patterns of a component-library filter: ("Name", "*.a;*.b") pairs in order.
+std::vector<std::pair<std::string, std::string>> ParseDialogFilter(const std::string& Filter);
+
+}  // namespace ko

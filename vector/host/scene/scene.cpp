@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: MIT
+#include "vector/host/scene/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "vector/core/base/longwords.h"
+#include "vector/core/objects/class_info.h"
+#include "vector/core/objects/object.h"
+
+namespace ko {
+
+namespace {
+
+int32_t SaturateToInt(double Value) {
+  constexpr double Low = std::numeric_limits<int32_t>::min();
+  constexpr double High = std::numeric_limits<int32_t>::max();
+  if (std::isnan(Value)) return 0;
+  return static_cast<int32_t>(std::clamp(Value, Low, High));
+}
+
+TkoRect ToRect(const TkoIntRect& R) {
+  return MakeRect(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
+                  static_cast<float>(R.Bottom));
+}
+
+}  // namespace
+
+TkoIntRect WidenToPixels(const TkoRect& R) {
+  return MakeIntRect(SaturateToInt(std::trunc(static_cast<double>(R.Left))),
+                     SaturateToInt(std::trunc(static_cast<double>(R.Top))),
+                     SaturateToInt(std::trunc(static_cast<double>(R.Right)) + 1.0),
+                     SaturateToInt(std::trunc(static_cast<double>(R.Bottom)) + 1.0));
+}
+
+TkoCustomScene::TkoCustomScene(TkoComponent* Owner)
+    : TkoComponent(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000u)) {
+  AddSceneInstance(this);
+  Designing_ = IsDesigning();
+  Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
+  BackBuffer_.SetSize(Width_, Height_);
+}
+
+void TkoCustomScene::BeforeDestruction() {
+  // The window may still deliver events; it must not reach a host that is going.
+  if (Window_) Window_->SetMouseCapture(false);
+  DeleteRoots();
+  RemoveSceneInstance(this);
+  TkoComponent::BeforeDestruction();
+}
+
+void TkoCustomScene::DeleteRoots() {
+  while (!Roots_.empty()) {
+    TkoObject* Root = Roots_.front();
+    Roots_.erase(Roots_.begin());
+    // Free unlinks from the parent or host: with neither, it only goes.
+    Root->SetScene(nullptr);
+    Free(Root);
+  }
+}
+
+// --- the window ---
+
+void TkoCustomScene::SetWindow(TkoHostWindow* Window) {
+  Window_ = Window;
+  if (!Window_) {
+    UpdateRects_.clear();
+    return;
+  }
+  BackBuffer_.SetSize(Width_, Height_);
+  if (TkoCanvas* C = GetCanvas()) C->SetTextRendering(TextRendering_);
+  RealignRoot();
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+  if (IsLayered()) {
+    Window_->UpdateLayered(BackBuffer_);
+    AddUpdateRect(MakeRect(0, 0, 65535, 65535));
+  }
+}
+
+void TkoCustomScene::SetBounds(int32_t Width, int32_t Height) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  if (Width == Width_ && Height == Height_) return;
+  Width_ = Width;
+  Height_ = Height;
+  if (!Window_) return;
+  BackBuffer_.SetSize(Width_, Height_);
+  if (TkoCanvas* C = GetCanvas()) C->SetTextRendering(TextRendering_);
+  RealignRoot();
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+void TkoCustomScene::ShowingChanged() {
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+bool TkoCustomScene::IsLayered() const { return Transparency_ && !Designing_ && Window_ && Window_->ParentIsForm(); }
+
+bool TkoCustomScene::AcceptsUpdates() const {
+  if (DisableUpdate_ || IsLoading() || IsDestroying() || !Window_) return false;
+  // A buffer without pixel memory (a zero-sized control) has nothing to repaint.
+  return !BackBuffer_.IsEmpty();
+}
+
+void TkoCustomScene::AddUpdateRect(const TkoRect& R) {
+  if (!AcceptsUpdates()) return;
+  const TkoIntRect Pixels = WidenToPixels(R);
+  const TkoRect Widened = ToRect(Pixels);
+  if (!RectsOverlap(Widened, MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)))) return;
+  if (IsLayered()) {
+    UpdateRects_.push_back(Widened);
+    Window_->PostRedraw();
+    return;
+  }
+  // The rectangle comes back with the window's update region when it paints.
+  Window_->Invalidate(Pixels);
+}
+
+void TkoCustomScene::EndUpdate() {
+  DisableUpdate_ = false;
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+void TkoCustomScene::Paint(const std::vector<TkoIntRect>& Region) {
+  if (Region.empty()) return;
+  UpdateRects_.clear();
+  for (const TkoIntRect& R : Region) UpdateRects_.push_back(ToRect(R));
+  Draw();
+}
+
+void TkoCustomScene::Redraw() { Draw(); }
+
+void TkoCustomScene::Draw() {
+  if (Drawing_ || UpdateRects_.empty()) return;
+  Drawing_ = true;
+  struct TFinally {
+    TkoCustomScene& Scene;
+    ~TFinally() {
+      Scene.UpdateRects_.clear();
+      Scene.Drawing_ = false;
+    }
+  } Finally{*this};
+  const TkoAliveGuard Alive(this);
+  ++DrawCount_;
+  if (UpdateRects_.size() > static_cast<size_t>(MaxSeparateUpdateRects)) {
+    TkoRect Union = UpdateRects_.front();
+    for (const TkoRect& R : UpdateRects_) Union = UniteRects(Union, R);
+    UpdateRects_.assign(1, Union);
+  }
+  TkoCanvas* Canvas = GetCanvas();
+  const TkoBrush& Fill = *Fill_;
+  const TkoColor Solid = Fill.GetSolidColor();
+  const bool Clears = Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
+                      (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Solid >> 24) == 0);
+  if (Canvas && Canvas->BeginScene()) {
+    Canvas->ResetClipRect();
+    Canvas->SetMatrix(IdentityMatrix);
+    Canvas->SetClipRects(UpdateRects_);
+    if (Clears) {
+      // The buffer is the bitmap's own memory: cleared in place, as the canvas would.
+      const uint32_t Value = Transparency_ ? 0u : (Solid & 0x00FFFFFFu);
+      for (const TkoRect& R : UpdateRects_) ClearPixels(R, Value);
+    } else {
+      Canvas->GetFill()->Assign(Fill);
+      Canvas->FillRect(MakeRect(-1, -1, static_cast<float>(Width_) + 1, static_cast<float>(Height_) + 1), 0, 0,
+                       AllCorners, 1, TkoCornerType::muCornerRound);
+    }
+    Canvas->SetStrokeThickness(1);
+    Canvas->SetStrokeCap(TkoStrokeCap::muCapFlat);
+    Canvas->SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
+    Canvas->SetStrokeDash(TkoStrokeDash::muDashSolid);
+    Canvas->GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
+    Canvas->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+    PaintRoots();
+    if (!Alive) return;
+    Canvas->EndScene();
+  }
+  if (!Alive || !Window_) return;
+  if (IsLayered()) {
+    Window_->UpdateLayered(BackBuffer_);
+    ShownRectCount_ += static_cast<int64_t>(UpdateRects_.size());
+    return;
+  }
+  for (const TkoRect& R : UpdateRects_) {
+    TkoIntRect Pixels =
+        MakeIntRect(SaturateToInt(R.Left), SaturateToInt(R.Top), SaturateToInt(R.Right), SaturateToInt(R.Bottom));
+    TkoIntRect Clipped;
+    if (!IntersectIntRects(Pixels, MakeIntRect(0, 0, Width_, Height_), Clipped)) continue;
+    Window_->FlushRect(BackBuffer_, Clipped);
+    ++ShownRectCount_;
+  }
+}
+
+void TkoCustomScene::ClearPixels(const TkoRect& R, uint32_t Value) {
+  if (BackBuffer_.IsEmpty()) return;
+  const TkoIntRect Pixels =
+      MakeIntRect(SaturateToInt(R.Left), SaturateToInt(R.Top), SaturateToInt(R.Right), SaturateToInt(R.Bottom));
+  TkoIntRect Clipped;
+  if (!IntersectIntRects(Pixels, MakeIntRect(0, 0, BackBuffer_.GetWidth(), BackBuffer_.GetHeight()), Clipped)) return;
+  FillLongwordRect(BackBuffer_.GetBits(), BackBuffer_.GetWidth(), BackBuffer_.GetHeight(), Clipped.Left, Clipped.Top,
+                   Clipped.Right, Clipped.Bottom, Value);
+}
+
+void TkoCustomScene::PaintRoots() {
+  TkoCanvas* Canvas = GetCanvas();
+  const TkoAliveGuard Alive(this);
+  // A root may leave the list while it paints: walk a copy and skip the ones gone.
+  std::vector<TkoWeakPtr<TkoObject>> Roots(Roots_.begin(), Roots_.end());
+  for (const auto& Weak : Roots) {
+    auto* Root = dynamic_cast<TkoVisualObject*>(Weak.get());
+    if (!Root || !Root->GetVisible()) continue;
+    const TkoRect Area = Root->GetUpdateRect();
+    const bool Touches =
+        std::any_of(UpdateRects_.begin(), UpdateRects_.end(), [&](const TkoRect& R) { return RectsOverlap(Area, R); });
+    if (!Touches) continue;
+    const TkoAliveGuard RootAlive(Root);
+    Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+    Root->BeforePaint();
+    if (RootAlive) Root->Paint();
+    if (RootAlive) Root->AfterPaint();
+    if (RootAlive) Root->PaintChildren();
+    if (RootAlive && Root->GetOnPaint()) {
+      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+      Root->GetOnPaint()(Root, Canvas, Root->GetLocalRect());
+    }
+    if (!Alive) return;
+  }
+}
+
+void TkoCustomScene::RealignRoot() {
+  auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot());
+  if (!Root) return;
+  const TkoPosition& Scale = *Root->GetScale();
+  const float SX = Scale.GetX() == 0 ? 1 : Scale.GetX();
+  const float SY = Scale.GetY() == 0 ? 1 : Scale.GetY();
+  Root->SetBounds(0, 0, static_cast<float>(Width_) / SX, static_cast<float>(Height_) / SY);
+}
+
+// --- properties ---
+
+void TkoCustomScene::FillChanged(TkoPersistent*) {
+  UpdateRects_.clear();
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+void TkoCustomScene::SetFill(TkoBrush* Value) {
+  if (Value) Fill_->Assign(*Value);
+}
+
+void TkoCustomScene::SetTransparency(bool Value) {
+  if (Value == Transparency_) return;
+  Transparency_ = Value;
+  AddUpdateRect(MakeRect(0, 0, 10000, 10000));
+}
+
+void TkoCustomScene::SetTextRendering(TkoTextRendering Value) {
+  if (Value == TextRendering_) return;
+  TextRendering_ = Value;
+  if (TkoCanvas* C = GetCanvas()) C->SetTextRendering(Value);
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+void TkoCustomScene::SetActiveControl(TkoControl* Value) {
+  // Controls come with the styled controls; until then the reference is only kept.
+  ActiveControl_ = Value;
+}
+
+void TkoCustomScene::SetStyle(TkoResources* Value) {
+  if (Value == Style_) return;
+  Style_ = Value;
+  UpdateStyles();
+}
+
+void TkoCustomScene::UpdateStyles() {
+  if (TkoObject* Root = GetRoot()) Root->UpdateStyle();
+}
+
+void TkoCustomScene::Loaded() {
+  TkoComponent::Loaded();
+  // Requests made while loading were dropped: repaint everything once the loop runs.
+  AddUpdateRect(MakeRect(0, 0, 65535, 65535));
+}
+
+void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
+  TkoComponent::GetChildren(Proc, Root);
+  for (TkoObject* Object : Roots_)
+    if (Object->GetStored()) Proc(Object);
+}
+
+// --- roots ---
+
+void TkoCustomScene::AddObject(TkoObject* Object) {
+  if (!Object) return;
+  if (Object->GetParent()) Object->SetParent(nullptr);
+  // An object that was a root of another host leaves it first.
+  if (ImuScene* Old = Object->GetScene(); Old && Old != this) Old->RemoveObject(Object);
+  if (std::find(Roots_.begin(), Roots_.end(), Object) != Roots_.end()) std::erase(Roots_, Object);
+  Roots_.push_back(Object);
+  Object->SetScene(this);
+  auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
+  if (Visual && !IsDestroying()) {
+    Visual->RecalcUpdateRect();
+    Visual->RecalcAbsolute();
+    Visual->Repaint();
+    RealignRoot();
+  }
+}
+
+void TkoCustomScene::RemoveObject(TkoObject* Object) {
+  if (Roots_.empty() || !Object) return;
+  if (std::find(Roots_.begin(), Roots_.end(), Object) == Roots_.end()) return;
+  AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+  Object->SetScene(nullptr);
+  Notification(Object, TkoOperation::opRemove);
+  std::erase(Roots_, Object);
+}
+
+void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operation) {
+  TkoComponent::Notification(Component, Operation);
+  if (Operation != TkoOperation::opRemove) return;
+  for (TkoWeakPtr<TkoVisualObject>* Ref : {&Captured_, &Hovered_, &Focused_, &Selected_, &DesignRoot_})
+    if (Ref->get() && static_cast<TkoComponent*>(Ref->get()) == Component) *Ref = nullptr;
+  // Controls derive from components through single inheritance: the addresses agree.
+  if (static_cast<const void*>(ActiveControl_) == static_cast<const void*>(Component)) ActiveControl_ = nullptr;
+  if (TkoVisualObject* Target = GetDropTargetObject(); Target && static_cast<TkoComponent*>(Target) == Component)
+    EndObjectDrag();
+}
+
+void TkoCustomScene::SetCaptured(TkoVisualObject* Object) {
+  Captured_ = Object;
+  if (Window_) Window_->SetMouseCapture(Object != nullptr);
+}
+
+void TkoCustomScene::SetFocused(TkoVisualObject* Object) {
+  if (Object == Focused_.get()) return;
+  const TkoAliveGuard Alive(this);
+  if (TkoVisualObject* Old = Focused_.get()) {
+    Old->KillFocus();
+    if (!Alive) return;
+  }
+  Focused_ = Object;
+  if (Object) Object->EnterFocus();
+}
+
+TkoPoint TkoCustomScene::LocalToScreen(const TkoPoint& P) {
+  const TkoPoint Whole = MakePoint(std::trunc(P.X), std::trunc(P.Y));
+  return Window_ ? Window_->ClientToScreen(Whole) : Whole;
+}
+
+void TkoCustomScene::SetSelected(TkoVisualObject* Object) {
+  if (!Object || Object->GetScene() != static_cast<ImuScene*>(this)) return;
+  Selected_ = Object;
+  Object->DesignSelect();
+  AddUpdateRect(MakeRect(0, 0, 10000, 10000));
+  Draw();
+}
+
+// --- published properties ---
+
+const TkoClassInfo TkoCustomScene::ClassInfo = DefineClass<TkoCustomScene, TkoComponent>("TkoCustomScene", {});
+
+const TkoClassInfo TkoScene::ClassInfo = DefineClass<TkoScene, TkoCustomScene>(
+    "TkoScene",
+    {
+        BoolProp("AnimatedCaret", &TkoScene::GetAnimatedCaretValue, &TkoScene::SetAnimatedCaret, std::optional(true)),
+        ObjectProp("Fill", &TkoScene::GetFill),
+        BoolProp("Transparency", &TkoScene::IsTransparent, &TkoScene::SetTransparency, std::optional(false)),
+        EnumProp("TextRendering", &TkoScene::GetTextRenderingValue, &TkoScene::SetTextRendering,
+                 std::optional(TkoTextRendering::muAntiAlias)),
+    });
+
+}  // namespace ko

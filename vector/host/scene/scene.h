@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// TkoCustomScene: the host of a 2D object tree in a window. It keeps the root objects,
+// owns the back buffer (a TkoBitmap drawn by the default canvas) and repaints only the
+// dirty rectangles objects report through ImuScene; it routes mouse, wheel and keys to
+// the objects (capture, hover, focus, Tab order), moves and resizes a borderless form,
+// and hands drops from other programs and object drags to the objects under the mouse.
+// The window is a TkoHostWindow the platform attaches; without one the host draws
+// nothing and drops repaint requests. TkoScene adds nothing but the published
+// properties. Repaint is in scene.cpp, input in scene_input.cpp, drops in scene_drop.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vector/core/base/geometry.h"
+#include "vector/core/objects/component.h"
+#include "vector/core/objects/scene_interface.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/visual/visual_object.h"
+#include "vector/host/scene/host_window.h"
+
+namespace ko {
+
+// What a drop from another program carries, read by the platform from the drag data:
+// the file names (full paths, any length) or else the text.
+struct TkoDropData {
+  std::vector<std::u16string> Files;
+  std::optional<std::u16string> Text;
+};
+
+// The marker of the size grip: an object that has it resizes the host's form when pressed.
+class ImuSizeGrip {
+ public:
+  virtual ~ImuSizeGrip() = default;
+};
+
+// Up to this many dirty rectangles are painted one by one; more are painted as their union.
+inline constexpr int MaxSeparateUpdateRects = 20;
+
+class TkoCustomScene : public TkoComponent, public ImuScene {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoCustomScene(TkoComponent* Owner);
+
+  // --- the window ---
+  // Attaches the platform's window (the window now exists) or detaches it (nullptr).
+  void SetWindow(TkoHostWindow* Window);
+  TkoHostWindow* GetWindow() const { return Window_; }
+  int32_t GetWidth() const { return Width_; }
+  int32_t GetHeight() const { return Height_; }
+  // The control's new client size: the back buffer and the first root follow.
+  void SetBounds(int32_t Width, int32_t Height);
+  // The window shows again: everything is repainted.
+  void ShowingChanged();
+  // The window's paint with its update region: repaint those rectangles and copy them.
+  void Paint(const std::vector<TkoIntRect>& Region);
+  // The coalesced redraw the host posted for a layered form.
+  void Redraw();
+  // The layered case: transparent, at run time, directly on a form.
+  bool IsLayered() const;
+  TkoBitmap& GetBackBuffer() { return BackBuffer_; }
+
+  // --- repaint ---
+  // Repaints UpdateRects into the back buffer and shows them; empties the list.
+  virtual void Draw();
+  int GetRootCount() const { return static_cast<int>(Roots_.size()); }
+  TkoObject* GetRootAt(int Index) const { return Roots_.at(static_cast<size_t>(Index)); }
+  // Fits the first root to the client area.
+  void RealignRoot();
+  // How many times Draw painted, and how many rectangles it showed in all (tests and
+  // the benchmark read them).
+  int64_t GetDrawCount() const { return DrawCount_; }
+  int64_t GetShownRectCount() const { return ShownRectCount_; }
+
+  // --- published properties ---
+  TkoBrush* GetFill() const { return Fill_.get(); }
+  // Copies Value into the host's own brush.
+  void SetFill(TkoBrush* Value);
+  bool IsTransparent() const { return Transparency_; }
+  void SetTransparency(bool Value);
+  TkoTextRendering GetTextRenderingValue() const { return TextRendering_; }
+  void SetTextRendering(TkoTextRendering Value);
+  bool GetAnimatedCaretValue() const { return AnimatedCaret_; }
+  void SetAnimatedCaret(bool Value) { AnimatedCaret_ = Value; }
+  void SetActiveControl(TkoControl* Value);
+  bool GetDesigningFlag() const { return Designing_; }
+  void SetDesigningFlag(bool Value) { Designing_ = Value; }
+
+  // --- input, called by the platform with client coordinates ---
+  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void MouseMove(TkoShiftState Shift, float X, float Y);
+  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  // True when an object handled the wheel.
+  bool MouseWheel(TkoShiftState Shift, int32_t WheelDelta);
+  // The pointer left the window: the hovered object gets MouseLeave.
+  void MouseExit();
+  void KeyDown(uint16_t& Key, TkoShiftState Shift);
+  // The text a key press produced (UTF-8): its first character reaches the focused object
+  // whole, also outside the Basic Multilingual Plane (as a surrogate pair).
+  void KeyPress(const std::string& Utf8);
+  void KeyUp(uint16_t& Key, TkoShiftState Shift);
+  // The hint of the object under P: false when it shows none.
+  bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect);
+  // The object under P (host coordinates), the last root first; nullptr when none.
+  TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
+  TkoVisualObject* GetHovered() const { return Hovered_.get(); }
+  bool GetMovingWindow() const { return MovingWindow_; }
+  bool GetResizingWindow() const { return ResizingWindow_; }
+  // Moves the focus to the next (Backward: previous) qualifying entry of the tab list.
+  void MoveFocus(bool Backward);
+
+  // --- drops from other programs, in client coordinates ---
+  // False (refused) when the host has no visual first root.
+  bool DragEnter(const TkoDropData& Data);
+  // True when an object under P accepts the drop.
+  bool DragOver(const TkoPoint& P);
+  void DragLeave();
+  void Drop(const TkoPoint& P);
+  // --- drags of objects of this program, over this host ---
+  bool SceneDragOver(const TkoPoint& P);
+  void SceneDragDrop(const TkoPoint& P);
+  // The drag of an object ended (dropped or cancelled).
+  static void EndObjectDrag();
+  // The object that has a drag over it now; nullptr outside a drag.
+  static TkoVisualObject* GetDropTargetObject();
+  // The object a drag of this program carries; nullptr when none.
+  static TkoVisualObject* GetDraggedObject();
+
+  // --- ImuScene ---
+  void AddObject(TkoObject* Object) override;
+  void RemoveObject(TkoObject* Object) override;
+  void BeginUpdate() override { DisableUpdate_ = true; }
+  void EndUpdate() override;
+  void CancelUpdate() override { DisableUpdate_ = false; }
+  bool BeginWindowDrag() override;
+  bool BeginWindowResize() override;
+  void AddUpdateRect(const TkoRect& R) override;
+  void InsertObject(const std::string&) override {}
+  TkoControl* GetActiveControl() override { return ActiveControl_; }
+  bool GetDisableUpdate() override { return DisableUpdate_; }
+  void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
+  bool GetDesigning() override { return Designing_; }
+  TkoCanvas* GetCanvas() override { return BackBuffer_.GetCanvas(); }
+  TkoObject* GetRoot() override { return Roots_.empty() ? nullptr : Roots_.front(); }
+  TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
+  TkoComponent* GetComponent() override { return this; }
+  TkoResources* GetStyle() override { return Style_; }
+  void SetStyle(TkoResources* Value) override;
+  bool GetTransparency() override { return Transparency_; }
+  void UpdateStyles() override;
+  void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  TkoTextRendering GetTextRendering() override { return TextRendering_; }
+  TkoVisualObject* GetSelected() override { return Selected_.get(); }
+  TkoVisualObject* GetPlaceObject() override { return nullptr; }
+  int GetUpdateRectsCount() override { return static_cast<int>(UpdateRects_.size()); }
+  TkoRect GetUpdateRect(int Index) override { return UpdateRects_.at(static_cast<size_t>(Index)); }
+  void SetCaptured(TkoVisualObject* Object) override;
+  TkoVisualObject* GetCaptured() override { return Captured_.get(); }
+  void SetFocused(TkoVisualObject* Object) override;
+  TkoVisualObject* GetFocused() override { return Focused_.get(); }
+  void SetDesignRoot(TkoVisualObject* Object) override { DesignRoot_ = Object; }
+  TkoPoint GetMousePos() override { return MousePos_; }
+  TkoPoint LocalToScreen(const TkoPoint& P) override;
+  void BeginDragObject(TkoVisualObject* Object) override;
+  void SetSelected(TkoVisualObject* Object) override;
+  bool GetAnimatedCaret() override { return AnimatedCaret_; }
+
+  void GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) override;
+  void Loaded() override;
+
+ protected:
+  void BeforeDestruction() override;
+
+ private:
+  void FillChanged(TkoPersistent*);
+  // Requests are dropped while loading, destroying, windowless or updates are off.
+  bool AcceptsUpdates() const;
+  void PaintRoots();
+  void ClearPixels(const TkoRect& R, uint32_t Value);
+  void ClearDeadReferences();
+  void DeleteRoots();
+  // The hovered object changes to Object (nullptr: none), with MouseLeave and MouseEnter.
+  void SetHovered(TkoVisualObject* Object);
+  // The size grip answers this: the one control that resizes the host's form.
+  static bool IsSizeGrip(TkoVisualObject* Object);
+  TkoDragObject ReadDropData() const;
+  TkoDragObject SceneDragData() const;
+
+  TkoHostWindow* Window_ = nullptr;  // attached by the platform, not owned
+  TkoShiftState KeyShift_;
+  TkoBitmap BackBuffer_;
+  bool DisableUpdate_ = false;
+  std::vector<TkoObject*> Roots_;  // owned: the roots go with the host
+  TkoWeakPtr<TkoVisualObject> DesignRoot_;
+  TkoWeakPtr<TkoVisualObject> Selected_;
+  TkoWeakPtr<TkoVisualObject> Captured_;
+  TkoWeakPtr<TkoVisualObject> Hovered_;
+  TkoWeakPtr<TkoVisualObject> Focused_;
+  TkoPoint LastMousePoint_;
+  TkoPoint MousePos_;
+  TkoPoint DragStart_;
+  bool MovingWindow_ = false;
+  bool ResizingWindow_ = false;
+  bool Designing_ = false;
+  TkoOwned<TkoBrush> Fill_;
+  bool Transparency_ = false;
+  bool Drawing_ = false;
+  TkoResources* Style_ = nullptr;  // not owned
+  TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
+  TkoControl* ActiveControl_ = nullptr;  // not owned
+  bool AnimatedCaret_ = true;
+  std::vector<TkoRect> UpdateRects_;
+  int32_t Width_ = 100;
+  int32_t Height_ = 100;
+  TkoDropData DropData_;  // held from DragEnter to DragLeave or Drop
+  bool DropActive_ = false;
+  int64_t DrawCount_ = 0;
+  int64_t ShownRectCount_ = 0;
+};
+
+// TkoScene: the scene host with its published properties.
+class TkoScene : public TkoCustomScene {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoScene(TkoComponent* Owner) : TkoCustomScene(Owner) {}
+};
+
+// Widens a rectangle to whole pixels as hosts do: Left and Top truncated toward zero,
+// Right and Bottom truncated and increased by 1 (saturated to the 32-bit range).
+TkoIntRect WidenToPixels(const TkoRect& R);
+
+}  // namespace ko

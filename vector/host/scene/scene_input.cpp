@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// Input routing of the scene host: the object under the mouse, the captured object or
+// the focused one gets the event; hover, Tab order, Escape, hints and the moves and
+// resizes of a borderless form.
+#include <algorithm>
+#include <cmath>
+
+#include "vector/core/base/unicode.h"
+#include "vector/host/scene/scene.h"
+
+namespace ko {
+
+namespace {
+
+// Key codes of the component library.
+constexpr uint16_t VK_TAB = 9;
+constexpr uint16_t VK_RETURN = 13;
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_END = 35;
+constexpr uint16_t VK_HOME = 36;
+constexpr uint16_t VK_LEFT = 37;
+constexpr uint16_t VK_UP = 38;
+constexpr uint16_t VK_RIGHT = 39;
+constexpr uint16_t VK_DOWN = 40;
+constexpr uint16_t VK_ADD = 107;
+constexpr uint16_t VK_SUBTRACT = 109;
+constexpr int ModalResultCancel = 2;
+
+bool IsDialogKey(uint16_t Key) {
+  switch (Key) {
+    case VK_ESCAPE:
+    case VK_RETURN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_ADD:
+    case VK_SUBTRACT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z as the letters text controls expect.
+char16_t ControlLetter(char16_t Character) {
+  switch (Character) {
+    case 3:
+      return u'c';
+    case 22:
+      return u'v';
+    case 24:
+      return u'x';
+    case 26:
+      return u'z';
+    default:
+      return Character;
+  }
+}
+
+bool Qualifies(TkoVisualObject* Object) {
+  return Object && Object->GetAbsoluteVisible() && Object->GetCanFocused() && Object->GetAbsoluteEnabled();
+}
+
+}  // namespace
+
+TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P) {
+  for (auto It = Roots_.rbegin(); It != Roots_.rend(); ++It) {
+    auto* Root = dynamic_cast<TkoVisualObject*>(*It);
+    if (!Root) break;
+    if (!Root->GetVisible() && !Designing_) continue;
+    if (TkoVisualObject* Hit = Root->ObjectByPoint(P.X, P.Y)) return Hit;
+  }
+  return nullptr;
+}
+
+bool TkoCustomScene::IsSizeGrip(TkoVisualObject* Object) { return dynamic_cast<ImuSizeGrip*>(Object) != nullptr; }
+
+void TkoCustomScene::SetHovered(TkoVisualObject* Object) {
+  if (Object == Hovered_.get()) return;
+  TkoVisualObject* Old = Hovered_.get();
+  Hovered_ = Object;
+  const TkoAliveGuard Alive(this);
+  if (Old) Old->MouseLeave();
+  if (!Alive) return;
+  // The leave handler may have freed the new object.
+  if (TkoVisualObject* New = Hovered_.get(); New && New == Object) New->MouseEnter();
+}
+
+void TkoCustomScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  // A move or resize the window system ran ended without a release reaching the host.
+  MovingWindow_ = false;
+  ResizingWindow_ = false;
+  if (!Designing_ && !IsDesigning() && Window_) Window_->GrabFocus();
+  LastMousePoint_ = MakePoint(X, Y);
+  MousePos_ = LastMousePoint_;
+  DragStart_ = MousePos_;
+  if (Designing_) return;
+  TkoVisualObject* Object = ObjectAtPoint(MousePos_);
+  if (!Object) {
+    if (Button == TkoMouseButton::mbLeft) BeginWindowDrag();
+    return;
+  }
+  if (IsSizeGrip(Object)) {
+    BeginWindowResize();
+    return;
+  }
+  Object->MouseDown(Button, Shift, Object->AbsoluteToLocal(MousePos_).X, Object->AbsoluteToLocal(MousePos_).Y);
+}
+
+void TkoCustomScene::MouseMove(TkoShiftState Shift, float X, float Y) {
+  // The window system moves or resizes the form while its drag runs.
+  if (MovingWindow_ || ResizingWindow_) return;
+  MousePos_ = MakePoint(X, Y);
+  LastMousePoint_ = MousePos_;
+  if (Designing_) return;
+  const TkoAliveGuard Alive(this);
+  if (TkoVisualObject* Captured = Captured_.get()) {
+    const TkoPoint L = Captured->AbsoluteToLocal(MousePos_);
+    Captured->MouseMove(Shift, L.X, L.Y, 0, 0);
+    return;
+  }
+  TkoCursor Cursor = crDefault;
+  TkoVisualObject* Object = ObjectAtPoint(MousePos_);
+  if (Object) {
+    Cursor = IsSizeGrip(Object) ? crSizeNWSE : Object->GetCursor();
+    const TkoWeakPtr<TkoVisualObject> Target(Object);
+    SetHovered(Object);
+    if (!Alive) return;
+    if (Object = Target.get(); Object) {
+      const TkoPoint L = Object->AbsoluteToLocal(MousePos_);
+      Object->MouseMove(Shift, L.X, L.Y, 0, 0);
+    }
+  } else {
+    SetHovered(nullptr);
+  }
+  if (!Alive) return;
+  if (Window_) Window_->SetCursor(Cursor);
+  DragStart_ = MousePos_;
+}
+
+void TkoCustomScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float, float) {
+  MovingWindow_ = false;
+  ResizingWindow_ = false;
+  if (Designing_) return;
+  // The point of the last press or move, as the objects saw it.
+  TkoVisualObject* Object = Captured_.get();
+  if (!Object) Object = ObjectAtPoint(MousePos_);
+  if (!Object) return;
+  const TkoPoint L = Object->AbsoluteToLocal(MousePos_);
+  Object->MouseUp(Button, Shift, L.X, L.Y);
+}
+
+void TkoCustomScene::MouseExit() {
+  if (Captured_.get() || Designing_) return;
+  SetHovered(nullptr);
+}
+
+bool TkoCustomScene::MouseWheel(TkoShiftState Shift, int32_t WheelDelta) {
+  bool Handled = false;
+  if (Designing_) return Handled;
+  if (TkoVisualObject* Captured = Captured_.get()) {
+    Captured->MouseWheel(Shift, WheelDelta, Handled);
+    return Handled;
+  }
+  TkoWeakPtr<TkoVisualObject> Object(ObjectAtPoint(MousePos_));
+  while (TkoVisualObject* Current = Object.get()) {
+    Current->MouseWheel(Shift, WheelDelta, Handled);
+    if (Handled || !Object.get()) break;
+    Object = dynamic_cast<TkoVisualObject*>(Current->GetParent());
+  }
+  return Handled;
+}
+
+void TkoCustomScene::KeyDown(uint16_t& Key, TkoShiftState Shift) {
+  KeyShift_ = Shift;
+  const TkoAliveGuard Alive(this);
+  if (Shift.Contains(TkoShift::ssMeta) && (Key == 'C' || Key == 'V' || Key == 'X' || Key == 'Z')) {
+    const char16_t Letter = static_cast<char16_t>(Key - 'A' + 'a');
+    KeyShift_ = TkoShiftState{TkoShift::ssCtrl};
+    KeyPress(WideToUtf8(std::u16string(1, Letter)));
+    return;
+  }
+  if (IsDialogKey(Key)) {
+    if (auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot())) {
+      Root->DialogKey(Key, Shift);
+      if (!Alive) return;
+    }
+  }
+  if (Key == VK_ESCAPE) {
+    if (Window_) Window_->EndModalForm(ModalResultCancel);
+    Key = 0;
+    return;
+  }
+  if (Key == VK_TAB && GetRoot()) {
+    Key = 0;
+    MoveFocus(Shift.Contains(TkoShift::ssShift));
+    return;
+  }
+  if (Key == 0) return;
+  if (TkoVisualObject* Focused = Focused_.get()) {
+    char16_t None = 0;
+    Focused->KeyDown(Key, None, Shift);
+  }
+}
+
+void TkoCustomScene::KeyPress(const std::string& Utf8) {
+  const std::u16string Text = Utf8ToWide(Utf8);
+  const TkoAliveGuard Alive(this);
+  // Every unit of the text, so that a character outside the Basic Multilingual Plane
+  // arrives as its whole surrogate pair.
+  for (char16_t Unit : Text) {
+    TkoVisualObject* Focused = Focused_.get();
+    if (!Focused) return;
+    const TkoAliveGuard FocusedAlive(Focused);
+    uint16_t Key = 0;
+    char16_t Character = ControlLetter(Unit);
+    Focused->KeyDown(Key, Character, KeyShift_);
+    if (!Alive || !FocusedAlive) return;
+    Key = 0;
+    Character = ControlLetter(Unit);
+    Focused->KeyUp(Key, Character, KeyShift_);
+    if (!Alive) return;
+  }
+}
+
+void TkoCustomScene::KeyUp(uint16_t& Key, TkoShiftState Shift) {
+  KeyShift_ = {};
+  if (TkoVisualObject* Focused = Focused_.get()) {
+    char16_t None = 0;
+    Focused->KeyUp(Key, None, Shift);
+  }
+}
+
+void TkoCustomScene::MoveFocus(bool Backward) {
+  auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot());
+  if (!Root) return;
+  std::vector<TkoVisualObject*> List;
+  Root->GetTabOrderList(List, true);
+  const int Count = static_cast<int>(List.size());
+  if (Count == 0) return;
+  const auto Found = std::find(List.begin(), List.end(), Focused_.get());
+  const int Index = (Focused_.get() && Found != List.end()) ? static_cast<int>(Found - List.begin()) : -1;
+  auto TryRange = [&](int From, int To, int Step) {
+    for (int I = From; Step > 0 ? I <= To : I >= To; I += Step)
+      if (Qualifies(List[static_cast<size_t>(I)])) {
+        List[static_cast<size_t>(I)]->SetFocus();
+        return true;
+      }
+    return false;
+  };
+  // Every entry is tried once, starting after (before) the focused one and wrapping
+  // around, so that Tab moves with one or two entries too and Shift+Tab wraps from the
+  // first entry to the last.
+  if (!Backward) {
+    const int Start = Index + 1;
+    if (Start < Count && TryRange(Start, Count - 1, 1)) return;
+    if (Start > 0) TryRange(0, std::min(Start, Count) - 1, 1);
+  } else {
+    const int Start = Index < 0 ? Count - 1 : Index - 1;
+    if (Start >= 0 && TryRange(Start, 0, -1)) return;
+    if (Start < Count - 1) TryRange(Count - 1, Start + 1, -1);
+  }
+}
+
+bool TkoCustomScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {
+  TkoVisualObject* Object = ObjectAtPoint(P);
+  if (!Object || !Object->GetShowHint()) {
+    Hint.clear();
+    return false;
+  }
+  Hint = Object->GetHint();
+  const TkoRect R = Object->GetAbsoluteRect();
+  Rect = MakeIntRect(static_cast<int32_t>(R.Left), static_cast<int32_t>(R.Top), static_cast<int32_t>(R.Right),
+                     static_cast<int32_t>(R.Bottom));
+  return !Hint.empty();
+}
+
+// --- moving and resizing the form ---
+
+bool TkoCustomScene::BeginWindowDrag() {
+  if (!Window_) return false;
+  DragStart_ = MousePos_;
+  // The window system follows the pressed button; moves meanwhile are not routed.
+  MovingWindow_ = Window_->BeginFormMove();
+  return MovingWindow_;
+}
+
+bool TkoCustomScene::BeginWindowResize() {
+  if (!Window_) return false;
+  DragStart_ = MousePos_;
+  ResizingWindow_ = Window_->BeginFormResize();
+  if (ResizingWindow_) Window_->SetCursor(crSizeNWSE);
+  return ResizingWindow_;
+}
+
+}  // namespace ko
