@@ -10,8 +10,8 @@
 
 #include "tests/host/codec/picture_bytes.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/values/bitmap.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/values/bitmap.h"
 
 namespace ko {
 namespace {
