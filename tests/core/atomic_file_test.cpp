@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/base/atomic_file.h"
-#include "tests/support/temp_folder.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "vector/core/base/errors.h"
 
 namespace ko {
@@ -48,7 +48,7 @@ TEST_F(AtomicFile, WritingIntoAMissingFolderNamesTheFileAndTheCause) {
   } catch (const EFileError& E) {
     const std::string Message = E.what();
     EXPECT_NE(Message.find(Target), std::string::npos) << Message;
-    EXPECT_NE(Message.find("No such file or directory"), std::string::npos) << Message;
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::NotFound) << Message;
   }
   EXPECT_TRUE(Entries().empty());
 }
@@ -98,7 +98,7 @@ TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
   } catch (const EFileError& E) {
     const std::string Message = E.what();
     EXPECT_NE(Message.find(Path("absent.txt")), std::string::npos) << Message;
-    EXPECT_NE(Message.find("No such file or directory"), std::string::npos) << Message;
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::NotFound) << Message;
   }
 }
 

@@ -83,14 +83,9 @@ int CloseMemory(thandle_t /*Handle*/) { return 0; }
 
 toff_t SizeOfMemory(thandle_t Handle) { return FileOf(Handle).Size(); }
 
-// Reading maps the caller's bytes, so libtiff reads strips without copying them.
-int MapMemory(thandle_t Handle, void** Base, toff_t* Size) {
-  TMemoryFile& File = FileOf(Handle);
-  if (File.Out) return 0;
-  *Base = const_cast<std::uint8_t*>(File.Data.data());  // libtiff only reads a mapped file opened for reading
-  *Size = File.Data.size();
-  return 1;
-}
+// Nothing is mapped: every read goes through ReadMemory, which notices a file cut short
+// (a mapped file is bounds-checked by libtiff, which only says so in words).
+int MapMemory(thandle_t /*Handle*/, void** /*Base*/, toff_t* /*Size*/) { return 0; }
 
 void UnmapMemory(thandle_t /*Handle*/, void* /*Base*/, toff_t /*Size*/) {}
 
@@ -149,11 +144,9 @@ TkoDecodeResult TiffFailure(const std::string& Error, const char* Fallback,
   return Failure(Kind, std::string("TIFF: ") + (Error.empty() ? Fallback : Error));
 }
 
-// A read that ran past the end of the data, or one of libtiff's checks of what the file
-// declares (a strip or tile beyond the end) says the file is cut short.
-TkoImageError ReadFailureKind(const TMemoryFile& File, const std::string& Error) {
-  if (File.ShortRead || Error.find("Read error") != std::string::npos) return TkoImageError::Truncated;
-  return TkoImageError::Damaged;
+// A read that ran past the end of the data means the file is cut short.
+TkoImageError ReadFailureKind(const TMemoryFile& File) {
+  return File.ShortRead ? TkoImageError::Truncated : TkoImageError::Damaged;
 }
 
 struct TRgbaImageEnd {
@@ -182,7 +175,7 @@ TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& S
   TMemoryFile File{Data};
   std::string Error;
   const TTiffPtr Tiff = OpenTiff(File, "r", Error);
-  if (!Tiff) return TiffFailure(Error, "Cannot read the TIFF header", ReadFailureKind(File, Error));
+  if (!Tiff) return TiffFailure(Error, "Cannot read the TIFF header", ReadFailureKind(File));
   std::uint32_t Width = 0, Height = 0;
   if (!ReadDeclaredSize(Tiff.get(), Width, Height)) return TiffFailure(Error, "The TIFF declares no size");
   if (!CheckPictureSize(Width, Height).empty()) return SizeFailure(Width, Height);
@@ -218,7 +211,7 @@ TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& S
     const std::uint32_t Rows = std::min(Band, Height - First);
     Image.row_offset = static_cast<int>(First);
     if (!TIFFRGBAImageGet(&Image, Pixels.data(), Width, Rows))
-      return TiffFailure(Error, "The TIFF picture data is damaged", ReadFailureKind(File, Error));
+      return TiffFailure(Error, "The TIFF picture data is damaged", ReadFailureKind(File));
     // libtiff packs R in the low byte (A B G R from the top); the bitmap wants A R G B. A
     // file with associated alpha may hold colours above their alpha: clamped, so the
     // pixels are premultiplied whatever the file says.
