@@ -52,7 +52,7 @@ TEST_F(AtomicFile, WritingIntoAMissingFolderNamesTheFileAndTheCause) {
   } catch (const EFileError& E) {
     const std::string Message = E.what();
     EXPECT_NE(Message.find(Target), std::string::npos) << Message;
-    EXPECT_NE(Message.find("No such file or directory"), std::string::npos) << Message;
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::NotFound) << Message;
   }
   EXPECT_TRUE(Entries().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
   } catch (const EFileError& E) {
     const std::string Message = E.what();
     EXPECT_NE(Message.find(Path("absent.txt")), std::string::npos) << Message;
-    EXPECT_NE(Message.find("No such file or directory"), std::string::npos) << Message;
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::NotFound) << Message;
   }
 }
 

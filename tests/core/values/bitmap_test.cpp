@@ -581,7 +581,7 @@ TEST(TkoBitmapStream, AnEmptyBitmapWritesNothing) {
   EXPECT_EQ(TkoFakeFilter::Log().Created, 0);
 }
 
-TEST(TkoBitmapStream, DataThatFailsToDecodeLeavesAnEmptyBitmapWithoutOnChange) {
+TEST(TkoBitmapStream, DataThatFailsToDecodeKeepsThePictureAndFiresNothing) {
   TkoFakeFilterScope Codec;
   const struct {
     const char* Name;
@@ -599,9 +599,10 @@ TEST(TkoBitmapStream, DataThatFailsToDecodeLeavesAnEmptyBitmapWithoutOnChange) {
     THookLog Log;
     AttachHooks(Bitmap);
     EXPECT_FALSE(Bitmap.ReadPngBytes(C.Bytes));
-    ExpectEmpty(Bitmap);
-    // The old pixels go, and no half-decoded picture ever reaches the hooks.
-    EXPECT_EQ(Log.Events, (std::vector<std::string>{"BeforeResize", "FreeHook", "AfterResize"}));
+    EXPECT_EQ(Bitmap.GetWidth(), 3);
+    EXPECT_EQ(Pixels(Bitmap), (Row{1, 2, 3}));
+    // No half-decoded picture ever reaches the hooks, and the old one stays bound.
+    EXPECT_TRUE(Log.Events.empty());
   }
 }
 
@@ -665,13 +666,35 @@ TEST_F(TkoBitmapFiles, LoadFromFilePassesTheRotationAndFiresOnChange) {
   EXPECT_EQ(Log.Events, (std::vector<std::string>{"BeforeResize", "FreeHook", "AfterResize", "OnChange"}));
 }
 
-TEST_F(TkoBitmapFiles, AFileThatFailsToDecodeLeavesAnEmptyBitmap) {
+TEST_F(TkoBitmapFiles, AFileThatFailsToDecodeKeepsThePicture) {
   Write("broken.png", "FAKEP");
-  TkoBitmap Bitmap(2, 2);
+  TkoBitmap Bitmap(2, 1);
+  Number(Bitmap);
+  THookLog Log;
+  AttachHooks(Bitmap);
   EXPECT_FALSE(Bitmap.LoadFromFile(Path("broken.png")));
-  ExpectEmpty(Bitmap);
+  EXPECT_EQ(Pixels(Bitmap), (Row{1, 2}));
   EXPECT_FALSE(Bitmap.LoadThumbnailFromFile(Path("broken.png"), true, 10, 10));
-  ExpectEmpty(Bitmap);
+  EXPECT_EQ(Pixels(Bitmap), (Row{1, 2}));
+  EXPECT_TRUE(Log.Events.empty());
+}
+
+TEST(TkoBitmap, MovePixelsFromTakesTheBlockWithoutCopying) {
+  TkoBitmap Source(2, 1);
+  Number(Source);
+  const std::uint32_t* Block = Source.GetBits();
+  TkoBitmap Target(5, 5);
+  THookLog Log;
+  AttachHooks(Target);
+  Target.MovePixelsFrom(Source);
+  EXPECT_EQ(Target.GetBits(), Block);
+  EXPECT_EQ(Target.GetWidth(), 2);
+  EXPECT_EQ(Pixels(Target), (Row{1, 2}));
+  ExpectEmpty(Source);
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"BeforeResize", "FreeHook", "AfterResize"}));
+  // An empty source empties the target.
+  Target.MovePixelsFrom(Source);
+  ExpectEmpty(Target);
 }
 
 TEST_F(TkoBitmapFiles, LoadThumbnailFromFilePassesTheFitSizeAndFlag) {

@@ -4,6 +4,7 @@
 #include "tests/host/codec/picture_bytes.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/image_resample.h"
 
 namespace ko {
 namespace {
@@ -61,6 +62,28 @@ TEST(DecodePng, ReadsInterlacedFilesAsThePlainOnes) {
   // Pixel (1, 0) is (28, 0, 0) opaque; pixel (0, 0) black at alpha 96.
   EXPECT_EQ(Plain[1], 0xFF1C0000u);
   EXPECT_EQ(Plain[0], 0x60000000u);
+}
+
+TEST(DecodePng, ReducesInterlacedPassesAsThePlainRows) {
+  // Passes arrive as scattered pixels, rows as whole ones: the reduction is the same.
+  std::vector<std::uint32_t> Thumbnails[2];
+  const char* Files[] = {"rgba8_9x9.png", "rgba8_9x9_interlaced.png"};
+  for (int I = 0; I < 2; ++I) {
+    const std::string Data = test::ReadFileBytes(test::PictureData("png") / Files[I]);
+    TkoReducingSink Sink(4, 3);
+    ASSERT_TRUE(DecodePng(AsBytes(Data), Sink, {}).Ok);
+    TkoBitmap Out;
+    Sink.Finish(Out);
+    Thumbnails[I] = PixelsOf(Out);
+  }
+  ASSERT_EQ(Thumbnails[0].size(), 12u);
+  for (std::size_t I = 0; I < 12; ++I) {
+    // Float sums in another order may round one step apart.
+    SCOPED_TRACE(I);
+    for (int Shift = 0; Shift < 32; Shift += 8)
+      EXPECT_NEAR(static_cast<int>((Thumbnails[0][I] >> Shift) & 0xFF),
+                  static_cast<int>((Thumbnails[1][I] >> Shift) & 0xFF), 1);
+  }
 }
 
 TEST(EncodePng, WritesOpaquePicturesWithoutAlphaAndOthersWithIt) {

@@ -47,6 +47,7 @@ TEST(DecodeTiff, ErrorsGoIntoTheResultAndNothingIsPrinted) {
     TkoBitmap Out;
     const TkoDecodeResult Result = DecodeTiff(AsBytes(Data), Out, {});
     EXPECT_FALSE(Result.Ok) << Name;
+    EXPECT_NE(Result.Kind, TkoImageError::None) << Name;
     EXPECT_EQ(Result.Error.substr(0, 6), "TIFF: ") << Name;
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -10,8 +10,8 @@
 
 #include "tests/host/codec/picture_bytes.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/values/bitmap.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/values/bitmap.h"
 
 namespace ko {
 namespace {
@@ -123,6 +123,8 @@ TEST_F(ImageCodec, AFailedSaveAnswersFalseAndLeavesNoFile) {
   // A folder that does not exist.
   EXPECT_FALSE(Codec.SaveToFile(Path("missing/a.png"), *Quadrants(4, 4), {}));
   EXPECT_NE(Codec.GetLastError().find("Cannot create file"), std::string::npos) << Codec.GetLastError();
+  EXPECT_EQ(Codec.GetLastErrorKind(), TkoImageError::FileFailed);
+  EXPECT_EQ(Codec.GetLastFileError(), TkoFileErrorCode::NotFound);
   // An empty bitmap cannot be encoded: the file it would replace keeps its content.
   const std::string Existing = Saved(*Quadrants(4, 4), "kept.png");
   const std::string Before = test::ReadFileBytes(Existing);

@@ -52,13 +52,9 @@ TEST(ImageFormats, ParametersAreNameValueTokensAndTheLastOneCounts) {
     std::optional<std::string> Quality;
   };
   const Case Cases[] = {
-      {"quality=80", "80"},
-      {"  Quality=80  dither=1", "80"},
-      {"quality=10 quality=90", "90"},
-      {"dither=1", std::nullopt},
-      {"quality", std::nullopt},  // no "=": no value
-      {"quality=", ""},
-      {"quality = 80", std::nullopt},  // blanks cut the token before the "="
+      {"quality=80", "80"},       {"  Quality=80  dither=1", "80"}, {"quality=10 quality=90", "90"},
+      {"dither=1", std::nullopt}, {"quality", std::nullopt},       // no "=": no value
+      {"quality=", ""},           {"quality = 80", std::nullopt},  // blanks cut the token before the "="
       {"", std::nullopt},
   };
   for (const Case& C : Cases) {

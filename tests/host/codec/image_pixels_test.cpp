@@ -68,6 +68,22 @@ TEST(ImagePixels, OrientingRearrangesThePixels) {
   }
 }
 
+TEST(ImagePixels, ComposedOrientationsShowAsBothInTurn) {
+  TkoBitmap Source;
+  SetPixels(Source, 3, 2, {1, 2, 3, 4, 5, 6});
+  for (int First = 1; First <= 8; ++First) {
+    for (int Then = 1; Then <= 8; ++Then) {
+      SCOPED_TRACE(testing::Message() << First << " then " << Then);
+      TkoBitmap Between, Both, Once;
+      OrientBitmap(Source, First, Between);
+      OrientBitmap(Between, Then, Both);
+      OrientBitmap(Source, ComposeOrientations(First, Then), Once);
+      EXPECT_EQ(Once.GetWidth(), Both.GetWidth());
+      EXPECT_EQ(PixelsOf(Once), PixelsOf(Both));
+    }
+  }
+}
+
 TEST(ImagePixels, TheSizeCheckNamesWhatIsWrong) {
   EXPECT_EQ(CheckPictureSize(16384, 16384), "");  // exactly the cap
   EXPECT_EQ(CheckPictureSize(16384, 16385), "The picture is too large: 16384 x 16385 pixels (at most 268435456)");

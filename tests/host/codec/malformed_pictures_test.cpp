@@ -15,30 +15,31 @@ namespace {
 // Every damaged JPEG, PNG and TIFF fixture fails through each load of the codec with a
 // reason, and leaves the target bitmap as it was.
 TEST(MalformedPictures, FailWithAReasonThroughEveryLoad) {
+  using enum TkoImageError;
   struct Case {
     const char* File;
-    const char* Error;
+    TkoImageError Kind;
   };
   const Case Cases[] = {
-      {"jpeg_truncated.jpg", "JPEG: Premature end of JPEG file"},
-      {"jpeg_truncated_header.jpg", "JPEG: Premature end of JPEG file"},
-      {"jpeg_huge.jpg", "The picture is too large: 65000 x 65000 pixels (at most 268435456)"},
-      {"jpeg_zero_height.jpg", "JPEG: Empty JPEG image (DNL not supported)"},
-      {"jpeg_no_frame.jpg", "JPEG: JPEG datastream contains no image"},
-      {"png_truncated.png", "PNG: read beyond end of data"},
-      {"png_bad_header_crc.png", "PNG: IHDR: CRC error"},
-      {"png_bad_data_crc.png", "PNG: IDAT: CRC error"},
-      {"png_bad_zlib.png", "PNG: IDAT: invalid stored block lengths"},
-      {"png_huge.png", "The picture is too large: 100000 x 100000 pixels (at most 268435456)"},
-      {"png_zero_width.png", "PNG: Invalid IHDR data"},
-      {"png_empty.png", "There is no picture data: the file or stream is empty"},
+      {"jpeg_truncated.jpg", Truncated},
+      {"jpeg_truncated_header.jpg", Truncated},
+      {"jpeg_huge.jpg", TooLarge},
+      {"jpeg_zero_height.jpg", Damaged},
+      {"jpeg_no_frame.jpg", Damaged},
+      {"png_truncated.png", Truncated},
+      {"png_bad_header_crc.png", Damaged},
+      {"png_bad_data_crc.png", Damaged},
+      {"png_bad_zlib.png", Damaged},
+      {"png_huge.png", TooLarge},
+      {"png_zero_width.png", Damaged},
+      {"png_empty.png", NoData},
       // A text file named as a picture: the content decides, not the name.
-      {"png_not_a_picture.png", "The data is not a picture in a format read here (BMP, JPEG, PNG, GIF, TIFF or ICO)"},
-      {"tiff_huge.tif", "The picture is too large: 100000 x 100000 pixels (at most 268435456)"},
-      {"tiff_zero_width.tif", "TIFF: TIFFScanlineSize64: Computed scanline size is zero"},
-      {"tiff_missing_data.tif", "TIFF: TIFFFillStrip: Read error on strip 0"},
-      {"tiff_truncated.tif", "TIFF: TIFFFetchDirectory: Can not read TIFF directory"},
-      {"tiff_bad_directory.tif", "TIFF: TIFFFetchDirectory: Can not read TIFF directory count"},
+      {"png_not_a_picture.png", UnknownFormat},
+      {"tiff_huge.tif", TooLarge},
+      {"tiff_zero_width.tif", Damaged},
+      {"tiff_missing_data.tif", Truncated},
+      {"tiff_truncated.tif", Truncated},
+      {"tiff_bad_directory.tif", Truncated},  // its directory lies past the end
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.File);
@@ -46,15 +47,24 @@ TEST(MalformedPictures, FailWithAReasonThroughEveryLoad) {
     TkoImageCodec Codec;
     TkoBitmap Bitmap;
     EXPECT_FALSE(Codec.LoadFromFile(File, Bitmap, 0));
-    // libtiff adds detail after the reason (byte counts); the start is what matters.
-    EXPECT_EQ(Codec.GetLastError().substr(0, std::string_view(C.Error).size()), C.Error);
-    EXPECT_FALSE(Codec.LoadFromFile(File, Bitmap, 33));
-    EXPECT_FALSE(Codec.LoadThumbnailFromFile(File, 8, 8, true, Bitmap));
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind) << Codec.GetLastError();
     EXPECT_FALSE(Codec.GetLastError().empty());
+    EXPECT_FALSE(Codec.LoadFromFile(File, Bitmap, 33));
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind);
+    EXPECT_FALSE(Codec.LoadThumbnailFromFile(File, 8, 8, true, Bitmap));
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind);
     std::istringstream Stream(test::ReadFileBytes(File));
     EXPECT_FALSE(Codec.LoadFromStream(Stream, Bitmap));
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind);
     EXPECT_TRUE(Bitmap.IsEmpty());
   }
+}
+
+TEST(MalformedPictures, OurOwnSizeCheckNamesTheDeclaredSize) {
+  TkoImageCodec Codec;
+  TkoBitmap Bitmap;
+  EXPECT_FALSE(Codec.LoadFromFile(test::PictureData("malformed") / "png_huge.png", Bitmap, 0));
+  EXPECT_EQ(Codec.GetLastError(), "The picture is too large: 100000 x 100000 pixels (at most 268435456)");
 }
 
 TEST(MalformedPictures, APictureWithTheWrongExtensionStillLoads) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_formats_p.h"
 
 namespace ko::test {
 
@@ -151,8 +152,8 @@ inline std::string ReadFileBytes(const std::filesystem::path& Path) {
 
 // A malformed file from tests/data/pictures/malformed is refused with a reason that says
 // Reason, and the bitmap keeps the pixel it had.
-template <class DecodeFn>
-void ExpectRefused(DecodeFn Decode, const std::string& File, const std::string& Reason) {
+inline void ExpectRefused(TkoDecodeResult (*Decode)(std::span<const std::uint8_t>, TkoBitmap&, const TkoDecodeOptions&),
+                          const std::string& File, const std::string& Reason) {
   SCOPED_TRACE(File);
   const std::string Data = ReadFileBytes(PictureData("malformed") / File);
   ASSERT_FALSE(Data.empty());
@@ -160,6 +161,7 @@ void ExpectRefused(DecodeFn Decode, const std::string& File, const std::string& 
   SetPixels(Out, 1, 1, {0xFF123456});
   const auto Result = Decode(AsBytes(Data), Out, {});
   EXPECT_FALSE(Result.Ok);
+  EXPECT_NE(Result.Kind, TkoImageError::None);
   EXPECT_NE(Result.Error.find(Reason), std::string::npos) << Result.Error;
   EXPECT_EQ(PixelsOf(Out), std::vector<std::uint32_t>{0xFF123456});
 }

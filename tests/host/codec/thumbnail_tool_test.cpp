@@ -72,8 +72,8 @@ TEST_F(ThumbnailTool, FailsWithAMessageAndWritesNothing) {
   const Case Cases[] = {
       {{Path("missing.png"), Path("out.png"), "10"},
        1,
-       "thumbnail: Cannot open file \"" + Path("missing.png") + "\": No such file or directory\n"},
-      {{Broken, Path("out.png"), "10"}, 1, "thumbnail: " + Broken + ": PNG: read beyond end of data\n"},
+       "thumbnail: Cannot open file \"" + Path("missing.png") + "\": "},
+      {{Broken, Path("out.png"), "10"}, 1, "thumbnail: " + Broken + ": PNG: "},
       {{In, Path("out.jpe"), "10"},
        1,
        "thumbnail: " + Path("out.jpe") + ": no picture format is written for this extension\n"},
@@ -95,8 +95,12 @@ TEST_F(ThumbnailTool, FailsWithAMessageAndWritesNothing) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Arguments[1]);
     EXPECT_EQ(Run(C.Arguments), C.Exit);
-    if (!C.Errors.empty())
+    // A message without its line end is a prefix: the words after it are the system's or
+    // the image library's, not compared.
+    if (!C.Errors.empty() && C.Errors.back() == '\n')
       EXPECT_EQ(Errors, C.Errors);
+    else if (!C.Errors.empty())
+      EXPECT_EQ(Errors.substr(0, C.Errors.size()), C.Errors) << Errors;
     else
       EXPECT_NE(Errors.find("Cannot create file"), std::string::npos) << Errors;
     EXPECT_EQ(Entries(), std::vector<std::string>{"in.png"});

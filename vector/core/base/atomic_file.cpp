@@ -22,7 +22,8 @@ namespace {
 
 // generic_category().message is the strerror text without strerror's shared buffer.
 [[noreturn]] void ThrowFileError(const std::string& What, const std::string& FileName, int Code) {
-  throw EFileError(What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": " + std::generic_category().message(Code));
+  throw EFileError(What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": " + std::generic_category().message(Code),
+                   FileErrorCodeOf(Code));
 }
 
 std::string FolderOf(const std::string& FileName) {

@@ -86,19 +86,20 @@ std::unique_ptr<TkoBitmap> TkoBitmap::CreateFromStream(std::istream& Stream) {
   return Bitmap;
 }
 
-void TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits) {
+TkoBitmap::TPixelBlock TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits) {
   const TkoAliveGuard Alive(this);
   Fire(BeforeResize_, this);
-  if (!Alive) return;
+  if (!Alive) return {};
   Fire(FreeHook_, this);
-  if (!Alive) return;
+  if (!Alive) return {};
   Handle_ = nullptr;
   Canvas_.reset();
-  Bits_ = std::move(NewBits);
+  TPixelBlock OldBits = std::exchange(Bits_, std::move(NewBits));
   Width_ = Width;
   Height_ = Height;
   NeedUpdate_ = true;
   Fire(AfterResize_, this);
+  return OldBits;
 }
 
 void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
@@ -158,18 +159,27 @@ const std::uint32_t* TkoBitmap::GetScanline(std::int32_t Row) const {
   return const_cast<TkoBitmap*>(this)->GetScanline(Row);
 }
 
-bool TkoBitmap::TakeDecoded(TkoBitmap& Decoded, bool Success) {
-  if (!Success) {
-    // No half-decoded picture and no previous content survives a failed load.
+void TkoBitmap::MovePixelsFrom(TkoBitmap& Source) {
+  if (&Source == this) return;
+  if (Source.IsEmpty()) {
     SetSize(0, 0);
-    return false;
+    return;
   }
-  const TkoAliveGuard Alive(this);
-  const std::int32_t Width = Decoded.Width_;
-  const std::int32_t Height = Decoded.Height_;
-  TPixelBlock Pixels = std::move(Decoded.Bits_);
-  Decoded.Width_ = Decoded.Height_ = 0;
+  const std::int32_t Width = Source.Width_;
+  const std::int32_t Height = Source.Height_;
+  // Source's hooks run while it still holds its pixels; one that frees or empties it
+  // leaves nothing to take.
+  TPixelBlock Pixels = Source.ReplacePixels(0, 0, TPixelBlock());
+  if (!Pixels) return;
   ReplacePixels(Width, Height, std::move(Pixels));
+}
+
+bool TkoBitmap::TakeDecoded(TkoBitmap& Decoded, bool Success) {
+  // A failed load keeps the picture the bitmap had: no half-decoded picture and no
+  // resize hook, so whoever shows the bitmap goes on showing it.
+  if (!Success) return false;
+  const TkoAliveGuard Alive(this);
+  MovePixelsFrom(Decoded);
   if (Alive.Alive()) Changed();
   return true;
 }

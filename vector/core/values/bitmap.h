@@ -66,6 +66,10 @@ class TkoBitmap : public TkoPersistent {
   void Clear(TkoColor Color);
   // From a TkoBitmap: its size and pixels, then OnChange. Otherwise the base behaviour.
   void Assign(const TkoPersistent& Source) override;
+  // Takes Source's size and pixel memory without copying; Source becomes empty (0 x 0).
+  // Fires the resize hooks as SetSize does, not OnChange. Codecs hand over a decoded
+  // picture this way, so a load never holds two copies of it.
+  void MovePixelsFrom(TkoBitmap& Source);
 
   // Made on first use by DefaultCanvasClass (CreateForBitmap, then the identity matrix);
   // the same canvas until the pixel memory is replaced. nullptr when no canvas class is
@@ -76,8 +80,8 @@ class TkoBitmap : public TkoPersistent {
   const std::uint32_t* GetScanline(std::int32_t Row) const;
 
   // Codec operations, each through a temporary codec of DefaultFilterClass; each reports
-  // success. Loads fire OnChange when they succeed and leave the bitmap empty when the
-  // codec fails; without a codec, or for a missing file, the bitmap is left as it was.
+  // success. Loads fire OnChange when they succeed; when they fail (no codec, a missing
+  // file, a picture the codec refuses) the bitmap keeps its picture and fires nothing.
   bool LoadFromFile(const std::string& FileName, float Rotation = 0);
   bool LoadThumbnailFromFile(const std::string& FileName, bool UseEmbedded, std::int32_t FitWidth,
                              std::int32_t FitHeight);
@@ -137,9 +141,10 @@ class TkoBitmap : public TkoPersistent {
 
   static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height);
   std::ptrdiff_t PixelCount() const { return static_cast<std::ptrdiff_t>(Width_) * Height_; }
-  // The one place pixel memory is replaced: hooks, then the swap.
-  void ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits);
-  // Moves a decoded picture in on success, empties the bitmap on failure.
+  // The one place pixel memory is replaced: hooks, then the swap. Answers the block it
+  // replaced (nothing when a hook freed the bitmap).
+  TPixelBlock ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits);
+  // Moves a decoded picture in on success; on failure the bitmap is left as it was.
   bool TakeDecoded(TkoBitmap& Decoded, bool Success);
   void Changed();
 

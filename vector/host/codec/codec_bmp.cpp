@@ -8,6 +8,7 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/codec_dib_p.h"
 #include "vector/host/codec/image_pixels.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace dib {
@@ -51,36 +52,29 @@ bool IsContiguous(std::uint32_t Mask) {
   return (Bits & (Bits + 1)) == 0;
 }
 
-// Read from a reserved byte or an alpha mask; taken only when some pixel has alpha.
-void FinishAlpha(std::vector<std::uint32_t>& Pixels, bool HasAlphaChannel, bool& UsedAlpha) {
-  UsedAlpha =
-      HasAlphaChannel && std::any_of(Pixels.begin(), Pixels.end(), [](std::uint32_t P) { return (P >> 24) != 0; });
-  if (UsedAlpha) {
-    PremultiplyPixels(Pixels.data(), Pixels.size());
-  } else {
-    for (std::uint32_t& P : Pixels) P |= 0xFF000000u;
-  }
-}
-
 std::uint32_t PaletteColor(const TDibInfo& Info, std::uint32_t Index) {
   // An index past the table is black, as other readers show it.
   return Index < Info.Palette.size() ? Info.Palette[Index] : 0xFF000000u;
 }
 
-TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Data,
-                          std::vector<std::uint32_t>& Pixels) {
+TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Data, TkoPictureSink& Sink) {
   const std::int64_t Width = Info.Width;
   const std::int64_t Height = Info.Height;
   const bool Rle4 = Info.Compression == BI_RLE4;
   std::int64_t X = 0;
   std::int64_t Y = 0;  // row in file order
   size_t P = 0;
-  const auto Row = [&] { return static_cast<size_t>((Info.TopDown ? Y : Height - 1 - Y) * Width); };
+  std::uint32_t Run[255];
+  const auto PutRun = [&](std::uint32_t Count) {
+    const auto Row = static_cast<std::int32_t>(Info.TopDown ? Y : Height - 1 - Y);
+    Sink.Put(Row, static_cast<std::int32_t>(X), 1, Run, static_cast<std::int32_t>(Count));
+    X += Count;
+  };
   while (true) {
     if (Data.size() - P < 2) {
       // Some writers leave out the end-of-picture marker after the last row.
-      if (Y >= Height) return {true, {}};
-      return Failure("The BMP's RLE data ends before the end of the picture");
+      if (Y >= Height) return Succeeded();
+      return Failure(TkoImageError::Truncated, "The BMP's RLE data ends before the end of the picture");
     }
     const std::uint32_t Count = Data[P];
     const std::uint32_t Value = Data[P + 1];
@@ -88,33 +82,31 @@ TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Da
     if (Count > 0) {
       if (Y >= Height) return Failure("An RLE run in the BMP passes the end of the picture");
       if (X + Count > Width) return Failure("An RLE run in the BMP passes the end of a row");
-      const size_t Base = Row();
-      for (std::uint32_t I = 0; I < Count; ++I) {
-        const std::uint32_t Index = Rle4 ? ((I & 1) ? (Value & 15) : (Value >> 4)) : Value;
-        Pixels[Base + static_cast<size_t>(X++)] = PaletteColor(Info, Index);
-      }
+      for (std::uint32_t I = 0; I < Count; ++I)
+        Run[I] = PaletteColor(Info, Rle4 ? ((I & 1) ? (Value & 15) : (Value >> 4)) : Value);
+      PutRun(Count);
     } else if (Value == 0) {  // end of row
       X = 0;
       ++Y;
     } else if (Value == 1) {  // end of picture
-      return {true, {}};
+      return Succeeded();
     } else if (Value == 2) {  // move right and up
-      if (Data.size() - P < 2) return Failure("The BMP's RLE data ends inside a move");
+      if (Data.size() - P < 2) return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a move");
       X += Data[P];
       Y += Data[P + 1];
       P += 2;
       if (X > Width || Y > Height) return Failure("An RLE move in the BMP passes the end of the picture");
     } else {  // Value literal pixels, padded to 16 bits
       const size_t Bytes = Rle4 ? (Value + 1) / 2 : Value;
-      if (Data.size() - P < Bytes) return Failure("The BMP's RLE data ends inside a literal run");
+      if (Data.size() - P < Bytes)
+        return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a literal run");
       if (Y >= Height) return Failure("An RLE run in the BMP passes the end of the picture");
       if (X + Value > Width) return Failure("An RLE run in the BMP passes the end of a row");
-      const size_t Base = Row();
       for (std::uint32_t I = 0; I < Value; ++I) {
         const std::uint8_t Byte = Data[P + (Rle4 ? I / 2 : I)];
-        const std::uint32_t Index = Rle4 ? ((I & 1) ? (Byte & 15) : (Byte >> 4)) : Byte;
-        Pixels[Base + static_cast<size_t>(X++)] = PaletteColor(Info, Index);
+        Run[I] = PaletteColor(Info, Rle4 ? ((I & 1) ? (Byte & 15) : (Byte >> 4)) : Byte);
       }
+      PutRun(Value);
       P += std::min(Data.size() - P, Bytes + (Bytes & 1));
     }
   }
@@ -167,24 +159,10 @@ TkoDecodeResult CheckMasks(const TDibInfo& Info) {
       return Failure("A bit-field mask of the BMP is wider than its " + Text(Info.BitCount) + "-bit pixels");
     if (!IsContiguous(Mask)) return Failure("A bit-field mask of the BMP is not one run of bits");
   }
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace
-
-TkoDecodeResult StorePixels(TkoBitmap& Out, std::int32_t Width, std::int32_t Height,
-                            const std::vector<std::uint32_t>& Pixels) {
-  try {
-    Out.SetSize(Width, Height);
-  } catch (const std::exception& E) {
-    return Failure(std::string("No memory for the picture: ") + E.what());
-  }
-  // A resize hook may have resized the bitmap again.
-  if (Out.GetWidth() != Width || Out.GetHeight() != Height || Out.GetBits() == nullptr)
-    return Failure("The bitmap changed size while the picture was stored");
-  std::memcpy(Out.GetBits(), Pixels.data(), Pixels.size() * sizeof(std::uint32_t));
-  return {true, {}};
-}
 
 std::uint64_t DibRowBytes(std::int32_t Width, std::uint16_t BitCount) {
   return (static_cast<std::uint64_t>(std::max(Width, 0)) * BitCount + 31) / 32 * 4;
@@ -216,11 +194,11 @@ bool ReadDibSize(std::span<const std::uint8_t> Dib, TDibKind Kind, std::int32_t&
 
 TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, std::uint64_t TableLimit,
                             TDibInfo& Info) {
-  if (Dib.size() < 4) return Failure("The bitmap header is truncated");
+  if (Dib.size() < 4) return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
   const std::uint32_t HeaderSize = ReadU32(Dib.data());
   if (HeaderSize != CoreHeaderSize && HeaderSize < InfoHeaderSize)
     return Failure("The bitmap header size " + Text(HeaderSize) + " is not one of a known header");
-  if (HeaderSize > Dib.size()) return Failure("The bitmap header is truncated");
+  if (HeaderSize > Dib.size()) return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
   TableLimit = std::min<std::uint64_t>(TableLimit, Dib.size());
   const std::uint8_t* H = Dib.data();
   std::int64_t Width, Height;
@@ -243,7 +221,7 @@ TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, st
   if (Height < 0) Height = -Height;
   if (Kind == TDibKind::Icon) Height /= 2;  // the AND mask's rows follow the colour rows
   if (Width < 0) return Failure("The bitmap width " + std::to_string(Width) + " is negative");
-  if (Width == 0 || Height == 0 || Height > INT32_MAX) return Failure(CheckPictureSize(Width, Height));
+  if (Width == 0 || Height == 0 || Height > INT32_MAX) return SizeFailure(Width, Height);
   Info.Width = static_cast<std::int32_t>(Width);
   Info.Height = static_cast<std::int32_t>(Height);
 
@@ -251,7 +229,8 @@ TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, st
   switch (Info.Compression) {
     case BI_RGB:
       if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
-        return Failure("BMP pictures of " + Text(Bits) + " bits per pixel are not supported");
+        return Failure(TkoImageError::Unsupported,
+                       "BMP pictures of " + Text(Bits) + " bits per pixel are not supported");
       break;
     case BI_RLE8:
     case BI_RLE4:
@@ -265,7 +244,7 @@ TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, st
         return Failure("BMP bit-field masks need 16 or 32 bits per pixel, not " + Text(Bits));
       break;
     default:
-      return Failure("The BMP compression " + Text(Info.Compression) + " is not supported");
+      return Failure(TkoImageError::Unsupported, "The BMP compression " + Text(Info.Compression) + " is not supported");
   }
 
   std::uint64_t Pos = HeaderSize;
@@ -320,42 +299,72 @@ TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, st
     }
   }
   Info.HeaderEnd = Pos + Entries * EntrySize;
-  return {true, {}};
+  return Succeeded();
 }
 
-TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData,
-                                std::vector<std::uint32_t>& Pixels, bool& UsedAlpha) {
-  UsedAlpha = false;
-  // The declared size is checked before anything is allocated or read.
-  const std::string SizeError = CheckPictureSize(Info.Width, Info.Height);
-  if (!SizeError.empty()) return Failure(SizeError);
+std::uint64_t DibPixelBytes(const TDibInfo& Info) {
+  // The last row may lack its padding.
+  const std::uint64_t Height = static_cast<std::uint64_t>(std::max(Info.Height, 1));
+  return DibRowBytes(Info.Width, Info.BitCount) * (Height - 1) +
+         (static_cast<std::uint64_t>(std::max(Info.Width, 0)) * Info.BitCount + 7) / 8;
+}
+
+bool DibUsesAlpha(const TDibInfo& Info, std::span<const std::uint8_t> PixelData) {
+  // Read from a reserved byte or an alpha mask; taken only when some pixel has alpha.
+  const std::uint32_t Mask = Info.Masks[3];
+  if ((Info.BitCount != 16 && Info.BitCount != 32) || Mask == 0 || Info.Compression == BI_RLE8 ||
+      Info.Compression == BI_RLE4 || PixelData.size() < DibPixelBytes(Info))
+    return false;
+  const std::uint64_t RowBytes = DibRowBytes(Info.Width, Info.BitCount);
+  const int Step = Info.BitCount / 8;
+  for (std::int64_t R = 0; R < Info.Height; ++R) {
+    const std::uint8_t* Src = PixelData.data() + static_cast<std::uint64_t>(R) * RowBytes;
+    for (std::int32_t X = 0; X < Info.Width; ++X, Src += Step)
+      if (((Step == 2 ? ReadU16(Src) : ReadU32(Src)) & Mask) != 0) return true;
+  }
+  return false;
+}
+
+TkoDecodeResult CheckDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData) {
+  if (!CheckPictureSize(Info.Width, Info.Height).empty()) return SizeFailure(Info.Width, Info.Height);
+  if (Info.Compression == BI_RLE8 || Info.Compression == BI_RLE4) return Succeeded();
+  const std::uint64_t Needed = DibPixelBytes(Info);
+  if (PixelData.size() < Needed)
+    return Failure(TkoImageError::Truncated, "The BMP pixel data is truncated: " + Text(Needed) + " bytes needed, " +
+                                                 Text(PixelData.size()) + " present");
+  return Succeeded();
+}
+
+TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData, bool UsedAlpha,
+                                std::span<const std::uint8_t> AndMask, TkoPictureSink& Sink) {
+  // The declared size and the data are checked before anything is allocated or read.
+  if (TkoDecodeResult Checked = CheckDibPixels(Info, PixelData); !Checked.Ok) return Checked;
   const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
   const std::uint64_t Height = static_cast<std::uint64_t>(Info.Height);
   const bool Rle = Info.Compression == BI_RLE8 || Info.Compression == BI_RLE4;
   const std::uint64_t RowBytes = DibRowBytes(Info.Width, Info.BitCount);
-  if (!Rle) {
-    // The last row may lack its padding.
-    const std::uint64_t Needed = RowBytes * (Height - 1) + (Width * Info.BitCount + 7) / 8;
-    if (PixelData.size() < Needed)
-      return Failure("The BMP pixel data is truncated: " + Text(Needed) + " bytes needed, " + Text(PixelData.size()) +
-                     " present");
-  }
-  try {
-    Pixels.assign(static_cast<size_t>(Width * Height), 0);
-  } catch (const std::bad_alloc&) {
-    return Failure("No memory for a picture of " + Text(Width) + " x " + Text(Height) + " pixels");
-  }
-  if (Rle) return DecodeRle(Info, PixelData, Pixels);
+  Sink.Begin(Info.Width, Info.Height, 1);
+  if (Rle) return DecodeRle(Info, PixelData, Sink);
 
+  std::vector<std::uint32_t> Row(static_cast<size_t>(Width));
   TChannel Channels[4];
   for (int I = 0; I < 4; ++I) Channels[I] = MakeChannel(Info.Masks[I]);
+  const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
   for (std::uint64_t R = 0; R < Height; ++R) {
-    const std::uint64_t Y = Info.TopDown ? R : Height - 1 - R;
-    DecodeRow(Info, PixelData.data() + R * RowBytes, Pixels.data() + Y * Width, Channels);
+    DecodeRow(Info, PixelData.data() + R * RowBytes, Row.data(), Channels);
+    // Palette and 24-bit pixels are opaque already.
+    if (UsedAlpha)
+      PremultiplyPixels(Row.data(), Row.size());
+    else if (Info.BitCount == 16 || Info.BitCount == 32)
+      for (std::uint32_t& P : Row) P |= 0xFF000000u;
+    if (!AndMask.empty()) {
+      const std::uint8_t* Mask = AndMask.data() + R * MaskRow;
+      for (std::uint64_t X = 0; X < Width; ++X)
+        if (Mask[X / 8] & (0x80 >> (X % 8))) Row[X] = 0;
+    }
+    Sink.PutRow(static_cast<std::int32_t>(Info.TopDown ? R : Height - 1 - R), Row.data());
   }
-  // Palette and 24-bit pixels are opaque already.
-  if (Info.BitCount == 16 || Info.BitCount == 32) FinishAlpha(Pixels, Info.Masks[3] != 0, UsedAlpha);
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace dib
@@ -382,16 +391,19 @@ bool ReadBmpSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return ReadDibSize(Data.subspan(FileHeaderSize), TDibKind::File, Width, Height, Bits);
 }
 
-TkoDecodeResult DecodeBmp(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& /*Options*/) {
-  if (Data.size() < 2 || Data[0] != 'B' || Data[1] != 'M') return Failure("The data is not a BMP file");
-  if (Data.size() < FileHeaderSize + 4) return Failure("The BMP file is truncated inside its header");
+TkoDecodeResult DecodeBmp(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
+                          const TkoDecodeOptions& /*Options*/) {
+  if (Data.size() < 2 || Data[0] != 'B' || Data[1] != 'M')
+    return Failure(TkoImageError::UnknownFormat, "The data is not a BMP file");
+  if (Data.size() < FileHeaderSize + 4)
+    return Failure(TkoImageError::Truncated, "The BMP file is truncated inside its header");
   const std::uint64_t Offset = ReadU32(Data.data() + 10);
   const std::span<const std::uint8_t> Dib = Data.subspan(FileHeaderSize);
   const std::uint64_t HeaderSize = ReadU32(Dib.data());
-  if (HeaderSize > Dib.size()) return Failure("The BMP file is truncated inside its header");
+  if (HeaderSize > Dib.size()) return Failure(TkoImageError::Truncated, "The BMP file is truncated inside its header");
   if (Offset > Data.size())
-    return Failure("The BMP pixel data offset " + Text(Offset) + " lies beyond the end of the file (" +
-                   Text(Data.size()) + " bytes)");
+    return Failure(TkoImageError::Truncated, "The BMP pixel data offset " + Text(Offset) +
+                                                 " lies beyond the end of the file (" + Text(Data.size()) + " bytes)");
   // An offset of 0 (some old writers) means the pixels follow the colour table.
   if (Offset != 0 && Offset < FileHeaderSize + HeaderSize)
     return Failure("The BMP pixel data offset " + Text(Offset) + " lies inside its header");
@@ -400,12 +412,8 @@ TkoDecodeResult DecodeBmp(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
       ReadDibInfo(Dib, TDibKind::File, Offset != 0 ? Offset - FileHeaderSize : Dib.size(), Info);
   if (!Header.Ok) return Header;
   const std::uint64_t PixelOffset = Offset != 0 ? Offset : FileHeaderSize + Info.HeaderEnd;
-  std::vector<std::uint32_t> Pixels;
-  bool UsedAlpha;
-  const TkoDecodeResult Decoded =
-      DecodeDibPixels(Info, Data.subspan(static_cast<size_t>(PixelOffset)), Pixels, UsedAlpha);
-  if (!Decoded.Ok) return Decoded;
-  return StorePixels(Out, Info.Width, Info.Height, Pixels);
+  const std::span<const std::uint8_t> PixelData = Data.subspan(static_cast<size_t>(PixelOffset));
+  return DecodeDibPixels(Info, PixelData, DibUsesAlpha(Info, PixelData), {}, Sink);
 }
 
 // Opaque pictures are written as 24-bit BI_RGB with the 40-byte header, which every reader
@@ -415,7 +423,8 @@ TkoDecodeResult DecodeBmp(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
 // are stored bottom-up, the form every reader knows.
 TkoDecodeResult EncodeBmp(const TkoBitmap& Bitmap, std::string_view /*Params*/, std::string& Out) {
   const std::uint32_t* Bits = Bitmap.GetBits();
-  if (Bits == nullptr || Bitmap.GetWidth() <= 0 || Bitmap.GetHeight() <= 0) return Failure("The bitmap is empty");
+  if (Bits == nullptr || Bitmap.GetWidth() <= 0 || Bitmap.GetHeight() <= 0)
+    return Failure(TkoImageError::BadRequest, "The bitmap is empty");
   const std::uint64_t Width = static_cast<std::uint64_t>(Bitmap.GetWidth());
   const std::uint64_t Height = static_cast<std::uint64_t>(Bitmap.GetHeight());
   const bool Opaque = IsOpaque(Bitmap);
@@ -424,13 +433,13 @@ TkoDecodeResult EncodeBmp(const TkoBitmap& Bitmap, std::string_view /*Params*/, 
   const std::uint64_t RowBytes = DibRowBytes(Bitmap.GetWidth(), BitCount);
   const std::uint64_t ImageSize = RowBytes * Height;
   const std::uint64_t FileSize = FileHeaderSize + HeaderSize + ImageSize;
-  if (FileSize > 0xFFFFFFFFu) return Failure("The picture is too large for a BMP file");
+  if (FileSize > 0xFFFFFFFFu) return Failure(TkoImageError::TooLarge, "The picture is too large for a BMP file");
 
   std::string File;
   try {
     File.reserve(static_cast<size_t>(FileSize));
   } catch (const std::bad_alloc&) {
-    return Failure("No memory for the BMP file");
+    return Failure(TkoImageError::NoMemory, "No memory for the BMP file");
   }
   File += "BM";
   PutU32(File, static_cast<std::uint32_t>(FileSize));
@@ -469,7 +478,7 @@ TkoDecodeResult EncodeBmp(const TkoBitmap& Bitmap, std::string_view /*Params*/, 
     }
   }
   Out += File;
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace ko

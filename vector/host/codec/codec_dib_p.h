@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko::dib {
 
@@ -20,12 +21,9 @@ inline std::uint32_t ReadU32(const std::uint8_t* P) {
          static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
 }
 
-inline TkoDecodeResult Failure(std::string Error) { return {false, std::move(Error)}; }
-
-// Replaces Out with Width x Height premultiplied pixels (rows from the top). The size has
-// passed CheckPictureSize (image_pixels.h).
-TkoDecodeResult StorePixels(TkoBitmap& Out, std::int32_t Width, std::int32_t Height,
-                            const std::vector<std::uint32_t>& Pixels);
+using ko::Failure;
+// Most of what these readers refuse is data that contradicts its format.
+inline TkoDecodeResult Failure(std::string Error) { return Failure(TkoImageError::Damaged, std::move(Error)); }
 
 // Where the info header sits: after a BMP file header, or at the start of an icon entry,
 // whose declared height covers the colour image and the AND mask below it.
@@ -59,11 +57,22 @@ bool ReadDibSize(std::span<const std::uint8_t> Dib, TDibKind Kind, std::int32_t&
 // Bytes per stored row: rows are padded to 4 bytes.
 std::uint64_t DibRowBytes(std::int32_t Width, std::uint16_t BitCount);
 
-// Decodes the pixel rows that start at PixelData into Width x Height premultiplied pixels,
-// rows from the top. UsedAlpha tells whether the picture's alpha came from the file (a
-// 16- or 32-bit alpha channel that is not all zero); otherwise every pixel is opaque,
-// except those RLE data leaves unset, which are transparent.
-TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData,
-                                std::vector<std::uint32_t>& Pixels, bool& UsedAlpha);
+// The bytes of uncompressed pixel rows; the last row may lack its padding.
+std::uint64_t DibPixelBytes(const TDibInfo& Info);
+
+// Refuses a declared size above the cap and uncompressed rows the data does not hold.
+TkoDecodeResult CheckDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData);
+
+// True when a 16- or 32-bit picture with an alpha mask has some pixel whose alpha is not
+// 0; a picture whose alpha is all 0 is opaque, as other readers show it. PixelData holds
+// every row.
+bool DibUsesAlpha(const TDibInfo& Info, std::span<const std::uint8_t> PixelData);
+
+// Puts the pixel rows that start at PixelData into Sink (Begin included), premultiplied.
+// With UsedAlpha the alpha comes from the file (DibUsesAlpha); otherwise every pixel is
+// opaque, except those AndMask (an icon's 1-bit rows, in the file's row order, empty for
+// none) marks and those RLE data leaves unset, which stay transparent.
+TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData, bool UsedAlpha,
+                                std::span<const std::uint8_t> AndMask, TkoPictureSink& Sink);
 
 }  // namespace ko::dib

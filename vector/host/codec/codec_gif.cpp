@@ -19,6 +19,21 @@ namespace {
 
 using dib::Failure;
 
+// giflib's codes for data that ends early; the others mean damage.
+TkoImageError KindOf(int GifErrorCode) {
+  switch (GifErrorCode) {
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON:
+      return TkoImageError::Truncated;
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+      return TkoImageError::NoMemory;
+    case D_GIF_ERR_NOT_GIF_FILE:
+      return TkoImageError::UnknownFormat;
+    default:
+      return TkoImageError::Damaged;
+  }
+}
+
 constexpr std::int64_t MaxGifSide = 65535;
 
 std::string GifError(int Code) {
@@ -84,28 +99,30 @@ bool ReadGifSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return Width > 0 && Height > 0;
 }
 
-TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& /*Options*/) {
+TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
+                          const TkoDecodeOptions& /*Options*/) {
   if (Data.size() < 6 || (std::memcmp(Data.data(), "GIF87a", 6) != 0 && std::memcmp(Data.data(), "GIF89a", 6) != 0))
-    return Failure("The data is not a GIF file");
+    return Failure(TkoImageError::UnknownFormat, "The data is not a GIF file");
   TMemoryReader Reader{Data, 0};
   int Error = 0;
   const std::unique_ptr<GifFileType, TDecoderCloser> Gif(DGifOpen(&Reader, ReadFromMemory, &Error));
-  if (!Gif) return Failure("The GIF header cannot be read: " + GifError(Error));
+  if (!Gif) return Failure(KindOf(Error), "The GIF header cannot be read: " + GifError(Error));
 
   int Transparent = NO_TRANSPARENT_COLOR;
   while (true) {
     GifRecordType Record;
     if (DGifGetRecordType(Gif.get(), &Record) == GIF_ERROR)
-      return Failure("The GIF data is damaged before its first image: " + GifError(Gif->Error));
-    if (Record == TERMINATE_RECORD_TYPE) return Failure("The GIF file holds no image");
+      return Failure(KindOf(Gif->Error), "The GIF data is damaged before its first image: " + GifError(Gif->Error));
+    if (Record == TERMINATE_RECORD_TYPE) return Failure(TkoImageError::Truncated, "The GIF file holds no image");
     if (Record == EXTENSION_RECORD_TYPE) {
-      if (!ReadExtension(Gif.get(), Transparent)) return Failure("A GIF extension is damaged: " + GifError(Gif->Error));
+      if (!ReadExtension(Gif.get(), Transparent))
+        return Failure(KindOf(Gif->Error), "A GIF extension is damaged: " + GifError(Gif->Error));
       continue;
     }
     if (Record == IMAGE_DESC_RECORD_TYPE) break;
   }
   if (DGifGetImageDesc(Gif.get()) == GIF_ERROR)
-    return Failure("The GIF image header is damaged: " + GifError(Gif->Error));
+    return Failure(KindOf(Gif->Error), "The GIF image header is damaged: " + GifError(Gif->Error));
 
   const GifImageDesc& Frame = Gif->Image;
   std::int64_t Left = Frame.Left, Top = Frame.Top;
@@ -124,24 +141,19 @@ TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
     Height = FrameHeight;
     Left = Top = 0;
   }
-  const std::string SizeError = CheckPictureSize(Width, Height);
-  if (!SizeError.empty()) return Failure(SizeError);
+  if (!CheckPictureSize(Width, Height).empty()) return SizeFailure(Width, Height);
   // One LZW code takes at least 2 bits and stands for at most 4096 pixels, so the data
   // left bounds the pixels it can hold: a tiny file declaring a huge frame is refused
   // before the canvas is allocated.
   if (FrameWidth * FrameHeight > static_cast<std::int64_t>(Data.size() - Reader.Position) * 16384)
-    return Failure("The GIF image data is truncated: too short for " + std::to_string(FrameWidth) + " x " +
-                   std::to_string(FrameHeight) + " pixels");
+    return Failure(TkoImageError::Truncated, "The GIF image data is truncated: too short for " +
+                                                 std::to_string(FrameWidth) + " x " + std::to_string(FrameHeight) +
+                                                 " pixels");
 
-  // Pixels the frame does not cover stay transparent.
-  std::vector<std::uint32_t> Pixels;
-  std::vector<GifPixelType> Line;
-  try {
-    Pixels.assign(static_cast<size_t>(Width * Height), 0);
-    Line.resize(static_cast<size_t>(FrameWidth));
-  } catch (const std::bad_alloc&) {
-    return Failure("No memory for a picture of " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels");
-  }
+  // Pixels the frame does not cover stay transparent: the sink never sees them.
+  Sink.Begin(static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height), 1);
+  std::vector<GifPixelType> Line(static_cast<size_t>(FrameWidth));
+  std::vector<std::uint32_t> Colored(static_cast<size_t>(FrameWidth));
   std::uint32_t Colors[256];
   const int ColorCount = std::clamp(Map->ColorCount, 0, 256);
   for (int I = 0; I < 256; ++I) {
@@ -159,19 +171,21 @@ TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
   static constexpr int PassStart[4] = {0, 4, 2, 1};
   static constexpr int PassStep[4] = {8, 8, 4, 2};
   const int Passes = Frame.Interlace ? 4 : 1;
+  std::uint32_t* RowPixels = Colored.data();
   for (int Pass = 0; Pass < Passes; ++Pass) {
     const std::int64_t Start = Frame.Interlace ? PassStart[Pass] : 0;
     const std::int64_t Step = Frame.Interlace ? PassStep[Pass] : 1;
     for (std::int64_t Row = Start; Row < FrameHeight; Row += Step) {
       if (DGifGetLine(Gif.get(), Line.data(), static_cast<int>(FrameWidth)) == GIF_ERROR)
-        return Failure("The GIF image data is truncated or damaged: " + GifError(Gif->Error));
-      if (Top + Row >= Height) continue;
-      std::uint32_t* Target = Pixels.data() + (Top + Row) * Width;
-      for (std::int64_t X = 0; X < FrameWidth && Left + X < Width; ++X)
-        Target[Left + X] = Colors[Line[static_cast<size_t>(X)]];
+        return Failure(KindOf(Gif->Error), "The GIF image data is truncated or damaged: " + GifError(Gif->Error));
+      if (Top + Row >= Height || Left >= Width) continue;
+      const std::int64_t Shown = std::min(FrameWidth, Width - Left);
+      for (std::int64_t X = 0; X < Shown; ++X) RowPixels[X] = Colors[Line[static_cast<size_t>(X)]];
+      Sink.Put(static_cast<std::int32_t>(Top + Row), static_cast<std::int32_t>(Left), 1, RowPixels,
+               static_cast<std::int32_t>(Shown));
     }
   }
-  return dib::StorePixels(Out, static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height), Pixels);
+  return Succeeded();
 }
 
 // One frame, GIF89a. Pixels with alpha below 128 become the transparent index (the last
@@ -179,12 +193,13 @@ TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
 // opaque. "dither=1" in Params spreads the quantiser's error (Floyd–Steinberg).
 TkoDecodeResult EncodeGif(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out) {
   const std::uint32_t* Bits = Bitmap.GetBits();
-  if (Bits == nullptr || Bitmap.GetWidth() <= 0 || Bitmap.GetHeight() <= 0) return Failure("The bitmap is empty");
+  if (Bits == nullptr || Bitmap.GetWidth() <= 0 || Bitmap.GetHeight() <= 0)
+    return Failure(TkoImageError::BadRequest, "The bitmap is empty");
   const std::int32_t Width = Bitmap.GetWidth();
   const std::int32_t Height = Bitmap.GetHeight();
   if (Width > MaxGifSide || Height > MaxGifSide)
-    return Failure("The picture is too large for a GIF file: " + std::to_string(Width) + " x " +
-                   std::to_string(Height) + " pixels (at most 65535 x 65535)");
+    return Failure(TkoImageError::TooLarge, "The picture is too large for a GIF file: " + std::to_string(Width) +
+                                                " x " + std::to_string(Height) + " pixels (at most 65535 x 65535)");
   const bool Dither = FindParam(Params, "dither") == "1";
   const size_t Count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
 
@@ -214,11 +229,11 @@ TkoDecodeResult EncodeGif(const TkoBitmap& Bitmap, std::string_view Params, std:
     }
     const std::unique_ptr<ColorMapObject, TColorMapFree> Map(
         GifMakeMapObject(static_cast<int>(Palette.size()), Palette.data()));
-    if (!Map || Indexes.size() != Count) return Failure("No memory for the GIF palette");
+    if (!Map || Indexes.size() != Count) return Failure(TkoImageError::NoMemory, "No memory for the GIF palette");
 
     int Error = 0;
     GifFileType* Gif = EGifOpen(&File, WriteToString, &Error);
-    if (Gif == nullptr) return Failure("The GIF writer cannot start: " + GifError(Error));
+    if (Gif == nullptr) return Failure(TkoImageError::FileFailed, "The GIF writer cannot start: " + GifError(Error));
     EGifSetGifVersion(Gif, true);
     bool Ok = EGifPutScreenDesc(Gif, Width, Height, 8, 0, Map.get()) == GIF_OK;
     if (Ok && HasTransparent) {
@@ -232,13 +247,13 @@ TkoDecodeResult EncodeGif(const TkoBitmap& Bitmap, std::string_view Params, std:
       Ok = EGifPutLine(Gif, Indexes.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width), Width) == GIF_OK;
     const int WriteError = Gif->Error;
     if (EGifCloseFile(Gif, &Error) == GIF_ERROR && Ok)
-      return Failure("The GIF file cannot be finished: " + GifError(Error));
-    if (!Ok) return Failure("The GIF file cannot be written: " + GifError(WriteError));
+      return Failure(TkoImageError::FileFailed, "The GIF file cannot be finished: " + GifError(Error));
+    if (!Ok) return Failure(TkoImageError::FileFailed, "The GIF file cannot be written: " + GifError(WriteError));
   } catch (const std::bad_alloc&) {
-    return Failure("No memory to write the GIF file");
+    return Failure(TkoImageError::NoMemory, "No memory to write the GIF file");
   }
   Out += File;
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace ko

@@ -56,13 +56,16 @@ bool ReadPngHeader(std::span<const std::uint8_t> Data, TIconEntry& Entry) {
 // The entries whose data lies inside the file and whose header reads; fails when there
 // are none, with the reason the first one was refused.
 TkoDecodeResult ReadDirectory(std::span<const std::uint8_t> Data, std::vector<TIconEntry>& Entries) {
-  if (Data.size() < DirectorySize) return Failure("The icon file is truncated inside its header");
+  if (Data.size() < DirectorySize)
+    return Failure(TkoImageError::Truncated, "The icon file is truncated inside its header");
   const std::uint16_t Type = ReadU16(Data.data() + 2);
-  if (ReadU16(Data.data()) != 0 || (Type != 1 && Type != 2)) return Failure("The data is not an icon file");
+  if (ReadU16(Data.data()) != 0 || (Type != 1 && Type != 2))
+    return Failure(TkoImageError::UnknownFormat, "The data is not an icon file");
   const std::uint64_t Count = ReadU16(Data.data() + 4);
   if (Count == 0) return Failure("The icon file holds no images");
   if (DirectorySize + Count * EntrySize > Data.size())
-    return Failure("The icon directory of " + Text(Count) + " entries runs past the end of the file");
+    return Failure(TkoImageError::Truncated,
+                   "The icon directory of " + Text(Count) + " entries runs past the end of the file");
   std::string FirstError;
   for (std::uint64_t I = 0; I < Count; ++I) {
     const std::uint8_t* E = Data.data() + DirectorySize + I * EntrySize;
@@ -112,15 +115,14 @@ void SortByPreference(std::vector<TIconEntry>& Entries, const TkoDecodeOptions& 
   });
 }
 
-TkoDecodeResult DecodeDibEntry(const TIconEntry& Entry, TkoBitmap& Out) {
+TkoDecodeResult DecodeDibEntry(const TIconEntry& Entry, TkoPictureSink& Sink) {
   TDibInfo Info;
   const TkoDecodeResult Header = ReadDibInfo(Entry.Data, TDibKind::Icon, Entry.Data.size(), Info);
   if (!Header.Ok) return Header;
   const std::span<const std::uint8_t> PixelData = Entry.Data.subspan(static_cast<size_t>(Info.HeaderEnd));
-  std::vector<std::uint32_t> Pixels;
-  bool UsedAlpha;
-  const TkoDecodeResult Decoded = DecodeDibPixels(Info, PixelData, Pixels, UsedAlpha);
-  if (!Decoded.Ok) return Decoded;
+  if (TkoDecodeResult Checked = CheckDibPixels(Info, PixelData); !Checked.Ok) return Checked;
+  const bool UsedAlpha = DibUsesAlpha(Info, PixelData);
+  std::span<const std::uint8_t> AndMask;
   if (!UsedAlpha) {
     // Without alpha, the 1-bit AND mask below the colour rows marks the transparent pixels.
     const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
@@ -128,15 +130,11 @@ TkoDecodeResult DecodeDibEntry(const TIconEntry& Entry, TkoBitmap& Out) {
     const std::uint64_t MaskStart = DibRowBytes(Info.Width, Info.BitCount) * Height;
     const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
     if (PixelData.size() < MaskStart || PixelData.size() - MaskStart < MaskRow * (Height - 1) + (Width + 7) / 8)
-      return Failure("The transparency mask of icon image " + Text(Entry.Number) + " is truncated");
-    for (std::uint64_t R = 0; R < Height; ++R) {
-      const std::uint8_t* Mask = PixelData.data() + MaskStart + R * MaskRow;
-      std::uint32_t* Row = Pixels.data() + (Info.TopDown ? R : Height - 1 - R) * Width;
-      for (std::uint64_t X = 0; X < Width; ++X)
-        if (Mask[X / 8] & (0x80 >> (X % 8))) Row[X] = 0;
-    }
+      return Failure(TkoImageError::Truncated,
+                     "The transparency mask of icon image " + Text(Entry.Number) + " is truncated");
+    AndMask = PixelData.subspan(static_cast<size_t>(MaskStart));
   }
-  return StorePixels(Out, Info.Width, Info.Height, Pixels);
+  return DecodeDibPixels(Info, PixelData, UsedAlpha, AndMask, Sink);
 }
 
 }  // namespace
@@ -150,7 +148,7 @@ bool ReadIcoSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return true;
 }
 
-TkoDecodeResult DecodeIco(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+TkoDecodeResult DecodeIco(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
   std::vector<TIconEntry> Entries;
   const TkoDecodeResult Directory = ReadDirectory(Data, Entries);
   if (!Directory.Ok) return Directory;
@@ -159,11 +157,11 @@ TkoDecodeResult DecodeIco(std::span<const std::uint8_t> Data, TkoBitmap& Out, co
   // when none decodes.
   TkoDecodeResult First;
   for (const TIconEntry& Entry : Entries) {
-    TkoDecodeResult Result = Entry.Png ? DecodePng(Entry.Data, Out, Options) : DecodeDibEntry(Entry, Out);
+    TkoDecodeResult Result = Entry.Png ? DecodePng(Entry.Data, Sink, Options) : DecodeDibEntry(Entry, Sink);
     if (Result.Ok) return Result;
     if (First.Error.empty()) First = std::move(Result);
   }
-  if (First.Error.empty()) First.Error = "No image of the icon file could be decoded";
+  if (First.Error.empty()) First = Failure("No image of the icon file could be decoded");
   return First;
 }
 

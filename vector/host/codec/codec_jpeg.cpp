@@ -18,11 +18,10 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
 #include "vector/host/codec/image_pixels.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace {
-
-TkoDecodeResult Failure(std::string Error) { return {false, std::move(Error)}; }
 
 // ---- The header, read by hand: size, EXIF orientation, EXIF thumbnail. ----
 
@@ -157,11 +156,34 @@ struct TJpegError {
   jpeg_error_mgr Manager;  // first, so libjpeg's pointer to it is a pointer to this
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
+  TkoImageError Kind = TkoImageError::Damaged;
 };
+
+// The kind of a libjpeg message code; most mean damaged data.
+TkoImageError KindOfJpegError(int Code) {
+  switch (Code) {
+    case JWRN_JPEG_EOF:
+    case JERR_INPUT_EOF:
+    case JERR_INPUT_EMPTY:
+      return TkoImageError::Truncated;
+    case JERR_OUT_OF_MEMORY:
+      return TkoImageError::NoMemory;
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_NO_BACKING_STORE:
+      return TkoImageError::TooLarge;
+    case JERR_BAD_PRECISION:
+    case JERR_NOT_COMPILED:
+    case JERR_CCIR601_NOTIMPL:
+      return TkoImageError::Unsupported;
+    default:
+      return TkoImageError::Damaged;
+  }
+}
 
 [[noreturn]] void FailJpeg(j_common_ptr Info) {
   auto* Error = reinterpret_cast<TJpegError*>(Info->err);
   (*Info->err->format_message)(Info, Error->Message);
+  Error->Kind = KindOfJpegError(Info->err->msg_code);
   std::longjmp(Error->Jump, 1);
 }
 
@@ -184,6 +206,7 @@ void CheckJpegProgress(j_common_ptr Info) {
   if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number <= MaxScans) return;
   auto* Error = reinterpret_cast<TJpegError*>(Info->err);
   std::snprintf(Error->Message, sizeof Error->Message, "The JPEG has more than %d scans", MaxScans);
+  Error->Kind = TkoImageError::TooLarge;
   std::longjmp(Error->Jump, 1);
 }
 
@@ -194,16 +217,6 @@ jpeg_error_mgr* InitError(TJpegError& Error) {
   Manager->output_message = IgnoreJpegOutput;
   Error.Message[0] = 0;
   return Manager;
-}
-
-// Runs Body, which calls into libjpeg; false when libjpeg failed (the message is in
-// Error). Body's frame and libjpeg's are left by longjmp, so Body must hold nothing that
-// needs a destructor.
-template <class TBody>
-bool RunProtected(TJpegError& Error, TBody&& Body) {
-  if (setjmp(Error.Jump) != 0) return false;
-  Body();
-  return true;
 }
 
 struct TJpegDecoder {
@@ -247,15 +260,22 @@ void CmykToPixels(const JSAMPLE* Cmyk, std::uint32_t* Pixels, std::uint32_t Widt
   }
 }
 
-// Decodes the picture as stored (no orientation) into Picture, scaled to cover the fit
-// size given in stored orientation.
+// Decodes the picture into Sink, scaled to cover the fit size given in stored
+// orientation. Budget bounds what libjpeg holds for the whole picture at once: the
+// coefficients of a progressive or multi-scan file; 0 leaves the pixel cap's memory.
 TkoDecodeResult DecodeStored(std::span<const std::uint8_t> Data, std::int32_t FitWidth, std::int32_t FitHeight,
-                             TkoBitmap& Picture) {
+                             int Orientation, std::int64_t Budget, TkoPictureSink& Sink) {
   TJpegDecoder D;
   D.Info.err = InitError(D.Error);
-  const auto LibraryFailure = [&D] { return Failure(std::string("JPEG: ") + D.Error.Message); };
+  const auto LibraryFailure = [&D] {
+    if (D.Error.Kind == TkoImageError::TooLarge && D.Info.err->msg_code == JERR_NO_BACKING_STORE)
+      return Failure(TkoImageError::TooLarge,
+                     "The JPEG needs its whole picture's data at once (progressive or multi-scan), more than the " +
+                         std::to_string(D.Info.mem->max_memory_to_use >> 20) + " MB allowed here");
+    return Failure(D.Error.Kind, std::string("JPEG: ") + D.Error.Message);
+  };
 
-  if (!RunProtected(D.Error, [&D, Data] {
+  if (!RunProtected(D.Error.Jump, [&D, Data] {
         jpeg_create_decompress(&D.Info);
         D.Created = true;
         D.Progress.progress_monitor = CheckJpegProgress;
@@ -266,38 +286,39 @@ TkoDecodeResult DecodeStored(std::span<const std::uint8_t> Data, std::int32_t Fi
     return LibraryFailure();
 
   // Before jpeg_start_decompress, which allocates for the whole picture.
-  if (std::string Error = CheckPictureSize(D.Info.image_width, D.Info.image_height); !Error.empty())
-    return Failure(Error);
+  if (!CheckPictureSize(D.Info.image_width, D.Info.image_height).empty())
+    return SizeFailure(D.Info.image_width, D.Info.image_height);
   const bool Cmyk = D.Info.jpeg_color_space == JCS_CMYK || D.Info.jpeg_color_space == JCS_YCCK;
   D.Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   D.Info.scale_num = ScaleFor(D.Info.image_width, D.Info.image_height, FitWidth, FitHeight);
   D.Info.scale_denom = 8;
+  // Whole-picture buffers above the budget need a backing store, which this libjpeg
+  // build refuses with an error instead of taking the memory.
+  D.Info.mem->max_memory_to_use = static_cast<long>(Budget > 0 ? Budget : MaxBitmapPixels * 4);
 
-  if (!RunProtected(D.Error, [&D] { jpeg_start_decompress(&D.Info); })) return LibraryFailure();
-  if (std::string Error = CheckPictureSize(D.Info.output_width, D.Info.output_height); !Error.empty())
-    return Failure(Error);
+  if (!RunProtected(D.Error.Jump, [&D] { jpeg_start_decompress(&D.Info); })) return LibraryFailure();
+  if (!CheckPictureSize(D.Info.output_width, D.Info.output_height).empty())
+    return SizeFailure(D.Info.output_width, D.Info.output_height);
 
-  std::vector<JSAMPLE> CmykRow;
-  try {
-    Picture.SetSize(static_cast<std::int32_t>(D.Info.output_width), static_cast<std::int32_t>(D.Info.output_height));
-    if (Cmyk) CmykRow.resize(std::size_t{D.Info.output_width} * 4);
-  } catch (const std::exception& E) {
-    return Failure(std::string("No memory for the picture: ") + E.what());
-  }
+  Sink.Begin(static_cast<std::int32_t>(D.Info.output_width), static_cast<std::int32_t>(D.Info.output_height),
+             Orientation);
+  std::vector<std::uint32_t> Row(D.Info.output_width);
+  std::vector<JSAMPLE> CmykRow(Cmyk ? std::size_t{D.Info.output_width} * 4 : 0);
   const bool Inverted = D.Info.saw_Adobe_marker != 0;
+  std::uint32_t* Pixels = Row.data();
   JSAMPLE* CmykBuffer = CmykRow.data();
-  if (!RunProtected(D.Error, [&D, &Picture, Cmyk, Inverted, CmykBuffer] {
+  if (!RunProtected(D.Error.Jump, [&D, &Sink, Pixels, Cmyk, Inverted, CmykBuffer] {
         while (D.Info.output_scanline < D.Info.output_height) {
-          const auto Row = static_cast<std::int32_t>(D.Info.output_scanline);
-          auto* Pixels = Picture.GetScanline(Row);
+          const auto Y = static_cast<std::int32_t>(D.Info.output_scanline);
           JSAMPROW Target = Cmyk ? CmykBuffer : reinterpret_cast<JSAMPROW>(Pixels);
           jpeg_read_scanlines(&D.Info, &Target, 1);
           if (Cmyk) CmykToPixels(CmykBuffer, Pixels, D.Info.output_width, Inverted);
+          Sink.PutRow(Y, Pixels);
         }
         jpeg_finish_decompress(&D.Info);
       }))
     return LibraryFailure();
-  return {true, {}};
+  return Succeeded();
 }
 
 // True when the embedded thumbnail is worth decoding instead: it covers the fit size and
@@ -374,37 +395,27 @@ bool ReadJpegSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::
   return true;
 }
 
-TkoDecodeResult DecodeJpeg(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+TkoDecodeResult DecodeJpeg(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
   const TJpegHeader Header = ScanJpegHeader(Data);
   // The fit size is upright; the decoder scales the picture as stored.
-  const bool Transposed = Header.Orientation >= 5;
+  const bool Transposed = IsTransposed(Header.Orientation);
   const std::int32_t FitWidth = Transposed ? Options.FitHeight : Options.FitWidth;
   const std::int32_t FitHeight = Transposed ? Options.FitWidth : Options.FitHeight;
 
-  TkoBitmap Picture;
-  TkoDecodeResult Result{false, {}};
+  TkoDecodeResult Result;
   if (Options.UseEmbeddedThumbnail && FitWidth > 0 && FitHeight > 0 && !Header.Thumbnail.empty() &&
       ThumbnailFits(ScanJpegHeader(Header.Thumbnail), Header, FitWidth, FitHeight))
-    Result = DecodeStored(Header.Thumbnail, FitWidth, FitHeight, Picture);
+    Result = DecodeStored(Header.Thumbnail, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
   // A damaged thumbnail is no reason to fail: the picture itself may be fine.
-  if (!Result.Ok) Result = DecodeStored(Data, FitWidth, FitHeight, Picture);
-  if (!Result.Ok) return Result;
-  try {
-    if (Header.Orientation == 1)
-      CopyBitmap(Picture, Out);
-    else
-      OrientBitmap(Picture, Header.Orientation, Out);
-  } catch (const std::exception& E) {
-    return Failure(std::string("No memory for the picture: ") + E.what());
-  }
+  if (!Result.Ok) Result = DecodeStored(Data, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
   return Result;
 }
 
 TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std::string& Out) {
-  if (Bitmap.IsEmpty()) return Failure("The picture is empty");
+  if (Bitmap.IsEmpty()) return Failure(TkoImageError::BadRequest, "The picture is empty");
   int32_t Quality = 75;
   if (const auto Text = FindParam(Params, "quality"); Text && !ParamToInteger(*Text, Quality))
-    return Failure("The JPEG quality \"" + *Text + "\" is not an integer");
+    return Failure(TkoImageError::BadRequest, "The JPEG quality \"" + *Text + "\" is not an integer");
   Quality = std::clamp(Quality, 1, 100);
 
   const auto Width = static_cast<JDIMENSION>(Bitmap.GetWidth());
@@ -413,7 +424,7 @@ TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std
   try {
     Row.resize(Width);
   } catch (const std::exception& E) {
-    return Failure(std::string("No memory to encode the picture: ") + E.what());
+    return Failure(TkoImageError::NoMemory, std::string("No memory to encode the picture: ") + E.what());
   }
   const std::size_t OldSize = Out.size();
   TJpegEncoder E;
@@ -423,7 +434,7 @@ TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std
   E.Destination.Manager.term_destination = TermDestination;
   E.Destination.Out = &Out;
   std::uint32_t* RowBuffer = Row.data();
-  if (!RunProtected(E.Error, [&E, &Bitmap, Width, Height, Quality, RowBuffer] {
+  if (!RunProtected(E.Error.Jump, [&E, &Bitmap, Width, Height, Quality, RowBuffer] {
         jpeg_create_compress(&E.Info);
         E.Created = true;
         E.Info.dest = &E.Destination.Manager;
@@ -449,9 +460,9 @@ TkoDecodeResult EncodeJpeg(const TkoBitmap& Bitmap, std::string_view Params, std
         jpeg_finish_compress(&E.Info);
       })) {
     Out.resize(OldSize);
-    return Failure(std::string("JPEG: ") + E.Error.Message);
+    return Failure(E.Error.Kind, std::string("JPEG: ") + E.Error.Message);
   }
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace ko

@@ -17,11 +17,10 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
 #include "vector/host/codec/image_pixels.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace {
-
-TkoDecodeResult Failure(std::string Error) { return {false, std::move(Error)}; }
 
 // The name libtiff gives its messages for our data; stripped again from them.
 constexpr const char* TiffName = "TIFF";
@@ -31,6 +30,7 @@ struct TMemoryFile {
   std::span<const std::uint8_t> Data;
   std::string* Out = nullptr;
   std::uint64_t Position = 0;
+  bool ShortRead = false;  // libtiff asked for bytes past the end
   std::uint64_t Size() const { return Out ? Out->size() : Data.size(); }
 };
 
@@ -42,6 +42,7 @@ tmsize_t ReadMemory(thandle_t Handle, void* Buffer, tmsize_t Size) {
   const std::uint64_t Available = File.Position < File.Data.size() ? File.Data.size() - File.Position : 0;
   const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Available, static_cast<std::uint64_t>(Size)));
   if (Count > 0) std::memcpy(Buffer, File.Data.data() + File.Position, Count);
+  if (Count < static_cast<std::size_t>(Size)) File.ShortRead = true;
   File.Position += Count;
   return static_cast<tmsize_t>(Count);
 }
@@ -82,14 +83,9 @@ int CloseMemory(thandle_t /*Handle*/) { return 0; }
 
 toff_t SizeOfMemory(thandle_t Handle) { return FileOf(Handle).Size(); }
 
-// Reading maps the caller's bytes, so libtiff reads strips without copying them.
-int MapMemory(thandle_t Handle, void** Base, toff_t* Size) {
-  TMemoryFile& File = FileOf(Handle);
-  if (File.Out) return 0;
-  *Base = const_cast<std::uint8_t*>(File.Data.data());  // libtiff only reads a mapped file opened for reading
-  *Size = File.Data.size();
-  return 1;
-}
+// Nothing is mapped: every read goes through ReadMemory, which notices a file cut short
+// (a mapped file is bounds-checked by libtiff, which only says so in words).
+int MapMemory(thandle_t /*Handle*/, void** /*Base*/, toff_t* /*Size*/) { return 0; }
 
 void UnmapMemory(thandle_t /*Handle*/, void* /*Base*/, toff_t /*Size*/) {}
 
@@ -143,9 +139,19 @@ TTiffPtr OpenTiff(TMemoryFile& File, const char* Mode, std::string& Error) {
   return Tiff;
 }
 
-TkoDecodeResult TiffFailure(const std::string& Error, const char* Fallback) {
-  return Failure(std::string("TIFF: ") + (Error.empty() ? Fallback : Error));
+TkoDecodeResult TiffFailure(const std::string& Error, const char* Fallback,
+                            TkoImageError Kind = TkoImageError::Damaged) {
+  return Failure(Kind, std::string("TIFF: ") + (Error.empty() ? Fallback : Error));
 }
+
+// A read that ran past the end of the data means the file is cut short.
+TkoImageError ReadFailureKind(const TMemoryFile& File) {
+  return File.ShortRead ? TkoImageError::Truncated : TkoImageError::Damaged;
+}
+
+struct TRgbaImageEnd {
+  void operator()(TIFFRGBAImage* Image) const { TIFFRGBAImageEnd(Image); }
+};
 
 bool ReadDeclaredSize(TIFF* Tiff, std::uint32_t& Width, std::uint32_t& Height) {
   return TIFFGetField(Tiff, TIFFTAG_IMAGEWIDTH, &Width) == 1 && TIFFGetField(Tiff, TIFFTAG_IMAGELENGTH, &Height) == 1;
@@ -165,46 +171,65 @@ bool ReadTiffSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::
   return true;
 }
 
-TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& /*Options*/) {
+TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
   TMemoryFile File{Data};
   std::string Error;
   const TTiffPtr Tiff = OpenTiff(File, "r", Error);
-  if (!Tiff) return TiffFailure(Error, "Cannot read the TIFF header");
+  if (!Tiff) return TiffFailure(Error, "Cannot read the TIFF header", ReadFailureKind(File));
   std::uint32_t Width = 0, Height = 0;
   if (!ReadDeclaredSize(Tiff.get(), Width, Height)) return TiffFailure(Error, "The TIFF declares no size");
-  if (std::string SizeError = CheckPictureSize(Width, Height); !SizeError.empty()) return Failure(SizeError);
+  if (!CheckPictureSize(Width, Height).empty()) return SizeFailure(Width, Height);
   char Reason[1024] = {};
-  if (!TIFFRGBAImageOK(Tiff.get(), Reason)) return Failure(std::string("TIFF: ") + Reason);
+  if (!TIFFRGBAImageOK(Tiff.get(), Reason)) return Failure(TkoImageError::Unsupported, std::string("TIFF: ") + Reason);
 
-  TkoBitmap Picture;
-  try {
-    Picture.SetSize(static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height));
-  } catch (const std::exception& E) {
-    return Failure(std::string("No memory for the picture: ") + E.what());
+  // libtiff's RGBA reader, one strip (or row of tiles) at a time: each is decoded once
+  // and only its rows are held. Rows come as stored; the orientation tag, which has the
+  // meaning of EXIF's, goes to the sink.
+  TIFFRGBAImage Image{};
+  if (!TIFFRGBAImageBegin(&Image, Tiff.get(), 1, Reason))
+    return Failure(TkoImageError::Unsupported, std::string("TIFF: ") + Reason);
+  const std::unique_ptr<TIFFRGBAImage, TRgbaImageEnd> ImageEnd(&Image);
+  const int Orientation = Image.orientation >= 1 && Image.orientation <= 8 ? Image.orientation : 1;
+  Image.req_orientation = static_cast<std::uint16_t>(Orientation);
+  std::uint32_t Band = 0;
+  if (TIFFIsTiled(Tiff.get()))
+    TIFFGetField(Tiff.get(), TIFFTAG_TILELENGTH, &Band);
+  else
+    TIFFGetFieldDefaulted(Tiff.get(), TIFFTAG_ROWSPERSTRIP, &Band);
+  Band = std::clamp<std::uint32_t>(Band, 1, Height);
+  const std::uint64_t BandBytes = std::uint64_t{Width} * Band * 4;
+  const std::uint64_t BlockBytes = static_cast<std::uint64_t>(
+      std::max<tmsize_t>(TIFFIsTiled(Tiff.get()) ? TIFFTileSize(Tiff.get()) : TIFFStripSize(Tiff.get()), 0));
+  if (Options.MemoryBudget > 0 && BandBytes + BlockBytes > static_cast<std::uint64_t>(Options.MemoryBudget))
+    return Failure(TkoImageError::TooLarge, "The TIFF stores its picture in blocks of " + std::to_string(Band) +
+                                                " rows, more than the " + std::to_string(Options.MemoryBudget >> 20) +
+                                                " MB allowed here");
+
+  Sink.Begin(static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Height), Orientation);
+  std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(BandBytes / 4));
+  for (std::uint32_t First = 0; First < Height; First += Band) {
+    const std::uint32_t Rows = std::min(Band, Height - First);
+    Image.row_offset = static_cast<int>(First);
+    if (!TIFFRGBAImageGet(&Image, Pixels.data(), Width, Rows))
+      return TiffFailure(Error, "The TIFF picture data is damaged", ReadFailureKind(File));
+    // libtiff packs R in the low byte (A B G R from the top); the bitmap wants A R G B. A
+    // file with associated alpha may hold colours above their alpha: clamped, so the
+    // pixels are premultiplied whatever the file says.
+    const std::size_t Count = std::size_t{Width} * Rows;
+    for (std::size_t I = 0; I < Count; ++I) {
+      const std::uint32_t P = Pixels[I];
+      const std::uint32_t A = P >> 24;
+      const auto Channel = [A](std::uint32_t V) { return std::min(V & 0xFF, A); };
+      Pixels[I] = A << 24 | Channel(P) << 16 | Channel(P >> 8) << 8 | Channel(P >> 16);
+    }
+    for (std::uint32_t R = 0; R < Rows; ++R)
+      Sink.PutRow(static_cast<std::int32_t>(First + R), Pixels.data() + std::size_t{R} * Width);
   }
-  std::uint32_t* Pixels = Picture.GetBits();
-  if (!TIFFReadRGBAImageOriented(Tiff.get(), Width, Height, Pixels, ORIENTATION_TOPLEFT, 1))
-    return TiffFailure(Error, "The TIFF picture data is damaged");
-  // libtiff packs R in the low byte (A B G R from the top); the bitmap wants A R G B. A
-  // file with associated alpha may hold colours above their alpha: clamped, so the
-  // pixels are premultiplied whatever the file says.
-  const std::size_t Count = std::size_t{Width} * Height;
-  for (std::size_t I = 0; I < Count; ++I) {
-    const std::uint32_t P = Pixels[I];
-    const std::uint32_t A = P >> 24;
-    const auto Channel = [A](std::uint32_t V) { return std::min(V & 0xFF, A); };
-    Pixels[I] = A << 24 | Channel(P) << 16 | Channel(P >> 8) << 8 | Channel(P >> 16);
-  }
-  try {
-    CopyBitmap(Picture, Out);
-  } catch (const std::exception& E) {
-    return Failure(std::string("No memory for the picture: ") + E.what());
-  }
-  return {true, {}};
+  return Succeeded();
 }
 
 TkoDecodeResult EncodeTiff(const TkoBitmap& Bitmap, std::string_view /*Params*/, std::string& Out) {
-  if (Bitmap.IsEmpty()) return Failure("The picture is empty");
+  if (Bitmap.IsEmpty()) return Failure(TkoImageError::BadRequest, "The picture is empty");
   const auto Width = static_cast<std::uint32_t>(Bitmap.GetWidth());
   const auto Height = static_cast<std::uint32_t>(Bitmap.GetHeight());
   const bool Opaque = IsOpaque(Bitmap);
@@ -217,7 +242,7 @@ TkoDecodeResult EncodeTiff(const TkoBitmap& Bitmap, std::string_view /*Params*/,
     std::vector<std::uint32_t> Plain(Width);
     std::vector<std::uint8_t> Row(std::size_t{Width} * Samples);
     TTiffPtr Tiff = OpenTiff(File, "w", Error);
-    if (!Tiff) return TiffFailure(Error, "Cannot start the TIFF");
+    if (!Tiff) return TiffFailure(Error, "Cannot start the TIFF", TkoImageError::FileFailed);
     TIFF* T = Tiff.get();
     TIFFSetField(T, TIFFTAG_IMAGEWIDTH, Width);
     TIFFSetField(T, TIFFTAG_IMAGELENGTH, Height);
@@ -245,20 +270,21 @@ TkoDecodeResult EncodeTiff(const TkoBitmap& Bitmap, std::string_view /*Params*/,
         *P++ = static_cast<std::uint8_t>(V);
         if (!Opaque) *P++ = static_cast<std::uint8_t>(V >> 24);
       }
-      if (TIFFWriteScanline(T, Row.data(), Y, 0) < 0) return TiffFailure(Error, "Cannot write the TIFF");
+      if (TIFFWriteScanline(T, Row.data(), Y, 0) < 0)
+        return TiffFailure(Error, "Cannot write the TIFF", TkoImageError::FileFailed);
     }
     // Close reports nothing; a flush that fails is the last chance to notice.
-    if (!TIFFFlush(T)) return TiffFailure(Error, "Cannot write the TIFF");
+    if (!TIFFFlush(T)) return TiffFailure(Error, "Cannot write the TIFF", TkoImageError::FileFailed);
   } catch (const std::exception& E) {
-    return Failure(std::string("No memory to encode the picture: ") + E.what());
+    return Failure(TkoImageError::NoMemory, std::string("No memory to encode the picture: ") + E.what());
   }
-  if (!Error.empty()) return TiffFailure(Error, "");
+  if (!Error.empty()) return TiffFailure(Error, "", TkoImageError::FileFailed);
   try {
     Out += Bytes;
   } catch (const std::exception& E) {
-    return Failure(std::string("No memory to encode the picture: ") + E.what());
+    return Failure(TkoImageError::NoMemory, std::string("No memory to encode the picture: ") + E.what());
   }
-  return {true, {}};
+  return Succeeded();
 }
 
 }  // namespace ko

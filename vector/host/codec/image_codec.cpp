@@ -16,12 +16,13 @@
 #include <system_error>
 
 #include "vector/core/base/atomic_file.h"
-#include "vector/core/values/bitmap.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/geometry.h"
+#include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
 #include "vector/host/codec/image_pixels.h"
 #include "vector/host/codec/image_resample.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace {
@@ -30,26 +31,49 @@ std::span<const std::uint8_t> AsBytes(const std::string& S) {
   return {reinterpret_cast<const std::uint8_t*>(S.data()), S.size()};
 }
 
-TkoDecodeResult DecodePicture(std::span<const std::uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
-  if (Data.empty()) return {false, "There is no picture data: the file or stream is empty"};
-  switch (DetectImageFormat(Data)) {
+TkoSinkDecoder DecoderFor(TkoImageFormat Format) {
+  switch (Format) {
     case TkoImageFormat::Bmp:
-      return DecodeBmp(Data, Out, Options);
+      return DecodeBmp;
     case TkoImageFormat::Jpeg:
-      return DecodeJpeg(Data, Out, Options);
+      return DecodeJpeg;
     case TkoImageFormat::Png:
-      return DecodePng(Data, Out, Options);
+      return DecodePng;
     case TkoImageFormat::Gif:
-      return DecodeGif(Data, Out, Options);
+      return DecodeGif;
     case TkoImageFormat::Tiff:
-      return DecodeTiff(Data, Out, Options);
+      return DecodeTiff;
     case TkoImageFormat::Ico:
-      return DecodeIco(Data, Out, Options);
+      return DecodeIco;
     case TkoImageFormat::Unknown:
       break;
   }
-  return {false, "The data is not a picture in a format read here (BMP, JPEG, PNG, GIF, TIFF or ICO)"};
+  return nullptr;
 }
+
+// Decodes into Sink; the caller hands the picture over with Sink.Finish on success.
+TkoDecodeResult DecodePicture(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
+                              const TkoDecodeOptions& Options) {
+  if (Data.empty()) return Failure(TkoImageError::NoData, "There is no picture data: the file or stream is empty");
+  const TkoSinkDecoder Decode = DecoderFor(DetectImageFormat(Data));
+  if (!Decode)
+    return Failure(TkoImageError::UnknownFormat,
+                   "The data is not a picture in a format read here (BMP, JPEG, PNG, GIF, TIFF or ICO)");
+  return RunDecoder(Decode, Data, Sink, Options);
+}
+
+// Decodes the whole picture, turned by the orientation Turn, into Out.
+TkoDecodeResult DecodeWhole(std::span<const std::uint8_t> Data, TkoBitmap& Out, int Turn = 1) {
+  TkoBitmapSink Sink(Turn);
+  const TkoDecodeResult Result = DecodePicture(Data, Sink, {});
+  if (Result.Ok) Sink.Finish(Out);
+  return Result;
+}
+
+// The most a thumbnail's decoder may hold at once beside the thumbnail itself: a thumbnail
+// of any picture stays within a process of 64 MB. Formats that need more (a large
+// progressive JPEG) are refused with an error saying so.
+constexpr std::int64_t ThumbnailMemoryBudget = std::int64_t{40} << 20;
 
 TkoDecodeResult EncodePicture(TkoImageFormat Format, const TkoBitmap& Bitmap, std::string_view Params,
                               std::string& Out) {
@@ -68,7 +92,7 @@ TkoDecodeResult EncodePicture(TkoImageFormat Format, const TkoBitmap& Bitmap, st
     case TkoImageFormat::Unknown:
       break;
   }
-  return {false, "No encoder for this format"};
+  return Failure(TkoImageError::BadRequest, "No encoder for this format");
 }
 
 // Every save reads the parameter text the same way, whatever the format; a quality that
@@ -129,10 +153,10 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
   const double Width = std::trunc(static_cast<double>(RectWidth(Bounds)));
   const double Height = std::trunc(static_cast<double>(RectHeight(Bounds)));
   if (!(Width >= 0 && Height >= 0 && Width <= INT32_MAX && Height <= INT32_MAX))
-    return {false, "The turned picture is too large"};
+    return Failure(TkoImageError::TooLarge, "The turned picture is too large");
   const auto TargetWidth = static_cast<std::int32_t>(Width);
   const auto TargetHeight = static_cast<std::int32_t>(Height);
-  if (std::string Error = CheckPictureSize(TargetWidth, TargetHeight); !Error.empty()) return {false, Error};
+  if (!CheckPictureSize(TargetWidth, TargetHeight).empty()) return SizeFailure(TargetWidth, TargetHeight);
   Bitmap.SetSize(TargetWidth, TargetHeight);
   // A bitmap that kept its size still holds its old pixels: the turned picture's corners
   // must not show them.
@@ -143,8 +167,9 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
   const TCairoSurfacePtr Target = WrapPixels(Bitmap);
   if (cairo_surface_status(Source.get()) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_status(Target.get()) != CAIRO_STATUS_SUCCESS)
-    return {false,
-            "The picture is too large to turn by an angle other than a quarter turn (at most 32767 pixels a side)"};
+    return Failure(
+        TkoImageError::TooLarge,
+        "The picture is too large to turn by an angle other than a quarter turn (at most 32767 pixels a side)");
   {
     const std::unique_ptr<cairo_t, TCairoDeleter> Cairo(cairo_create(Target.get()));
     cairo_matrix_t Matrix;
@@ -153,10 +178,11 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
     cairo_set_source_surface(Cairo.get(), Source.get(), 0, 0);
     cairo_paint(Cairo.get());
     if (cairo_status(Cairo.get()) != CAIRO_STATUS_SUCCESS)
-      return {false, std::string("Cannot turn the picture: ") + cairo_status_to_string(cairo_status(Cairo.get()))};
+      return Failure(TkoImageError::NoMemory,
+                     std::string("Cannot turn the picture: ") + cairo_status_to_string(cairo_status(Cairo.get())));
   }
   cairo_surface_flush(Target.get());
-  return {true, {}};
+  return Succeeded();
 }
 
 // The first Limit bytes of the file; EFileError when it cannot be opened or read.
@@ -205,53 +231,58 @@ TkoPoint TkoImageCodec::GetImageSize(const std::string& FileName) const {
   return {static_cast<float>(Width), static_cast<float>(Height)};
 }
 
-bool TkoImageCodec::Fail(std::string Error) {
+bool TkoImageCodec::Fail(TkoImageError Kind, std::string Error) {
+  LastErrorKind_ = Kind;
   LastError_ = std::move(Error);
   return false;
 }
 
-bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) {
+bool TkoImageCodec::Fail(const TkoDecodeResult& Result) { return Fail(Result.Kind, Result.Error); }
+
+void TkoImageCodec::ClearError() {
+  LastErrorKind_ = TkoImageError::None;
+  LastFileError_ = TkoFileErrorCode::Other;
   LastError_.clear();
+}
+
+bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) {
+  ClearError();
   const std::string Data = ReadFileBytes(FileName);
-  if (!std::isfinite(Rotation)) return Fail("The rotation is not a finite angle");
+  if (!std::isfinite(Rotation)) return Fail(TkoImageError::BadRequest, "The rotation is not a finite angle");
   try {
+    // Quarter turns are an orientation the decoder writes the pixels in directly.
     int Turn = 0;
-    if (QuarterTurn(Rotation, Turn) && Turn == 0) {
-      const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Bitmap, {});
-      return Result.Ok || Fail(Result.Error);
+    if (QuarterTurn(Rotation, Turn)) {
+      const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap, OrientationForTurn(Turn));
+      return Result.Ok || Fail(Result);
     }
     TkoBitmap Picture;
-    if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, {}); !Result.Ok) return Fail(Result.Error);
-    if (QuarterTurn(Rotation, Turn)) {
-      OrientBitmap(Picture, OrientationForTurn(Turn), Bitmap);
-      return true;
-    }
+    if (const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Picture); !Result.Ok) return Fail(Result);
     const TkoDecodeResult Result = RotateFreely(Picture, Rotation, Bitmap);
-    return Result.Ok || Fail(Result.Error);
+    return Result.Ok || Fail(Result);
   } catch (const EOutOfResources& E) {
-    return Fail(E.what());
+    return Fail(TkoImageError::TooLarge, E.what());
   } catch (const std::bad_alloc&) {
-    return Fail("Not enough memory for the picture");
+    return Fail(TkoImageError::NoMemory, "Not enough memory for the picture");
   }
 }
 
 bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
                                           bool UseEmbedded, TkoBitmap& Bitmap) {
-  LastError_.clear();
+  ClearError();
   const std::string Data = ReadFileBytes(FileName);
   if (FitWidth <= 0 || FitHeight <= 0)
-    return Fail("A thumbnail of " + std::to_string(FitWidth) + " x " + std::to_string(FitHeight) + " has no pixels");
+    return Fail(TkoImageError::BadRequest,
+                "A thumbnail of " + std::to_string(FitWidth) + " x " + std::to_string(FitHeight) + " has no pixels");
   try {
-    TkoBitmap Picture;
-    bool Decoded = false;
     std::int32_t Width = 0, Height = 0;
     if (!ReadImageSize(AsBytes(Data), Width, Height)) {
-      // The decoder tells what is wrong, or reads what the header reader could not follow.
-      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, {}); !Result.Ok)
-        return Fail(Result.Error);
-      Decoded = true;
-      Width = Picture.GetWidth();
-      Height = Picture.GetHeight();
+      // The decoder tells what is wrong, or reads what the header reader could not follow:
+      // a probe that keeps nothing finds the size.
+      TkoReducingSink Probe(1, 1);
+      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Probe, {}); !Result.Ok) return Fail(Result);
+      Width = Probe.GetStoredWidth();
+      Height = Probe.GetStoredHeight();
     }
     TkoRect Fitted{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
     const float Ratio = FitRect(Fitted, {0, 0, static_cast<float>(FitWidth), static_cast<float>(FitHeight)});
@@ -261,25 +292,20 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
       ThumbWidth = std::clamp(static_cast<std::int32_t>(RectWidth(Fitted)), 1, std::min(Width, FitWidth));
       ThumbHeight = std::clamp(static_cast<std::int32_t>(RectHeight(Fitted)), 1, std::min(Height, FitHeight));
     }
-    if (!Decoded) {
-      TkoDecodeOptions Options;
-      Options.FitWidth = ThumbWidth;
-      Options.FitHeight = ThumbHeight;
-      Options.UseEmbeddedThumbnail = UseEmbedded;
-      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Picture, Options); !Result.Ok)
-        return Fail(Result.Error);
-    }
-    if (Picture.GetWidth() == ThumbWidth && Picture.GetHeight() == ThumbHeight) {
-      CopyBitmap(Picture, Bitmap);
-    } else {
-      Bitmap.SetSize(ThumbWidth, ThumbHeight);
-      ResampleArea(Picture, Bitmap);
-    }
+    TkoDecodeOptions Options;
+    Options.FitWidth = ThumbWidth;
+    Options.FitHeight = ThumbHeight;
+    Options.UseEmbeddedThumbnail = UseEmbedded;
+    Options.MemoryBudget = ThumbnailMemoryBudget;
+    // Rows go straight into the thumbnail as they are decoded: the picture is never whole.
+    TkoReducingSink Sink(ThumbWidth, ThumbHeight);
+    if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Sink, Options); !Result.Ok) return Fail(Result);
+    Sink.Finish(Bitmap);
     return true;
   } catch (const EOutOfResources& E) {
-    return Fail(E.what());
+    return Fail(TkoImageError::TooLarge, E.what());
   } catch (const std::bad_alloc&) {
-    return Fail("Not enough memory for the picture");
+    return Fail(TkoImageError::NoMemory, "Not enough memory for the picture");
   }
 }
 
@@ -288,53 +314,52 @@ bool TkoImageCodec::CanSave(std::string_view FileName) {
 }
 
 bool TkoImageCodec::SaveToFile(const std::string& FileName, const TkoBitmap& Bitmap, std::string_view Params) {
-  LastError_.clear();
+  ClearError();
   const TkoImageFormat Format = FormatFromExtension(FileName);
   if (Format == TkoImageFormat::Unknown)
-    return Fail("No picture format is written for the extension of \"" + FileName + "\"");
+    return Fail(TkoImageError::BadRequest, "No picture format is written for the extension of \"" + FileName + "\"");
   CheckParams(Params);
   std::string Bytes;
   try {
-    if (const TkoDecodeResult Result = EncodePicture(Format, Bitmap, Params, Bytes); !Result.Ok)
-      return Fail(Result.Error);
+    if (const TkoDecodeResult Result = EncodePicture(Format, Bitmap, Params, Bytes); !Result.Ok) return Fail(Result);
     WriteFileAtomically(FileName, Bytes);
   } catch (const EFileError& E) {
-    return Fail(E.what());
+    LastFileError_ = E.GetCode();
+    return Fail(TkoImageError::FileFailed, E.what());
   } catch (const std::bad_alloc&) {
-    return Fail("Not enough memory to save the picture");
+    return Fail(TkoImageError::NoMemory, "Not enough memory to save the picture");
   }
   return true;
 }
 
 bool TkoImageCodec::LoadFromStream(std::istream& Stream, TkoBitmap& Bitmap) {
-  LastError_.clear();
+  ClearError();
   try {
     const std::string Data{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
-    if (Stream.bad()) return Fail("Cannot read the stream");
-    const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Bitmap, {});
-    return Result.Ok || Fail(Result.Error);
+    if (Stream.bad()) return Fail(TkoImageError::FileFailed, "Cannot read the stream");
+    const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap);
+    return Result.Ok || Fail(Result);
   } catch (const EOutOfResources& E) {
-    return Fail(E.what());
+    return Fail(TkoImageError::TooLarge, E.what());
   } catch (const std::bad_alloc&) {
-    return Fail("Not enough memory for the picture");
+    return Fail(TkoImageError::NoMemory, "Not enough memory for the picture");
   }
 }
 
 bool TkoImageCodec::SaveToStream(std::ostream& Stream, const TkoBitmap& Bitmap, std::string_view Format,
                                  std::string_view Params) {
-  LastError_.clear();
+  ClearError();
   TkoImageFormat Chosen = FormatFromName(Format);
   if (Chosen == TkoImageFormat::Unknown) Chosen = TkoImageFormat::Png;
   CheckParams(Params);
   std::string Bytes;
   try {
-    if (const TkoDecodeResult Result = EncodePicture(Chosen, Bitmap, Params, Bytes); !Result.Ok)
-      return Fail(Result.Error);
+    if (const TkoDecodeResult Result = EncodePicture(Chosen, Bitmap, Params, Bytes); !Result.Ok) return Fail(Result);
   } catch (const std::bad_alloc&) {
-    return Fail("Not enough memory to save the picture");
+    return Fail(TkoImageError::NoMemory, "Not enough memory to save the picture");
   }
   Stream.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  if (!Stream) return Fail("Cannot write the picture to the stream");
+  if (!Stream) return Fail(TkoImageError::FileFailed, "Cannot write the picture to the stream");
   return true;
 }
 

@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/values/image_filter.h"
 
 namespace ko {
 
+struct TkoDecodeResult;
+
 // TkoImageCodec: the library's default codec, reading BMP, JPEG, PNG, GIF, TIFF and ICO
 // and writing all but ICO, over bytes in memory through the format functions of
-// image_formats_p.h. It holds only the reason of its last failure; TkoBitmap makes one
+// image_formats_p.h. It holds only the reason of its last failure (a kind and a text); TkoBitmap makes one
 // through DefaultFilterClass for each load, thumbnail or save. Instances share nothing,
 // so calls on different instances may run on several threads at once.
 class TkoImageCodec : public TkoFilter {
@@ -49,13 +52,21 @@ class TkoImageCodec : public TkoFilter {
   // True when SaveToFile writes a format for FileName's extension.
   static bool CanSave(std::string_view FileName);
 
-  // Why the last operation answered false; empty after a success.
+  // Why the last operation answered false, for people; empty after a success.
   const std::string& GetLastError() const { return LastError_; }
+  // The kind of that failure, for code to compare; None after a success.
+  TkoImageError GetLastErrorKind() const { return LastErrorKind_; }
+  // When a save failed on its file (FileFailed), what the file system said.
+  TkoFileErrorCode GetLastFileError() const { return LastFileError_; }
 
  private:
-  bool Fail(std::string Error);
+  bool Fail(TkoImageError Kind, std::string Error);
+  bool Fail(const TkoDecodeResult& Result);
+  void ClearError();
 
   std::string LastError_;
+  TkoImageError LastErrorKind_ = TkoImageError::None;
+  TkoFileErrorCode LastFileError_ = TkoFileErrorCode::Other;
 };
 
 // Makes TkoImageCodec the default codec (DefaultFilterClass). Called at start-up.

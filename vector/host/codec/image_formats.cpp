@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
 #include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/image_pixels.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace {
@@ -13,6 +16,31 @@ bool StartsWith(std::span<const uint8_t> Data, std::string_view Magic) {
   return Data.size() >= Magic.size() && std::memcmp(Data.data(), Magic.data(), Magic.size()) == 0;
 }
 }  // namespace
+
+TkoDecodeResult SizeFailure(std::int64_t Width, std::int64_t Height) {
+  const bool NoPixels = Width <= 0 || Height <= 0;
+  return Failure(NoPixels ? TkoImageError::Damaged : TkoImageError::TooLarge, CheckPictureSize(Width, Height));
+}
+
+TkoDecodeResult RunDecoder(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoPictureSink& Sink,
+                           const TkoDecodeOptions& Options) {
+  // A sink that cannot hold the picture raises between library calls; it ends here.
+  try {
+    return Decode(Data, Sink, Options);
+  } catch (const EOutOfResources& E) {
+    return Failure(TkoImageError::TooLarge, E.what());
+  } catch (const std::bad_alloc&) {
+    return Failure(TkoImageError::NoMemory, "Not enough memory for the picture");
+  }
+}
+
+TkoDecodeResult DecodeToBitmap(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoBitmap& Out,
+                               const TkoDecodeOptions& Options) {
+  TkoBitmapSink Sink;
+  const TkoDecodeResult Result = RunDecoder(Decode, Data, Sink, Options);
+  if (Result.Ok) Sink.Finish(Out);
+  return Result;
+}
 
 TkoImageFormat DetectImageFormat(std::span<const uint8_t> Data) {
   if (StartsWith(Data, "\x89PNG\r\n\x1A\n")) return TkoImageFormat::Png;

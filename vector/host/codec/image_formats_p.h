@@ -6,15 +6,19 @@
 // All of them are safe to call from several threads at once.
 #pragma once
 
+#include <csetjmp>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "vector/core/base/errors.h"
+
 namespace ko {
 
 class TkoBitmap;
+class TkoPictureSink;
 
 enum class TkoImageFormat : uint8_t { Unknown, Bmp, Jpeg, Png, Gif, Tiff, Ico };
 
@@ -41,20 +45,68 @@ struct TkoDecodeOptions {
   // With a fit size, a decoder may decode the thumbnail the file embeds (a JPEG's EXIF
   // thumbnail) instead, when it covers the fit size and has the picture's proportions.
   bool UseEmbeddedThumbnail = false;
+  // The most memory a decoder may hold beside the sink's picture for data it needs whole
+  // at once (a progressive JPEG's coefficients); 0 for no budget but the pixel cap's.
+  int64_t MemoryBudget = 0;
 };
 
 // The result of a decode: pixels in Out (premultiplied ARGB, rows from the top), upright.
 struct TkoDecodeResult {
   bool Ok = false;
   std::string Error;  // what was wrong, for the user, when not Ok
+  TkoImageError Kind = TkoImageError::None;
 };
 
-TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options);
+inline TkoDecodeResult Succeeded() { return {true, {}, TkoImageError::None}; }
+inline TkoDecodeResult Failure(TkoImageError Kind, std::string Error) { return {false, std::move(Error), Kind}; }
+// CheckPictureSize's refusal: no pixels is damage, too many is a size this codec refuses.
+TkoDecodeResult SizeFailure(std::int64_t Width, std::int64_t Height);
+
+// Runs Body, which calls into a C library that reports errors by longjmp to Jump; false
+// when it jumped. Body's frame is left by longjmp, so it must hold nothing that needs a
+// destructor.
+template <class TBody>
+bool RunProtected(std::jmp_buf& Jump, TBody&& Body) {
+  if (setjmp(Jump) != 0) return false;
+  Body();
+  return true;
+}
+
+// Each decoder puts the picture it reads into Sink (picture_sink.h); only the sink's
+// Finish, called by the caller on success, replaces the caller's bitmap.
+TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+
+using TkoSinkDecoder = TkoDecodeResult (*)(std::span<const uint8_t>, TkoPictureSink&, const TkoDecodeOptions&);
+// Decode, with a sink that cannot hold the picture (EOutOfResources, std::bad_alloc)
+// turned into a failure.
+TkoDecodeResult RunDecoder(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoPictureSink& Sink,
+                           const TkoDecodeOptions& Options);
+// The whole picture, upright, into Out; Out is left as it was when decoding fails.
+TkoDecodeResult DecodeToBitmap(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoBitmap& Out,
+                               const TkoDecodeOptions& Options);
+inline TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodeBmp, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodeJpeg, Data, Out, Options);
+}
+inline TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodePng, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodeGif, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodeTiff, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
+  return DecodeToBitmap(DecodeIco, Data, Out, Options);
+}
 
 // The width and height a picture declares, read from its header without decoding;
 // false when the header cannot be read. The size is the upright one a decoder gives (a

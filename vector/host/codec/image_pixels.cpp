@@ -71,37 +71,77 @@ void CopyBitmap(const TkoBitmap& Source, TkoBitmap& Target) {
   std::memcpy(Target.GetBits(), Source.GetBits(), Count * sizeof(std::uint32_t));
 }
 
-void OrientBitmap(const TkoBitmap& Source, int Orientation, TkoBitmap& Target) {
+TkoOrientationWalk OrientationWalk(int Orientation, std::int32_t Width, std::int32_t Height) {
   if (Orientation < 1 || Orientation > 8) Orientation = 1;
-  const std::int32_t W = Source.GetWidth();
-  const std::int32_t H = Source.GetHeight();
-  const bool Transposed = Orientation >= 5;
-  Target.SetSize(Transposed ? H : W, Transposed ? W : H);
+  const bool Transposed = IsTransposed(Orientation);
+  TkoOrientationWalk Walk;
+  Walk.Width = Transposed ? Height : Width;
+  Walk.Height = Transposed ? Width : Height;
+  const std::ptrdiff_t Row = Walk.Width;
+  const std::ptrdiff_t LastX = Walk.Width - 1;
+  const std::ptrdiff_t LastRow = std::ptrdiff_t{Walk.Height - 1} * Row;
+  // Upright position of stored (X, Y), for each orientation.
+  switch (Orientation) {
+    case 2:  // (W-1-X, Y)
+      Walk = {LastX, -1, Row, Walk.Width, Walk.Height};
+      break;
+    case 3:  // (W-1-X, H-1-Y)
+      Walk = {LastRow + LastX, -1, -Row, Walk.Width, Walk.Height};
+      break;
+    case 4:  // (X, H-1-Y)
+      Walk = {LastRow, 1, -Row, Walk.Width, Walk.Height};
+      break;
+    case 5:  // (Y, X)
+      Walk = {0, Row, 1, Walk.Width, Walk.Height};
+      break;
+    case 6:  // (H-1-Y, X)
+      Walk = {LastX, Row, -1, Walk.Width, Walk.Height};
+      break;
+    case 7:  // (H-1-Y, W-1-X)
+      Walk = {LastRow + LastX, -Row, -1, Walk.Width, Walk.Height};
+      break;
+    case 8:  // (Y, W-1-X)
+      Walk = {LastRow, -Row, 1, Walk.Width, Walk.Height};
+      break;
+    default:  // (X, Y)
+      Walk = {0, 1, Row, Walk.Width, Walk.Height};
+      break;
+  }
+  return Walk;
+}
+
+int ComposeOrientations(int First, int Then) {
+  // Found by where three pixels of a 2 x 3 picture end up: they tell all eight apart.
+  const auto Place = [](int Orientation, std::int32_t Width, std::int32_t Height, std::ptrdiff_t X, std::ptrdiff_t Y,
+                        std::int32_t& NewWidth) {
+    const TkoOrientationWalk Walk = OrientationWalk(Orientation, Width, Height);
+    NewWidth = Walk.Width;
+    return Walk.Origin + X * Walk.StepX + Y * Walk.StepY;
+  };
+  const std::ptrdiff_t Points[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  for (int Candidate = 1; Candidate <= 8; ++Candidate) {
+    bool Same = true;
+    for (const auto& P : Points) {
+      std::int32_t Width1 = 0, Width2 = 0, Unused = 0;
+      const std::ptrdiff_t Between = Place(First, 2, 3, P[0], P[1], Width1);
+      const std::int32_t Height1 = Width1 == 2 ? 3 : 2;
+      const std::ptrdiff_t Final = Place(Then, Width1, Height1, Between % Width1, Between / Width1, Width2);
+      Same = Same && Final == Place(Candidate, 2, 3, P[0], P[1], Unused);
+    }
+    if (Same) return Candidate;
+  }
+  return 1;
+}
+
+void OrientBitmap(const TkoBitmap& Source, int Orientation, TkoBitmap& Target) {
+  const TkoOrientationWalk Walk = OrientationWalk(Orientation, Source.GetWidth(), Source.GetHeight());
+  Target.SetSize(Walk.Width, Walk.Height);
   if (Source.IsEmpty()) return;
-  // Target pixel (X, Y) is source pixel Origin + X * StepX + Y * StepY; the comments give
-  // its source coordinates.
-  struct TWalk {
-    std::ptrdiff_t Origin, StepX, StepY;
-  };
-  const std::ptrdiff_t Row = W;
-  const std::ptrdiff_t Right = W - 1;
-  const std::ptrdiff_t Bottom = std::ptrdiff_t{H - 1} * W;
-  const TWalk Walks[] = {
-      {0, 1, Row},                 // 1: (X, Y)
-      {Right, -1, Row},            // 2: (W-1-X, Y)
-      {Bottom + Right, -1, -Row},  // 3: (W-1-X, H-1-Y)
-      {Bottom, 1, -Row},           // 4: (X, H-1-Y)
-      {0, Row, 1},                 // 5: (Y, X)
-      {Bottom, -Row, 1},           // 6: (Y, H-1-X)
-      {Bottom + Right, -Row, -1},  // 7: (W-1-Y, H-1-X)
-      {Right, Row, -1},            // 8: (W-1-Y, X)
-  };
-  const TWalk& Walk = Walks[Orientation - 1];
-  const std::uint32_t* In = Source.GetBits();
-  for (std::int32_t Y = 0; Y < Target.GetHeight(); ++Y) {
-    std::uint32_t* Out = Target.GetScanline(Y);
+  std::uint32_t* Out = Target.GetBits();
+  for (std::int32_t Y = 0; Y < Source.GetHeight(); ++Y) {
+    const std::uint32_t* In = Source.GetScanline(Y);
     std::ptrdiff_t Index = Walk.Origin + Y * Walk.StepY;
-    for (std::int32_t X = 0; X < Target.GetWidth(); ++X, Index += Walk.StepX) Out[X] = In[Index];
+    for (std::int32_t X = 0; X < Source.GetWidth(); ++X, Index += Walk.StepX) Out[Index] = In[X];
   }
 }
 

@@ -29,10 +29,25 @@ bool IsOpaque(const TkoBitmap& Bitmap);
 // Target gets Source's size and pixels, without firing any of its events.
 void CopyBitmap(const TkoBitmap& Source, TkoBitmap& Target);
 
-// Target gets Source turned as an EXIF orientation tag (1 to 8) asks for its display:
-// 1 as stored, 2 mirrored, 3 turned 180°, 4 flipped, 5 transposed, 6 turned 90°
-// clockwise, 7 transversed, 8 turned 90° counter-clockwise. Other values act as 1.
-// Target is resized (its width and height swap for 5 to 8) and must not be Source.
+// The EXIF orientation tags (1 to 8) as they ask a stored picture to be shown: 1 as
+// stored, 2 mirrored, 3 turned 180 degrees, 4 flipped, 5 transposed, 6 turned 90 degrees
+// clockwise, 7 transversed, 8 turned 90 degrees counter-clockwise. Other values act as 1.
+inline bool IsTransposed(int Orientation) { return Orientation >= 5 && Orientation <= 8; }
+// Where each stored pixel goes: stored pixel (X, Y) of a Width x Height picture lands at
+// index Origin + X * StepX + Y * StepY of the upright picture, whose size is Width x
+// Height, swapped when the orientation transposes.
+struct TkoOrientationWalk {
+  std::ptrdiff_t Origin = 0;
+  std::ptrdiff_t StepX = 1;
+  std::ptrdiff_t StepY = 0;
+  std::int32_t Width = 0;  // of the upright picture
+  std::int32_t Height = 0;
+};
+TkoOrientationWalk OrientationWalk(int Orientation, std::int32_t Width, std::int32_t Height);
+// The one orientation that shows a picture as First, then Then, would.
+int ComposeOrientations(int First, int Then);
+
+// Target gets Source shown as Orientation asks; Target must not be Source.
 void OrientBitmap(const TkoBitmap& Source, int Orientation, TkoBitmap& Target);
 
 }  // namespace ko

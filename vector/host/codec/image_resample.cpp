@@ -4,59 +4,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <vector>
-
-#include "vector/core/values/bitmap.h"
 
 namespace ko {
 namespace {
 
-// The source pixels that one target pixel covers along one axis, with the length of
-// each one's share; the shares add up to the scale (source pixels per target pixel).
-struct TSpan {
-  std::int32_t First = 0;
-  std::vector<float> Weights;
-};
-
-std::vector<TSpan> MakeSpans(std::int32_t SourceSize, std::int32_t TargetSize) {
-  std::vector<TSpan> Spans(static_cast<std::size_t>(TargetSize));
-  const double Scale = static_cast<double>(SourceSize) / TargetSize;
-  for (std::int32_t T = 0; T < TargetSize; ++T) {
-    const double Start = T * Scale;
-    const double Stop = T + 1 == TargetSize ? SourceSize : (T + 1) * Scale;
-    TSpan& Span = Spans[static_cast<std::size_t>(T)];
-    Span.First = std::min(static_cast<std::int32_t>(Start), SourceSize - 1);
-    const std::int32_t Last = std::min(static_cast<std::int32_t>(std::ceil(Stop)), SourceSize);
-    for (std::int32_t S = Span.First; S < Last; ++S) {
-      const double Share = std::min<double>(Stop, S + 1) - std::max<double>(Start, S);
-      Span.Weights.push_back(static_cast<float>(Share / (Stop - Start)));
+// Source pixel S covers target interval [S * Scale, (S + 1) * Scale); its weight in a
+// target cell is the length it covers there, so a cell's weights add up to 1.
+TkoReducingSink::TAxis MakeAxis(std::int32_t SourceSize, std::int32_t TargetSize) {
+  TkoReducingSink::TAxis Axis;
+  const double Scale = static_cast<double>(TargetSize) / SourceSize;
+  Axis.Start.reserve(static_cast<std::size_t>(SourceSize) + 1);
+  for (std::int32_t S = 0; S < SourceSize; ++S) {
+    Axis.Start.push_back(static_cast<std::int32_t>(Axis.Cell.size()));
+    const double From = S * Scale;
+    const double To = S + 1 == SourceSize ? TargetSize : (S + 1) * Scale;
+    const std::int32_t First = std::min(static_cast<std::int32_t>(From), TargetSize - 1);
+    const std::int32_t Last = std::min(static_cast<std::int32_t>(std::ceil(To)), TargetSize);
+    for (std::int32_t T = First; T < Last; ++T) {
+      const double Share = std::min<double>(To, T + 1) - std::max<double>(From, T);
+      if (Share <= 0) continue;
+      Axis.Cell.push_back(T);
+      Axis.Weight.push_back(static_cast<float>(Share));
     }
   }
-  return Spans;
-}
-
-// One source row averaged across each target column: four floats (A, R, G, B) a column.
-void ReduceRow(const std::uint32_t* Row, const std::vector<TSpan>& Columns, std::vector<float>& Out) {
-  Out.assign(Columns.size() * 4, 0.0f);
-  float* Sum = Out.data();
-  for (const TSpan& Span : Columns) {
-    float A = 0, R = 0, G = 0, B = 0;
-    const std::uint32_t* P = Row + Span.First;
-    for (const float W : Span.Weights) {
-      const std::uint32_t V = *P++;
-      A += W * static_cast<float>(V >> 24);
-      R += W * static_cast<float>((V >> 16) & 0xFF);
-      G += W * static_cast<float>((V >> 8) & 0xFF);
-      B += W * static_cast<float>(V & 0xFF);
-    }
-    Sum[0] = A;
-    Sum[1] = R;
-    Sum[2] = G;
-    Sum[3] = B;
-    Sum += 4;
-  }
+  Axis.Start.push_back(static_cast<std::int32_t>(Axis.Cell.size()));
+  return Axis;
 }
 
 std::uint32_t ToChannel(float Value, std::uint32_t Limit) {
@@ -66,49 +38,99 @@ std::uint32_t ToChannel(float Value, std::uint32_t Limit) {
 
 }  // namespace
 
-void ResampleArea(const TkoBitmap& Source, TkoBitmap& Target) {
-  if (Source.IsEmpty() || Target.IsEmpty()) return;
-  const std::int32_t SourceWidth = Source.GetWidth();
-  const std::int32_t SourceHeight = Source.GetHeight();
-  const std::int32_t TargetWidth = Target.GetWidth();
-  const std::int32_t TargetHeight = Target.GetHeight();
-  const std::vector<TSpan> Columns = MakeSpans(SourceWidth, TargetWidth);
-  const std::vector<TSpan> Rows = MakeSpans(SourceHeight, TargetHeight);
+TkoReducingSink::TkoReducingSink(std::int32_t Width, std::int32_t Height) : Width_(Width), Height_(Height) {}
 
-  // Source rows reduced across, kept while a later target row may still need them: rows
-  // only move forward, so a queue holds just the few rows of the current span.
-  std::deque<std::vector<float>> Reduced;
-  std::int32_t FirstReduced = 0;
-  std::vector<float> Sum(static_cast<std::size_t>(TargetWidth) * 4);
-  for (std::int32_t Y = 0; Y < TargetHeight; ++Y) {
-    const TSpan& Span = Rows[static_cast<std::size_t>(Y)];
-    while (!Reduced.empty() && FirstReduced < Span.First) {
-      Reduced.pop_front();
-      ++FirstReduced;
-    }
-    if (Reduced.empty()) FirstReduced = Span.First;
-    const std::int32_t Needed = Span.First + static_cast<std::int32_t>(Span.Weights.size());
-    while (FirstReduced + static_cast<std::int32_t>(Reduced.size()) < Needed) {
-      Reduced.emplace_back();
-      ReduceRow(Source.GetScanline(FirstReduced + static_cast<std::int32_t>(Reduced.size()) - 1), Columns,
-                Reduced.back());
-    }
+void TkoReducingSink::Begin(std::int32_t Width, std::int32_t Height, int Orientation) {
+  StoredWidth_ = Width;
+  StoredHeight_ = Height;
+  Orientation_ = Orientation;
+  const bool Transposed = IsTransposed(Orientation);
+  Columns_ = Transposed ? Height_ : Width_;
+  Rows_ = Transposed ? Width_ : Height_;
+  AxisX_ = MakeAxis(Width, Columns_);
+  AxisY_ = MakeAxis(Height, Rows_);
+  Sums_.assign(static_cast<std::size_t>(Columns_) * static_cast<std::size_t>(Rows_) * 4, 0.0f);
+  Row_.assign(static_cast<std::size_t>(Columns_) * 4, 0.0f);
+}
 
-    std::fill(Sum.begin(), Sum.end(), 0.0f);
-    for (std::size_t I = 0; I < Span.Weights.size(); ++I) {
-      const std::vector<float>& Row = Reduced[static_cast<std::size_t>(Span.First - FirstReduced) + I];
-      const float W = Span.Weights[I];
-      for (std::size_t X = 0; X < Sum.size(); ++X) Sum[X] += W * Row[X];
+void TkoReducingSink::Put(std::int32_t Y, std::int32_t X, std::int32_t Step, const std::uint32_t* Pixels,
+                          std::int32_t Count) noexcept {
+  const std::size_t RowFloats = static_cast<std::size_t>(Columns_) * 4;
+  const std::int32_t FirstY = AxisY_.Start[static_cast<std::size_t>(Y)];
+  const std::int32_t EndY = AxisY_.Start[static_cast<std::size_t>(Y) + 1];
+  if (X == 0 && Step == 1 && Count == StoredWidth_) {
+    // A whole row: reduced across first, then added into the rows it covers.
+    std::fill(Row_.begin(), Row_.end(), 0.0f);
+    float* Row = Row_.data();
+    for (std::int32_t I = 0; I < Count; ++I) {
+      const std::uint32_t V = Pixels[I];
+      const float A = static_cast<float>(V >> 24), R = static_cast<float>((V >> 16) & 0xFF),
+                  G = static_cast<float>((V >> 8) & 0xFF), B = static_cast<float>(V & 0xFF);
+      for (std::int32_t E = AxisX_.Start[static_cast<std::size_t>(I)];
+           E < AxisX_.Start[static_cast<std::size_t>(I) + 1]; ++E) {
+        const float W = AxisX_.Weight[static_cast<std::size_t>(E)];
+        float* Cell = Row + static_cast<std::size_t>(AxisX_.Cell[static_cast<std::size_t>(E)]) * 4;
+        Cell[0] += W * A;
+        Cell[1] += W * R;
+        Cell[2] += W * G;
+        Cell[3] += W * B;
+      }
     }
-    std::uint32_t* Out = Target.GetScanline(Y);
-    for (std::int32_t X = 0; X < TargetWidth; ++X) {
-      const float* P = Sum.data() + static_cast<std::size_t>(X) * 4;
-      // Averages of premultiplied pixels stay premultiplied; the clamp only guards
-      // against rounding lifting a channel above its alpha.
-      const std::uint32_t A = ToChannel(P[0], 255);
-      Out[X] = A << 24 | ToChannel(P[1], A) << 16 | ToChannel(P[2], A) << 8 | ToChannel(P[3], A);
+    for (std::int32_t E = FirstY; E < EndY; ++E) {
+      const float W = AxisY_.Weight[static_cast<std::size_t>(E)];
+      float* Sum = Sums_.data() + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(E)]) * RowFloats;
+      for (std::size_t I = 0; I < RowFloats; ++I) Sum[I] += W * Row[I];
+    }
+    return;
+  }
+  // Part of a row (an interlace pass, a run): each pixel straight into its cells.
+  for (std::int32_t I = 0; I < Count; ++I) {
+    const auto Column = static_cast<std::size_t>(X + I * Step);
+    const std::uint32_t V = Pixels[I];
+    if (V == 0) continue;
+    const float Channels[4] = {static_cast<float>(V >> 24), static_cast<float>((V >> 16) & 0xFF),
+                               static_cast<float>((V >> 8) & 0xFF), static_cast<float>(V & 0xFF)};
+    for (std::int32_t EY = FirstY; EY < EndY; ++EY) {
+      const float WY = AxisY_.Weight[static_cast<std::size_t>(EY)];
+      float* SumRow = Sums_.data() + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(EY)]) * RowFloats;
+      for (std::int32_t EX = AxisX_.Start[Column]; EX < AxisX_.Start[Column + 1]; ++EX) {
+        const float W = WY * AxisX_.Weight[static_cast<std::size_t>(EX)];
+        float* Cell = SumRow + static_cast<std::size_t>(AxisX_.Cell[static_cast<std::size_t>(EX)]) * 4;
+        for (int C = 0; C < 4; ++C) Cell[C] += W * Channels[C];
+      }
     }
   }
+}
+
+void TkoReducingSink::Finish(TkoBitmap& Out) {
+  TkoBitmap Stored(Columns_, Rows_);
+  std::uint32_t* Pixel = Stored.GetBits();
+  for (std::size_t I = 0; I < Sums_.size(); I += 4) {
+    const float* P = Sums_.data() + I;
+    // Averages of premultiplied pixels stay premultiplied; the clamp only guards against
+    // rounding lifting a channel above its alpha.
+    const std::uint32_t A = ToChannel(P[0], 255);
+    *Pixel++ = A << 24 | ToChannel(P[1], A) << 16 | ToChannel(P[2], A) << 8 | ToChannel(P[3], A);
+  }
+  if (Orientation_ == 1) {
+    Out.MovePixelsFrom(Stored);
+    return;
+  }
+  TkoBitmap Upright;
+  OrientBitmap(Stored, Orientation_, Upright);
+  Out.MovePixelsFrom(Upright);
+}
+
+void ResampleArea(const TkoBitmap& Source, TkoBitmap& Target) {
+  if (Source.IsEmpty() || Target.IsEmpty()) return;
+  TkoReducingSink Sink(Target.GetWidth(), Target.GetHeight());
+  Sink.Begin(Source.GetWidth(), Source.GetHeight(), 1);
+  for (std::int32_t Y = 0; Y < Source.GetHeight(); ++Y) Sink.PutRow(Y, Source.GetScanline(Y));
+  TkoBitmap Reduced;
+  Sink.Finish(Reduced);
+  std::copy_n(Reduced.GetBits(),
+              static_cast<std::size_t>(Target.GetWidth()) * static_cast<std::size_t>(Target.GetHeight()),
+              Target.GetBits());
 }
 
 }  // namespace ko
