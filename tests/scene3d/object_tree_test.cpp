@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
@@ -203,6 +204,33 @@ TEST_F(Scene3DTree, LoadFromBinStreamLetsReadErrorsThrough) {
   Record.Properties.push_back({"NoSuchProperty", TkoStreamValue::Int(1)});
   std::istringstream In(WriteBinaryComponentStream(Record));
   EXPECT_THROW(Target->LoadFromBinStream(In), EKoError);
+}
+
+}  // namespace
+}  // namespace ko
+
+namespace ko {
+namespace {
+
+TEST(Scene3DFiles, ASceneFileLoadsWithItsRotationAndChildren) {
+  RegisterScene3DTestClasses();
+  std::ifstream File(std::string(ZENTARO_TEST_DATA) + "/scene3d/scene.quenzel");
+  ASSERT_TRUE(File);
+  TkoOwned<TkoComponent> Form(new TkoComponent(nullptr));
+  TqeObject* Root = ReadObject3DFromTextStream(Form.get(), File);
+  ASSERT_NE(Root, nullptr);
+  auto* Dummy = dynamic_cast<TqeDummy*>(Root);
+  ASSERT_NE(Dummy, nullptr);
+  EXPECT_FLOAT_EQ(Dummy->GetWidth(), 4.5f);
+  EXPECT_NEAR(Dummy->GetQuaternion().Vector.Z, 0.707107f, 1e-6);
+  ASSERT_EQ(Dummy->GetChildrenCount(), 2);
+  auto* Light = dynamic_cast<TqeLight*>(Dummy->GetChild(0));
+  ASSERT_NE(Light, nullptr);
+  EXPECT_EQ(Light->GetLightType(), TqeLightType::qeLightPoint);
+  EXPECT_EQ(Light->GetPosition()->GetPoint(), (TqePoint{0, -10, 0}));
+  auto* Camera = dynamic_cast<TqeCamera*>(Dummy->GetChild(1));
+  ASSERT_NE(Camera, nullptr);
+  EXPECT_EQ(Camera->GetPosition()->GetPoint(), (TqePoint{0, -10, 0})) << "a camera keeps its starting place";
 }
 
 }  // namespace
