@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fake_scene.h"
@@ -112,12 +113,12 @@ struct TChangeCase {
   std::function<void(TkoVisualObject&)> Change;
 };
 
-const TkoRect Place{30, 20, 110, 90};
+const TkoRect ShapePlace{30, 20, 110, 90};
 
 template <class T>
 std::function<TkoVisualObject*(TCairoScene&)> Making(std::function<void(T&)> Setup = {}) {
   return [Setup](TCairoScene& Scene) -> TkoVisualObject* {
-    T* Object = Scene.Add<T>(Place);
+    T* Object = Scene.Add<T>(ShapePlace);
     Object->GetFill()->SetSolidColor(0xFF3070C0u);
     Object->SetStrokeThickness(3);
     if (Setup) Setup(*Object);
@@ -169,21 +170,21 @@ TEST(EffectPictures, AChangeAfterTheFirstPaintShowsWhatAFreshSceneShows) {
        Changing<TkoPath>([](TkoPath& P) { P.SetWrapMode(TkoPathWrap::muPathTile); })},
       {"word wrap",
        [](TCairoScene& Scene) -> TkoVisualObject* {
-         auto* T = Scene.Add<TkoText>(Place);
+         auto* T = Scene.Add<TkoText>(ShapePlace);
          UseTwoWords(*T);
          return T;
        },
        Changing<TkoText>([](TkoText& T) { T.SetWordWrap(false); })},
       {"image wrap mode",
        [](TCairoScene& Scene) -> TkoVisualObject* {
-         auto* I = Scene.Add<TkoImage>(Place);
+         auto* I = Scene.Add<TkoImage>(ShapePlace);
          PaintChecker(*I->GetBitmap());
          return I;
        },
        Changing<TkoImage>([](TkoImage& I) { I.SetWrapMode(TkoImageWrap::muImageTile); })},
       {"a child's corners",
        [](TCairoScene& Scene) -> TkoVisualObject* {
-         auto* Panel = Scene.Add<TkoRectangle>(Place);
+         auto* Panel = Scene.Add<TkoRectangle>(ShapePlace);
          Panel->GetFill()->SetSolidColor(0x403070C0u);
          auto* Child = Scene.Add<TkoRectangle>({10, 10, 60, 50}, Panel);
          Child->SetXRadius(10);
@@ -195,7 +196,7 @@ TEST(EffectPictures, AChangeAfterTheFirstPaintShowsWhatAFreshSceneShows) {
        }},
       {"a child's place",
        [](TCairoScene& Scene) -> TkoVisualObject* {
-         auto* Panel = Scene.Add<TkoRectangle>(Place);
+         auto* Panel = Scene.Add<TkoRectangle>(ShapePlace);
          Panel->GetFill()->SetSolidColor(0x403070C0u);
          Scene.Add<TkoEllipse>({10, 10, 40, 40}, Panel);
          return Panel;
@@ -252,18 +253,25 @@ TEST(EffectPictures, EachEffectKeepsItsOwnPicture) {
 
 // --- visual brushes ---
 
-TEST(VisualBrush, ShowsItsObjectInTheProgram) {
-  TCairoScene Scene;
-  // The brush's object: a red ellipse that is not itself in the tree painted.
-  TCairoScene Source;
-  auto* Ellipse = Source.Add<TkoEllipse>({0, 0, 20, 20});
-  Ellipse->GetFill()->SetSolidColor(0xFFFF0000u);
-  Ellipse->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
-
-  auto* Filled = Scene.Add<TkoRectangle>({20, 20, 100, 60});
+// A red shape of class T at Place in Source, shown by a rectangle at Area in Scene,
+// neither stroked.
+template <class T>
+std::pair<T*, TkoRectangle*> ShowByBrush(TCairoScene& Source, const TkoRect& Place, TCairoScene& Scene,
+                                         const TkoRect& Area) {
+  auto* Shown = Source.Add<T>(Place);
+  Shown->GetFill()->SetSolidColor(0xFFFF0000u);
+  Shown->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  auto* Filled = Scene.Add<TkoRectangle>(Area);
   Filled->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
   Filled->GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
-  Filled->GetFill()->GetVisual()->SetVisualObject(Ellipse);
+  Filled->GetFill()->GetVisual()->SetVisualObject(Shown);
+  return {Shown, Filled};
+}
+
+TEST(VisualBrush, ShowsItsObjectInTheProgram) {
+  // The brush's object, a red ellipse, is not itself in the tree painted.
+  TCairoScene Scene, Source;
+  const auto [Ellipse, Filled] = ShowByBrush<TkoEllipse>(Source, {0, 0, 20, 20}, Scene, {20, 20, 100, 60});
   Scene.Paint();
   Scene.Render("visual_brush");
   // The ellipse stretched over the rectangle: red in the middle, nothing in the corners.
@@ -276,15 +284,8 @@ TEST(VisualBrush, ShowsItsObjectInTheProgram) {
 }
 
 TEST(VisualBrush, PaintsAtTheOpacityItIsFilledWith) {
-  TCairoScene Scene;
-  TCairoScene Source;
-  auto* Block = Source.Add<TkoRectangle>({0, 0, 10, 10});
-  Block->GetFill()->SetSolidColor(0xFFFF0000u);
-  Block->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
-  auto* Filled = Scene.Add<TkoRectangle>({0, 0, 40, 40});
-  Filled->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
-  Filled->GetFill()->SetStyle(TkoBrushStyle::muBrushVisual);
-  Filled->GetFill()->GetVisual()->SetVisualObject(Block);
+  TCairoScene Scene, Source;
+  const auto [Block, Filled] = ShowByBrush<TkoRectangle>(Source, {0, 0, 10, 10}, Scene, {0, 0, 40, 40});
   Filled->SetOpacity(0.5f);
   Scene.Paint();
   EXPECT_NEAR(static_cast<int>(Scene.Pixel(20, 20) >> 24), 128, 1);

@@ -139,11 +139,8 @@ void TkoVisualObject::MarkUpdateRectTree() {
 }
 
 void TkoVisualObject::SetClipChildren(bool Value) {
-  if (Value == ClipChildren_) return;
-  Repaint();  // the area as clipped before
-  ClipChildren_ = Value;
-  RecalcUpdateRect();
-  Repaint();  // the area as clipped now
+  // The area as clipped before and as clipped now.
+  SetAndRepaint(ClipChildren_, Value, AreaChange);
 }
 
 // --- effects ---
