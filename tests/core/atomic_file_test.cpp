@@ -118,11 +118,17 @@ TEST_F(AtomicFile, ReadingRefusesMoreThanItsBoundWithAClearError) {
       ReadFileBytes(Name, 4096);
       ADD_FAILURE() << "no EFileError";
     } catch (const EFileError& E) {
+      EXPECT_EQ(E.GetCode(), TkoFileErrorCode::TooLarge) << E.what();
       EXPECT_NE(std::string(E.what()).find("is larger than 4096 bytes"), std::string::npos) << E.what();
     }
   }
   std::istringstream Stream(std::string(5000, 'y'));
-  EXPECT_THROW(ReadStreamBytes(Stream, 4096), EFileError);
+  try {
+    ReadStreamBytes(Stream, 4096);
+    ADD_FAILURE() << "no EFileError";
+  } catch (const EFileError& E) {
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::TooLarge) << E.what();
+  }
   std::istringstream Fits(std::string(4096, 'y'));
   EXPECT_EQ(ReadStreamBytes(Fits, 4096).size(), 4096u);
 }

@@ -188,6 +188,9 @@ TEST(TkoObjectReader, CloneAndStrictReadsReportErrors) {
   auto Shape = MakeShape();
   const auto Record = ReadTextComponentStream("object TTestShape\n  Count = 99999999999\nend\n");
   EXPECT_THROW(Strict.ReadRoot(*Shape, Record), EReadError);
+  // A reader whose read failed halfway reads the next stream from its start.
+  Strict.ReadRoot(*Shape, ReadTextComponentStream("object TTestShape\n  Count = 7\nend\n"));
+  EXPECT_EQ(Shape->Count, 7);
   // Values of the tolerated kinds are taken: any integer kind for floats, any string kind.
   TkoObjectReader Reader({});
   Reader.ReadRoot(*Shape, ReadTextComponentStream("object TTestShape\n  Opacity = 2\n  Caption = #233\nend\n"));

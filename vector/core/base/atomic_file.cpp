@@ -182,7 +182,8 @@ std::string ByteCountText(size_t Bytes) {
 }
 
 [[noreturn]] void ThrowTooLarge(const std::string& What, size_t MaxBytes) {
-  throw EFileError(What + " is larger than " + ByteCountText(MaxBytes) + ", the most that is read");
+  throw EFileError(What + " is larger than " + ByteCountText(MaxBytes) + ", the most that is read",
+                   TkoFileErrorCode::TooLarge);
 }
 
 // Appends Size bytes, refusing to pass MaxBytes; grows at most to MaxBytes.

@@ -42,6 +42,7 @@ enum class TkoFileErrorCode : std::uint8_t {
   AccessDenied,  // permissions, or a read-only file system
   IsFolder,      // a folder where a file was meant
   NoSpace,       // the disk or a quota is full
+  TooLarge,      // more than a read may take
 };
 
 // The code for an errno value.

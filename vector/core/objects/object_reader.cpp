@@ -65,13 +65,25 @@ void TkoObjectReader::ReadRoot(TkoComponent& Root, const TkoStreamComponent& Rec
 }
 
 void TkoObjectReader::ReadInto(TkoComponent& Root) {
+  Reset();
   GivenRoot_ = &Root;
-  CreateRoot_ = nullptr;
 }
 
 void TkoObjectReader::CreateRootWith(RootFactory Create) {
-  GivenRoot_ = nullptr;
+  Reset();
   CreateRoot_ = std::move(Create);
+}
+
+// A read that failed halfway leaves nothing behind for the next.
+void TkoObjectReader::Reset() {
+  GivenRoot_ = nullptr;
+  CreateRoot_ = nullptr;
+  Root_ = nullptr;
+  RootRef_ = {};
+  Open_.clear();
+  Fixups_.clear();
+  NamesRead_.clear();
+  Read_.clear();
 }
 
 void TkoObjectReader::BeginComponent(TkoStreamComponentHead&& Head) {

@@ -56,6 +56,7 @@ class TkoObjectReader : public TkoStreamSink {
   void EndComponent() override;
 
  private:
+  void Reset();
   TkoComponent* CreateChild(TkoComponent& Parent, const TkoStreamComponentHead& Head);
   void StartComponent(TkoComponent& Component, const TkoStreamComponentHead& Head, bool IsRoot);
   void ReadProperty(TkoPersistent& Target, const TkoStreamProperty& Property);
