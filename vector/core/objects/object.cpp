@@ -171,9 +171,8 @@ void TkoObject::AddObjectsToList(std::vector<TkoObject*>& List) {
 
 void TkoObject::AddControlsToList(std::vector<TkoObject*>& List) {
   // Controls are the styled-control layer's classes; without it no object is one.
-  const TkoClassInfo* Control = FindClass("TkoControl");
   const std::function<void(TkoObject*)> Collect = [&](TkoObject* O) {
-    if (Control && O->GetClassInfo().InheritsFrom(*Control)) List.push_back(O);
+    if (IsControlClass(O->GetClassInfo())) List.push_back(O);
     O->ForEachChild(Collect);
   };
   Collect(this);

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "vector/core/animation/animation.h"
-#include "vector/core/values/brush.h"
-#include "vector/core/objects/class_registry.h"
 #include "vector/core/animation/float_animation.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/objects/popup_menu.h"
+#include "vector/core/values/brush.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/core/visual/visual_object_p.h"
 
@@ -55,13 +56,6 @@ int32_t RoundToInt32(float Value) {
 }
 
 float RoundToWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
-
-// Controls belong to the styled-control layer; the core knows them by class name.
-bool IsControlClass(const TkoClassInfo& Class) {
-  for (const TkoClassInfo* C = &Class; C; C = C->Parent)
-    if (C->Name == "TkoControl") return true;
-  return false;
-}
 
 // Tells the host that each live object of the list is gone from its tree; the host then
 // drops every reference it holds to it (capture, hover, focus, selection).
@@ -388,9 +382,9 @@ TkoBrush* TkoVisualObject::CaretBrush(const char* Name) const {
 
 void TkoVisualObject::CreateCaret() {
   if (Caret_) return;
-  // The rectangle shape belongs to the drawing layer, which registers it at start-up;
-  // without it there is no caret to show.
-  const TkoClassInfo* Class = FindClass("TkoRectangle");
+  // The caret's shape belongs to the drawing layer, which lends it at start-up; without
+  // it there is no caret to show.
+  const TkoClassInfo* Class = LibraryContext().Hooks.CaretClass;
   if (!Class || !Class->Create || !Class->InheritsFrom(TkoVisualObject::ClassInfo)) return;
   TkoComponent* Made = Class->Create(this);  // owned by this object
   auto* Caret = dynamic_cast<TkoVisualObject*>(Made);
