@@ -57,8 +57,12 @@ bool Compared(const TkoPropInfo& P) {
 void ExpectPublishedPropertiesRoundTrip(const TkoClassInfo& Class) {
   if (!Class.Create) return;
   TkoOwned<TkoComponent> Fresh(Class.Create(nullptr));
-  EXPECT_TRUE(WriteComponentRecord(*Fresh).Properties.empty())
-      << "a fresh object writes only what differs from its declared defaults";
+  // A fresh object writes only what differs from its declared defaults, and what has
+  // none: such properties are written always.
+  for (const TkoStreamProperty& Written : WriteComponentRecord(*Fresh).Properties) {
+    const TkoPropInfo* P = Class.FindProperty(Written.Name);
+    EXPECT_TRUE(P && !P->Default) << Written.Name << " is written by a fresh object, though it has a default";
+  }
 
   TkoOwned<TkoComponent> Changed(Class.Create(nullptr));
   std::vector<std::string> ChangedNames;

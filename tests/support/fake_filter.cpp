@@ -6,6 +6,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko {
@@ -111,11 +112,11 @@ bool TkoFakeFilter::SaveToStream(std::ostream& Stream, const TkoBitmap& Bitmap, 
   return static_cast<bool>(Stream);
 }
 
-TkoFakeFilterScope::TkoFakeFilterScope() : Previous_(DefaultFilterClass) {
+TkoFakeFilterScope::TkoFakeFilterScope() : Previous_(LibraryContext().Hooks.DefaultFilterClass) {
   TkoFakeFilter::Log() = {};
-  DefaultFilterClass = &TkoFakeFilter::Create;
+  LibraryContext().Hooks.DefaultFilterClass = &TkoFakeFilter::Create;
 }
 
-TkoFakeFilterScope::~TkoFakeFilterScope() { DefaultFilterClass = Previous_; }
+TkoFakeFilterScope::~TkoFakeFilterScope() { LibraryContext().Hooks.DefaultFilterClass = Previous_; }
 
 }  // namespace ko

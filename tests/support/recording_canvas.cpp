@@ -5,10 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "vector/core/values/bitmap.h"
-#include "vector/core/values/path_data.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/path_data.h"
 
 namespace ko {
 
@@ -273,11 +274,11 @@ void TkoRecordingCanvas::SetTextRendering(TkoTextRendering Value) {
   TextRendering = Value;
 }
 
-TkoRecordingCanvasScope::TkoRecordingCanvasScope() : Previous_(DefaultCanvasClass) {
-  DefaultCanvasClass = &TkoRecordingCanvas::CanvasClass;
+TkoRecordingCanvasScope::TkoRecordingCanvasScope() : Previous_(LibraryContext().Hooks.DefaultCanvasClass) {
+  LibraryContext().Hooks.DefaultCanvasClass = &TkoRecordingCanvas::CanvasClass;
   TkoRecordingCanvas::InstancesMade = 0;
 }
 
-TkoRecordingCanvasScope::~TkoRecordingCanvasScope() { DefaultCanvasClass = Previous_; }
+TkoRecordingCanvasScope::~TkoRecordingCanvasScope() { LibraryContext().Hooks.DefaultCanvasClass = Previous_; }
 
 }  // namespace ko

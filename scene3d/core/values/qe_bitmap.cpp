@@ -9,6 +9,7 @@
 #include "scene3d/core/objects/qe_library.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/component.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/values/image_filter.h"
 
@@ -50,7 +51,7 @@ void TqeBitmap::DefineProperties(TkoFiler& Filer) {
         SaveToStream(Stream);
         return std::move(Stream).str();
       },
-      GetWidth() > 0 && GetHeight() > 0 && DefaultFilterClass != nullptr);
+      GetWidth() > 0 && GetHeight() > 0 && LibraryContext().Hooks.DefaultFilterClass != nullptr);
 }
 
 void TqeBitmap::SetSize(std::int32_t Width, std::int32_t Height) {

@@ -33,6 +33,10 @@ TEST(TriggerTexts, AnimationsStartWhenEveryConditionHoldsAndEffectsFollowTheLast
       {"IsNothing=true", true, false, "IsNothing", false, false},                  // not a property of it
       {"IsNothing=true;IsPressed=true", false, true, "IsPressed", true, true},     // unknown tokens are skipped
       {"", true, false, "IsMouseOver", false, std::nullopt},
+      // Empty conditions are skipped; the ones after them still count.
+      {"IsMouseOver=true;;IsPressed=true", true, false, "IsPressed", false, false},
+      {";IsPressed=true", false, true, "IsPressed", true, true},
+      {"IsMouseOver=true; ;IsPressed=false;", true, true, "IsMouseOver", false, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(std::string(C.Trigger) + " / " + C.Changed);

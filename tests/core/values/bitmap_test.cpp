@@ -12,11 +12,12 @@
 #include "tests/support/fake_filter.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/temp_folder.h"
-#include "vector/core/values/canvas.h"
 #include "vector/core/base/errors.h"
-#include "vector/core/streams/filer.h"
-#include "vector/core/values/image_filter.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/values/image_filter.h"
 
 namespace ko {
 namespace {
@@ -51,11 +52,11 @@ class TLoggedCanvas : public TkoRecordingCanvas {
 const TkoCanvasClass LoggedCanvasClass = MakeCanvasClass<TLoggedCanvas>("TLoggedCanvas");
 
 struct TLoggedCanvasScope {
-  TLoggedCanvasScope() : Previous(DefaultCanvasClass) {
-    DefaultCanvasClass = &LoggedCanvasClass;
+  TLoggedCanvasScope() : Previous(LibraryContext().Hooks.DefaultCanvasClass) {
+    LibraryContext().Hooks.DefaultCanvasClass = &LoggedCanvasClass;
     TkoRecordingCanvas::InstancesMade = 0;
   }
-  ~TLoggedCanvasScope() { DefaultCanvasClass = Previous; }
+  ~TLoggedCanvasScope() { LibraryContext().Hooks.DefaultCanvasClass = Previous; }
   const TkoCanvasClass* Previous;
 };
 
@@ -532,7 +533,7 @@ TEST(TkoFilter, BaseClassOperationsReportNothing) {
 }
 
 TEST(TkoBitmapStream, WithoutACodecNothingIsWrittenOrRead) {
-  ASSERT_EQ(DefaultFilterClass, nullptr);
+  ASSERT_EQ(LibraryContext().Hooks.DefaultFilterClass, nullptr);
   TkoBitmap Bitmap(2, 1);
   Number(Bitmap);
   EXPECT_EQ(Bitmap.WritePngBytes(), "");

@@ -157,6 +157,30 @@ TEST(TkoBrush, PartsNotifyThroughTheBrush) {
   Fill.GetVisual()->SetVisualObject(nullptr);  // before the host goes
 }
 
+TEST(TkoBrush, PartsFirstReadLateStartInTheirDefaultsWithoutAChange) {
+  TkoBrush Brush(TkoBrushStyle::muBrushSolid, Red);
+  TChangeCounter Changes;
+  Brush.OnChange = Changes.Handler();
+  const TkoGradient Fresh;
+  EXPECT_EQ(Brush.GetGradient()->GetPoints()->Count(), Fresh.GetPoints()->Count());
+  EXPECT_EQ(Brush.GetBitmap()->GetBitmap()->GetWidth(), 1);
+  EXPECT_EQ(Brush.GetBitmap()->GetBitmap()->GetHeight(), 1);
+  EXPECT_EQ(Brush.GetBitmap()->GetWrapMode(), TkoWrapMode::muWrapTile);
+  EXPECT_EQ(Brush.GetResource()->GetResourceName(), "");
+  EXPECT_EQ(Brush.GetVisual()->GetVisualObject(), nullptr);
+  EXPECT_EQ(Brush.GetGradient(), Brush.GetGradient());  // made once
+  EXPECT_EQ(Changes.Count, 0);
+
+  // A copy of a brush whose parts were never read, and a colour on an unread gradient.
+  TkoBrush Gradient(TkoBrushStyle::muBrushGradient, Green);
+  TkoBrush Copy(TkoBrushStyle::muBrushSolid, Red);
+  Copy.Assign(Gradient);
+  EXPECT_EQ(Copy.GetGradient()->GetPoints()->Count(), Fresh.GetPoints()->Count());
+  TkoBrush Coloured(TkoBrushStyle::muBrushGradient, Green);
+  Coloured.SetColor("#FF0000FF");
+  EXPECT_EQ(Coloured.GetGradient()->GetPoints()->GetPoint(0)->GetIntColor(), Blue);
+}
+
 TEST(TkoBrush, SetColorOnAGradientBrushColoursTheFirstStopToo) {
   TkoBrush Brush(TkoBrushStyle::muBrushGradient, Red);
   TChangeCounter Changes;

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "tests/support/recording_canvas.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
-#include "vector/core/base/errors.h"
 #include "vector/core/values/font.h"
 
 namespace ko {
@@ -87,7 +88,7 @@ TEST(TkoCanvas, EachConstructorOfTheCanvasClassMakesItsKindOfCanvas) {
 
 TEST(TkoCanvas, ABitmapsCanvasIsMadeOnceOnFirstUseThroughTheDefaultClass) {
   TkoBitmap Bitmap(4, 3);
-  ASSERT_EQ(DefaultCanvasClass, nullptr);
+  ASSERT_EQ(LibraryContext().Hooks.DefaultCanvasClass, nullptr);
   EXPECT_EQ(Bitmap.GetCanvas(), nullptr);  // no class installed
 
   TkoRecordingCanvasScope Scope;

@@ -469,6 +469,19 @@ TEST_F(AnimationSafety, OnFinishMayFreeTheAnimationWhereverItFires) {
          A.Start();
          T.StartTriggerAnimation(&T, "IsMouseOver");  // stops it first
        }},
+      {"trigger dispatch that waits, immediate start",
+       [](AnimationFixture&, TkoFloatAnimation& A, TTestTarget& T) {
+         A.SetTrigger("IsMouseOver=true");
+         A.SetDuration(0);
+         T.IsMouseOver = true;
+         T.StartTriggerAnimationWait(&T, "IsMouseOver");
+       }},
+      {"trigger dispatch that waits, last step",
+       [](AnimationFixture&, TkoFloatAnimation& A, TTestTarget& T) {
+         A.SetTrigger("IsMouseOver=true");
+         T.IsMouseOver = true;
+         T.StartTriggerAnimationWait(&T, "IsMouseOver");
+       }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -481,6 +494,26 @@ TEST_F(AnimationSafety, OnFinishMayFreeTheAnimationWhereverItFires) {
     EXPECT_EQ(Target->GetChildrenCount(), 0);
     EXPECT_EQ(RunningCount(), 0u);
     Loop.Advance(66);
+    TkoPersistent::Free(Target);
+  }
+}
+
+TEST_F(AnimationSafety, TriggerDispatchReachesTheAnimationAfterOneThatFreedItself) {
+  for (const bool Wait : {false, true}) {
+    SCOPED_TRACE(Wait ? "waiting" : "not waiting");
+    TTestTarget* Target = AddTarget();
+    TkoFloatAnimation* First = Fade(Target, 0);
+    TkoFloatAnimation* Second = Fade(Target, 0);
+    for (TkoFloatAnimation* A : {First, Second}) A->SetTrigger("IsMouseOver=true");
+    First->SetOnFinish(TkoNotifyEvent([](TkoPersistent* Sender) { TkoPersistent::Free(Sender); }));
+    Finished = 0;
+    Target->IsMouseOver = true;
+    if (Wait)
+      Target->StartTriggerAnimationWait(Target, "IsMouseOver");
+    else
+      Target->StartTriggerAnimation(Target, "IsMouseOver");
+    EXPECT_EQ(Finished, 1);  // the second one ran to its end too
+    EXPECT_EQ(Target->GetChildrenCount(), 1);
     TkoPersistent::Free(Target);
   }
 }

@@ -646,5 +646,21 @@ TEST(AnimationStreaming, DurationIsWrittenWhenItDiffersFromTheClassDefault) {
   EXPECT_TRUE(Writes(*Float));  // 0 survives a round trip
 }
 
+TEST(AnimationStreaming, HideOnFinishAndTheKeyAnimationsStartFromCurrentAreWrittenWhenFalse) {
+  const auto Written = [](TkoComponent& C) {
+    std::vector<std::string> Names;
+    for (const TkoStreamProperty& P : WriteComponentRecord(C).Properties)
+      if (P.Name == "HideOnFinish" || P.Name == "StartFromCurrent") Names.push_back(P.Name);
+    return Names;
+  };
+  using Names = std::vector<std::string>;
+  TkoOwned<TkoFloatAnimation> Float(new TkoFloatAnimation(nullptr));
+  TkoOwned<TkoColorKeyAnimation> ColorKeys(new TkoColorKeyAnimation(nullptr));
+  TkoOwned<TkoFloatKeyAnimation> FloatKeys(new TkoFloatKeyAnimation(nullptr));
+  EXPECT_EQ(Written(*Float), Names{"HideOnFinish"});  // the plain animations' StartFromCurrent keeps its default
+  EXPECT_EQ(Written(*ColorKeys), (Names{"HideOnFinish", "StartFromCurrent"}));
+  EXPECT_EQ(Written(*FloatKeys), (Names{"HideOnFinish", "StartFromCurrent"}));
+}
+
 }  // namespace
 }  // namespace ko

@@ -76,14 +76,15 @@ class TRecordingMenu : public TkoPopupMenu {
   Texts* Log;
 };
 
-// Stands in for the styled-control layer's control, which the core tells by class name.
+// Stands in for the styled-control layer's control, which that layer lends the core
+// through the library hooks.
 class TControlStandIn : public TkoVisualObject {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
   explicit TControlStandIn(TkoComponent* Owner) : TkoVisualObject(Owner) {}
 };
-const TkoClassInfo TControlStandIn::ClassInfo = DefineClass<TControlStandIn, TkoVisualObject>("TkoControl", {});
+const TkoClassInfo TControlStandIn::ClassInfo = DefineClass<TControlStandIn, TkoVisualObject>("TControlStandIn", {});
 
 // Logs ChildFocused and DialogKey; clears the key when told to.
 class TLoggingObject : public TkoVisualObject {
@@ -103,8 +104,8 @@ class TLoggingObject : public TkoVisualObject {
   bool ClearsKey = false;
 };
 
-// Stands in for the drawing layer's rectangle, which registers under this class name:
-// the caret is made by name, with the published Fill and Stroke brushes a rectangle has.
+// Stands in for the drawing layer's rectangle, which that layer lends the core as the
+// caret's class: it has the published Fill and Stroke brushes a rectangle has.
 class TCaretRectangle : public TkoVisualObject {
  public:
   static const TkoClassInfo ClassInfo;
@@ -118,7 +119,8 @@ class TCaretRectangle : public TkoVisualObject {
   TkoOwned<TkoBrush> Stroke_{new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000u)};
 };
 const TkoClassInfo TCaretRectangle::ClassInfo = DefineClass<TCaretRectangle, TkoVisualObject>(
-    "TkoRectangle", {ObjectProp("Fill", &TCaretRectangle::GetFill), ObjectProp("Stroke", &TCaretRectangle::GetStroke)});
+    "TCaretRectangle",
+    {ObjectProp("Fill", &TCaretRectangle::GetFill), ObjectProp("Stroke", &TCaretRectangle::GetStroke)});
 
 // Every test runs on a fake clock with a host whose canvas records.
 class VisualInput : public ::testing::Test {
@@ -133,14 +135,20 @@ class VisualInput : public ::testing::Test {
   TkoOwned<TVisualHost> Host{new TVisualHost};
 };
 
-// With a rectangle class registered, as the drawing layer's start-up registers one.
+// With a caret class lent, as the drawing layer's registration lends one.
 class VisualCaret : public VisualInput {
  protected:
-  void SetUp() override { RegisterClass(TCaretRectangle::ClassInfo); }
+  void SetUp() override { LibraryContext().Hooks.CaretClass = &TCaretRectangle::ClassInfo; }
   void TearDown() override {
     VisualInput::TearDown();
-    if (FindClass("TkoRectangle") == &TCaretRectangle::ClassInfo) LibraryContext().Classes.erase("TkoRectangle");
+    LibraryContext().Hooks.CaretClass = nullptr;
   }
+};
+
+// Lends TControlStandIn as the control class for one test.
+struct TControlClassLent {
+  TControlClassLent() { LibraryContext().Hooks.ControlClass = &TControlStandIn::ClassInfo; }
+  ~TControlClassLent() { LibraryContext().Hooks.ControlClass = nullptr; }
 };
 
 // --- hit testing ---
@@ -293,6 +301,7 @@ TEST_F(VisualInput, ObjectByPointFindsTheTopMostDeepestHittableObject) {
 }
 
 TEST_F(VisualInput, ObjectByPointSkipsADisabledControlAndItsChildrenAtRunTime) {
+  const TControlClassLent Lent;
   TkoVisualObject* Root = NewObject(0, 0, 200, 200);
   auto* Control = NewObject<TControlStandIn>(100, 0, 50, 50, Root);
   TkoVisualObject* Inner = NewObject(10, 10, 20, 20, Control);  // covers (110, 10) to (130, 30)
@@ -921,13 +930,16 @@ TEST_F(VisualInput, TakingAnObjectOutOfTheTreeEndsTheHostsReferencesAtOnce) {
 
 // --- the caret ---
 
-TEST_F(VisualInput, WithoutARectangleClassThereIsNoCaret) {
+TEST_F(VisualInput, WithoutACaretClassLentThereIsNoCaret) {
+  // A class registered under the rectangle's name is not asked for.
+  LibraryContext().Classes.emplace("TkoRectangle", &TCaretRectangle::ClassInfo);
   TkoVisualObject* O = NewObject(0, 0, 100, 30);
   Host->AddObject(O);
   O->ShowCaret();
   O->SetCaretPosition({5, 5});
   EXPECT_EQ(O->GetCaret(), nullptr);
   EXPECT_EQ(O->GetChildrenCount(), 0);
+  LibraryContext().Classes.erase("TkoRectangle");
 }
 
 TEST_F(VisualCaret, TheCaretIsAHiddenUnstoredRectangleChildTheObjectOwns) {
@@ -952,7 +964,7 @@ TEST_F(VisualCaret, TheCaretIsAHiddenUnstoredRectangleChildTheObjectOwns) {
   EXPECT_EQ(O->GetCaret(), Caret);
   std::ostringstream Text;
   O->SaveToStream(Text);
-  EXPECT_EQ(Text.str().find("TkoRectangle"), std::string::npos) << Text.str();
+  EXPECT_EQ(Text.str().find("TCaretRectangle"), std::string::npos) << Text.str();
 
   // Position is rounded to whole units, halves to the even one; size and colour are taken.
   struct Case {

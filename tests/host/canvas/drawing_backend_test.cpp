@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/recording_canvas.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/font_mapping.h"
 
@@ -36,15 +37,15 @@ TEST(DrawingBackend, StoppingTwiceStopsOnceAndItStartsAgain) {
 }
 
 TEST(DrawingBackend, StartMakesTheCairoCanvasTheDefaultUnlessOneIsInstalled) {
-  const TkoCanvasClass* const Before = DefaultCanvasClass;
+  const TkoCanvasClass* const Before = LibraryContext().Hooks.DefaultCanvasClass;
   StopDrawingBackend();
-  DefaultCanvasClass = &TkoRecordingCanvas::CanvasClass;
+  LibraryContext().Hooks.DefaultCanvasClass = &TkoRecordingCanvas::CanvasClass;
   StartDrawingBackend();
-  EXPECT_EQ(DefaultCanvasClass, &TkoRecordingCanvas::CanvasClass);
-  DefaultCanvasClass = nullptr;
+  EXPECT_EQ(LibraryContext().Hooks.DefaultCanvasClass, &TkoRecordingCanvas::CanvasClass);
+  LibraryContext().Hooks.DefaultCanvasClass = nullptr;
   StartDrawingBackend();  // already started: still installs the class
-  EXPECT_EQ(DefaultCanvasClass, &TkoCanvasCairo::CanvasClass);
-  DefaultCanvasClass = Before;
+  EXPECT_EQ(LibraryContext().Hooks.DefaultCanvasClass, &TkoCanvasCairo::CanvasClass);
+  LibraryContext().Hooks.DefaultCanvasClass = Before;
 }
 
 TEST(DrawingBackend, FontconfigIsPinnedToTheTestFonts) {

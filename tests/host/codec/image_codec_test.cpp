@@ -11,6 +11,7 @@
 #include "tests/host/codec/picture_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko {
@@ -354,15 +355,15 @@ TEST_F(ImageCodec, SeveralThreadsDecodeAtOnce) {
 }
 
 TEST(ImageCodecRegistration, MakesTheCodecTheDefaultOfEveryBitmap) {
-  const TkoFilterClass Previous = DefaultFilterClass;
+  const TkoFilterClass Previous = LibraryContext().Hooks.DefaultFilterClass;
   RegisterImageCodec();
-  EXPECT_EQ(DefaultFilterClass, &TkoImageCodec::Create);
+  EXPECT_EQ(LibraryContext().Hooks.DefaultFilterClass, &TkoImageCodec::Create);
   TkoBitmap Original;
   SetPixels(Original, 3, 2, AlphaPixels);
   TkoBitmap Copy;
   EXPECT_TRUE(Copy.ReadPngBytes(Original.WritePngBytes()));
   EXPECT_EQ(PixelsOf(Copy), AlphaPixels);
-  DefaultFilterClass = Previous;
+  LibraryContext().Hooks.DefaultFilterClass = Previous;
 }
 
 }  // namespace

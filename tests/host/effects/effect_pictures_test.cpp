@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/fake_scene.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
@@ -79,11 +80,11 @@ class TCairoScene {
   void Render(const std::string& Name) {
     const char* Folder = std::getenv("ZENTARO_RENDER_DIR");
     if (!Folder) return;
-    const TkoFilterClass Previous = DefaultFilterClass;
+    const TkoFilterClass Previous = LibraryContext().Hooks.DefaultFilterClass;
     RegisterImageCodec();
     TkoCanvasCairo::GetBitmapScanline(Target, 0);
     EXPECT_TRUE(Target.SaveToFile(std::string(Folder) + "/" + Name + ".png"));
-    DefaultFilterClass = Previous;
+    LibraryContext().Hooks.DefaultFilterClass = Previous;
   }
 
   TkoBitmap Target;

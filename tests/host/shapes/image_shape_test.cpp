@@ -13,6 +13,7 @@
 #include "tests/support/class_round_trip.h"
 #include "tests/support/temp_folder.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_refs.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/bounds.h"
@@ -268,11 +269,11 @@ class TkoImageData : public TkoTempFolder {
  protected:
   void SetUp() override {
     TkoTempFolder::SetUp();
-    PreviousCodec_ = DefaultFilterClass;
+    PreviousCodec_ = LibraryContext().Hooks.DefaultFilterClass;
     RegisterImageCodec();
   }
   void TearDown() override {
-    DefaultFilterClass = PreviousCodec_;
+    LibraryContext().Hooks.DefaultFilterClass = PreviousCodec_;
     TkoTempFolder::TearDown();
   }
 

@@ -33,7 +33,9 @@ const TkoClassInfo TkoAnimation::ClassInfo = DefineClass<TkoAnimation, TkoObject
                         EnumProp("Interpolation", &TkoAnimation::GetInterpolation, &TkoAnimation::SetInterpolation,
                                  std::optional(TkoInterpolationType::muInterpolationLinear)),
                         BoolProp("Inverse", &TkoAnimation::GetInverse, &TkoAnimation::SetInverse, false),
-                        BoolProp("HideOnFinish", &TkoAnimation::GetHideOnFinish, &TkoAnimation::SetHideOnFinish, false),
+                        // No default: written even when false.
+                        BoolProp("HideOnFinish", &TkoAnimation::GetHideOnFinish, &TkoAnimation::SetHideOnFinish,
+                                 std::nullopt),
                         BoolProp("Loop", &TkoAnimation::GetLoop, &TkoAnimation::SetLoop, false),
                         StringProp("Trigger", &TkoAnimation::GetTrigger, &TkoAnimation::SetTrigger),
                         EventProp("OnFinish", &TkoAnimation::GetOnFinish, &TkoAnimation::SetOnFinish),

@@ -8,12 +8,10 @@
 #include "vector/core/animation/animation.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/library_context.h"
 
 namespace ko {
 namespace {
-
-// User-interface thread only.
-TAniThread* GClock = nullptr;
 
 double LoopMilliseconds() {
   const TkoEventLoop* Loop = GetEventLoop();
@@ -59,13 +57,15 @@ void TAniThread::Tick(TkoPersistent*) {
   }
 }
 
-TAniThread* GetAniThread() { return GClock; }
+// User-interface thread only.
+TAniThread* GetAniThread() { return LibraryContext().Services.AnimationClock; }
 
 TAniThread* EnsureAniThread() {
-  if (!GClock) GClock = new TAniThread();
-  return GClock;
+  TAniThread*& Clock = LibraryContext().Services.AnimationClock;
+  if (!Clock) Clock = new TAniThread();
+  return Clock;
 }
 
-void FreeAnimationClock() { TkoPersistent::Free(std::exchange(GClock, nullptr)); }
+void FreeAnimationClock() { TkoPersistent::Free(std::exchange(LibraryContext().Services.AnimationClock, nullptr)); }
 
 }  // namespace ko

@@ -76,7 +76,7 @@ const TkoClassInfo TkoColorKeyAnimation::ClassInfo = DefineClass<TkoColorKeyAnim
         StringProp("PropertyName", &TkoColorKeyAnimation::GetPropertyName, &TkoColorKeyAnimation::SetPropertyName),
         ObjectProp("Keys", &TkoColorKeyAnimation::GetKeys),
         BoolProp("StartFromCurrent", &TkoColorKeyAnimation::GetStartFromCurrent,
-                 &TkoColorKeyAnimation::SetStartFromCurrent, false),
+                 &TkoColorKeyAnimation::SetStartFromCurrent, std::nullopt),
     });
 
 TkoColorKeyAnimation::TkoColorKeyAnimation(TkoComponent* Owner)
@@ -114,7 +114,7 @@ const TkoClassInfo TkoFloatKeyAnimation::ClassInfo = DefineClass<TkoFloatKeyAnim
         StringProp("PropertyName", &TkoFloatKeyAnimation::GetPropertyName, &TkoFloatKeyAnimation::SetPropertyName),
         ObjectProp("Keys", &TkoFloatKeyAnimation::GetKeys),
         BoolProp("StartFromCurrent", &TkoFloatKeyAnimation::GetStartFromCurrent,
-                 &TkoFloatKeyAnimation::SetStartFromCurrent, false),
+                 &TkoFloatKeyAnimation::SetStartFromCurrent, std::nullopt),
     });
 
 TkoFloatKeyAnimation::TkoFloatKeyAnimation(TkoComponent* Owner)

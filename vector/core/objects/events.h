@@ -38,6 +38,8 @@ class TkoEvent {
   }
 
   explicit operator bool() const { return static_cast<bool>(Fn_); }
+  // True when nothing is set: no handler, no code identity, no name.
+  bool Empty() const { return !Fn_ && Code_ == nullptr && Name_.empty(); }
   void operator()(Args... A) const {
     if (Fn_) Fn_(std::forward<Args>(A)...);
   }
@@ -65,5 +67,12 @@ class TkoEvent {
 };
 
 using TkoNotifyEvent = TkoEvent<TkoPersistent*>;
+
+// The unset event of type E, for getters of events kept in a table made on first use.
+template <class E>
+const E& UnsetEvent() {
+  static const E Unset;
+  return Unset;
+}
 
 }  // namespace ko

@@ -3,6 +3,9 @@
 
 #include <memory>
 
+#include "vector/core/animation/animation_clock.h"
+#include "vector/core/objects/timer.h"
+
 namespace ko {
 namespace {
 std::unique_ptr<TkoLibraryContext>& ContextSlot() {
@@ -17,6 +20,12 @@ TkoLibraryContext& LibraryContext() {
   return *Slot;
 }
 
-void FinalizeVectorLibrary() { ContextSlot().reset(); }
+void FinalizeVectorLibrary() {
+  if (!ContextSlot()) return;
+  // The clock runs on a timer: it goes first, then the timers still running.
+  FreeAnimationClock();
+  FreePlatformTimers();
+  ContextSlot().reset();
+}
 
 }  // namespace ko

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The process-wide state of the 2D library in one place: the streaming class registry,
-// the category registry, the global object list, the host list and the reference
-// handles. Made on first use; FinalizeVectorLibrary frees it at shutdown.
+// the category registry, the global object list, the host list, the reference handles,
+// the upper layers' hooks and the core's services (library_hooks.h). Made on first use;
+// FinalizeVectorLibrary frees it at shutdown.
 #pragma once
 
 #include <any>
@@ -11,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/objects/persistent.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/library_hooks.h"
+#include "vector/core/objects/persistent.h"
 
 namespace ko {
 
@@ -29,10 +31,13 @@ struct TkoLibraryContext {
   std::map<const TkoPersistent*, uint32_t> ObjectRefHandles;
   std::vector<std::any> MethodRefs;
   uint32_t NextObjectRef = 1;
+  TkoLibraryHooks Hooks;
+  TkoLibraryServices Services;
 };
 
 TkoLibraryContext& LibraryContext();
-// Frees the context; the next use makes a fresh one.
+// Frees the animation clock, stops every timer and frees the context (hooks included);
+// the next use makes a fresh one.
 void FinalizeVectorLibrary();
 
 }  // namespace ko

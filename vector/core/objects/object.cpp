@@ -34,7 +34,12 @@ TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner) { AddResourceObj
 template <class F>
 void TkoObject::ForEachChildWhileAlive(F&& Visit) {
   const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) Visit(GetChild(I));
+  for (int I = 0; Alive && I < GetChildrenCount();) {
+    const TkoWeakPtr<TkoObject> Child(GetChild(I));
+    Visit(Child.get());
+    // A child that was freed or left moved its successors down: the next one is at I now.
+    if (Child && Child->GetParent() == this) ++I;
+  }
 }
 
 template <class F>
@@ -166,9 +171,8 @@ void TkoObject::AddObjectsToList(std::vector<TkoObject*>& List) {
 
 void TkoObject::AddControlsToList(std::vector<TkoObject*>& List) {
   // Controls are the styled-control layer's classes; without it no object is one.
-  const TkoClassInfo* Control = FindClass("TkoControl");
   const std::function<void(TkoObject*)> Collect = [&](TkoObject* O) {
-    if (Control && O->GetClassInfo().InheritsFrom(*Control)) List.push_back(O);
+    if (IsControlClass(O->GetClassInfo())) List.push_back(O);
     O->ForEachChild(Collect);
   };
   Collect(this);
@@ -222,8 +226,10 @@ void TkoObject::StartTriggerAnimationWait(TkoObject* Instance, const std::string
   StopTriggerAnimation(Instance);
   ForEachChildWhileAlive([&](TkoObject* C) {
     if (auto* A = dynamic_cast<TkoAnimation*>(C)) {
+      const TkoWeakPtr<TkoAnimation> Animation(A);
       A->StartTrigger(Instance, PropertyName);
-      A->WaitUntilStopped();
+      // OnFinish may have freed it already (an immediate start finishes inside StartTrigger).
+      if (Animation) Animation->WaitUntilStopped();
     } else if (C->ForwardsTriggers()) {
       C->StartTriggerAnimationWait(Instance, PropertyName);
     }

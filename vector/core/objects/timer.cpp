@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "vector/core/base/event_loop.h"
+#include "vector/core/objects/library_context.h"
 
 namespace ko {
 
 namespace {
 
-struct TTimerRecord {
-  uint32_t Identifier;
-  TkoEvent<> Handler;
-  // Identifiers belong to the loop that made them: a timer is only ever stopped there.
-  TkoEventLoop* Loop;
-};
-
-// Made by the first timer, freed by FreePlatformTimers. User-interface thread only.
-std::unique_ptr<std::vector<TTimerRecord>> GRegistry;
+// The registry, in the library context. User-interface thread only.
+std::vector<TkoPlatformTimerRecord>& Registry() { return LibraryContext().Services.PlatformTimers; }
 
 // Stops Record's timer when its loop is still the current one. A loop that is no longer
 // current may be gone, so it is never called.
-bool StopRecord(const TTimerRecord& Record) {
+bool StopRecord(const TkoPlatformTimerRecord& Record) {
   TkoEventLoop* const Loop = GetEventLoop();
   return Loop != nullptr && Loop == Record.Loop && Loop->RemoveTimer(Record.Identifier);
 }
@@ -37,42 +31,40 @@ uint32_t SetPlatformTimer(int32_t Interval, TkoEvent<> Handler) {
   if (!Loop) return 0;
   const uint32_t Id = Loop->AddTimer(Interval, [](uint32_t Fired) { PlatformTimerProc(Fired); });
   if (Id == 0) return 0;
-  if (!GRegistry) GRegistry = std::make_unique<std::vector<TTimerRecord>>();
-  GRegistry->push_back({Id, std::move(Handler), Loop});
+  Registry().push_back({Id, std::move(Handler), Loop});
   return Id;
 }
 
 bool KillPlatformTimer(uint32_t Identifier) {
-  if (!GRegistry) return false;
+  std::vector<TkoPlatformTimerRecord>& Records = Registry();
   bool Result = false;
-  for (size_t I = GRegistry->size(); I-- > 0;) {
-    if ((*GRegistry)[I].Identifier != Identifier) continue;
-    const TTimerRecord Record = std::move((*GRegistry)[I]);
-    GRegistry->erase(GRegistry->begin() + static_cast<std::ptrdiff_t>(I));
+  for (size_t I = Records.size(); I-- > 0;) {
+    if (Records[I].Identifier != Identifier) continue;
+    const TkoPlatformTimerRecord Record = std::move(Records[I]);
+    Records.erase(Records.begin() + static_cast<std::ptrdiff_t>(I));
     Result = StopRecord(Record);
   }
   return Result;
 }
 
 void PlatformTimerProc(uint32_t Identifier) {
-  if (!GRegistry) return;
-  for (size_t I = GRegistry->size(); I-- > 0;) {
-    if ((*GRegistry)[I].Identifier != Identifier) continue;
+  const std::vector<TkoPlatformTimerRecord>& Records = Registry();
+  for (size_t I = Records.size(); I-- > 0;) {
+    if (Records[I].Identifier != Identifier) continue;
     // A copy: the handler may kill its timer, which destroys the record it came from.
-    const TkoEvent<> Handler = (*GRegistry)[I].Handler;
+    const TkoEvent<> Handler = Records[I].Handler;
     Handler();
     return;
   }
 }
 
 void FreePlatformTimers() {
-  if (!GRegistry) return;
-  const std::unique_ptr<std::vector<TTimerRecord>> Records = std::move(GRegistry);
+  const std::vector<TkoPlatformTimerRecord> Records = std::exchange(Registry(), {});
   // Stopped as well, so no loop keeps firing into a registry that is gone.
-  for (const TTimerRecord& Record : *Records) StopRecord(Record);
+  for (const TkoPlatformTimerRecord& Record : Records) StopRecord(Record);
 }
 
-size_t PlatformTimerCount() { return GRegistry ? GRegistry->size() : 0; }
+size_t PlatformTimerCount() { return Registry().size(); }
 
 const TkoClassInfo TkoTimer::ClassInfo = DefineClass<TkoTimer, TkoComponent>("TkoTimer", {});
 

@@ -25,9 +25,9 @@ bool Applies(std::string_view Trigger, const TkoPersistent* Instance, std::strin
 template <class F>
 void ForEachCondition(std::string_view Trigger, const TkoPersistent& Instance, F&& Visit) {
   std::string Rest(Trigger);
-  while (true) {
+  while (!Rest.empty()) {
     std::string Token = GetToken(Rest, ";");
-    if (Token.empty()) return;
+    if (Token.empty()) continue;  // ";;" or a blank condition: the ones after it still count
     const std::string Name = GetToken(Token, "=");
     const std::string& Value = Token;  // GetToken left the trimmed rest
     const TkoPropInfo* Prop = Instance.GetClassInfo().FindProperty(Name);

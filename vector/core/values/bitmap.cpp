@@ -11,11 +11,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "vector/core/values/canvas.h"
 #include "vector/core/base/errors.h"
-#include "vector/core/streams/filer.h"
-#include "vector/core/values/image_filter.h"
 #include "vector/core/base/longwords.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/streams/filer.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/values/image_filter.h"
 
 namespace ko {
 
@@ -24,7 +25,7 @@ const TkoClassInfo TkoBitmap::ClassInfo = DefineClass<TkoBitmap, TkoPersistent>(
 void TkoBitmap::DefineProperties(TkoFiler& Filer) {
   Filer.DefineBinaryProperty(
       "PNG", [this](std::string_view Bytes) { ReadPngBytes(Bytes); }, [this] { return WritePngBytes(); },
-      Width_ > 0 && Height_ > 0 && DefaultFilterClass != nullptr);
+      Width_ > 0 && Height_ > 0 && LibraryContext().Hooks.DefaultFilterClass != nullptr);
 }
 
 namespace {
@@ -143,8 +144,9 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
 
 TkoCanvas* TkoBitmap::GetCanvas() {
   // A canvas over no pixel memory would have nothing to draw into.
-  if (!Canvas_ && Bits_ && DefaultCanvasClass && DefaultCanvasClass->CreateForBitmap) {
-    Canvas_ = DefaultCanvasClass->CreateForBitmap(*this);
+  const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass;
+  if (!Canvas_ && Bits_ && Class && Class->CreateForBitmap) {
+    Canvas_ = Class->CreateForBitmap(*this);
     Canvas_->SetMatrix(IdentityMatrix);
   }
   return Canvas_.get();

@@ -161,19 +161,7 @@ const TkoClassInfo TkoBrush::ClassInfo = DefineClass<TkoBrush, TkoPersistent>(
     });
 
 TkoBrush::TkoBrush(TkoBrushStyle Style, TkoColor Color)
-    : SolidColor_(Color),
-      Style_(Style),
-      Gradient_(new TkoGradient),
-      Visual_(new TkoVisual),
-      DefaultStyle_(Style),
-      DefaultColor_(Color),
-      Resource_(new TkoBrushResource),
-      Bitmap_(new TkoBrushBitmap) {
-  Gradient_->OnChange = TkoNotifyEvent::Bind<&TkoBrush::PartChanged>(this);
-  Visual_->OnChange = TkoNotifyEvent::Bind<&TkoBrush::PartChanged>(this);
-  Resource_->OnChange = TkoNotifyEvent::Bind<&TkoBrush::PartChanged>(this);
-  Bitmap_->OnChange = TkoNotifyEvent::Bind<&TkoBrush::PartChanged>(this);
-}
+    : SolidColor_(Color), Style_(Style), DefaultStyle_(Style), DefaultColor_(Color) {}
 
 TkoBrush::~TkoBrush() = default;
 
@@ -189,16 +177,16 @@ void TkoBrush::Assign(const TkoPersistent& Source) {
     Style_ = Other->Style_;
     switch (Style_) {
       case TkoBrushStyle::muBrushGradient:
-        Gradient_->Assign(*Other->Gradient_);
+        GetGradient()->Assign(*Other->GetGradient());
         break;
       case TkoBrushStyle::muBrushBitmap:
-        Bitmap_->Assign(*Other->Bitmap_);
+        GetBitmap()->Assign(*Other->GetBitmap());
         break;
       case TkoBrushStyle::muBrushResource:
-        Resource_->Assign(*Other->Resource_);
+        GetResource()->Assign(*Other->GetResource());
         break;
       case TkoBrushStyle::muBrushVisual:
-        Visual_->Assign(*Other->Visual_);
+        GetVisual()->Assign(*Other->GetVisual());
         break;
       case TkoBrushStyle::muBrushNone:
       case TkoBrushStyle::muBrushSolid:
@@ -220,8 +208,9 @@ void TkoBrush::SetColor(const std::string& Value) {
   // The first stop follows the colour, and its change alone must repaint too: one
   // OnChange for the whole change.
   if (Style_ == TkoBrushStyle::muBrushGradient)
-    if (const TkoGradientPoint* First = Gradient_->GetPoints()->GetPoint(0); First && First->GetIntColor() != Color) {
-      Gradient_->SetFirstPointColor(Value);
+    if (const TkoGradientPoint* First = GetGradient()->GetPoints()->GetPoint(0);
+        First && First->GetIntColor() != Color) {
+      GetGradient()->SetFirstPointColor(Value);
       Changed = true;
     }
   if (SolidColor_ != Color) {
@@ -245,7 +234,7 @@ const TkoBrush* TkoBrush::ResolveBrush() const {
   std::vector<const TkoBrush*> Seen{this};
   const TkoBrush* Current = this;
   while (Current->Style_ == TkoBrushStyle::muBrushResource) {
-    const TkoBrush* Next = Current->Resource_->GetBrush();
+    const TkoBrush* Next = Current->GetResource()->GetBrush();
     if (!Next || std::find(Seen.begin(), Seen.end(), Next) != Seen.end()) break;
     Seen.push_back(Next);
     Current = Next;

@@ -134,9 +134,10 @@ class TkoBrushBitmap : public TkoPersistent {
 };
 
 // A brush: a style and the content each style paints: a solid colour, a gradient, a
-// bitmap, a named brush resource or a visual object. It owns one part of each kind for
-// its whole life; streaming and Assign copy into them. Changes of a part fire the brush's
-// OnChange (with the brush as sender). Only the part its style uses is streamed.
+// bitmap, a named brush resource or a visual object. It owns one part of each kind, made
+// on first use (most brushes are solid and never need one) and kept for its whole life;
+// streaming and Assign copy into them. Changes of a part fire the brush's OnChange (with
+// the brush as sender). Only the part its style uses is streamed.
 class TkoBrush : public TkoPersistent {
  public:
   static const TkoClassInfo ClassInfo;
@@ -163,10 +164,11 @@ class TkoBrush : public TkoPersistent {
   TkoBrushStyle GetDefaultStyle() const { return DefaultStyle_; }
   TkoColor GetDefaultColor() const { return DefaultColor_; }
 
-  TkoGradient* GetGradient() const { return Gradient_.get(); }
-  TkoBrushBitmap* GetBitmap() const { return Bitmap_.get(); }
-  TkoBrushResource* GetResource() const { return Resource_.get(); }
-  TkoVisual* GetVisual() const { return Visual_.get(); }
+  // The parts; each is made by the first call, in its default state.
+  TkoGradient* GetGradient() const { return Part(Gradient_); }
+  TkoBrushBitmap* GetBitmap() const { return Part(Bitmap_); }
+  TkoBrushResource* GetResource() const { return Part(Resource_); }
+  TkoVisual* GetVisual() const { return Part(Visual_); }
 
   // The brush that paints for this one: for a resource brush the end of its chain of
   // referenced brushes (a chain that comes back to a brush already seen ends before it),
@@ -177,15 +179,24 @@ class TkoBrush : public TkoPersistent {
 
  private:
   void PartChanged(TkoPersistent*) { OnChange(this); }
+  template <class T>
+  T* Part(TkoOwned<T>& Slot) const {
+    if (!Slot) {
+      Slot.reset(new T);
+      Slot->OnChange = TkoNotifyEvent::Bind<&TkoBrush::PartChanged>(const_cast<TkoBrush*>(this));
+    }
+    return Slot.get();
+  }
 
   TkoColor SolidColor_;
   TkoBrushStyle Style_;
-  TkoOwned<TkoGradient> Gradient_;
-  TkoOwned<TkoVisual> Visual_;
   TkoBrushStyle DefaultStyle_;
   TkoColor DefaultColor_;
-  TkoOwned<TkoBrushResource> Resource_;
-  TkoOwned<TkoBrushBitmap> Bitmap_;
+  // Made on first use: reading a part is no change of the brush.
+  mutable TkoOwned<TkoGradient> Gradient_;
+  mutable TkoOwned<TkoVisual> Visual_;
+  mutable TkoOwned<TkoBrushResource> Resource_;
+  mutable TkoOwned<TkoBrushBitmap> Bitmap_;
 };
 
 }  // namespace ko

@@ -6,19 +6,18 @@
 #include <new>
 #include <utility>
 
+#include "vector/core/base/errors.h"
+#include "vector/core/base/longwords.h"
+#include "vector/core/objects/class_info.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
-#include "vector/core/objects/class_info.h"
-#include "vector/core/base/errors.h"
 #include "vector/core/values/font.h"
-#include "vector/core/base/longwords.h"
 #include "vector/core/values/path_data.h"
 
 namespace ko {
 
 const TkoClassInfo TkoCanvas::ClassInfo = DefineClass<TkoCanvas, TkoPersistent>("TkoCanvas", {});
-
-const TkoCanvasClass* DefaultCanvasClass = nullptr;
 
 // One saved drawing state with its own copies of the brushes and the font. A free record
 // keeps no copies; it is reused by the next save.

@@ -293,8 +293,4 @@ constexpr TkoCanvasClass MakeCanvasClass(std::string_view Name) {
   return Class;
 }
 
-// The canvas class every host, layer and bitmap asks for a canvas; nullptr until start-up
-// installs a back end (and then only when none was installed before).
-extern const TkoCanvasClass* DefaultCanvasClass;
-
 }  // namespace ko

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/values/image_filter.h"
 
-namespace ko {
+#include "vector/core/objects/library_context.h"
 
-TkoFilterClass DefaultFilterClass = nullptr;
+namespace ko {
 
 std::string TkoFilter::GetFileTypes() const { return {}; }
 
 TkoPoint TkoFilter::GetImageSize(const std::string& /*FileName*/) const { return {}; }
 
 std::unique_ptr<TkoFilter> CreateDefaultFilter() {
-  if (!DefaultFilterClass) return nullptr;
-  return DefaultFilterClass();
+  const TkoFilterClass Class = LibraryContext().Hooks.DefaultFilterClass;
+  return Class ? Class() : nullptr;
 }
 
 }  // namespace ko

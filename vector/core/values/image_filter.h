@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "vector/core/base/geometry.h"
+#include "vector/core/objects/library_hooks.h"
 #include "vector/core/objects/persistent.h"
 
 namespace ko {
@@ -42,12 +43,6 @@ class TkoFilter : public TkoPersistent {
   virtual bool SaveToStream(std::ostream& Stream, const TkoBitmap& Bitmap, std::string_view Format,
                             std::string_view Params) = 0;
 };
-
-// Makes a codec of the default class.
-using TkoFilterClass = std::unique_ptr<TkoFilter> (*)();
-
-// The default codec class; nullptr until start-up sets it.
-extern TkoFilterClass DefaultFilterClass;
 
 // A new codec of the default class, or nullptr when there is none.
 std::unique_ptr<TkoFilter> CreateDefaultFilter();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,6 +88,26 @@ inline constexpr TkoVisualDirtySet AreaChange{TkoVisualDirty::EffectBitmap, TkoV
 // OnPaint: the object, the canvas it paints on and its local rectangle.
 using TOnPaintEvent = TkoEvent<TkoPersistent*, TkoCanvas*, const TkoRect&>;
 
+// A visual object's event handlers. Most objects have none, so the table is made by the
+// first handler set and an object without it reads every event as unset.
+struct TkoVisualEvents {
+  TOnPaintEvent OnPaint;
+  TkoMouseEvent OnMouseDown;
+  TkoMouseMoveEvent OnMouseMove;
+  TkoMouseEvent OnMouseUp;
+  TkoMouseWheelEvent OnMouseWheel;
+  TkoNotifyEvent OnClick;
+  TkoNotifyEvent OnDblClick;
+  TkoNotifyEvent OnMouseEnter;
+  TkoNotifyEvent OnMouseLeave;
+  TkoKeyEvent OnKeyDown;
+  TkoKeyEvent OnKeyUp;
+  TkoDragEnterEvent OnDragEnter;
+  TkoDragOverEvent OnDragOver;
+  TkoDragDropEvent OnDragDrop;
+  TkoDragLeaveEvent OnDragLeave;
+};
+
 // TkoVisualObject: the object with a size, a place, a transform, an opacity and a look;
 // every shape, layout and control derives from it. It owns its Position, Scale,
 // RotateCenter, Margins and Padding, its cached matrices, opacity and update rectangle,
@@ -157,36 +178,36 @@ class TkoVisualObject : public TkoObject {
   bool GetIsMouseOver() const { return IsMouseOver_; }
   bool GetIsFocused() const { return IsFocused_; }
   bool GetIsDragOver() const { return IsDragOver_; }
-  const TOnPaintEvent& GetOnPaint() const { return OnPaint_; }
-  void SetOnPaint(TOnPaintEvent Value) { OnPaint_ = std::move(Value); }
-  const TkoMouseEvent& GetOnMouseDown() const { return OnMouseDown_; }
-  void SetOnMouseDown(TkoMouseEvent Value) { OnMouseDown_ = std::move(Value); }
-  const TkoMouseMoveEvent& GetOnMouseMove() const { return OnMouseMove_; }
-  void SetOnMouseMove(TkoMouseMoveEvent Value) { OnMouseMove_ = std::move(Value); }
-  const TkoMouseEvent& GetOnMouseUp() const { return OnMouseUp_; }
-  void SetOnMouseUp(TkoMouseEvent Value) { OnMouseUp_ = std::move(Value); }
-  const TkoMouseWheelEvent& GetOnMouseWheel() const { return OnMouseWheel_; }
-  void SetOnMouseWheel(TkoMouseWheelEvent Value) { OnMouseWheel_ = std::move(Value); }
-  const TkoNotifyEvent& GetOnClick() const { return OnClick_; }
-  void SetOnClick(TkoNotifyEvent Value) { OnClick_ = std::move(Value); }
-  const TkoNotifyEvent& GetOnDblClick() const { return OnDblClick_; }
-  void SetOnDblClick(TkoNotifyEvent Value) { OnDblClick_ = std::move(Value); }
-  const TkoNotifyEvent& GetOnMouseEnter() const { return OnMouseEnter_; }
-  void SetOnMouseEnter(TkoNotifyEvent Value) { OnMouseEnter_ = std::move(Value); }
-  const TkoNotifyEvent& GetOnMouseLeave() const { return OnMouseLeave_; }
-  void SetOnMouseLeave(TkoNotifyEvent Value) { OnMouseLeave_ = std::move(Value); }
-  const TkoKeyEvent& GetOnKeyDown() const { return OnKeyDown_; }
-  void SetOnKeyDown(TkoKeyEvent Value) { OnKeyDown_ = std::move(Value); }
-  const TkoKeyEvent& GetOnKeyUp() const { return OnKeyUp_; }
-  void SetOnKeyUp(TkoKeyEvent Value) { OnKeyUp_ = std::move(Value); }
-  const TkoDragEnterEvent& GetOnDragEnter() const { return OnDragEnter_; }
-  void SetOnDragEnter(TkoDragEnterEvent Value) { OnDragEnter_ = std::move(Value); }
-  const TkoDragOverEvent& GetOnDragOver() const { return OnDragOver_; }
-  void SetOnDragOver(TkoDragOverEvent Value) { OnDragOver_ = std::move(Value); }
-  const TkoDragDropEvent& GetOnDragDrop() const { return OnDragDrop_; }
-  void SetOnDragDrop(TkoDragDropEvent Value) { OnDragDrop_ = std::move(Value); }
-  const TkoDragLeaveEvent& GetOnDragLeave() const { return OnDragLeave_; }
-  void SetOnDragLeave(TkoDragLeaveEvent Value) { OnDragLeave_ = std::move(Value); }
+  const TOnPaintEvent& GetOnPaint() const { return EventOf(&TkoVisualEvents::OnPaint); }
+  void SetOnPaint(TOnPaintEvent Value) { SetEvent(&TkoVisualEvents::OnPaint, std::move(Value)); }
+  const TkoMouseEvent& GetOnMouseDown() const { return EventOf(&TkoVisualEvents::OnMouseDown); }
+  void SetOnMouseDown(TkoMouseEvent Value) { SetEvent(&TkoVisualEvents::OnMouseDown, std::move(Value)); }
+  const TkoMouseMoveEvent& GetOnMouseMove() const { return EventOf(&TkoVisualEvents::OnMouseMove); }
+  void SetOnMouseMove(TkoMouseMoveEvent Value) { SetEvent(&TkoVisualEvents::OnMouseMove, std::move(Value)); }
+  const TkoMouseEvent& GetOnMouseUp() const { return EventOf(&TkoVisualEvents::OnMouseUp); }
+  void SetOnMouseUp(TkoMouseEvent Value) { SetEvent(&TkoVisualEvents::OnMouseUp, std::move(Value)); }
+  const TkoMouseWheelEvent& GetOnMouseWheel() const { return EventOf(&TkoVisualEvents::OnMouseWheel); }
+  void SetOnMouseWheel(TkoMouseWheelEvent Value) { SetEvent(&TkoVisualEvents::OnMouseWheel, std::move(Value)); }
+  const TkoNotifyEvent& GetOnClick() const { return EventOf(&TkoVisualEvents::OnClick); }
+  void SetOnClick(TkoNotifyEvent Value) { SetEvent(&TkoVisualEvents::OnClick, std::move(Value)); }
+  const TkoNotifyEvent& GetOnDblClick() const { return EventOf(&TkoVisualEvents::OnDblClick); }
+  void SetOnDblClick(TkoNotifyEvent Value) { SetEvent(&TkoVisualEvents::OnDblClick, std::move(Value)); }
+  const TkoNotifyEvent& GetOnMouseEnter() const { return EventOf(&TkoVisualEvents::OnMouseEnter); }
+  void SetOnMouseEnter(TkoNotifyEvent Value) { SetEvent(&TkoVisualEvents::OnMouseEnter, std::move(Value)); }
+  const TkoNotifyEvent& GetOnMouseLeave() const { return EventOf(&TkoVisualEvents::OnMouseLeave); }
+  void SetOnMouseLeave(TkoNotifyEvent Value) { SetEvent(&TkoVisualEvents::OnMouseLeave, std::move(Value)); }
+  const TkoKeyEvent& GetOnKeyDown() const { return EventOf(&TkoVisualEvents::OnKeyDown); }
+  void SetOnKeyDown(TkoKeyEvent Value) { SetEvent(&TkoVisualEvents::OnKeyDown, std::move(Value)); }
+  const TkoKeyEvent& GetOnKeyUp() const { return EventOf(&TkoVisualEvents::OnKeyUp); }
+  void SetOnKeyUp(TkoKeyEvent Value) { SetEvent(&TkoVisualEvents::OnKeyUp, std::move(Value)); }
+  const TkoDragEnterEvent& GetOnDragEnter() const { return EventOf(&TkoVisualEvents::OnDragEnter); }
+  void SetOnDragEnter(TkoDragEnterEvent Value) { SetEvent(&TkoVisualEvents::OnDragEnter, std::move(Value)); }
+  const TkoDragOverEvent& GetOnDragOver() const { return EventOf(&TkoVisualEvents::OnDragOver); }
+  void SetOnDragOver(TkoDragOverEvent Value) { SetEvent(&TkoVisualEvents::OnDragOver, std::move(Value)); }
+  const TkoDragDropEvent& GetOnDragDrop() const { return EventOf(&TkoVisualEvents::OnDragDrop); }
+  void SetOnDragDrop(TkoDragDropEvent Value) { SetEvent(&TkoVisualEvents::OnDragDrop, std::move(Value)); }
+  const TkoDragLeaveEvent& GetOnDragLeave() const { return EventOf(&TkoVisualEvents::OnDragLeave); }
+  void SetOnDragLeave(TkoDragLeaveEvent Value) { SetEvent(&TkoVisualEvents::OnDragLeave, std::move(Value)); }
 
   // --- unpublished state ---
   bool GetCanFocused() const { return CanFocused_; }
@@ -454,7 +475,6 @@ class TkoVisualObject : public TkoObject {
   bool NoFocusTrigger_ = false;
   bool ClipParent_ = false;
   bool DesignHide_ = false;
-  TOnPaintEvent OnPaint_;
   bool CanClipped_ = true;
   TkoCursor Cursor_ = crDefault;
   TkoDragMode DragMode_ = TkoDragMode::muDragManual;
@@ -486,18 +506,23 @@ class TkoVisualObject : public TkoObject {
   const TkoMatrix* PaintToBase_ = nullptr;
 
   // Input, focus, drag and caret.
-  TkoMouseEvent OnMouseDown_, OnMouseUp_;
-  TkoMouseMoveEvent OnMouseMove_;
-  TkoMouseWheelEvent OnMouseWheel_;
-  TkoNotifyEvent OnClick_, OnDblClick_, OnMouseEnter_, OnMouseLeave_;
-  TkoKeyEvent OnKeyDown_, OnKeyUp_;
-  TkoDragEnterEvent OnDragEnter_;
-  TkoDragOverEvent OnDragOver_;
-  TkoDragDropEvent OnDragDrop_;
-  TkoDragLeaveEvent OnDragLeave_;
   TkoWeakPtr<TkoPopupMenu> PopupMenu_;  // not owned
   int16_t LoadedTabOrder_ = -1;
   TkoWeakPtr<TkoVisualObject> Caret_;  // a child owned by this object
+  std::unique_ptr<TkoVisualEvents> Events_;  // made by the first handler set
+
+  template <class E>
+  const E& EventOf(E TkoVisualEvents::*Slot) const {
+    return Events_ ? (*Events_).*Slot : UnsetEvent<E>();
+  }
+  template <class E>
+  void SetEvent(E TkoVisualEvents::*Slot, E Value) {
+    if (!Events_) {
+      if (Value.Empty()) return;
+      Events_ = std::make_unique<TkoVisualEvents>();
+    }
+    (*Events_).*Slot = std::move(Value);
+  }
 };
 
 }  // namespace ko

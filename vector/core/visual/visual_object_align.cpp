@@ -6,16 +6,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "vector/core/objects/library_context.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/core/visual/visual_object_p.h"
 
 namespace ko {
 
 namespace {
-
-// Off until the first object with an aligned visual child realigns; never off again, so
-// trees that use no alignment at all skip the passes.
-bool AlignLatch = false;
 
 // One pass per alignment, in this order; maTopLeft children are never moved.
 constexpr std::array<TkoAlign, 20> PassOrder = {
@@ -51,9 +48,12 @@ void TkoVisualObject::Realign() {
     ~TRealigning() { Flag = false; }
   } Guard{Realigning_};
   Realigning_ = true;
-  if (!AlignLatch) {
-    ForEachVisualChild([](TkoVisualObject& C) { AlignLatch = AlignLatch || C.Align_ != TkoAlign::maNone; });
-    if (!AlignLatch) return;
+  // Off until the first object with an aligned visual child realigns; never off again
+  // (until shutdown), so trees that use no alignment at all skip the passes.
+  bool& AlignmentUsed = LibraryContext().Services.AlignmentUsed;
+  if (!AlignmentUsed) {
+    ForEachVisualChild([&](TkoVisualObject& C) { AlignmentUsed = AlignmentUsed || C.Align_ != TkoAlign::maNone; });
+    if (!AlignmentUsed) return;
   }
 
   TkoRect Free{Margins_->GetLeft(), Margins_->GetTop(), Width_ - Margins_->GetRight(), Height_ - Margins_->GetBottom()};

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "vector/core/animation/animation.h"
-#include "vector/core/values/brush.h"
-#include "vector/core/objects/class_registry.h"
 #include "vector/core/animation/float_animation.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/objects/popup_menu.h"
+#include "vector/core/values/brush.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/core/visual/visual_object_p.h"
 
@@ -55,13 +56,6 @@ int32_t RoundToInt32(float Value) {
 }
 
 float RoundToWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
-
-// Controls belong to the styled-control layer; the core knows them by class name.
-bool IsControlClass(const TkoClassInfo& Class) {
-  for (const TkoClassInfo* C = &Class; C; C = C->Parent)
-    if (C->Name == "TkoControl") return true;
-  return false;
-}
 
 // Tells the host that each live object of the list is gone from its tree; the host then
 // drops every reference it holds to it (capture, hover, focus, selection).
@@ -132,9 +126,9 @@ TkoVisualObject* TkoVisualObject::FindDropTarget(const TkoPoint& P, const TkoDra
 
 // --- mouse ---
 
-void TkoVisualObject::Click() { Fire(OnClick_, this); }
+void TkoVisualObject::Click() { Fire(GetOnClick(), this); }
 
-void TkoVisualObject::DblClick() { Fire(OnDblClick_, this); }
+void TkoVisualObject::DblClick() { Fire(GetOnDblClick(), this); }
 
 void TkoVisualObject::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   ImuScene* Scene = GetScene();
@@ -149,7 +143,7 @@ void TkoVisualObject::MouseDown(TkoMouseButton Button, TkoShiftState Shift, floa
     SetFocus();
     if (!Alive) return;
   }
-  Fire(OnMouseDown_, this, Button, Shift, X, Y);
+  Fire(GetOnMouseDown(), this, Button, Shift, X, Y);
   if (!Alive) return;
   if (Button == TkoMouseButton::mbRight) {
     // Without a host there is no screen to show a menu on.
@@ -167,13 +161,13 @@ void TkoVisualObject::MouseDown(TkoMouseButton Button, TkoShiftState Shift, floa
 }
 
 void TkoVisualObject::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
-  Fire(OnMouseMove_, this, Shift, X, Y, Dx, Dy);
+  Fire(GetOnMouseMove(), this, Shift, X, Y, Dx, Dy);
 }
 
 void TkoVisualObject::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   ReleaseCapture();
   const TkoAliveGuard Alive(this);
-  Fire(OnMouseUp_, this, Button, Shift, X, Y);
+  Fire(GetOnMouseUp(), this, Button, Shift, X, Y);
   if (!Alive) return;
   // A release on the edge still counts as inside.
   const TkoRect R = GetLocalRect();
@@ -187,19 +181,19 @@ void TkoVisualObject::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float 
 }
 
 void TkoVisualObject::MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled) {
-  if (!OnMouseWheel_) return;
+  if (!GetOnMouseWheel()) return;
   const TkoPoint MousePos = GetScene() ? GetScene()->GetMousePos() : TkoPoint{};
-  Fire(OnMouseWheel_, this, Shift, WheelDelta, MousePos, Handled);
+  Fire(GetOnMouseWheel(), this, Shift, WheelDelta, MousePos, Handled);
 }
 
 void TkoVisualObject::MouseEnter() {
   IsMouseOver_ = true;
-  if (RunStateTriggers(*this, "IsMouseOver")) Fire(OnMouseEnter_, this);
+  if (RunStateTriggers(*this, "IsMouseOver")) Fire(GetOnMouseEnter(), this);
 }
 
 void TkoVisualObject::MouseLeave() {
   IsMouseOver_ = false;
-  if (RunStateTriggers(*this, "IsMouseOver")) Fire(OnMouseLeave_, this);
+  if (RunStateTriggers(*this, "IsMouseOver")) Fire(GetOnMouseLeave(), this);
 }
 
 void TkoVisualObject::Capture() {
@@ -217,11 +211,11 @@ void TkoVisualObject::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Sh
     if (ImuScene* Scene = GetScene()) ContextMenu(Scene->LocalToScreen(LocalToAbsolute({Width_ / 2, Height_ / 2})));
     return;
   }
-  Fire(OnKeyDown_, Key, KeyChar, Shift);
+  Fire(GetOnKeyDown(), Key, KeyChar, Shift);
 }
 
 void TkoVisualObject::KeyUp(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
-  Fire(OnKeyUp_, Key, KeyChar, Shift);
+  Fire(GetOnKeyUp(), Key, KeyChar, Shift);
 }
 
 void TkoVisualObject::DialogKey(uint16_t& Key, TkoShiftState Shift) {
@@ -257,23 +251,23 @@ void TkoVisualObject::Notification(TkoComponent* Component, TkoOperation Operati
 void TkoVisualObject::DragEnter(const TkoDragObject& Data, const TkoPoint& Point) {
   IsDragOver_ = true;
   Repaint();
-  if (RunStateTriggers(*this, "IsDragOver")) Fire(OnDragEnter_, this, Data, Point);
+  if (RunStateTriggers(*this, "IsDragOver")) Fire(GetOnDragEnter(), this, Data, Point);
 }
 
 void TkoVisualObject::DragOver(const TkoDragObject& Data, const TkoPoint& Point, bool& Accept) {
-  Fire(OnDragOver_, this, Data, Point, Accept);
+  Fire(GetOnDragOver(), this, Data, Point, Accept);
 }
 
 void TkoVisualObject::DragDrop(const TkoDragObject& Data, const TkoPoint& Point) {
   IsDragOver_ = false;
   Repaint();
-  if (RunStateTriggers(*this, "IsDragOver")) Fire(OnDragDrop_, this, Data, Point);
+  if (RunStateTriggers(*this, "IsDragOver")) Fire(GetOnDragDrop(), this, Data, Point);
 }
 
 void TkoVisualObject::DragLeave() {
   IsDragOver_ = false;
   Repaint();
-  if (RunStateTriggers(*this, "IsDragOver")) Fire(OnDragLeave_, this);
+  if (RunStateTriggers(*this, "IsDragOver")) Fire(GetOnDragLeave(), this);
 }
 
 // --- focus ---
@@ -388,9 +382,9 @@ TkoBrush* TkoVisualObject::CaretBrush(const char* Name) const {
 
 void TkoVisualObject::CreateCaret() {
   if (Caret_) return;
-  // The rectangle shape belongs to the drawing layer, which registers it at start-up;
-  // without it there is no caret to show.
-  const TkoClassInfo* Class = FindClass("TkoRectangle");
+  // The caret's shape belongs to the drawing layer, which lends it at start-up; without
+  // it there is no caret to show.
+  const TkoClassInfo* Class = LibraryContext().Hooks.CaretClass;
   if (!Class || !Class->Create || !Class->InheritsFrom(TkoVisualObject::ClassInfo)) return;
   TkoComponent* Made = Class->Create(this);  // owned by this object
   auto* Caret = dynamic_cast<TkoVisualObject*>(Made);

@@ -318,9 +318,9 @@ void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
     if (!ChildAlive) return;
     Child.PaintChildren();
     if (!ChildAlive) return;
-    if (Child.OnPaint_) {
+    if (Child.GetOnPaint()) {
       Canvas.SetMatrix(Child.GetAbsoluteMatrix());
-      const TOnPaintEvent Handler = Child.OnPaint_;  // the handler may free the child
+      const TOnPaintEvent Handler = Child.GetOnPaint();  // the handler may free the child
       Handler(&Child, &Canvas, Child.GetLocalRect());
       if (!ChildAlive) return;
     }

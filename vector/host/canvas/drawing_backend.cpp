@@ -4,8 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "vector/core/values/canvas.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/values/canvas.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/cairo_handles.h"
 
@@ -59,7 +60,8 @@ void LookUpGenericSans(TDrawingBackend& B) {
 }  // namespace
 
 void StartDrawingBackend() {
-  if (!DefaultCanvasClass) DefaultCanvasClass = &TkoCanvasCairo::CanvasClass;
+  const TkoCanvasClass*& CanvasClass = LibraryContext().Hooks.DefaultCanvasClass;
+  if (!CanvasClass) CanvasClass = &TkoCanvasCairo::CanvasClass;
   if (Backend) return;
   auto B = std::make_unique<TDrawingBackend>();
   B->FontMap.Reset(pango_cairo_font_map_new());

@@ -18,6 +18,7 @@
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/geometry.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
 #include "vector/host/codec/image_pixels.h"
@@ -363,6 +364,6 @@ bool TkoImageCodec::SaveToStream(std::ostream& Stream, const TkoBitmap& Bitmap, 
   return true;
 }
 
-void RegisterImageCodec() { DefaultFilterClass = &TkoImageCodec::Create; }
+void RegisterImageCodec() { LibraryContext().Hooks.DefaultFilterClass = &TkoImageCodec::Create; }
 
 }  // namespace ko

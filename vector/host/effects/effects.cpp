@@ -8,10 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "vector/core/values/bitmap.h"
-#include "vector/core/values/canvas.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/base/longwords.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/canvas.h"
 #include "vector/host/effects/stack_blur.h"
 
 namespace ko {
@@ -76,7 +77,8 @@ TkoPoint Displacement(float Distance, float Direction) {
 
 // The back end finishes its drawing into the picture before its pixels are read.
 void FinishDrawing(TkoBitmap& Bitmap) {
-  if (DefaultCanvasClass && DefaultCanvasClass->GetBitmapScanline) DefaultCanvasClass->GetBitmapScanline(Bitmap, 0);
+  if (const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass; Class && Class->GetBitmapScanline)
+    Class->GetBitmapScanline(Bitmap, 0);
 }
 
 bool HasPixels(const TkoBitmap* Bitmap) { return Bitmap && !Bitmap->IsEmpty(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/effects/stack_blur.h"
 
@@ -96,8 +97,8 @@ void PaintBlurred(TkoShape& Shape, float Softness, TkoOwned<TkoBitmap>& Bitmap, 
       BitmapCanvas->SetStrokeDash(Settings.Dash);
       BitmapCanvas->DrawRect(B, F.XRadius, F.YRadius, F.Corners, 1, F.CornerType);
       // The back end finishes its drawing before the pixels are touched.
-      if (DefaultCanvasClass && DefaultCanvasClass->GetBitmapScanline)
-        DefaultCanvasClass->GetBitmapScanline(*Bitmap, 0);
+      if (const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass; Class && Class->GetBitmapScanline)
+        Class->GetBitmapScanline(*Bitmap, 0);
       // The blur in pixels, within the margin in both directions.
       StackBlur(*Bitmap, ClampToInt32(std::trunc(Radius * std::min(SX, SY))), true);
     }

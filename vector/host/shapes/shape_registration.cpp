@@ -2,6 +2,7 @@
 #include "vector/host/shapes/shape_registration.h"
 
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/host/shapes/image_shape.h"
 #include "vector/host/shapes/paint_box.h"
 #include "vector/host/shapes/path_shape.h"
@@ -34,6 +35,8 @@ void RegisterShapeClasses() {
                                       &TkoSelectionPoint::ClassInfo,
                                       &TkoDesignFrame::ClassInfo,
                                   });
+  // Text boxes show their caret as a thin rectangle.
+  LibraryContext().Hooks.CaretClass = &TkoRectangle::ClassInfo;
 }
 
 }  // namespace ko

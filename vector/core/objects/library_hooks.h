@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// What the 2D core borrows from the layers above it and the services it runs for the whole
+// process. The core never names an upper layer's class: each layer fills its hooks when it
+// registers, and an unset hook means the layer is not there. Both live in the library
+// context (library_context.h), so one FinalizeVectorLibrary clears them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vector/core/objects/events.h"
+
+namespace ko {
+
+struct TkoCanvasClass;
+struct TkoClassInfo;
+class TkoEventLoop;
+class TkoFilter;
+class TAniThread;
+
+// Makes a codec of the default class.
+using TkoFilterClass = std::unique_ptr<TkoFilter> (*)();
+
+struct TkoLibraryHooks {
+  // The canvas back end every host, layer and bitmap asks for a canvas.
+  const TkoCanvasClass* DefaultCanvasClass = nullptr;
+  // The codec bitmaps load and save through.
+  TkoFilterClass DefaultFilterClass = nullptr;
+  // The styled controls' base class: disabled controls take no input, and
+  // AddControlsToList collects its descendants. Unset, no object is a control.
+  const TkoClassInfo* ControlClass = nullptr;
+  // The visual class shown as the text caret; unset, no caret is made.
+  const TkoClassInfo* CaretClass = nullptr;
+};
+
+// A running timer of the timer service (timer.h).
+struct TkoPlatformTimerRecord {
+  uint32_t Identifier;
+  TkoEvent<> Handler;
+  // Identifiers belong to the loop that made them: a timer is only ever stopped there.
+  TkoEventLoop* Loop;
+};
+
+struct TkoLibraryServices {
+  TAniThread* AnimationClock = nullptr;  // made by the first animation that starts in a scene
+  std::vector<TkoPlatformTimerRecord> PlatformTimers;
+  // Set by the first realign that meets an aligned child; trees that never align skip the passes.
+  bool AlignmentUsed = false;
+};
+
+// True when Class is the control class of the hooks or derives from it.
+bool IsControlClass(const TkoClassInfo& Class);
+
+}  // namespace ko
