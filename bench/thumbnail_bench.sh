@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times a 400-pixel thumbnail of a 6000 x 4000 JPEG, made as a whole process, by our
-# thumbnail tool and by the tools a user would otherwise run: vipsthumbnail and
-# ImageMagick's convert (each skipped when it is not installed; nothing is installed
-# here). Reports the best and median wall time and the peak resident memory of RUNS runs.
+# Times a 400-pixel thumbnail of a 6000 x 4000 JPEG, PNG and TIFF, made as a whole
+# process, by our thumbnail tool and by the tools a user would otherwise run:
+# vipsthumbnail and ImageMagick's convert (each skipped when it is not installed; nothing
+# is installed here: `apt-get install libvips-tools imagemagick` for the comparison).
+# Reports the best and median wall time and the peak resident memory of RUNS runs.
 #
 #   bench/thumbnail_bench.sh [BUILD_DIR]      (default: build; RUNS=5 by default)
 #
-# The test picture is made once, by a small generator (python3) as PNG and then turned
-# into JPEG by our own encoder, and kept in $WORK for later runs.
+# The test picture is made once, by a small generator (python3) as PNG, then written as
+# JPEG, PNG and TIFF by our own encoders, and kept in $WORK for later runs.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,7 +18,7 @@ THUMBNAIL=$BUILD/tools/thumbnail/thumbnail
 RUNS=${RUNS:-5}
 WORK=${WORK:-${TMPDIR:-/tmp}/zentaro-thumbnail-bench}
 mkdir -p "$WORK"
-INPUT=$WORK/in.jpg
+FORMATS=(jpg png tif)
 
 if [[ ! -x $THUMBNAIL ]]; then
   echo "no $THUMBNAIL: build the thumbnail target first (cmake --build $BUILD --target thumbnail)" >&2
@@ -53,10 +54,11 @@ with open(sys.argv[1], 'wb') as f:
     f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', W, H, 8, 2, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(bytes(raw), 1)) + chunk(b'IEND', b''))
 PY
-  "$THUMBNAIL" "$WORK/in.png" "$INPUT" 6000
+  local format
+  for format in "${FORMATS[@]}"; do "$THUMBNAIL" "$WORK/in.png" "$WORK/picture.$format" 6000; done
   rm -f "$WORK/in.png"
 }
-[[ -s $INPUT ]] || make_picture
+for format in "${FORMATS[@]}"; do [[ -s $WORK/picture.$format ]] || make_picture; done
 
 # Runs the command once; prints "SECONDS PEAK_KIB".
 measure() {
@@ -100,17 +102,21 @@ bench() {
     "$(sed -n "$(((RUNS + 1) / 2))p" <<<"$sorted")" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
 }
 
-echo "input: $INPUT ($(stat -c %s "$INPUT") bytes), $RUNS runs each, thumbnail 400 x 400, PNG out"
-printf '%-16s %8s %8s %10s\n' tool "best s" "median s" "peak MiB"
-bench thumbnail "$THUMBNAIL" "$INPUT" "$WORK/out_ours.png" 400
-if command -v vipsthumbnail >/dev/null; then
-  bench vipsthumbnail vipsthumbnail "$INPUT" --size 400x400 -o "$WORK/out_vips.png"
-else
-  echo "vipsthumbnail    skipped (not installed)"
-fi
-# /usr/local/bin/convert may be a stand-in that is not ImageMagick.
-if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
-  bench convert convert -define jpeg:size=800x800 "$INPUT" -thumbnail 400x400 "$WORK/out_im.png"
-else
-  echo "convert          skipped (ImageMagick not installed)"
-fi
+for format in "${FORMATS[@]}"; do
+  INPUT=$WORK/picture.$format
+  echo
+  echo "input: $INPUT ($(stat -c %s "$INPUT") bytes), $RUNS runs each, thumbnail 400 x 400, PNG out"
+  printf '%-16s %8s %8s %10s\n' tool "best s" "median s" "peak MiB"
+  bench thumbnail "$THUMBNAIL" "$INPUT" "$WORK/out_ours.png" 400
+  if command -v vipsthumbnail >/dev/null; then
+    bench vipsthumbnail vipsthumbnail "$INPUT" --size 400x400 -o "$WORK/out_vips.png"
+  else
+    echo "vipsthumbnail    skipped (not installed)"
+  fi
+  # /usr/local/bin/convert may be a stand-in that is not ImageMagick.
+  if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
+    bench convert convert -define jpeg:size=800x800 "$INPUT" -thumbnail 400x400 "$WORK/out_im.png"
+  else
+    echo "convert          skipped (ImageMagick not installed)"
+  fi
+done

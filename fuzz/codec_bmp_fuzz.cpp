@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);
   std::int32_t Width = 0, Height = 0;
   const bool HaveSize = ko::ReadBmpSize(Bytes, Width, Height);
-  // Legal but huge pictures (RLE can declare one in a few bytes) only cost memory here.
-  if (HaveSize && std::int64_t{Width} * Height > (std::int64_t{1} << 24)) return 0;
+  if (ko::fuzz::DeclaresTooMuch(Bytes)) return 0;
   ko::TkoBitmap Out;
   const ko::TkoDecodeResult Result = ko::DecodeBmp(Bytes, Out, {});
+  ko::fuzz::CheckThumbnail(ko::DecodeBmp, Bytes, Result.Ok);
   if (!Result.Ok) {
     if (Result.Error.empty() || !Out.IsEmpty()) std::abort();
     return 0;

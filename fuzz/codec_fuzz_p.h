@@ -12,11 +12,23 @@
 
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/image_resample.h"
 
 namespace ko::fuzz {
 
 using DecodeFn = TkoDecodeResult (*)(std::span<const uint8_t>, TkoBitmap&, const TkoDecodeOptions&);
 using EncodeFn = TkoDecodeResult (*)(const TkoBitmap&, std::string_view, std::string&);
+
+// The most pixels a target decodes. A larger declared size is legal (an RLE BMP or a GIF
+// screen declares one in a few bytes) and only costs memory: the picture, then encoding
+// it again, would pass the fuzzer's memory limit, so such inputs are skipped.
+inline constexpr int64_t MaxFuzzPixels = int64_t{1} << 24;
+
+// True when the header declares more pixels than MaxFuzzPixels.
+inline bool DeclaresTooMuch(std::span<const uint8_t> Data) {
+  int32_t Width = 0, Height = 0;
+  return ReadImageSize(Data, Width, Height) && int64_t{Width} * Height > MaxFuzzPixels;
+}
 
 inline std::span<const uint8_t> AsBytes(const std::string& S) {
   return {reinterpret_cast<const uint8_t*>(S.data()), S.size()};
@@ -51,13 +63,30 @@ inline bool CheckedDecode(DecodeFn Decode, std::span<const uint8_t> Data, const 
   Out.GetBits()[0] = Sentinel;
   const TkoDecodeResult Result = Decode(Data, Out, Options);
   if (!Result.Ok) {
-    if (Result.Error.empty() || Out.GetWidth() != 1 || Out.GetHeight() != 1 || Out.GetBits()[0] != Sentinel)
+    if (Result.Error.empty() || Result.Kind == TkoImageError::None || Out.GetWidth() != 1 || Out.GetHeight() != 1 ||
+        Out.GetBits()[0] != Sentinel)
       std::abort();
     return false;
   }
   if (Out.IsEmpty() || static_cast<int64_t>(Out.GetWidth()) * Out.GetHeight() > MaxBitmapPixels || !Premultiplied(Out))
     std::abort();
   return true;
+}
+
+// Decoding into a 5 x 3 thumbnail (pixels scattered, rows partial, in any order) gives
+// that size, premultiplied, whenever the whole picture decodes.
+inline void CheckThumbnail(TkoSinkDecoder Decode, std::span<const uint8_t> Data, bool WholeDecoded) {
+  TkoReducingSink Sink(5, 3);
+  if (!RunDecoder(Decode, Data, Sink, {}).Ok) {
+    if (WholeDecoded) std::abort();
+    return;
+  }
+  TkoBitmap Thumbnail;
+  Sink.Finish(Thumbnail);
+  const bool Transposed = Thumbnail.GetWidth() == 3;
+  if (Thumbnail.GetWidth() != (Transposed ? 3 : 5) || Thumbnail.GetHeight() != (Transposed ? 5 : 3) ||
+      !Premultiplied(Thumbnail))
+    std::abort();
 }
 
 // A lossless format: encoding what decoded and decoding it again gives the same pixels.

@@ -9,17 +9,16 @@
 #include <span>
 #include <string>
 
-#include "vector/core/values/bitmap.h"
-#include "vector/host/codec/image_formats_p.h"
+#include "fuzz/codec_fuzz_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);
   std::int32_t Width = 0, Height = 0;
   const bool HaveSize = ko::ReadGifSize(Bytes, Width, Height);
-  // Legal but huge screens only cost memory here.
-  if (HaveSize && std::int64_t{Width} * Height > (std::int64_t{1} << 24)) return 0;
+  if (ko::fuzz::DeclaresTooMuch(Bytes)) return 0;
   ko::TkoBitmap Out;
   const ko::TkoDecodeResult Result = ko::DecodeGif(Bytes, Out, {});
+  ko::fuzz::CheckThumbnail(ko::DecodeGif, Bytes, Result.Ok);
   if (!Result.Ok) {
     if (Result.Error.empty() || !Out.IsEmpty()) std::abort();
     return 0;

@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <span>
 
-#include "vector/core/values/bitmap.h"
-#include "vector/host/codec/image_formats_p.h"
+#include "fuzz/codec_fuzz_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);
   std::int32_t Width = 0, Height = 0;
   const bool HaveSize = ko::ReadIcoSize(Bytes, Width, Height);
-  // Legal but huge entries only cost memory here.
-  if (HaveSize && std::int64_t{Width} * Height > (std::int64_t{1} << 24)) return 0;
+  if (ko::fuzz::DeclaresTooMuch(Bytes)) return 0;
   for (const std::int32_t Fit : {0, 16, 48}) {
     ko::TkoDecodeOptions Options;
     Options.FitWidth = Options.FitHeight = Fit;

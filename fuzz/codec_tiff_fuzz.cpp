@@ -12,10 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::span<const std::uint8_t> Bytes(Data, Size);
+  if (ko::fuzz::DeclaresTooMuch(Bytes)) return 0;
   std::int32_t Width = 0, Height = 0;
   const bool HasSize = ko::ReadTiffSize(Bytes, Width, Height);
   ko::TkoBitmap Picture;
-  if (!ko::fuzz::CheckedDecode(ko::DecodeTiff, Bytes, {}, Picture)) return 0;
+  const bool Decoded = ko::fuzz::CheckedDecode(ko::DecodeTiff, Bytes, {}, Picture);
+  ko::fuzz::CheckThumbnail(ko::DecodeTiff, Bytes, Decoded);
+  if (!Decoded) return 0;
   if (HasSize && (Picture.GetWidth() != Width || Picture.GetHeight() != Height)) std::abort();
 
   ko::fuzz::CheckLosslessRoundTrip(ko::DecodeTiff, ko::EncodeTiff, Picture);

@@ -5,11 +5,18 @@
 #include <sstream>
 #include <string>
 
+#include "vector/core/animation/animation_registration.h"
 #include "vector/core/objects/core_registration.h"
 #include "vector/core/objects/object.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/effects/effect_registration.h"
+#include "vector/host/shapes/shape_registration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool Registered = (ko::RegisterVectorCoreClasses(), true);
+  // Every class a stream may name, and the codec that reads their bitmaps.
+  static const bool Registered =
+      (ko::RegisterVectorCoreClasses(), ko::RegisterAnimationClasses(), ko::RegisterShapeClasses(),
+       ko::RegisterEffectClasses(), ko::RegisterImageCodec(), true);
   (void)Registered;
   const std::string Input(reinterpret_cast<const char*>(Data), Size);
   std::istringstream Stream(Input);

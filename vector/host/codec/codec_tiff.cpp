@@ -29,9 +29,11 @@ constexpr const char* TiffName = "TIFF";
 struct TMemoryFile {
   std::span<const std::uint8_t> Data;
   std::string* Out = nullptr;
+  const TkoFileInput* Input = nullptr;  // read from here instead of Data when set
   std::uint64_t Position = 0;
-  bool ShortRead = false;  // libtiff asked for bytes past the end
-  std::uint64_t Size() const { return Out ? Out->size() : Data.size(); }
+  bool ShortRead = false;   // libtiff asked for bytes past the end
+  bool ReadFailed = false;  // the file could not be read
+  std::uint64_t Size() const { return Out ? Out->size() : Input ? Input->Size() : Data.size(); }
 };
 
 TMemoryFile& FileOf(thandle_t Handle) { return *static_cast<TMemoryFile*>(Handle); }
@@ -39,6 +41,18 @@ TMemoryFile& FileOf(thandle_t Handle) { return *static_cast<TMemoryFile*>(Handle
 tmsize_t ReadMemory(thandle_t Handle, void* Buffer, tmsize_t Size) {
   TMemoryFile& File = FileOf(Handle);
   if (Size < 0 || File.Out) return -1;
+  if (File.Input) {
+    std::size_t Count = 0;
+    try {
+      Count = File.Input->ReadAt(File.Position, Buffer, static_cast<std::size_t>(Size));
+    } catch (const EFileError&) {
+      File.ReadFailed = true;
+      return -1;
+    }
+    if (Count < static_cast<std::size_t>(Size)) File.ShortRead = true;
+    File.Position += Count;
+    return static_cast<tmsize_t>(Count);
+  }
   const std::uint64_t Available = File.Position < File.Data.size() ? File.Data.size() - File.Position : 0;
   const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Available, static_cast<std::uint64_t>(Size)));
   if (Count > 0) std::memcpy(Buffer, File.Data.data() + File.Position, Count);
@@ -146,7 +160,9 @@ TkoDecodeResult TiffFailure(const std::string& Error, const char* Fallback,
 
 // A read that ran past the end of the data means the file is cut short.
 TkoImageError ReadFailureKind(const TMemoryFile& File) {
-  return File.ShortRead ? TkoImageError::Truncated : TkoImageError::Damaged;
+  return File.ReadFailed  ? TkoImageError::FileFailed
+         : File.ShortRead ? TkoImageError::Truncated
+                          : TkoImageError::Damaged;
 }
 
 struct TRgbaImageEnd {
@@ -159,8 +175,9 @@ bool ReadDeclaredSize(TIFF* Tiff, std::uint32_t& Width, std::uint32_t& Height) {
 
 }  // namespace
 
-bool ReadTiffSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
-  TMemoryFile File{Data};
+namespace {
+
+bool ReadSize(TMemoryFile& File, std::int32_t& Width, std::int32_t& Height) {
   std::string Error;
   const TTiffPtr Tiff = OpenTiff(File, "r", Error);
   std::uint32_t W = 0, H = 0;
@@ -171,8 +188,22 @@ bool ReadTiffSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::
   return true;
 }
 
+}  // namespace
+
+bool ReadTiffSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
+  TMemoryFile File{Data};
+  return ReadSize(File, Width, Height);
+}
+
+bool ReadTiffSize(const TkoFileInput& Input, std::int32_t& Width, std::int32_t& Height) {
+  TMemoryFile File;
+  File.Input = &Input;
+  return ReadSize(File, Width, Height);
+}
+
 TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
   TMemoryFile File{Data};
+  File.Input = Options.Input;
   std::string Error;
   const TTiffPtr Tiff = OpenTiff(File, "r", Error);
   if (!Tiff) return TiffFailure(Error, "Cannot read the TIFF header", ReadFailureKind(File));

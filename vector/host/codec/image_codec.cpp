@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,9 +65,10 @@ TkoDecodeResult DecodePicture(std::span<const std::uint8_t> Data, TkoPictureSink
 }
 
 // Decodes the whole picture, turned by the orientation Turn, into Out.
-TkoDecodeResult DecodeWhole(std::span<const std::uint8_t> Data, TkoBitmap& Out, int Turn = 1) {
+TkoDecodeResult DecodeWhole(std::span<const std::uint8_t> Data, TkoBitmap& Out, int Turn = 1,
+                            const TkoDecodeOptions& Options = {}) {
   TkoBitmapSink Sink(Turn);
-  const TkoDecodeResult Result = DecodePicture(Data, Sink, {});
+  const TkoDecodeResult Result = DecodePicture(Data, Sink, Options);
   if (Result.Ok) Sink.Finish(Out);
   return Result;
 }
@@ -186,33 +188,81 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
   return Succeeded();
 }
 
-// The first Limit bytes of the file; EFileError when it cannot be opened or read.
-std::string ReadFileHead(const std::string& FileName, std::size_t Limit) {
-  const auto Raise = [&FileName](const char* What, int Code) {
-    throw EFileError(std::string(What) + " \"" + FileName + "\": " + std::generic_category().message(Code));
-  };
-  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0) Raise("Cannot open file", errno);
-  std::string Bytes(Limit, '\0');
-  std::size_t Filled = 0;
-  while (Filled < Limit) {
-    const ssize_t Read = read(Fd, Bytes.data() + Filled, Limit - Filled);
-    if (Read == 0) break;
-    if (Read < 0) {
-      if (errno == EINTR) continue;
-      const int Code = errno;
-      close(Fd);
-      Raise("Cannot read file", Code);
+// A picture file open for reading. A regular file is read at offsets, or whole into one
+// block of its size; anything else (a pipe, a device) is read through ReadFileBytes.
+class TPictureFile : public TkoFileInput {
+ public:
+  explicit TPictureFile(const std::string& FileName) : Name_(FileName) {
+    Fd_ = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd_ < 0) Raise("Cannot open file", errno);
+    struct stat Status;
+    if (fstat(Fd_, &Status) == 0 && S_ISREG(Status.st_mode)) {
+      Regular_ = true;
+      Size_ = static_cast<std::uint64_t>(Status.st_size);
     }
-    Filled += static_cast<std::size_t>(Read);
   }
-  close(Fd);
-  Bytes.resize(Filled);
-  return Bytes;
-}
+  TPictureFile(const TPictureFile&) = delete;
+  TPictureFile& operator=(const TPictureFile&) = delete;
+  ~TPictureFile() override { close(Fd_); }
+
+  bool IsRegular() const { return Regular_; }
+  std::uint64_t Size() const override { return Size_; }
+  std::size_t ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count) const override {
+    std::size_t Filled = 0;
+    while (Filled < Count) {
+      const ssize_t Read =
+          pread(Fd_, static_cast<char*>(Buffer) + Filled, Count - Filled, static_cast<off_t>(Offset + Filled));
+      if (Read == 0) break;
+      if (Read < 0) {
+        if (errno == EINTR) continue;
+        Raise("Cannot read file", errno);
+      }
+      Filled += static_cast<std::size_t>(Read);
+    }
+    return Filled;
+  }
+  // The first Limit bytes; all of a file that cannot be read at offsets.
+  std::string Head(std::size_t Limit) const {
+    if (!Regular_) return ReadFileBytes(Name_);
+    std::string Bytes(static_cast<std::size_t>(std::min<std::uint64_t>(Limit, Size_)), '\0');
+    Bytes.resize(ReadAt(0, Bytes.data(), Bytes.size()));
+    return Bytes;
+  }
+  std::string All() const { return Head(static_cast<std::size_t>(Size_)); }
+
+ private:
+  [[noreturn]] void Raise(const char* What, int Code) const {
+    throw EFileError(std::string(What) + " \"" + Name_ + "\": " + std::generic_category().message(Code),
+                     FileErrorCodeOf(Code));
+  }
+
+  std::string Name_;
+  int Fd_ = -1;
+  bool Regular_ = false;
+  std::uint64_t Size_ = 0;
+};
 
 // Headers sit at the start of a file, except a TIFF's, which may point anywhere.
 constexpr std::size_t HeaderReadSize = 256 * 1024;
+
+// The bytes a decoder reads. A TIFF in a regular file is read at offsets through
+// Options.Input (its strips may lie anywhere, and the file may be large): only its head is
+// returned. Any other picture is read whole.
+std::string ReadPicture(const TPictureFile& File, TkoDecodeOptions& Options) {
+  std::string Head = File.Head(HeaderReadSize);
+  if (!File.IsRegular() || Head.size() == File.Size()) return Head;
+  if (DetectImageFormat(AsBytes(Head)) == TkoImageFormat::Tiff) {
+    Options.Input = &File;
+    return Head;
+  }
+  return File.All();
+}
+
+// The size the picture declares, from the file itself when the decoder reads it there.
+bool ReadDeclaredSize(const std::string& Data, const TkoDecodeOptions& Options, std::int32_t& Width,
+                      std::int32_t& Height) {
+  return Options.Input ? ReadTiffSize(*Options.Input, Width, Height) : ReadImageSize(AsBytes(Data), Width, Height);
+}
 
 }  // namespace
 
@@ -221,14 +271,14 @@ std::unique_ptr<TkoFilter> TkoImageCodec::Create() { return std::make_unique<Tko
 std::string TkoImageCodec::GetFileTypes() const { return "*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico"; }
 
 TkoPoint TkoImageCodec::GetImageSize(const std::string& FileName) const {
-  std::string Data = ReadFileHead(FileName, HeaderReadSize);
+  const TPictureFile File(FileName);
   std::int32_t Width = 0, Height = 0;
-  bool Found = ReadImageSize(AsBytes(Data), Width, Height);
-  if (!Found && Data.size() == HeaderReadSize) {
-    Data = ReadFileBytes(FileName);
-    Found = ReadImageSize(AsBytes(Data), Width, Height);
+  // Most headers lie in the head; a TIFF's directory may lie anywhere.
+  if (!ReadImageSize(AsBytes(File.Head(HeaderReadSize)), Width, Height)) {
+    TkoDecodeOptions Options;
+    const std::string Data = ReadPicture(File, Options);
+    if (!ReadDeclaredSize(Data, Options, Width, Height)) return {};
   }
-  if (!Found) return {};
   return {static_cast<float>(Width), static_cast<float>(Height)};
 }
 
@@ -248,17 +298,19 @@ void TkoImageCodec::ClearError() {
 
 bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) {
   ClearError();
-  const std::string Data = ReadFileBytes(FileName);
+  const TPictureFile File(FileName);
+  TkoDecodeOptions Options;
+  const std::string Data = ReadPicture(File, Options);
   if (!std::isfinite(Rotation)) return Fail(TkoImageError::BadRequest, "The rotation is not a finite angle");
   try {
     // Quarter turns are an orientation the decoder writes the pixels in directly.
     int Turn = 0;
     if (QuarterTurn(Rotation, Turn)) {
-      const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap, OrientationForTurn(Turn));
+      const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap, OrientationForTurn(Turn), Options);
       return Result.Ok || Fail(Result);
     }
     TkoBitmap Picture;
-    if (const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Picture); !Result.Ok) return Fail(Result);
+    if (const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Picture, 1, Options); !Result.Ok) return Fail(Result);
     const TkoDecodeResult Result = RotateFreely(Picture, Rotation, Bitmap);
     return Result.Ok || Fail(Result);
   } catch (const EOutOfResources& E) {
@@ -271,17 +323,19 @@ bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap,
 bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
                                           bool UseEmbedded, TkoBitmap& Bitmap) {
   ClearError();
-  const std::string Data = ReadFileBytes(FileName);
+  const TPictureFile File(FileName);
+  TkoDecodeOptions Options;
+  const std::string Data = ReadPicture(File, Options);
   if (FitWidth <= 0 || FitHeight <= 0)
     return Fail(TkoImageError::BadRequest,
                 "A thumbnail of " + std::to_string(FitWidth) + " x " + std::to_string(FitHeight) + " has no pixels");
   try {
     std::int32_t Width = 0, Height = 0;
-    if (!ReadImageSize(AsBytes(Data), Width, Height)) {
+    if (!ReadDeclaredSize(Data, Options, Width, Height)) {
       // The decoder tells what is wrong, or reads what the header reader could not follow:
       // a probe that keeps nothing finds the size.
       TkoReducingSink Probe(1, 1);
-      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Probe, {}); !Result.Ok) return Fail(Result);
+      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Probe, Options); !Result.Ok) return Fail(Result);
       Width = Probe.GetStoredWidth();
       Height = Probe.GetStoredHeight();
     }
@@ -293,7 +347,6 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
       ThumbWidth = std::clamp(static_cast<std::int32_t>(RectWidth(Fitted)), 1, std::min(Width, FitWidth));
       ThumbHeight = std::clamp(static_cast<std::int32_t>(RectHeight(Fitted)), 1, std::min(Height, FitHeight));
     }
-    TkoDecodeOptions Options;
     Options.FitWidth = ThumbWidth;
     Options.FitHeight = ThumbHeight;
     Options.UseEmbeddedThumbnail = UseEmbedded;

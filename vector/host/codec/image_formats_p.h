@@ -37,6 +37,16 @@ std::optional<std::string> FindParam(std::string_view Params, std::string_view N
 // A parameter value as a decimal integer ("80", "-1"); false for any other text.
 bool ParamToInteger(std::string_view Text, int32_t& Value);
 
+// A file read at offsets. A decoder that seeks through its file (TIFF) reads it from here
+// when the caller gives one, so a large file is never held whole.
+class TkoFileInput {
+ public:
+  virtual ~TkoFileInput() = default;
+  virtual uint64_t Size() const = 0;
+  // Up to Count bytes from Offset; fewer only at the end of the file. Raises EFileError.
+  virtual size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const = 0;
+};
+
 struct TkoDecodeOptions {
   // When both are above 0, a decoder may decode at a reduced scale that still covers this
   // size (JPEG's DCT scaling, the best ICO entry); the caller reduces further.
@@ -48,6 +58,9 @@ struct TkoDecodeOptions {
   // The most memory a decoder may hold beside the sink's picture for data it needs whole
   // at once (a progressive JPEG's coefficients); 0 for no budget but the pixel cap's.
   int64_t MemoryBudget = 0;
+  // The whole file, for a TIFF decoder, which then takes only the format's signature from
+  // the data.
+  const TkoFileInput* Input = nullptr;
 };
 
 // The result of a decode: pixels in Out (premultiplied ARGB, rows from the top), upright.
@@ -118,6 +131,7 @@ bool ReadJpegSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height
 bool ReadPngSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 bool ReadGifSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 bool ReadTiffSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadTiffSize(const TkoFileInput& Input, int32_t& Width, int32_t& Height);
 bool ReadIcoSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 
 // Encoders append the file image to Out. Params is the parameter text of the save call
