@@ -82,7 +82,21 @@ TkoSceneControl::TkoSceneControl(TkoCustomScene* Scene) : Scene_(Scene) {
   g_signal_connect(Widget, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
   g_signal_connect(Widget, "drag-data-get", G_CALLBACK(OnDragDataGet), this);
   g_signal_connect(Widget, "drag-end", G_CALLBACK(OnDragEnd), this);
-  if (Scene) Scene->SetWindow(this);
+  // The scene gets its window when the window exists, inside its form: only then does it
+  // know whether it is layered.
+  g_signal_connect_swapped(Widget, "realize", G_CALLBACK(+[](TkoSceneControl* Self) {
+                             TkoCustomScene* Shown = Self->Scene_.get();
+                             if (!Shown) return;
+                             GtkAllocation A;
+                             gtk_widget_get_allocation(Self->GetHandle(), &A);
+                             if (A.width > 1 && A.height > 1) Shown->SetBounds(A.width, A.height);
+                             Shown->SetWindow(Self);
+                           }),
+                           this);
+  g_signal_connect_swapped(Widget, "unrealize", G_CALLBACK(+[](TkoSceneControl* Self) {
+                             if (TkoCustomScene* Shown = Self->LiveScene()) Shown->SetWindow(nullptr);
+                           }),
+                           this);
 }
 
 TkoSceneControl::~TkoSceneControl() {
@@ -267,7 +281,9 @@ void TkoSceneControl::KeyPress(const std::string& Text) {
 }
 
 void TkoSceneControl::Resized(int32_t Width, int32_t Height) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->SetBounds(Width, Height);
+  // Before the window exists the size is only stored.
+  if (TkoCustomScene* Scene = Scene_.get(); Scene && (!Scene->GetWindow() || Scene->GetWindow() == this))
+    Scene->SetBounds(Width, Height);
 }
 
 std::u16string TkoSceneControl::HintAt(const TkoPoint& P) {
