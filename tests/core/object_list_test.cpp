@@ -50,7 +50,7 @@ std::vector<TkoPersistent*> Entries(const TkoObjectList& List) {
 
 int32_t ByKey(TkoPersistent* A, TkoPersistent* B) { return static_cast<TItem*>(A)->Key - static_cast<TItem*>(B)->Key; }
 
-TEST(TkoObjectList, GrowsByDeltaWhenFull) {
+TEST(TkoObjectList, GrowsByDeltaOrHalfItsCapacityWhenFull) {
   struct Case {
     int32_t Adds;
     int32_t Delta;
@@ -58,6 +58,7 @@ TEST(TkoObjectList, GrowsByDeltaWhenFull) {
   };
   const Case Cases[] = {
       {0, 16, 0}, {1, 16, 16}, {16, 16, 16}, {17, 16, 32}, {33, 16, 48}, {5, 4, 8}, {3, 0, 3},
+      {200, 16, 243},  // past twice the step, by half the capacity: 48, 72, 108, 162, 243
   };
   TItem A("A");
   for (const Case& C : Cases) {

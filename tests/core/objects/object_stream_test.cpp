@@ -313,6 +313,53 @@ TEST(TkoObjectReader, ReferencesResolveInTheTreeThenInTheOwner) {
   EXPECT_EQ(C->GetBuddy(), nullptr);
 }
 
+TEST(TkoObjectReader, ParentOnlyMovesObjectsWithinTheTreeRead) {
+  // Each stream points a Parent at the object itself, at its own child, from the root,
+  // or at an object outside the stream. A strict read throws; a tolerant one skips the
+  // value and the tree stays as the records nest it.
+  struct Case {
+    const char* What;
+    const char* Text;
+    int ChildrenOfA;
+  };
+  const Case Cases[] = {
+      {"itself", "object TTestShape\n  object A: TTestShape\n    Parent = A\n  end\nend\n", 0},
+      {"its own child",
+       "object TTestShape\n  object A: TTestShape\n    Parent = B\n    object B: TTestShape\n    end\n  end\nend\n", 1},
+      {"the root under its child", "object TTestShape\n  Parent = A\n  object A: TTestShape\n  end\nend\n", 0},
+      {"an object outside", "object TTestShape\n  object A: TTestShape\n    Parent = Outside\n  end\nend\n", 0},
+  };
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto* Outside = new TTestShape(Form.get());
+  Outside->SetName("Outside");
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TkoObjectReader Strict({});
+    auto* Root = new TTestShape(Form.get());
+    EXPECT_THROW(Strict.ReadRoot(*Root, ReadTextComponentStream(C.Text)), EReadError);
+    TkoPersistent::Free(Root);
+
+    std::istringstream Stream(C.Text);
+    TkoObject* Loaded = LoadObjectFromTextStream(Form.get(), Stream);
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->GetParent(), nullptr);
+    ASSERT_EQ(Loaded->GetChildrenCount(), 1);
+    TkoObject* A = Loaded->GetChild(0);
+    EXPECT_EQ(A->GetParent(), Loaded);
+    EXPECT_EQ(A->GetChildrenCount(), C.ChildrenOfA);
+    EXPECT_EQ(Outside->GetChildrenCount(), 0);
+    TkoPersistent::Free(Loaded);
+  }
+  // The object read into keeps its place, also when the stream clears its Parent.
+  auto Holder = MakeShape();
+  auto* Target = new TTestShape(nullptr);
+  Target->SetParent(Holder.get());
+  TkoObjectReader Tolerant({.ClearNames = false, .OnError = [](const std::string&) { return true; }});
+  Tolerant.ReadRoot(*Target, ReadTextComponentStream("object TTestShape\n  Parent = nil\n  Count = 2\nend\n"));
+  EXPECT_EQ(Target->GetParent(), Holder.get());
+  EXPECT_EQ(Target->Count, 2);
+}
+
 // Every registered class: created, written in both forms, read back into a fresh
 // object, every published property compared.
 TEST(TkoClassRegistry, EveryRegisteredClassRoundTripsItsPublishedProperties) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/core/objects/object_test_classes.h"
 #include "tests/support/fake_scene.h"
 #include "vector/core/objects/class_registry.h"
@@ -44,6 +46,62 @@ TEST(TkoObjectTree, ReparentingMovesTheChildAndKeepsOrder) {
   // 5. Setting the same parent again changes nothing.
   X->SetParent(B.get());
   EXPECT_EQ(B->GetChildrenCount(), 1);
+}
+
+TEST(TkoObjectTree, RefusesToPlaceAnObjectUnderItselfOrItsDescendants) {
+  // Root > A > B. Each move would close a loop; each throws and changes nothing.
+  auto Root = MakeShape();
+  auto* A = new TTestShape(nullptr);
+  auto* B = new TTestShape(nullptr);
+  A->SetParent(Root.get());
+  B->SetParent(A);
+  struct Case {
+    const char* What;
+    std::function<void()> Move;
+  };
+  const Case Cases[] = {
+      {"A->SetParent(A)", [&] { A->SetParent(A); }},       {"A->SetParent(B)", [&] { A->SetParent(B); }},
+      {"Root->SetParent(B)", [&] { Root->SetParent(B); }}, {"A->AddObject(A)", [&] { A->AddObject(A); }},
+      {"B->AddObject(A)", [&] { B->AddObject(A); }},       {"B->AddObject(Root)", [&] { B->AddObject(Root.get()); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_THROW(C.Move(), EComponentError);
+    EXPECT_EQ(Root->GetParent(), nullptr);
+    EXPECT_EQ(ChildrenOf(*Root), (std::vector<TkoObject*>{A}));
+    EXPECT_EQ(ChildrenOf(*A), (std::vector<TkoObject*>{B}));
+    EXPECT_EQ(B->GetChildrenCount(), 0);
+  }
+}
+
+TEST(TkoObjectTree, AddObjectTakesTheChildFromItsOldPlace) {
+  TTestShape::Destroyed = 0;
+  auto* A = new TTestShape(nullptr);
+  auto* B = new TTestShape(nullptr);
+  auto* X = new TTestShape(nullptr);
+  auto* Y = new TTestShape(nullptr);
+  A->AddObject(X);
+  A->AddObject(Y);
+  // Added again to the same parent: once, at the end.
+  A->AddObject(X);
+  EXPECT_EQ(ChildrenOf(*A), (std::vector<TkoObject*>{Y, X}));
+  // Added to another parent: it leaves the first.
+  B->AddObject(X);
+  EXPECT_EQ(ChildrenOf(*A), (std::vector<TkoObject*>{Y}));
+  EXPECT_EQ(ChildrenOf(*B), (std::vector<TkoObject*>{X}));
+  EXPECT_EQ(X->GetParent(), B);
+  // A host's root leaves the host's roots.
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto* Host = new TkoFakeScene(Form.get());
+  Host->AddObject(Y);
+  EXPECT_EQ(A->GetChildrenCount(), 0);
+  B->AddObject(Y);
+  EXPECT_TRUE(Host->Roots.empty());
+  EXPECT_EQ(ChildrenOf(*B), (std::vector<TkoObject*>{X, Y}));
+  // Each is freed once, whichever parent goes first.
+  TkoPersistent::Free(A);
+  TkoPersistent::Free(B);
+  EXPECT_EQ(TTestShape::Destroyed, 4);
 }
 
 TEST(TkoObjectTree, ParentAndOwnerFreeEveryObjectExactlyOnce) {

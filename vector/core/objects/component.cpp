@@ -27,12 +27,14 @@ bool IsValidComponentName(std::string_view Name) {
   return std::all_of(Name.begin(), Name.end(), [&](char C) { return Letter(C) || (C >= '0' && C <= '9'); });
 }
 
-TkoComponent::TkoComponent(TkoComponent* Owner) {
+TkoComponent::TkoComponent(TkoComponent* Owner) : TkoComponent(Owner, true) {}
+
+TkoComponent::TkoComponent(TkoComponent* Owner, bool HearsSiblings) : HearsSiblings_(HearsSiblings) {
   if (Owner) Owner->InsertComponent(this);
 }
 
 TkoComponent::~TkoComponent() {
-  assert(Components_.empty() && "TkoComponent: destroyed without Free (owned components left)");
+  assert(GetComponentCount() == 0 && "TkoComponent: destroyed without Free (owned components left)");
 }
 
 void TkoComponent::SetName(const std::string& Value) {
@@ -42,6 +44,11 @@ void TkoComponent::SetName(const std::string& Value) {
     const TkoComponent* Other = Owner_->FindComponent(Value);
     if (Other && Other != this) throw EComponentError("A component named " + Value + " already exists");
   }
+  if (Owner_) {
+    auto& Names = Owner_->Owned_->Names;
+    if (!Name_.empty()) Names.erase(Name_);
+    if (!Value.empty()) Names.insert_or_assign(Value, this);
+  }
   Name_ = Value;
 }
 
@@ -50,25 +57,30 @@ void TkoComponent::SetDesigning(bool Value, bool IncludeOwned) {
     State_.Include(TkoComponentState::csDesigning);
   else
     State_.Exclude(TkoComponentState::csDesigning);
-  if (IncludeOwned)
-    for (TkoComponent* C : Components_) C->SetDesigning(Value, true);
+  if (IncludeOwned && Owned_) Owned_->Components.ForEach([&](TkoComponent* C) { C->SetDesigning(Value, true); });
 }
 
 void TkoComponent::Loaded() { State_.Exclude(TkoComponentState::csLoading); }
 
+std::vector<TkoComponent*> TkoComponent::GetComponents() const {
+  return Owned_ ? Owned_->Components.Objects() : std::vector<TkoComponent*>();
+}
+
 TkoComponent* TkoComponent::FindComponent(std::string_view Name) const {
-  if (Name.empty()) return nullptr;
-  for (TkoComponent* C : Components_)
-    if (SameText(C->Name_, Name)) return C;
-  return nullptr;
+  if (Name.empty() || !Owned_) return nullptr;
+  const auto It = Owned_->Names.find(Name);
+  return It == Owned_->Names.end() ? nullptr : It->second;
 }
 
 void TkoComponent::InsertComponent(TkoComponent* Component) {
   if (!Component || Component->Owner_ == this) return;
-  if (Component->Owner_) Component->Owner_->RemoveComponent(Component);
   if (!Component->Name_.empty() && FindComponent(Component->Name_))
     throw EComponentError("A component named " + Component->Name_ + " already exists");
-  Components_.push_back(Component);
+  if (Component->Owner_) Component->Owner_->RemoveComponent(Component);
+  if (!Owned_) Owned_ = std::make_unique<TOwned>();
+  Owned_->Components.Add(Component);
+  if (Component->HearsSiblings_) Owned_->Listeners.Add(Component);
+  if (!Component->Name_.empty()) Owned_->Names.emplace(Component->Name_, Component);
   Component->Owner_ = this;
   if (IsDesigning()) Component->SetDesigning(true);
   Notification(Component, TkoOperation::opInsert);
@@ -77,39 +89,39 @@ void TkoComponent::InsertComponent(TkoComponent* Component) {
 void TkoComponent::RemoveComponent(TkoComponent* Component) {
   if (!Component || Component->Owner_ != this) return;
   Notification(Component, TkoOperation::opRemove);
-  std::erase(Components_, Component);
+  Owned_->Components.Remove(Component);
+  Owned_->Listeners.Remove(Component);
+  if (!Component->Name_.empty()) Owned_->Names.erase(Component->Name_);
   Component->Owner_ = nullptr;
 }
 
 void TkoComponent::FreeNotification(TkoComponent* Component) {
   if (!Component || Component == this) return;
-  if (std::find(FreeNotifies_.begin(), FreeNotifies_.end(), Component) == FreeNotifies_.end())
-    FreeNotifies_.push_back(Component);
-  if (std::find(Component->FreeNotifies_.begin(), Component->FreeNotifies_.end(), this) ==
-      Component->FreeNotifies_.end())
-    Component->FreeNotifies_.push_back(this);
+  if (!FreeNotifies_) FreeNotifies_ = std::make_unique<TkoObjectSet<TkoComponent>>();
+  if (!Component->FreeNotifies_) Component->FreeNotifies_ = std::make_unique<TkoObjectSet<TkoComponent>>();
+  FreeNotifies_->Add(Component);
+  Component->FreeNotifies_->Add(this);
 }
 
 void TkoComponent::RemoveFreeNotification(TkoComponent* Component) {
   if (!Component) return;
-  std::erase(FreeNotifies_, Component);
-  std::erase(Component->FreeNotifies_, this);
+  if (FreeNotifies_) FreeNotifies_->Remove(Component);
+  if (Component->FreeNotifies_) Component->FreeNotifies_->Remove(this);
 }
 
 void TkoComponent::Notification(TkoComponent* Component, TkoOperation Operation) {
   if (Operation == TkoOperation::opRemove && Component) RemoveFreeNotification(Component);
+  if (!Owned_ || Owned_->Listeners.Empty()) return;
   // A copy: a component told of a removal may free others it owns.
-  const std::vector<TkoComponent*> Owned = Components_;
-  for (TkoComponent* C : Owned)
-    if (C != Component && std::find(Components_.begin(), Components_.end(), C) != Components_.end())
-      C->Notification(Component, Operation);
+  for (TkoComponent* C : Owned_->Listeners.Objects())
+    if (C != Component && Owned_->Listeners.Contains(C)) C->Notification(Component, Operation);
 }
 
 void TkoComponent::GetChildren(const std::function<void(TkoComponent*)>&, TkoComponent*) {}
 
 void TkoComponent::DestroyComponents() {
-  while (!Components_.empty()) {
-    TkoComponent* C = Components_.back();
+  // The newest first, each leaving before it is freed.
+  while (TkoComponent* C = Owned_ ? Owned_->Components.Last() : nullptr) {
     RemoveComponent(C);
     Free(C);
   }
@@ -117,10 +129,9 @@ void TkoComponent::DestroyComponents() {
 
 void TkoComponent::BeforeDestruction() {
   State_.Include(TkoComponentState::csDestroying);
-  while (!FreeNotifies_.empty()) {
-    TkoComponent* Other = FreeNotifies_.back();
-    FreeNotifies_.pop_back();
-    std::erase(Other->FreeNotifies_, this);
+  while (TkoComponent* Other = FreeNotifies_ ? FreeNotifies_->Last() : nullptr) {
+    FreeNotifies_->Remove(Other);
+    Other->FreeNotifies_->Remove(this);
     Other->Notification(this, TkoOperation::opRemove);
   }
   DestroyComponents();

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "vector/core/objects/class_info.h"
 #include "vector/core/base/flag_set.h"
+#include "vector/core/objects/class_info.h"
+#include "vector/core/objects/object_set.h"
 #include "vector/core/objects/persistent.h"
 
 namespace ko {
@@ -61,10 +63,13 @@ class TkoComponent : public TkoPersistent {
   void BeginLoading() { State_.Include(TkoComponentState::csLoading); }
   virtual void Loaded();
 
-  // Owned components, in the order they were inserted.
-  const std::vector<TkoComponent*>& GetComponents() const { return Components_; }
-  int GetComponentCount() const { return static_cast<int>(Components_.size()); }
+  // Owned components, in the order they were inserted (a copy). Inserting, removing
+  // and finding by name take constant or logarithmic time, whatever the count.
+  std::vector<TkoComponent*> GetComponents() const;
+  int GetComponentCount() const { return Owned_ ? static_cast<int>(Owned_->Components.Count()) : 0; }
   TkoComponent* FindComponent(std::string_view Name) const;
+  // Takes Component from its owner, if any; a name taken among this one's components
+  // throws EComponentError and leaves Component where it was.
   void InsertComponent(TkoComponent* Component);
   void RemoveComponent(TkoComponent* Component);
 
@@ -73,7 +78,8 @@ class TkoComponent : public TkoPersistent {
   void FreeNotification(TkoComponent* Component);
   void RemoveFreeNotification(TkoComponent* Component);
   // A component that was inserted or is going away; the base forgets a removed
-  // component's free notification and passes the news on to the owned components.
+  // component's free notification and passes the news on to the owned components that
+  // hear of their siblings (see the protected constructor).
   virtual void Notification(TkoComponent* Component, TkoOperation Operation);
 
   // Streaming hooks. GetChildren passes the components a stream holds as this one's
@@ -87,6 +93,11 @@ class TkoComponent : public TkoPersistent {
   virtual const TkoHandlerTable* GetHandlerTable() const { return nullptr; }
 
  protected:
+  // HearsSiblings false: the owner does not pass the insertion and removal of its other
+  // components on to this one. Objects of the 2D tree are made so: a scene owns them by
+  // the thousand, and telling each of every sibling would take quadratic time; they keep
+  // their references through free notification or weak references instead.
+  TkoComponent(TkoComponent* Owner, bool HearsSiblings);
   ~TkoComponent() override;  // components die through Free
   void BeforeDestruction() override;
   void DestroyComponents();
@@ -96,8 +107,15 @@ class TkoComponent : public TkoPersistent {
   std::string Name_;
   int32_t Tag_ = 0;
   TkoSet<TkoComponentState> State_;
-  std::vector<TkoComponent*> Components_;
-  std::vector<TkoComponent*> FreeNotifies_;
+  bool HearsSiblings_ = true;
+  // What an owner keeps of its components; made by the first insertion.
+  struct TOwned {
+    TkoObjectSet<TkoComponent> Components;
+    TkoObjectSet<TkoComponent> Listeners;  // the components that hear of their siblings
+    std::map<std::string, TkoComponent*, TkoTextLess> Names;
+  };
+  std::unique_ptr<TOwned> Owned_;
+  std::unique_ptr<TkoObjectSet<TkoComponent>> FreeNotifies_;  // made by the first pairing
 };
 
 // True for names a component may carry: empty, or a letter or "_" followed by letters,

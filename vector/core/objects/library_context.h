@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_hooks.h"
+#include "vector/core/objects/object_set.h"
 #include "vector/core/objects/persistent.h"
 
 namespace ko {
@@ -25,10 +27,14 @@ class ImuScene;
 struct TkoLibraryContext {
   std::map<std::string, const TkoClassInfo*, TkoTextLess> Classes;
   std::vector<std::pair<std::string, const TkoClassInfo*>> Categories;  // sorted by category
-  std::vector<TkoObject*> GlobalObjects;                                // creation order
+  TkoObjectSet<TkoObject> GlobalObjects;                                // creation order
+  // The stored objects with a resource name, by name, each list by creation serial.
+  std::map<std::string, std::map<uint64_t, TkoObject*>, TkoTextLess> StoredResources;
+  uint64_t NextObjectSerial = 1;
   std::vector<ImuScene*> SceneInstances;
-  std::map<uint32_t, TkoWeakPtr<TkoPersistent>> ObjectRefs;
-  std::map<const TkoPersistent*, uint32_t> ObjectRefHandles;
+  std::unordered_map<uint32_t, TkoWeakPtr<TkoPersistent>> ObjectRefs;
+  std::unordered_map<const TkoPersistent*, uint32_t> ObjectRefHandles;
+  size_t ObjectRefsSweepAt = 64;  // the size at which entries of freed objects are dropped
   std::vector<std::any> MethodRefs;
   uint32_t NextObjectRef = 1;
   TkoLibraryHooks Hooks;

@@ -5,17 +5,18 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "vector/core/animation/animation.h"
-#include "vector/core/objects/class_registry.h"
-#include "vector/core/visual/effect.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_binary.h"
 #include "vector/core/streams/stream_text.h"
-#include "vector/core/base/unicode.h"
+#include "vector/core/visual/effect.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -27,7 +28,20 @@ const TkoClassInfo TkoObject::ClassInfo = DefineClass<TkoObject, TkoComponent>(
                      NotStored(ComponentProp("Parent", &TkoObject::GetParent, &TkoObject::SetParent)),
                  });
 
-TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner) { AddResourceObject(this); }
+TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner, false), Serial_(LibraryContext().NextObjectSerial++) {
+  AddResourceObject(this);
+}
+
+namespace {
+// Refuses to put Child under Parent when Parent is Child or lies below it: the tree
+// would become a loop that every walk down it follows for ever.
+void RefuseCycle(const TkoObject* Parent, const TkoObject* Child) {
+  for (const TkoObject* P = Parent; P; P = P->GetParent())
+    if (P == Child)
+      throw EComponentError("Cannot place " + std::string(Child->ClassName()) +
+                            " under itself or one of its descendants");
+}
+}  // namespace
 
 // Visits the children while this object lives: a visit may free it (an animation or a
 // handler it starts), and then the walk ends without touching it.
@@ -49,7 +63,25 @@ void TkoObject::ForEachChild(F&& Visit) const {
 }
 
 void TkoObject::SetResourceName(const std::string& Value) {
-  if (Value != ResourceName_) ResourceName_ = Value;
+  if (Value == ResourceName_) return;
+  LeaveResourceIndex();
+  ResourceName_ = Value;
+  JoinResourceIndex();
+}
+
+void TkoObject::JoinResourceIndex() {
+  // Only while in the global list: an object that has left it is being freed.
+  if (Stored_ && !ResourceName_.empty() && LibraryContext().GlobalObjects.Contains(this))
+    LibraryContext().StoredResources[ResourceName_].emplace(Serial_, this);
+}
+
+void TkoObject::LeaveResourceIndex() {
+  if (!Stored_ || ResourceName_.empty()) return;
+  auto& Index = LibraryContext().StoredResources;
+  const auto It = Index.find(ResourceName_);
+  if (It == Index.end()) return;
+  It->second.erase(Serial_);
+  if (It->second.empty()) Index.erase(It);
 }
 
 void TkoObject::SetBindingName(const std::string& Value) {
@@ -57,7 +89,11 @@ void TkoObject::SetBindingName(const std::string& Value) {
 }
 
 void TkoObject::SetStored(bool Value) {
-  Stored_ = Value;
+  if (Value != Stored_) {
+    LeaveResourceIndex();
+    Stored_ = Value;
+    JoinResourceIndex();
+  }
   ForEachChild([&](TkoObject* C) { C->SetStored(Value); });
 }
 
@@ -70,11 +106,12 @@ void TkoObject::ChangeParent() {}
 
 void TkoObject::SetParent(TkoObject* Value) {
   if (Value == Parent_) return;
+  RefuseCycle(Value, this);
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)
     Scene_->RemoveObject(this);
-  Parent_ = Value;
+  Parent_ = nullptr;
   if (Value) {
     Value->AddObject(this);
     ChangeParent();
@@ -88,6 +125,11 @@ void TkoObject::SetScene(ImuScene* Scene) {
 
 void TkoObject::AddObject(TkoObject* Child) {
   if (!Child) return;
+  RefuseCycle(this, Child);
+  if (Child->Parent_)
+    Child->Parent_->RemoveObject(Child);
+  else if (Child->Scene_)
+    Child->Scene_->RemoveObject(Child);
   if (!Children_) Children_ = new TkoObjectList;
   Children_->Add(Child);
   Child->Parent_ = this;
@@ -95,26 +137,36 @@ void TkoObject::AddObject(TkoObject* Child) {
   // link to the old one.
   Child->SetScene(Scene_);
   Child->ChangeParent();
-  EffectsChanged_ = true;
+  // Only an effect child changes whether the object has effects: any other leaves the
+  // answer cached, so adding many children costs no walk over them each.
+  if (dynamic_cast<TkoEffect*>(Child)) EffectsChanged_ = true;
   ChildAdded(Child);
   Child->AttachedToParent();
 }
 
 void TkoObject::RemoveObject(TkoObject* Child) {
-  if (!Child || !Children_ || Children_->IndexOf(Child) < 0) return;
+  // Children mostly leave from the end (freed newest first), so the search starts there.
+  if (!Child || !Children_ || Children_->LastIndexOf(Child) < 0) return;
   ChildRemoving(Child);
   Child->Parent_ = nullptr;
   // A detached subtree keeps no link to a host that may go away before it comes back.
   Child->SetScene(nullptr);
-  Children_->Remove(Child);
-  EffectsChanged_ = true;
+  if (const int32_t Index = Children_->LastIndexOf(Child); Index >= 0) Children_->Delete(Index);
+  if (dynamic_cast<TkoEffect*>(Child)) EffectsChanged_ = true;
 }
 
 void TkoObject::DeleteChildren() {
   if (!Children_) return;
+  // Child 0 goes first, as ever; the list is turned round once so that each child
+  // leaves from its end instead of moving every other one down.
+  auto* Reversed = new TkoObjectList;
+  Reversed->SetCapacity(Children_->Count());
+  for (int32_t I = Children_->Count() - 1; I >= 0; --I) Reversed->Add(Children_->GetItem(I));
+  delete std::exchange(Children_, Reversed);
   while (Children_->Count() > 0) {
-    auto* Child = static_cast<TkoObject*>(Children_->GetItem(0));
-    Children_->Delete(0);
+    const int32_t Last = Children_->Count() - 1;
+    auto* Child = static_cast<TkoObject*>(Children_->GetItem(Last));
+    Children_->Delete(Last);
     Child->Parent_ = nullptr;
     Free(Child);
   }
@@ -201,13 +253,17 @@ void TkoObject::SendToBack() {
 
 void TkoObject::AddFreeNotify(TkoPersistent* Object) {
   if (!Object) return;
-  for (const auto& W : NotifyList_)
-    if (W == Object) return;
-  NotifyList_.emplace_back(Object);
+  if (!NotifyList_) NotifyList_ = std::make_unique<TkoObjectSet<TkoPersistent, TkoWeakPtr<TkoPersistent>>>();
+  if (TkoWeakPtr<TkoPersistent>* Known = NotifyList_->Find(Object)) {
+    // A target that died without leaving, its address taken since by this one.
+    if (!*Known) *Known = Object;
+    return;
+  }
+  NotifyList_->Add(Object, Object);
 }
 
 void TkoObject::RemoveFreeNotify(TkoPersistent* Object) {
-  std::erase_if(NotifyList_, [&](const TkoWeakPtr<TkoPersistent>& W) { return W == Object || !W; });
+  if (NotifyList_) NotifyList_->Remove(Object);
 }
 
 // --- triggers ---
@@ -398,19 +454,18 @@ TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream)
 
 void TkoObject::BeforeDestruction() {
   if (Scene_) Scene_->Notification(this, TkoOperation::opRemove);
-  // Entries may free or unregister others while told: work on a copy, skip the dead.
-  const std::vector<TkoWeakPtr<TkoPersistent>> Notify = std::move(NotifyList_);
-  NotifyList_.clear();
-  for (const auto& W : Notify) {
-    TkoPersistent* Entry = W.get();
-    if (auto* O = dynamic_cast<TkoObject*>(Entry))
-      O->Notification(this, TkoOperation::opRemove);
-    else if (auto* T = dynamic_cast<TkoFreeNotifyTarget*>(Entry))
-      T->ObjectFreed(this);
+  // Entries may free or unregister others while told: work on the list taken, skip the dead.
+  if (const auto Notify = std::move(NotifyList_)) {
+    for (const auto& E : Notify->Entries()) {
+      TkoPersistent* Entry = E.Value.get();
+      if (auto* O = dynamic_cast<TkoObject*>(Entry))
+        O->Notification(this, TkoOperation::opRemove);
+      else if (auto* T = dynamic_cast<TkoFreeNotifyTarget*>(Entry))
+        T->ObjectFreed(this);
+    }
   }
-  auto& Globals = LibraryContext().GlobalObjects;
-  if (const auto It = std::find(Globals.rbegin(), Globals.rend(), this); It != Globals.rend())
-    Globals.erase(std::next(It).base());
+  LeaveResourceIndex();
+  LibraryContext().GlobalObjects.Remove(this);
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)
@@ -422,17 +477,12 @@ void TkoObject::BeforeDestruction() {
 
 // --- global lists ---
 
-void AddResourceObject(TkoObject* Object) {
-  auto& Globals = LibraryContext().GlobalObjects;
-  if (Globals.empty()) Globals.reserve(100);
-  if (std::find(Globals.begin(), Globals.end(), Object) == Globals.end()) Globals.push_back(Object);
-}
+void AddResourceObject(TkoObject* Object) { LibraryContext().GlobalObjects.Add(Object); }
 
 TkoObject* FindResourceObject(const std::string& Name) {
-  const auto& Globals = LibraryContext().GlobalObjects;
-  for (auto It = Globals.rbegin(); It != Globals.rend(); ++It)
-    if ((*It)->GetStored() && SameText((*It)->GetResourceName(), Name)) return *It;
-  return nullptr;
+  const auto& Index = LibraryContext().StoredResources;
+  const auto It = Index.find(Name);
+  return It == Index.end() ? nullptr : It->second.rbegin()->second;
 }
 
 void AddSceneInstance(ImuScene* Scene) {

@@ -6,15 +6,18 @@
 // loads and clones its subtree through component streams.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "vector/core/objects/component.h"
 #include "vector/core/animation/easing.h"
+#include "vector/core/objects/component.h"
 #include "vector/core/objects/object_list.h"
+#include "vector/core/objects/object_set.h"
 #include "vector/core/objects/scene_interface.h"
 
 namespace ko {
@@ -64,12 +67,17 @@ class TkoObject : public TkoComponent {
 
   // Virtual operations, in the order the tree introduces them.
   virtual void ChangeParent();
+  // A parent that is the object itself or one of its descendants throws EComponentError
+  // and changes nothing.
   virtual void SetParent(TkoObject* Value);
   virtual TkoVariant GetBinding(const std::string& Name);
   virtual void SetBinding(const std::string& Name, const TkoVariant& Value);
   virtual TkoVariant GetData();
   virtual void SetData(const TkoVariant& Value);
   virtual std::string ItemClassName() const { return {}; }
+  // Appends Child, which leaves its old parent (or its host's roots) first, so it is in
+  // one child list only. A child that is this object or one of its ancestors throws
+  // EComponentError and changes nothing.
   virtual void AddObject(TkoObject* Child);
   virtual void RemoveObject(TkoObject* Child);
   virtual void DeleteChildren();
@@ -147,13 +155,19 @@ class TkoObject : public TkoComponent {
   void ForEachChild(F&& Visit) const;
   template <class F>
   void ForEachChildWhileAlive(F&& Visit);
+  // The global index of stored objects by resource name holds this object exactly while
+  // it is stored and has a resource name.
+  void JoinResourceIndex();
+  void LeaveResourceIndex();
 
   bool Stored_ = true;
   TkoVisualObject* Visual_ = nullptr;
   bool EffectsDisabled_ = false;
   std::string ResourceName_;
   std::string BindingName_;
-  std::vector<TkoWeakPtr<TkoPersistent>> NotifyList_;
+  uint64_t Serial_;  // creation order, for the newest-first resource lookup
+  // Made by the first AddFreeNotify; the weak reference skips a target freed first.
+  std::unique_ptr<TkoObjectSet<TkoPersistent, TkoWeakPtr<TkoPersistent>>> NotifyList_;
   TkoPersistent* TagObject_ = nullptr;
   TkoObject* Parent_ = nullptr;
   ImuScene* Scene_ = nullptr;

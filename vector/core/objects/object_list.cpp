@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 #include <utility>
 
 #include "vector/core/base/errors.h"
@@ -39,7 +40,9 @@ void QuickSortItems(TkoPersistent** Items, int32_t L, int32_t R, const TkoListSo
   }
 }
 
-void TkoObjectList::Grow() { SetCapacity(Capacity_ + Delta_); }
+// By Delta, or by half the capacity once that is more: a list that grows to n entries
+// copies O(n) references in all, not O(n²) as a fixed step would.
+void TkoObjectList::Grow() { SetCapacity(Capacity_ + std::max(Delta_, Capacity_ / 2)); }
 
 int32_t TkoObjectList::Add(TkoPersistent* P) {
   if (Count_ == Capacity_) Grow();
@@ -55,7 +58,6 @@ void TkoObjectList::Insert(int32_t Index, TkoPersistent* P) {
   std::copy_backward(Items + Index, Items + Count_, Items + Count_ + 1);
   Items[Index] = P;
   ++Count_;
-  if (Index < Count_ - 1) ++Moves_;
 }
 
 void TkoObjectList::Delete(int32_t Index) {
@@ -64,7 +66,6 @@ void TkoObjectList::Delete(int32_t Index) {
   TkoPersistent** const Items = Items_.get();
   std::copy(Items + Index + 1, Items + Count_, Items + Index);
   --Count_;
-  ++Moves_;
 }
 
 int32_t TkoObjectList::Remove(TkoPersistent* P) {
@@ -95,17 +96,20 @@ int32_t TkoObjectList::IndexOf(const TkoPersistent* P) const {
   return -1;
 }
 
+int32_t TkoObjectList::LastIndexOf(const TkoPersistent* P) const {
+  for (int32_t I = Count_ - 1; I >= 0; --I)
+    if (Items_[I] == P) return I;
+  return -1;
+}
+
 void TkoObjectList::Pack() {
   TkoPersistent** const Items = Items_.get();
   TkoPersistent** const End = std::remove(Items, Items + Count_, nullptr);
-  const auto Kept = static_cast<int32_t>(End - Items);
-  Moves_ += static_cast<uint32_t>(Count_ - Kept);
-  Count_ = Kept;
+  Count_ = static_cast<int32_t>(End - Items);
 }
 
 void TkoObjectList::Sort(const TkoListSortCompare& Compare) {
   if (Count_ < 2) return;
-  Moves_ += static_cast<uint32_t>(Count_);
   QuickSortItems(Items_.get(), 0, Count_ - 1, Compare);
 }
 
@@ -144,31 +148,25 @@ void TkoObjectList::ClearAndFreeItems() {
 }
 
 void TkoObjectList::FreeItems() {
+  // What this call has freed: an entry that refers to one of them (a reference stored
+  // twice, or one that shifted down while others left) is never freed again, and
+  // becomes nullptr so that nothing dangling stays behind.
+  std::unordered_set<const TkoPersistent*> Freed;
   for (int32_t I = Count_ - 1; I >= 0; --I) {
     // Freeing may have taken entries out of this list (a child leaves its parent).
     if (I >= Count_) continue;
     TkoPersistent* const Object = Items_[I];
     if (!Object) continue;
-    const uint32_t MovesBefore = Moves_;
-    TkoPersistent::Free(Object);
-    ForgetFreed(Object, I, MovesBefore);
-  }
-}
-
-// Object, just freed, sat at Index. If it is still in the list, its entry becomes
-// nullptr: otherwise a later removal below it could shift it under the loop's index and
-// free it twice. It can only have moved as far as the list's moves since the free began,
-// so the search stays within a few entries when children simply remove themselves.
-void TkoObjectList::ForgetFreed(const TkoPersistent* Object, int32_t Index, uint32_t MovesBefore) {
-  const int64_t Reach = static_cast<uint32_t>(Moves_ - MovesBefore);
-  const int64_t Lo = std::max<int64_t>(0, Index - Reach);
-  const int64_t Hi = std::min<int64_t>(Count_ - 1, Index + Reach);
-  for (int64_t K = Hi; K >= Lo; --K) {
-    if (Items_[K] == Object) {
-      Items_[K] = nullptr;
-      return;
+    if (Freed.contains(Object)) {
+      Items_[I] = nullptr;
+      continue;
     }
+    Freed.insert(Object);
+    TkoPersistent::Free(Object);
+    if (I < Count_ && Items_[I] == Object) Items_[I] = nullptr;
   }
+  for (int32_t I = 0; I < Count_; ++I)
+    if (Items_[I] && Freed.contains(Items_[I])) Items_[I] = nullptr;
 }
 
 void TkoObjectList::FreeWithItems(TkoObjectList*& List) {

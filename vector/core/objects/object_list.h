@@ -44,6 +44,9 @@ class TkoObjectList : public TkoPersistent {
   int32_t Remove(TkoPersistent* P);
   TkoPersistent* GetItem(int32_t Index) const;
   int32_t IndexOf(const TkoPersistent* P) const;
+  // The last index whose entry equals P, or -1: for entries that most often sit near the
+  // end (a child that leaves its parent is mostly the newest).
+  int32_t LastIndexOf(const TkoPersistent* P) const;
   // Drops every nullptr entry, keeping the order of the rest and the capacity.
   void Pack();
   void Sort(const TkoListSortCompare& Compare);
@@ -51,7 +54,8 @@ class TkoObjectList : public TkoPersistent {
   int32_t Count() const { return Count_; }
   int32_t Capacity() const { return Capacity_; }
   int32_t Delta() const { return Delta_; }
-  // Growth step of Add and Insert; a step below 1 counts as 1.
+  // Least growth step of Add and Insert (a full list grows by this or by half its
+  // capacity, whichever is more); a step below 1 counts as 1.
   void SetDelta(int32_t Value) { Delta_ = Value < 1 ? 1 : Value; }
   // Reallocates to exactly N references, cutting Count to N when it is larger.
   void SetCapacity(int32_t N);
@@ -65,8 +69,9 @@ class TkoObjectList : public TkoPersistent {
   virtual void ClearAndFreeItems();
 
   // Frees every object in the list, from the last entry to the first. An object may take
-  // itself or others out of this list while it is freed: each object is freed once.
-  // Objects that stay in the list leave nullptr behind them, never a dangling reference.
+  // itself or others out of this list while it is freed, and may be in it more than
+  // once: each object is freed once. Objects that stay in the list leave nullptr behind
+  // them, never a dangling reference.
   void FreeItems();
 
   // When List is not nullptr: ClearAndFreeItems, free the list and set List to nullptr.
@@ -78,15 +83,11 @@ class TkoObjectList : public TkoPersistent {
 
  private:
   void Grow();
-  void ForgetFreed(const TkoPersistent* Object, int32_t Index, uint32_t MovesBefore);
 
   std::unique_ptr<TkoPersistent*[]> Items_;
   int32_t Count_ = 0;
   int32_t Capacity_ = 0;
   int32_t Delta_ = DefaultDelta;
-  // Upper bound on how far any entry may have shifted since a moment: grows with every
-  // insertion or removal below the top and every reordering (read by FreeItems).
-  uint32_t Moves_ = 0;
 };
 
 }  // namespace ko

@@ -4,6 +4,7 @@
 #include "vector/core/base/errors.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/collection.h"
+#include "vector/core/objects/object.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_binary.h"
@@ -40,6 +41,11 @@ class CheckingSink : public TkoStreamSink {
   void Property(TkoStreamProperty&&) override {}
   void EndComponent() override {}
 };
+
+// The property that moves an object in the tree. A stream may point it only at a
+// component of the tree it builds, and never on the object it is read into: reading
+// moves no object into, out of or under anything outside that tree.
+bool Reparents(const TkoPropInfo& Prop) { return &Prop == TkoObject::ClassInfo.FindProperty("Parent"); }
 
 }  // namespace
 
@@ -256,7 +262,9 @@ void TkoObjectReader::ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, 
       case TkoPropKind::Object:
         return Invalid();  // sub-objects are read through their own properties
       case TkoPropKind::Component:
-        if (V.Kind == K::muValueNil) {
+        if (Reparents(Prop) && &Target == Root_) {
+          Error("Invalid property value for " + Describe(Target, Prop.Name) + ": the object read into keeps its place");
+        } else if (V.Kind == K::muValueNil) {
           if (Prop.Set) Prop.Set(Target, static_cast<TkoPersistent*>(nullptr));
         } else if (V.Kind == K::muValueIdent && Prop.Set) {
           Fixups_.push_back({&Target, &Prop, V.Bytes});
@@ -297,6 +305,11 @@ void TkoObjectReader::ResolveFixups() {
     if (!Target) continue;
     TkoComponent* Ref = nullptr;
     if (const auto It = NamesRead_.find(F.Name); It != NamesRead_.end()) Ref = It->second.get();
+    if (!Ref && Reparents(*F.Prop)) {
+      Error("Invalid property value for " + Describe(*Target, F.Prop->Name) + ": " + F.Name +
+            " is not part of the stream");
+      continue;
+    }
     if (!Ref && Root_->GetOwner()) Ref = Root_->GetOwner()->FindComponent(F.Name);
     if (!Ref || !Ref->GetClassInfo().InheritsFrom(*F.Prop->RefClass)) continue;  // unresolved: stays as it is
     try {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/objects/object_refs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -25,6 +26,16 @@ uint32_t ParseNumber(std::string_view Digits, int Base) {
   return N;
 }
 
+// Drops the handles of freed objects once the registry has doubled since the last
+// sweep, so it stays proportional to the live objects that have a handle.
+void SweepObjectRefs(TkoLibraryContext& Context) {
+  if (Context.ObjectRefs.size() < Context.ObjectRefsSweepAt) return;
+  std::erase_if(Context.ObjectRefs, [](const auto& Entry) { return !Entry.second; });
+  std::erase_if(Context.ObjectRefHandles,
+                [&](const auto& Entry) { return !Context.ObjectRefs.contains(Entry.second); });
+  Context.ObjectRefsSweepAt = std::max<size_t>(64, 2 * Context.ObjectRefs.size());
+}
+
 }  // namespace
 
 bool IsObjectRefText(const TkoVariant& V) { return StartsWith(VariantText(V), "muobj"); }
@@ -35,9 +46,11 @@ TkoVariant ObjectRefToText(TkoPersistent* Object) {
   uint32_t Handle = 0;
   if (const auto It = Context.ObjectRefHandles.find(Object); It != Context.ObjectRefHandles.end()) {
     // An entry whose object died (its address reused since) is stale: make a new one.
-    if (Context.ObjectRefs[It->second] == Object) Handle = It->second;
+    if (const auto Ref = Context.ObjectRefs.find(It->second); Ref != Context.ObjectRefs.end() && Ref->second == Object)
+      Handle = It->second;
   }
   if (!Handle) {
+    SweepObjectRefs(Context);
     Handle = Context.NextObjectRef++;
     Context.ObjectRefs[Handle] = TkoWeakPtr<TkoPersistent>(Object);
     Context.ObjectRefHandles[Object] = Handle;

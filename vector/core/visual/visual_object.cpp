@@ -129,7 +129,10 @@ void TkoVisualObject::DeleteChildren() {
 void TkoVisualObject::ChildAdded(TkoObject* Child) {
   TkoVisualObject* Visual = Child->AsVisualObject();
   if (!IsLoading()) {
-    RecalcUpdateRect();
+    // Only the new child's subtree has a new area; the other children keep theirs.
+    MarkDirty(TkoVisualDirty::UpdateRect);
+    if (TkoVisualObject* Parent = VisualParent()) Parent->MarkDirty(TkoVisualDirty::UpdateRect);
+    if (Visual) Visual->RecalcUpdateRect();
     if (HasEffects()) {
       MarkDirty(TkoVisualDirty::EffectBitmap);
       Repaint();
