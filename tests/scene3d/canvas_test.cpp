@@ -115,8 +115,9 @@ TEST(TqeCanvas, ScreenMatrixPutsPixelsOnTheViewport) {
 }
 
 TEST(TqeCanvas, TextureRegistryAndDestructionOrder) {
-  auto C = WindowCanvas();
+  // The bitmaps outlive the canvas whose registry names them.
   TqeBitmap A(1, 1), B(1, 1), D(1, 1);
+  auto C = WindowCanvas();
   int H1 = 1, H2 = 2;
   C->AddBitmapHandle(&A, &H1);
   C->AddBitmapHandle(&A, &H2);

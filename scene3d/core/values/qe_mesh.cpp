@@ -79,10 +79,12 @@ void TqeMeshData::ReadMeshBytes(std::string_view Bytes) {
     return static_cast<std::size_t>(Count);
   };
   std::vector<TqeTexVertexNormal> NewVertices(ReadCount(sizeof(TqeTexVertexNormal), "vertex"));
-  std::memcpy(NewVertices.data(), Bytes.data() + Pos, NewVertices.size() * sizeof(TqeTexVertexNormal));
+  if (!NewVertices.empty())  // memcpy takes no null pointer, even for no bytes
+    std::memcpy(NewVertices.data(), Bytes.data() + Pos, NewVertices.size() * sizeof(TqeTexVertexNormal));
   Pos += NewVertices.size() * sizeof(TqeTexVertexNormal);
   std::vector<std::uint16_t> NewIndices(ReadCount(sizeof(std::uint16_t), "index"));
-  std::memcpy(NewIndices.data(), Bytes.data() + Pos, NewIndices.size() * sizeof(std::uint16_t));
+  if (!NewIndices.empty())
+    std::memcpy(NewIndices.data(), Bytes.data() + Pos, NewIndices.size() * sizeof(std::uint16_t));
   Pos += NewIndices.size() * sizeof(std::uint16_t);
   if (Pos != Bytes.size()) Damaged("data after the indices");
   for (std::uint16_t I : NewIndices)
