@@ -588,5 +588,49 @@ TEST_F(VisualPaint, PaintToLeavesTheHostsUpdatesAsItFoundThem) {
   EXPECT_TRUE(Host->DisableUpdate);
 }
 
+// Without these reports a child added, moved or removed would show only after some
+// other change repainted its area, and a removed one would stay on screen.
+TEST_F(VisualPaint, ChildrenReportTheAreasTheyTakeAndLeave) {
+  TkoVisualObject* Root = NewObject(0, 0, 200, 100);
+  TkoVisualObject* Other = NewObject(100, 0, 100, 100, Root);
+  Host->AddObject(Root);
+  TakeUpdateRects(*Host);
+
+  TkoVisualObject* A = NewObject(10, 20, 50, 50);
+  A->SetParent(Root);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(10,20,60,70)"}));
+
+  A->SetParent(Other);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{
+                                        "(10,20,60,70)",    // the area it leaves
+                                        "(10,20,60,70)",    // the same, as its new matrix is computed
+                                        "(110,20,160,70)",  // the area it takes
+                                    }));
+
+  A->SetParent(nullptr);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(110,20,160,70)"}));
+
+  A->SetParent(Root);
+  TakeUpdateRects(*Host);
+  TkoPersistent::Free(A);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(10,20,60,70)"}));
+
+  // A parent emptied at once reports its own area once, not each child's.
+  for (int I = 0; I < 3; ++I) NewObject(10.f * static_cast<float>(I), 0, 10, 10, Other);
+  TakeUpdateRects(*Host);
+  Other->DeleteChildren();
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(100,0,200,100)"}));
+
+  // A leaving effect wipes its margin, and the area shrinks back without it.
+  auto* Glow = new TGrowEffect(10, false, false);
+  Glow->SetParent(Other);
+  TakeUpdateRects(*Host);
+  Glow->SetParent(nullptr);
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(90,-10,210,110)"}));
+  Other->Repaint();
+  EXPECT_EQ(TakeUpdateRects(*Host), (Texts{"(100,0,200,100)"}));
+  TkoPersistent::Free(Glow);
+}
+
 }  // namespace
 }  // namespace ko

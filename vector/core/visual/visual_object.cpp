@@ -121,18 +121,29 @@ void TkoVisualObject::Loaded() {
 void TkoVisualObject::DeleteChildren() {
   // The children go now: the tab list must not outlive them.
   TabList_.clear();
+  const bool HadChildren = GetChildrenCount() > 0;
+  // Whatever the children showed lies within this object's area.
+  if (HadChildren) Repaint();
+  DeletingChildren_ = true;
   TkoObject::DeleteChildren();
+  DeletingChildren_ = false;
+  if (HadChildren) RecalcUpdateRect();
 }
 
 // --- tree hooks ---
 
 void TkoVisualObject::ChildAdded(TkoObject* Child) {
   TkoVisualObject* Visual = Child->AsVisualObject();
+  // Its place on the page now follows this object's matrix.
+  if (Visual) Visual->RecalcAbsolute();
   if (!IsLoading()) {
     // Only the new child's subtree has a new area; the other children keep theirs.
     MarkDirty(TkoVisualDirty::UpdateRect);
     if (TkoVisualObject* Parent = VisualParent()) Parent->MarkDirty(TkoVisualDirty::UpdateRect);
-    if (Visual) Visual->RecalcUpdateRect();
+    if (Visual) {
+      Visual->RecalcUpdateRect();
+      Visual->Repaint();
+    }
     if (HasEffects()) {
       MarkDirty(TkoVisualDirty::EffectBitmap);
       Repaint();
@@ -143,7 +154,22 @@ void TkoVisualObject::ChildAdded(TkoObject* Child) {
 }
 
 void TkoVisualObject::ChildRemoving(TkoObject* Child) {
-  if (TkoVisualObject* Visual = Child->AsVisualObject()) std::erase(TabList_, Visual);
+  TkoVisualObject* Visual = Child->AsVisualObject();
+  // The area the child leaves is wiped, unless this object is going too (it has left
+  // its host by then) or repaints its whole area once.
+  if (GetScene() && !IsLoading() && !DeletingChildren_) {
+    if (Visual) {
+      Visual->Repaint();
+      Visual->RecalcUpdateRect();  // the ancestors' areas no longer hold the child's
+      Visual->RecalcAbsolute();    // nor does this object's matrix place it any more
+    }
+    if (HasEffects()) {
+      MarkDirty(TkoVisualDirty::EffectBitmap);
+      Repaint();
+      RecalcUpdateRect();  // a leaving effect takes its margin along
+    }
+  }
+  if (Visual) std::erase(TabList_, Visual);
   ChildLeavesHost(Child);
 }
 

@@ -493,6 +493,7 @@ class TkoVisualObject : public TkoObject {
   float Opacity_ = 1;
   float AbsoluteOpacity_ = 1;
   bool InPaintTo_ = false;
+  bool DeletingChildren_ = false;  // the whole area is repainted once, not child by child
   bool PaintingAsBrush_ = false;
   TkoRect UpdateRectCache_;
   // The cache holds an area once computed; a cache never computed is never reported.
