@@ -187,16 +187,16 @@ TEST_F(DecodeMemory, AThumbnailNeverHoldsTheWholePicture) {
   }
 }
 
-TEST_F(DecodeMemory, AProgressiveJpegAboveTheBudgetIsRefusedForAThumbnailOnly) {
-  // 4096 x 4096 at 4:2:0 keeps 48 MB of coefficients while it decodes.
+TEST_F(DecodeMemory, AProgressiveJpegAboveTheBudgetStillGetsAThumbnail) {
+  // 4096 x 4096 at 4:2:0 keeps 48 MB of coefficients while it decodes: more than a
+  // thumbnail's budget, so it takes what a whole load would rather than fail.
   const std::string Big = Write("progressive.jpg", ProgressiveJpeg(4096, 4096));
   TkoBitmap Thumbnail(1, 1);
-  EXPECT_FALSE(Codec.LoadThumbnailFromFile(Big, 64, 64, false, Thumbnail));
-  EXPECT_EQ(Codec.GetLastErrorKind(), TkoImageError::TooLarge);
-  EXPECT_EQ(Thumbnail.GetWidth(), 1);
-  TkoBitmap Whole;
-  EXPECT_TRUE(Codec.LoadFromFile(Big, Whole, 0)) << Codec.GetLastError();
-  EXPECT_EQ(Whole.GetWidth(), 4096);
+  const std::int64_t Used =
+      PeakOf([&] { EXPECT_TRUE(Codec.LoadThumbnailFromFile(Big, 64, 64, false, Thumbnail)) << Codec.GetLastError(); });
+  EXPECT_EQ(Thumbnail.GetWidth(), 64);
+  EXPECT_EQ(test::PixelsOf(Thumbnail)[0] >> 24, 0xFFu);
+  EXPECT_LT(Used, 64 * MiB);  // the coefficients, never the whole picture as well
 
   const std::string Small = Write("small.jpg", ProgressiveJpeg(1024, 768));
   EXPECT_TRUE(Codec.LoadThumbnailFromFile(Small, 64, 64, false, Thumbnail)) << Codec.GetLastError();

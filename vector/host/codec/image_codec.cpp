@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <iterator>
 #include <new>
 #include <ostream>
@@ -73,9 +74,9 @@ TkoDecodeResult DecodeWhole(std::span<const std::uint8_t> Data, TkoBitmap& Out, 
   return Result;
 }
 
-// The most a thumbnail's decoder may hold at once beside the thumbnail itself: a thumbnail
-// of any picture stays within a process of 64 MB. Formats that need more (a large
-// progressive JPEG) are refused with an error saying so.
+// What a thumbnail's decoder may hold at once beside the thumbnail itself, so that most
+// thumbnails stay within a process of 64 MB. A file that cannot be read in that much (a
+// large progressive JPEG keeps all its coefficients) takes what a whole load would.
 constexpr std::int64_t ThumbnailMemoryBudget = std::int64_t{40} << 20;
 
 TkoDecodeResult EncodePicture(TkoImageFormat Format, const TkoBitmap& Bitmap, std::string_view Params,
@@ -352,9 +353,15 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
     Options.UseEmbeddedThumbnail = UseEmbedded;
     Options.MemoryBudget = ThumbnailMemoryBudget;
     // Rows go straight into the thumbnail as they are decoded: the picture is never whole.
-    TkoReducingSink Sink(ThumbWidth, ThumbHeight);
-    if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Sink, Options); !Result.Ok) return Fail(Result);
-    Sink.Finish(Bitmap);
+    std::optional<TkoReducingSink> Sink(std::in_place, ThumbWidth, ThumbHeight);
+    TkoDecodeResult Result = DecodePicture(AsBytes(Data), *Sink, Options);
+    if (!Result.Ok && Result.Kind == TkoImageError::TooLarge) {
+      Options.MemoryBudget = 0;
+      Sink.emplace(ThumbWidth, ThumbHeight);
+      Result = DecodePicture(AsBytes(Data), *Sink, Options);
+    }
+    if (!Result.Ok) return Fail(Result);
+    Sink->Finish(Bitmap);
     return true;
   } catch (const EOutOfResources& E) {
     return Fail(TkoImageError::TooLarge, E.what());
