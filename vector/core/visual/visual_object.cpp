@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "vector/core/objects/popup_menu.h"
@@ -169,7 +170,11 @@ void TkoVisualObject::ChildRemoving(TkoObject* Child) {
       RecalcUpdateRect();  // a leaving effect takes its margin along
     }
   }
-  if (Visual) std::erase(TabList_, Visual);
+  if (Visual) {
+    // Children mostly leave from the end, so the search starts there.
+    if (const auto It = std::find(TabList_.rbegin(), TabList_.rend(), Visual); It != TabList_.rend())
+      TabList_.erase(std::next(It).base());
+  }
   ChildLeavesHost(Child);
 }
 
