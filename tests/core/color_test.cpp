@@ -91,6 +91,17 @@ TEST(InterpolateColor, WorksPerByteAndTruncatesTowardZero) {
   EXPECT_FLOAT_EQ(InterpolateFloat(10, 20, -1), 0);
 }
 
+TEST(InterpolateColorClamped, MatchesTheWrappingFormWithin0To1AndSaturatesBeyond) {
+  const TkoColor From = 0xFF0000FFu, To = 0x00FF00FFu;
+  for (const float T : {0.f, 0.25f, 0.5f, 1.f})
+    EXPECT_EQ(InterpolateColorClamped(From, To, T), InterpolateColor(From, To, T)) << T;
+  // Per byte 256 stays 255 and -1 stays 0, where the wrapping form keeps the low eight bits.
+  EXPECT_EQ(InterpolateColorClamped(0, 0x00000080u, 2), 0x000000FFu);
+  EXPECT_EQ(InterpolateColorClamped(0, 0x00000001u, -1), 0u);
+  EXPECT_EQ(InterpolateColorClamped(From, To, 1.5f), 0x00FF00FFu);
+  EXPECT_EQ(InterpolateColorClamped(From, To, -0.5f), 0xFF0000FFu);
+}
+
 TEST(ColorToHSL, GivesStandardHueSaturationLightness) {
   const struct {
     TkoColor Color;

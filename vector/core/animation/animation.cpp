@@ -85,24 +85,7 @@ void TkoAnimation::ProcessTick(double, double DeltaTime) {
     CurrentDelay_ = static_cast<float>(CurrentDelay_ - DeltaTime);
     return;
   }
-  CurrentTime_ = static_cast<float>(Inverse_ ? CurrentTime_ - DeltaTime : CurrentTime_ + DeltaTime);
-  if (CurrentTime_ >= Duration_) {
-    CurrentTime_ = Duration_;
-    if (!Loop_)
-      Running_ = false;
-    else if (AutoReverse_)
-      Inverse_ = true;
-    else
-      CurrentTime_ = 0;
-  } else if (CurrentTime_ <= 0) {
-    CurrentTime_ = 0;
-    if (!Loop_)
-      Running_ = false;
-    else if (AutoReverse_)
-      Inverse_ = false;
-    else
-      CurrentTime_ = Duration_;
-  }
+  if (!AdvanceAnimationTime(CurrentTime_, Inverse_, Duration_, Loop_, AutoReverse_, DeltaTime)) Running_ = false;
   ProcessAnimation();
   if (!Alive || Running_ || !GetScene()) return;
   // Leave the clock before OnFinish, whose handler may free the animation.

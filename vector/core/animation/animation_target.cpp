@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/animation/animation_target.h"
 
-#include "vector/core/objects/object.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/class_info.h"
 
 namespace ko {
 namespace {
@@ -16,8 +16,9 @@ bool IsTextKind(TkoPropKind Kind) { return Kind == TkoPropKind::String || Kind =
 
 }  // namespace
 
-void TkoAnimationTarget::Resolve(TkoObject* Parent, const std::string& Path) {
+void TkoAnimationTarget::Resolve(TkoPersistent* Parent, const std::string& Path) {
   if (!Parent || Path.empty() || Object_) return;
+  Resolved_ = false;
   TkoPersistent* Current = Parent;
   std::string Rest = Path;
   while (Rest.find('.') != std::string::npos) {
@@ -29,6 +30,7 @@ void TkoAnimationTarget::Resolve(TkoObject* Parent, const std::string& Path) {
   }
   Object_ = Current;
   PropertyName_ = Rest;
+  Resolved_ = true;
 }
 
 template <class F>
@@ -81,6 +83,16 @@ bool TkoAnimationTarget::WriteFloat(float Value) const {
   if (!Prop || !Prop->Set) return false;
   Prop->Set(*Object_.get(), static_cast<double>(Value));
   return true;
+}
+
+std::optional<TkoColor> TkoAnimationTarget::ReadColor() const {
+  if (const auto Text = ReadText()) return TextToColor(*Text);
+  if (const auto Value = ReadInteger()) return static_cast<TkoColor>(*Value);
+  return std::nullopt;
+}
+
+bool TkoAnimationTarget::WriteColor(TkoColor Value) const {
+  return WriteText(ColorToText(Value)) || WriteInteger(Value);
 }
 
 TkoPersistent* TkoAnimationTarget::ReadObject() const {

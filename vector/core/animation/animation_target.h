@@ -9,12 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "vector/core/base/color.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/persistent.h"
 
 namespace ko {
-
-class TkoObject;
 
 class TkoAnimationTarget {
  public:
@@ -22,9 +21,12 @@ class TkoAnimationTarget {
   // before the last "." that names an object property of the current object moves to
   // the object it holds (other parts are dropped); a part holding nothing ends without
   // a target. The last part is the property name.
-  void Resolve(TkoObject* Parent, const std::string& Path);
+  // The parent may be of either tree (a 2D or a 3D object).
+  void Resolve(TkoPersistent* Parent, const std::string& Path);
 
   TkoPersistent* GetObject() const { return Object_.get(); }
+  // True when a target was found and has been freed since (until a resolve finds another).
+  bool Lost() const { return Resolved_ && !Object_; }
   const std::string& GetPropertyName() const { return PropertyName_; }
 
   // Each reads or writes the target property when it is of that kind (a text property is
@@ -35,6 +37,9 @@ class TkoAnimationTarget {
   bool WriteInteger(int64_t Value) const;
   std::optional<float> ReadFloat() const;
   bool WriteFloat(float Value) const;
+  // A colour property: a colour text ("#AARRGGBB") or an integer holding the colour.
+  std::optional<TkoColor> ReadColor() const;
+  bool WriteColor(TkoColor Value) const;
   // The object an object property holds; nullptr when it holds none or the kind differs.
   TkoPersistent* ReadObject() const;
 
@@ -45,6 +50,7 @@ class TkoAnimationTarget {
 
   TkoWeakPtr<TkoPersistent> Object_;
   std::string PropertyName_;
+  bool Resolved_ = false;
 };
 
 }  // namespace ko

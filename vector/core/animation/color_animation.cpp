@@ -52,19 +52,13 @@ const TkoClassInfo TkoColorAnimation::ClassInfo = DefineClass<TkoColorAnimation,
 
 void TkoColorAnimation::Start() {
   Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_) {
-    if (const auto Text = Target_.ReadText())
-      StartColor_ = TextToColor(*Text);
-    else if (const auto Value = Target_.ReadInteger())
-      StartColor_ = static_cast<TkoColor>(*Value);
-  }
+  if (StartFromCurrent_)
+    if (const auto Color = Target_.ReadColor()) StartColor_ = *Color;
   TkoAnimation::Start();
 }
 
 void TkoColorAnimation::ProcessAnimation() {
-  if (!Target_.GetObject()) return;
-  const TkoColor Color = InterpolateColor(StartColor_, StopColor_, NormalizedTime());
-  if (!Target_.WriteText(ColorToText(Color))) Target_.WriteInteger(Color);
+  if (Target_.GetObject()) Target_.WriteColor(InterpolateColor(StartColor_, StopColor_, NormalizedTime()));
 }
 
 // --- TkoGradientAnimation ---

@@ -252,4 +252,24 @@ double Ease(TkoInterpolationType Interpolation, TkoAnimationType Type, double T,
   return EaseLinear(T, B, C, D);
 }
 
+bool AdvanceAnimationTime(float& Time, bool& Inverse, float Duration, bool Loop, bool AutoReverse, double DeltaTime) {
+  Time = static_cast<float>(Inverse ? Time - DeltaTime : Time + DeltaTime);
+  if (Time >= Duration) {
+    Time = Duration;
+    if (!Loop) return false;
+    if (AutoReverse)
+      Inverse = true;
+    else
+      Time = 0;
+  } else if (Time <= 0) {
+    Time = 0;
+    if (!Loop) return false;
+    if (AutoReverse)
+      Inverse = false;
+    else
+      Time = Duration;
+  }
+  return true;
+}
+
 }  // namespace ko

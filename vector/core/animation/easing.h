@@ -57,4 +57,10 @@ double EaseBounceOut(double T, double B, double C, double D);
 // The function Interpolation selects, with the default amplitude, period and overshoot.
 double Ease(TkoInterpolationType Interpolation, TkoAnimationType Type, double T, double B, double C, double D);
 
+// One step of an animation's running time: Time moves by DeltaTime seconds, backwards
+// when Inverse, within 0 … Duration. At an end it stops there without Loop (the result is
+// false: the animation ran its course); with Loop it turns round when AutoReverse (Inverse
+// flips, Time stays at the end) and otherwise wraps to the other end.
+bool AdvanceAnimationTime(float& Time, bool& Inverse, float Duration, bool Loop, bool AutoReverse, double DeltaTime);
+
 }  // namespace ko

@@ -236,13 +236,22 @@ float HueToChannel(float M1, float M2, float H) {
   return M1;
 }
 
-// Low eight bits of Start + (Stop - Start) * T truncated toward zero, for any T.
-std::uint8_t InterpolateByte(std::uint8_t Start, std::uint8_t Stop, float T) {
+// Start + (Stop - Start) * T truncated toward zero, for any T: its low eight bits, or
+// with Clamped the value held within 0..255.
+std::uint8_t InterpolateByte(std::uint8_t Start, std::uint8_t Stop, float T, bool Clamped) {
   const double Value = std::trunc(Start + (static_cast<double>(Stop) - Start) * static_cast<double>(T));
   if (!std::isfinite(Value)) return 0;
+  if (Clamped) return static_cast<std::uint8_t>(std::clamp(Value, 0.0, 255.0));
   double Low = std::fmod(Value, 256.0);
   if (Low < 0) Low += 256;
   return static_cast<std::uint8_t>(Low);
+}
+
+TkoColor InterpolateChannels(TkoColor Start, TkoColor Stop, float T, bool Clamped) {
+  return ColorFromRGBA(InterpolateByte(Channel(Start, 16), Channel(Stop, 16), T, Clamped),
+                       InterpolateByte(Channel(Start, 8), Channel(Stop, 8), T, Clamped),
+                       InterpolateByte(Channel(Start, 0), Channel(Stop, 0), T, Clamped),
+                       InterpolateByte(Channel(Start, 24), Channel(Stop, 24), T, Clamped));
 }
 
 }  // namespace
@@ -283,11 +292,10 @@ TkoColor ColorWithOpacity(TkoColor Color, float Opacity) {
   return (Color & 0x00FFFFFFu) | NewAlpha << 24;
 }
 
-TkoColor InterpolateColor(TkoColor Start, TkoColor Stop, float T) {
-  return ColorFromRGBA(InterpolateByte(Channel(Start, 16), Channel(Stop, 16), T),
-                       InterpolateByte(Channel(Start, 8), Channel(Stop, 8), T),
-                       InterpolateByte(Channel(Start, 0), Channel(Stop, 0), T),
-                       InterpolateByte(Channel(Start, 24), Channel(Stop, 24), T));
+TkoColor InterpolateColor(TkoColor Start, TkoColor Stop, float T) { return InterpolateChannels(Start, Stop, T, false); }
+
+TkoColor InterpolateColorClamped(TkoColor Start, TkoColor Stop, float T) {
+  return InterpolateChannels(Start, Stop, T, true);
 }
 
 float InterpolateFloat(float Start, float Stop, float T) { return Start + (Stop - Start) * T; }

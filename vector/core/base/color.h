@@ -24,6 +24,9 @@ TkoColor UnpremultiplyColor(TkoColor Color);
 TkoColor ColorWithOpacity(TkoColor Color, float Opacity);
 // Per byte Start + (Stop - Start) * T, truncated toward zero, low eight bits kept.
 TkoColor InterpolateColor(TkoColor Start, TkoColor Stop, float T);
+// The same with each byte held within 0..255, for progress that leaves 0..1 (the back and
+// elastic easings): an overshoot saturates instead of wrapping round.
+TkoColor InterpolateColorClamped(TkoColor Start, TkoColor Stop, float T);
 float InterpolateFloat(float Start, float Stop, float T);
 
 // Standard HSL, each component 0..1; alpha is ignored.
