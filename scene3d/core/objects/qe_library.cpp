@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "scene3d/core/animation/qe_animation_clock.h"
 #include "scene3d/core/objects/qe_object.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
@@ -27,7 +28,10 @@ TqeLibraryContext& Scene3DContext() {
   return *Holder;
 }
 
-void FinalizeScene3DLibrary() { ContextHolder().reset(); }
+void FinalizeScene3DLibrary() {
+  FreeAniThread3D();
+  ContextHolder().reset();
+}
 
 void RegisterObject(const std::string& Category, const TkoClassInfo& Class) {
   auto& Registry = Scene3DContext().ObjectRegistry;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The process-wide state of the 3D library in one place: the category registry of the
-// 3D design menu, the named-bitmap list and the designer hook. Made on first use;
-// FinalizeScene3DLibrary frees it at shutdown. Classes are registered by explicit
-// registration functions that the library's start-up calls, never by static initialisers.
+// 3D design menu, the named-bitmap list, the designer hook and the animation clock.
+// Made on first use; FinalizeScene3DLibrary frees it at shutdown. Classes are registered
+// by explicit registration functions that the library's start-up calls, never by static
+// initialisers.
 #pragma once
 
 #include <initializer_list>
@@ -16,6 +17,7 @@ struct TkoClassInfo;
 class TkoComponent;
 class ImuBitmapProvider;
 class TqeVisualObject;
+class TqeAniThread;
 
 // The design-time hook of the 3D library; the design-time layer installs one.
 class TqeDesigner {
@@ -30,7 +32,8 @@ struct TqeLibraryContext {
   std::vector<std::pair<std::string, const TkoClassInfo*>> ObjectRegistry;
   // (name, provider) in the order providers were made.
   std::vector<std::pair<std::string, ImuBitmapProvider*>> BitmapResources;
-  TqeDesigner* Designer = nullptr;  // not owned
+  TqeDesigner* Designer = nullptr;         // not owned
+  TqeAniThread* AnimationClock = nullptr;  // owned: FreeAniThread3D frees it
 };
 
 TqeLibraryContext& Scene3DContext();
