@@ -220,6 +220,8 @@ TEST_F(Anim3DTriggers, TriggerTextsStartOnlyWhenEveryConditionOnTheInstanceHolds
       {"IsMouseOver=true;IsFocused=false", "IsMouseOver", true, true, false, false},
       {"IsMouseOver=false", "IsMouseOver", false, false, false, true},
       {"IsMouseOver=true;", "IsMouseOver", true, false, false, true},
+      // The shared trigger matcher reads on past an empty entry, as the 2D library does.
+      {"IsMouseOver=true;;IsFocused=false", "IsMouseOver", true, true, false, false},
       // Without "=" the value is empty and never holds; neither does another word.
       {"IsMouseOver", "IsMouseOver", true, false, false, false},
       {"IsMouseOver=1", "IsMouseOver", true, false, false, false},
