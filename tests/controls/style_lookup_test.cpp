@@ -10,6 +10,7 @@
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/streams/stream_text.h"
+#include "vector/host/scene/scene.h"
 #include "vector/host/shapes/rectangles.h"
 
 namespace ko::styles_test {
@@ -153,6 +154,18 @@ TEST_F(StyleLookup, TheAppliedStyleIsChildZeroAndAbsentFromSavedStreams) {
   std::ostringstream Text;
   H.Control->SaveToStream(Text);
   EXPECT_EQ(Text.str().find("buttonstyle"), std::string::npos);
+}
+
+TEST_F(StyleLookup, AStyleCopyFreedWithTheChildrenIsNoLongerApplied) {
+  THosted<TTestButton> H;
+  H.Control->ApplyResource();
+  ASSERT_NE(H.Control->AppliedStyle(), nullptr);
+  H.Control->DeleteChildren();
+  EXPECT_EQ(H.Control->AppliedStyle(), nullptr);
+  EXPECT_EQ(H.Control->StylesFreed, 1);
+  EXPECT_EQ(H.Control->FindResource("text"), nullptr);
+  H.Control->UpdateStyle();
+  EXPECT_NE(H.Control->AppliedStyle(), nullptr);
 }
 
 TEST_F(StyleLookup, WhileLoadingResourceIsOnlyStored) {
@@ -358,6 +371,49 @@ TEST_F(StyleLookup, ALoadedControlThatIsTheHostsActiveControlTakesTheFocus) {
   H.Scene->Active = H.Control;
   H.Control->Loaded();
   EXPECT_EQ(H.Scene->Focused, H.Control);
+}
+
+TEST_F(StyleLookup, TakingTheFocusAppliesThePendingStyleFirst) {
+  THosted<TTestButton> H;
+  H.Control->SetCanFocused(true);
+  H.Control->EnterFocus();
+  EXPECT_NE(H.Control->AppliedStyle(), nullptr);
+  EXPECT_TRUE(H.Control->GetIsFocused());
+  // A focused control's new style shows the focus look at once.
+  H.Control->SetResource("hudbuttonstyle");
+  EXPECT_EQ(H.Control->StylesApplied, 2);
+  TkoObject* Glow = nullptr;
+  for (int I = 0; I < H.Control->AppliedStyle()->GetChildrenCount(); ++I)
+    if (H.Control->AppliedStyle()->GetChild(I)->GetClassInfo().Name == "TkoGlowEffect")
+      Glow = H.Control->AppliedStyle()->GetChild(I);
+  ASSERT_NE(Glow, nullptr);
+  EXPECT_EQ(std::get<int64_t>(Glow->GetClassInfo().FindProperty("Enabled")->Get(*Glow)), 1);
+}
+
+TEST_F(StyleLookup, ASceneHostJoinsItsStyleBookAndForgetsItWhenItGoes) {
+  TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
+  auto* Book = NewStyleBook({{"buttonstyle", 3}});
+  auto* Control = new TTestButton(nullptr);
+  Scene->AddObject(Control);
+  Scene->SetStyle(Book);
+  ASSERT_EQ(Book->GetSceneList().size(), 1u);
+  EXPECT_EQ(RadiusOf(Control->AppliedStyle()), 3);  // the host restyled its controls
+  // A new tree restyles the host's controls.
+  auto* Root = new TkoBackground(nullptr);
+  auto* Style = new TkoRectangle(nullptr);
+  Style->SetResourceName("buttonstyle");
+  Style->SetXRadius(8);
+  Root->AddObject(Style);
+  Book->SetResourceRoot(Root);
+  EXPECT_EQ(RadiusOf(Control->AppliedStyle()), 8);
+  TkoPersistent::Free(Book);
+  EXPECT_EQ(Scene->GetStyle(), nullptr);
+  EXPECT_EQ(&Control->AppliedStyle()->GetClassInfo(), &TkoLayout::ClassInfo);  // the default style again
+  // A host that goes first leaves its book.
+  TkoOwned<TkoResources> Other(NewStyleBook({}));
+  Scene->SetStyle(Other.get());
+  Scene.reset();
+  EXPECT_TRUE(Other->GetSceneList().empty());
 }
 
 }  // namespace

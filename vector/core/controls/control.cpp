@@ -98,13 +98,21 @@ void TkoControl::Notification(TkoComponent* Component, TkoOperation Operation) {
   std::erase_if(BoundControls_, [&](TkoControl* C) { return static_cast<TkoComponent*>(C) == Component; });
 }
 
+// A style copy freed or moved from outside is no longer applied.
 void TkoControl::ChildRemoving(TkoObject* Child) {
-  // A style copy freed from outside (DeleteChildren) is no longer applied.
   if (StyleObject_ && Child == StyleObject_) {
     FreeStyle();
     StyleObject_ = nullptr;
   }
   TkoVisualObject::ChildRemoving(Child);
+}
+
+void TkoControl::DeleteChildren() {
+  if (StyleObject_) {
+    FreeStyle();
+    StyleObject_ = nullptr;
+  }
+  TkoVisualObject::DeleteChildren();
 }
 
 // --- style lookup ---

@@ -60,6 +60,7 @@ class TkoControl : public TkoVisualObject {
 
   // --- overrides ---
   void Loaded() override;
+  void DeleteChildren() override;
   void SetData(const TkoVariant&) override {}
   TkoObject* FindResource(const std::string& Name) override;
   void UpdateStyle() override;
