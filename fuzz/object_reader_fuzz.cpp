@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vector/core/animation/animation_registration.h"
+#include "vector/core/controls/control_registration.h"
 #include "vector/core/objects/core_registration.h"
 #include "vector/core/objects/object.h"
 #include "vector/host/codec/image_codec.h"
@@ -15,8 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // Every class a stream may name, and the codec that reads their bitmaps.
   static const bool Registered =
-      (ko::RegisterVectorCoreClasses(), ko::RegisterAnimationClasses(), ko::RegisterShapeClasses(),
-       ko::RegisterEffectClasses(), ko::RegisterImageCodec(), true);
+      (ko::RegisterVectorCoreClasses(), ko::RegisterVectorControlClasses(), ko::RegisterAnimationClasses(),
+       ko::RegisterShapeClasses(), ko::RegisterEffectClasses(), ko::RegisterImageCodec(), true);
   (void)Registered;
   const std::string Input(reinterpret_cast<const char*>(Data), Size);
   std::istringstream Stream(Input);

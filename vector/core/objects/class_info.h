@@ -57,6 +57,7 @@ struct TkoPropInfo {
   int64_t Min = INT64_MIN, Max = INT64_MAX;          // Integer kind: the range its type holds
   std::optional<TkoPropValue> Default;               // none: always written
   std::function<bool(const TkoPersistent&)> Stored;  // empty: stored
+  bool Redeclared = false;                           // replaces the base class's property of that name
 
   std::function<TkoPropValue(const TkoPersistent&)> Get;
   std::function<void(TkoPersistent&, const TkoPropValue&)> Set;  // empty: read-only
@@ -78,15 +79,26 @@ struct TkoClassInfo {
   // that only their owners create (sub-objects, collection items).
   std::function<TkoComponent*(TkoComponent* Owner)> Create;
   std::vector<TkoPropInfo> Properties;  // this class's own, in declaration order
+  bool RedeclaresProperties = false;    // one of Properties is Redeclared
 
   bool InheritsFrom(const TkoClassInfo& Other) const;
   // Case-insensitive, this class first, then its ancestors.
   const TkoPropInfo* FindProperty(std::string_view PropName) const;
-  // Every published property, base classes first, in declaration order.
+  // Every published property, base classes first, in declaration order; a property that
+  // a class redeclares is visited once, as that class declares it.
   template <class F>
   void ForEachProperty(F&& Visit) const {
-    if (Parent) Parent->ForEachProperty(Visit);
-    for (const TkoPropInfo& P : Properties) Visit(P);
+    bool AnyRedeclared = false;
+    for (const TkoClassInfo* C = this; C && !AnyRedeclared; C = C->Parent) AnyRedeclared = C->RedeclaresProperties;
+    VisitProperties(Visit, AnyRedeclared ? this : nullptr);
+  }
+
+ private:
+  template <class F>
+  void VisitProperties(F& Visit, const TkoClassInfo* Leaf) const {
+    if (Parent) Parent->VisitProperties(Visit, Leaf);
+    for (const TkoPropInfo& P : Properties)
+      if (!Leaf || Leaf->FindProperty(P.Name) == &P) Visit(P);
   }
 };
 
@@ -108,6 +120,7 @@ TkoClassInfo DefineClass(std::string_view Name, std::vector<TkoPropInfo> Propert
   Info.Name = Name;
   Info.Parent = &Base::ClassInfo;
   Info.Properties = std::move(Properties);
+  for (const TkoPropInfo& P : Info.Properties) Info.RedeclaresProperties |= P.Redeclared;
   if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, TkoComponent*>)
     Info.Create = [](TkoComponent* Owner) -> TkoComponent* { return new T(Owner); };
   return Info;
@@ -273,6 +286,13 @@ TkoPropInfo EventProp(std::string Name, const E& (T::*Get)() const, void (T::*Se
 // Marks a property as never written to streams (such as Parent).
 inline TkoPropInfo NotStored(TkoPropInfo P) {
   P.Stored = [](const TkoPersistent&) { return false; };
+  return P;
+}
+
+// Gives a published property of a base class another default (or other accessors) in
+// this class: streams and ForEachProperty see only the redeclared one.
+inline TkoPropInfo Redeclared(TkoPropInfo P) {
+  P.Redeclared = true;
   return P;
 }
 

@@ -2,8 +2,10 @@
 #include "vector/core/objects/library_context.h"
 
 #include <memory>
+#include <utility>
 
 #include "vector/core/animation/animation_clock.h"
+#include "vector/core/objects/object.h"
 #include "vector/core/objects/timer.h"
 
 namespace ko {
@@ -22,6 +24,8 @@ TkoLibraryContext& LibraryContext() {
 
 void FinalizeVectorLibrary() {
   if (!ContextSlot()) return;
+  // The default style's objects leave the context's lists as they go: free them first.
+  if (TkoObject* Style = std::exchange(ContextSlot()->DefaultStyle, nullptr)) TkoPersistent::Free(Style);
   // The clock runs on a timer: it goes first, then the timers still running.
   FreeAnimationClock();
   FreePlatformTimers();

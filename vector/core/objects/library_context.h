@@ -39,11 +39,13 @@ struct TkoLibraryContext {
   uint32_t NextObjectRef = 1;
   TkoLibraryHooks Hooks;
   TkoLibraryServices Services;
+  // The default style tree (control.h), read by the first lookup that needs it; owned here.
+  TkoObject* DefaultStyle = nullptr;
 };
 
 TkoLibraryContext& LibraryContext();
-// Frees the animation clock, stops every timer and frees the context (hooks included);
-// the next use makes a fresh one.
+// Frees the default style, the animation clock, stops every timer and frees the context
+// (hooks included); the next use makes a fresh one.
 void FinalizeVectorLibrary();
 
 }  // namespace ko

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "vector/core/objects/events.h"
@@ -21,6 +22,8 @@ class TAniThread;
 
 // Makes a codec of the default class.
 using TkoFilterClass = std::unique_ptr<TkoFilter> (*)();
+// The bytes of a resource the program embeds ("defaultkostyle"); empty when it has none.
+using TkoResourceDataFinder = std::string_view (*)(std::string_view Name);
 
 struct TkoLibraryHooks {
   // The canvas back end every host, layer and bitmap asks for a canvas.
@@ -32,6 +35,8 @@ struct TkoLibraryHooks {
   const TkoClassInfo* ControlClass = nullptr;
   // The visual class shown as the text caret; unset, no caret is made.
   const TkoClassInfo* CaretClass = nullptr;
+  // The program's embedded resources; unset, it has none (no default style).
+  TkoResourceDataFinder FindResourceData = nullptr;
 };
 
 // A running timer of the timer service (timer.h).

@@ -140,6 +140,9 @@ class TkoVisualObject : public TkoObject {
   bool IsVisible() const { return Visible_; }
   // Reports the area the object leaves or takes, and runs the "IsVisible" triggers.
   void SetVisible(bool Value);
+  // Hides or shows the object for one painting pass (a background's style under its
+  // fill): nothing is reported, no trigger runs.
+  void SetVisibleQuietly(bool Value) { Visible_ = Value; }
   bool GetEnabled() const { return Enabled_; }
   void SetEnabled(bool Value);
   float GetOpacity() const { return Opacity_; }

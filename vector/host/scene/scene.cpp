@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "vector/core/base/longwords.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/object.h"
 
@@ -46,6 +47,7 @@ void TkoCustomScene::BeforeDestruction() {
   // The window may still deliver events; it must not reach a host that is going.
   if (Window_) Window_->SetMouseCapture(false);
   DeleteRoots();
+  if (Style_) Style_->RemoveScene(this);
   RemoveSceneInstance(this);
   TkoComponent::BeforeDestruction();
 }
@@ -268,7 +270,16 @@ void TkoCustomScene::SetActiveControl(TkoControl* Value) {
 
 void TkoCustomScene::SetStyle(TkoResources* Value) {
   if (Value == Style_) return;
+  // The book tells its hosts when its tree changes, and this host when it goes.
+  if (Style_) {
+    Style_->RemoveScene(this);
+    Style_->RemoveFreeNotification(this);
+  }
   Style_ = Value;
+  if (Value) {
+    Value->AddScene(this);
+    Value->FreeNotification(this);
+  }
   UpdateStyles();
 }
 
@@ -319,6 +330,7 @@ void TkoCustomScene::RemoveObject(TkoObject* Object) {
 void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operation) {
   TkoComponent::Notification(Component, Operation);
   if (Operation != TkoOperation::opRemove) return;
+  if (Style_ && static_cast<TkoComponent*>(Style_) == Component) SetStyle(nullptr);
   for (TkoWeakPtr<TkoVisualObject>* Ref : {&Captured_, &Hovered_, &Focused_, &Selected_, &DesignRoot_})
     if (Ref->get() && static_cast<TkoComponent*>(Ref->get()) == Component) *Ref = nullptr;
   // Controls derive from components through single inheritance: the addresses agree.

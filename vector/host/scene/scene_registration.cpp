@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "vector/host/scene/scene_registration.h"
+
+#include "vector/core/objects/class_registry.h"
+#include "vector/host/scene/popup.h"
+#include "vector/host/scene/scene.h"
+
+namespace ko {
+
+void RegisterSceneHostClasses() {
+  RegisterClass(TkoCustomScene::ClassInfo);
+  RegisterObjectClasses("Popup", {&TkoPopup::ClassInfo, &TkoMessagePopup::ClassInfo});
+}
+
+}  // namespace ko
