@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/controls/styles_test_support.h"
+#include "tests/support/recording_canvas.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
@@ -117,6 +118,27 @@ TEST_F(StyleLookup, ANonVisualFindGivesNoStyle) {
   EXPECT_EQ(H.Control->AppliedStyle(), nullptr);
   EXPECT_EQ(H.Control->GetChildrenCount(), 0);
   EXPECT_FALSE(H.Control->GetStyleNeeded());
+}
+
+// A style holding a control that names that same style would bring one more copy with
+// each copy, without end, as the first paint applies them.
+TEST_F(StyleLookup, AStyleThatHoldsItselfStopsAtABoundedDepth) {
+  TkoOwned<TkoLayout> Loop(new TkoLayout(nullptr));
+  Loop->SetResourceName("loopstyle");
+  auto* Inner = new TTestButton(nullptr);
+  Inner->SetResource("loopstyle");
+  Inner->SetParent(Loop.get());
+  THosted<TTestButton> H;
+  H.Control->SetResource("loopstyle");
+  TkoRecordingCanvas Canvas(100, 30);
+  H.Control->PaintTo(Canvas, {0, 0, 100, 30});
+  for (int I = 0; I < 100; ++I) H.Control->ApplyResource();
+
+  int Depth = 0;
+  for (TkoControl* C = H.Control; C && C->AppliedStyle(); ++Depth)
+    C = dynamic_cast<TkoControl*>(C->AppliedStyle()->GetChild(0));
+  EXPECT_GT(Depth, 2);
+  EXPECT_LE(Depth, 16);
 }
 
 TEST_F(StyleLookup, WithoutAnyStyleTheControlStaysBareAndDoesNotRetry) {

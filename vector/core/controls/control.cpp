@@ -15,6 +15,10 @@ namespace ko {
 namespace {
 
 constexpr TkoColor DefaultBackgroundColor = 0xFFE0E0E0;
+// Real styles hold controls with styles of their own a few levels deep (a scroll bar's
+// track holds a thumb). A style that holds a control naming that same style, directly
+// or through others, would bring one more copy with each copy: it stops here.
+constexpr int MaxStyleNesting = 16;
 
 // The root of the host's style book; nullptr without a host, a book or a tree.
 TkoObject* StyleBookRoot(const TkoObject& Object) {
@@ -177,6 +181,7 @@ void TkoControl::ApplyResource() {
   TkoVisualObject::ApplyResource();
   if (!StyleNeeded_) return;
   StyleNeeded_ = false;
+  if (StyleNesting() >= MaxStyleNesting) return;
   const TkoAliveGuard Alive(this);
   TkoObject* Found = nullptr;
   try {
@@ -214,6 +219,14 @@ void TkoControl::ApplyResource() {
     // Swallowed: a style that cannot be applied leaves the control without it.
   }
   if (Alive) MarkDirty(TkoVisualDirty::EffectBitmap);
+}
+
+int TkoControl::StyleNesting() const {
+  int Depth = 0;
+  for (const TkoObject* O = this; O->GetParent(); O = O->GetParent())
+    if (const auto* Control = dynamic_cast<const TkoControl*>(O->GetParent()); Control && Control->StyleObject_ == O)
+      ++Depth;
+  return Depth;
 }
 
 void TkoControl::InsertStyle(TkoVisualObject& Style) {

@@ -78,6 +78,8 @@ class TkoControl : public TkoVisualObject {
   void AddBoundControl(TkoControl* Control);
   void RemoveBoundControl(TkoControl* Control);
   void InsertStyle(TkoVisualObject& Style);
+  // How many applied style copies hold this control, one inside another.
+  int StyleNesting() const;
 
   std::string Resource_;
   TkoVisualObject* StyleObject_ = nullptr;  // a child, owned through the tree
