@@ -2,6 +2,7 @@
 // The OpenGL canvas: device, frame, clear, read-back and textured drawing.
 #include <gtest/gtest.h>
 
+#include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_mesh.h"
 #include "scene3d/gl/gl_context.h"
@@ -104,6 +105,46 @@ TEST_F(CanvasGL, ModulateMultipliesTheTextureByTheVertexColour) {
   SavePng(Target, "texture_modulate");
   // (255 x 128, 128 x 255, 64 x 128) / 255 = (128, 128, 32).
   EXPECT_TRUE(PixelNear(Pixel(Target, 4, 4), 0xFF808020u));
+}
+
+}  // namespace ko
+
+namespace ko {
+
+TEST_F(CanvasGL, LitTexturedCubeThroughTheCamera) {
+  // A look at the whole pipeline: a checked cube turned towards a camera at (0, -6, 2),
+  // lit by a light along the view, with a wire cube around it.
+  TqeBitmap Checks(8, 8);
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 8; ++X) Checks.GetBits()[Y * 8 + X] = ((X / 2 + Y / 2) % 2) ? 0xFFFFFFFFu : 0xFF3060C0u;
+  TkoOwned<TqeLight> Sun(new TqeLight(nullptr));
+  TqeBitmap Target(240, 160);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  Canvas.SetAmbientColor(0xFF202020u);
+  Canvas.ResetFrameState();
+  Canvas.SetViewMatrix(qeMatrixLookAtDirRH({0, -6, 2, 1}, {0, 6, -2, 0}, {0, 0, 1, 0}));
+  Canvas.AddLight(Sun.get());
+  Canvas.SetLighting(true);
+  ASSERT_TRUE(Canvas.BeginScene());
+  using RS = TqeRenderState;
+  for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsZTestOn, RS::qeRsLightingOn,
+                   RS::qeRsFilterNearest, RS::qeRsCullCCW})
+    Canvas.SetRenderState(Entry);
+  Canvas.Clear(0xFF102030u);
+  Canvas.SetMatrix(qeMatrixMultiply(qeRotationMatrix({0, 0, 1, 0}, 0.6f), qeRotationMatrix({1, 0, 0, 0}, 0.3f)));
+  TqeMaterial& M = *Canvas.GetMaterial();
+  M.SetBitmapTileX(2);
+  M.SetTexture(&Checks);
+  M.SetDiffuseColor(0xFFFFFFFFu);
+  Canvas.FillCube({0, 0, 0, 1}, {2, 2, 2, 0}, 1);
+  M.SetTexture(nullptr);
+  M.SetLighting(false);
+  M.SetDiffuseColor(0xFFFFC000u);
+  Canvas.DrawCube({0, 0, 0, 1}, {2.4f, 2.4f, 2.4f, 0}, 1);
+  Canvas.EndScene();
+  SavePng(Target, "lit_textured_cube");
+  EXPECT_EQ(Pixel(Target, 2, 2), 0xFF102030u);
+  EXPECT_NE(Pixel(Target, 120, 80), 0xFF102030u);
 }
 
 }  // namespace ko

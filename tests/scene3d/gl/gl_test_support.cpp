@@ -54,6 +54,13 @@ void GLTest::SavePng(const TqeBitmap& Bitmap, const std::string& Name) {
   const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "gl";
   std::filesystem::create_directories(Folder);
   EXPECT_TRUE(Bitmap.Pixels().SaveToFile((Folder / (Name + ".png")).string()));
+  // Small pictures also enlarged eight times, pixel for pixel, to look at.
+  const std::int32_t W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
+  if (W > 64 || H > 64) return;
+  TkoBitmap Large(W * 8, H * 8);
+  for (std::int32_t Y = 0; Y < H * 8; ++Y)
+    for (std::int32_t X = 0; X < W * 8; ++X) Large.GetScanline(Y)[X] = Bitmap.GetBits()[(Y / 8) * W + X / 8];
+  EXPECT_TRUE(Large.SaveToFile((Folder / (Name + "_x8.png")).string()));
 }
 
 void ScreenQuad(TqeCanvas& Canvas, float Left, float Top, float Right, float Bottom, TqeColor Color) {
