@@ -73,8 +73,8 @@ struct TScene {
       PanelTextures.push_back(std::make_unique<TqeBitmap>(256, 256));
       Fill(*PanelTextures.back(), static_cast<std::uint32_t>(I * 40));
     }
-    Panel.Vertices = {{0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {1, 1, 0, 0, 0, -1, 1, 1},
-                      {0, 1, 0, 0, 0, -1, 0, 1}};
+    Panel.Vertices = {
+        {0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {1, 1, 0, 0, 0, -1, 1, 1}, {0, 1, 0, 0, 0, -1, 0, 1}};
     Panel.Indices = {0, 1, 2, 0, 2, 3};
   }
   TqeBitmap& PanelTexture(int I) { return I == 0 ? Big : *PanelTextures[static_cast<std::size_t>(I - 1)]; }
@@ -249,7 +249,8 @@ void PlainFrame(benchmark::State& State) {
   for (auto _ : State) {
     Fill(S.Big, ++Frame);
     glBindFramebuffer(GL_FRAMEBUFFER, Samples ? Framebuffers[1] : Framebuffers[0]);
-    if (!Samples) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Renderbuffers[2]);
+    if (!Samples)
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Renderbuffers[2]);
     glClearColor(0.06f, 0.12f, 0.19f, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -64,7 +64,9 @@ TEST_F(DeviceGL, WindowCanvasSamplesByQualityAndResolvesBeforeReading) {
     // Without samples an edge pixel is black or white; with them it is in between.
     const std::size_t Expected = Canvas.GetSamples() ? 3u : 2u;
     EXPECT_GE(Levels(Canvas.GetFrame()).size(), Expected);
-    if (!Canvas.GetSamples()) EXPECT_EQ(Levels(Canvas.GetFrame()).size(), 2u);
+    if (!Canvas.GetSamples()) {
+      EXPECT_EQ(Levels(Canvas.GetFrame()).size(), 2u);
+    }
   }
 }
 
