@@ -249,3 +249,89 @@ TEST_F(RenderGL, FlatShadingTakesTheFirstVertexColour) {
 }
 
 }  // namespace ko
+
+namespace ko {
+
+TEST_F(RenderGL, LitFaceKeepsTheOpacityItIsDrawnWith) {
+  // Lit colours come from the material, but the opacity a drawing operation puts into
+  // its vertex colour still counts: a box at half opacity is half transparent.
+  TkoOwned<TqeLight> Sun(new TqeLight(nullptr));
+  TqeBitmap Target(8, 8);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  Canvas.SetAmbientColor(0xFFFFFFFFu);
+  Canvas.ResetFrameState();
+  Canvas.AddLight(Sun.get());
+  Canvas.SetLighting(true);
+  ASSERT_TRUE(Canvas.BeginScene());
+  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
+  Canvas.SetRenderState(TqeRenderState::qeRsCullCCW);  // the front face only
+  Canvas.SetMatrix(IdentityMatrix3D);
+  Canvas.Clear(0);
+  Canvas.GetMaterial()->SetLighting(true);
+  Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  Canvas.FillCube({4, 4, 10, 1}, {8, 8, 8, 0}, 0.5f);
+  Canvas.EndScene();
+  EXPECT_NEAR(Alpha(Pixel(Target, 4, 4)), 128, 1);
+}
+
+TEST_F(RenderGL, MaterialReachesTheDeviceAsDirect3DWouldHoldIt) {
+  TqeBitmap Texture(100, 200);
+  TqeBitmap Target(4, 4);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  TqeMaterial& M = *Canvas.GetMaterial();
+  // Diffuse #FF707070 is both diffuse and ambient reflectance; ambient #FF303030 is unused.
+  M.SetAmbientColor(0xFF303030u);
+  M.SetDiffuseColor(0);
+  M.SetDiffuseColor(0xFF707070u);
+  const TqeD3DMaterial& D = Canvas.GetDeviceState().Material;
+  EXPECT_NEAR(D.Diffuse.R, 0.4392f, 1e-4f);
+  EXPECT_EQ(D.Ambient, D.Diffuse);
+  EXPECT_EQ(qeColorToColorValue(0xFF336699u), (TqeColorValue{0.2f, 0.4f, 0.6f, 1}));
+  struct Case {
+    float TileX, TileY;
+    TkoRect Rect;
+    TqeD3DTextureTransform Flags;
+    float M00, M11, M20, M21;
+  } Cases[] = {
+      {1, 1, {0, 0, 0, 0}, TqeD3DTextureTransform::DISABLE, 1, 1, 0, 0},
+      {2, 1, {0, 0, 0, 0}, TqeD3DTextureTransform::COUNT2, 2, 1, 0, 0},
+      // A rectangle wins over the tiles: (10, 20)-(60, 120) of 100 x 200.
+      {3, 3, {10, 20, 60, 120}, TqeD3DTextureTransform::COUNT2, 0.5f, 0.5f, 0.1f, 0.1f},
+  };
+  M.SetTexture(&Texture);
+  for (const Case& C : Cases) {
+    TqeBitmapRect Rect;
+    Rect.SetLeft(C.Rect.Left);
+    Rect.SetTop(C.Rect.Top);
+    Rect.SetRight(C.Rect.Right);
+    Rect.SetBottom(C.Rect.Bottom);
+    M.SetBitmapRect(&Rect);
+    M.SetBitmapTileX(C.TileX);
+    M.SetBitmapTileY(C.TileY);
+    M.SetDiffuseColor(M.GetDiffuseColor() ^ 1);  // one more change applies all of it
+    const TqeDeviceState& S = Canvas.GetDeviceState();
+    EXPECT_EQ(S.TEXTURETRANSFORMFLAGS, C.Flags);
+    if (C.Flags == TqeD3DTextureTransform::DISABLE) continue;
+    EXPECT_FLOAT_EQ(S.TEXTURE0.M[0][0], C.M00);
+    EXPECT_FLOAT_EQ(S.TEXTURE0.M[1][1], C.M11);
+    EXPECT_FLOAT_EQ(S.TEXTURE0.M[2][0], C.M20);
+    EXPECT_FLOAT_EQ(S.TEXTURE0.M[2][1], C.M21);
+  }
+}
+
+TEST_F(RenderGL, DrawCubeDrawsTwelveLinesThroughDrawLine) {
+  struct TCounting : TqeCanvasGL {
+    using TqeCanvasGL::TqeCanvasGL;
+    void DrawLine(const TqeVector& P1, const TqeVector& P2, float Opacity) override {
+      ++Lines;
+      TqeCanvasGL::DrawLine(P1, P2, Opacity);
+    }
+    int Lines = 0;
+  };
+  TqeBitmap Target(4, 4);
+  TkoOwned<TCounting> Canvas(new TCounting(Target));
+  Canvas->DrawCube({0, 0, 0, 1}, {1, 1, 1, 0}, 1);
+  EXPECT_EQ(Canvas->Lines, 12);
+}
+
+}  // namespace ko
