@@ -84,7 +84,10 @@ void main() {
   gl_Position = Clip;
 
   vec4 Color = aColor;
-  if (uLighting) Color = vec4(Lit(View.xyz, normalize(uNormalMatrix * aNormal)), aColor.a);
+  // Lines carry no normal: they get the ambient light only, not an undefined direction.
+  vec3 N = uNormalMatrix * aNormal;
+  float Length = length(N);
+  if (uLighting) Color = vec4(Lit(View.xyz, Length > 0.0 ? N / Length : vec3(0.0)), aColor.a);
   vColor = Color;
   vFlatColor = Color;
   vTexCoord = aTexCoord.x * uTexRow0 + aTexCoord.y * uTexRow1 + uTexRow2;

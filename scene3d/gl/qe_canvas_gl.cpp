@@ -145,6 +145,9 @@ void TqeCanvasGL::FreeBuffer() {
     } catch (const EGraphicsError&) {
       // The names die with the context; nothing to release on this one.
     }
+    // A canvas made later at this address must not find its uniforms already set.
+    TqeGLStateCache& Cache = Device_->Context->Cache();
+    if (Cache.UniformOwner == this) Cache.UniformOwner = nullptr;
     Device_.reset();
   }
   TqeCanvas::FreeBuffer();

@@ -68,11 +68,7 @@ TEST_F(CanvasGL, ScreenAlignedQuadMapsEachTexelToOnePixel) {
   Frame(
       Canvas,
       [&] {
-        TqeMaterial& Material = *Canvas.GetMaterial();
-        Material.SetDiffuseColor(0xFFFFFFFFu);
-        Material.SetBitmapMode(TqeTexMode::qeTexReplace);
-        Material.SetLighting(false);
-        Material.SetTexture(&Texture);
+        UseTexture(Canvas, &Texture);
         // FillMesh puts the corners on pixel boundaries itself.
         Canvas.FillMesh({3, 2, 0, 1}, {4, 4, 1, 0}, Quad, 1);
       },
@@ -94,10 +90,7 @@ TEST_F(CanvasGL, ModulateMultipliesTheTextureByTheVertexColour) {
   Frame(
       Canvas,
       [&] {
-        TqeMaterial& Material = *Canvas.GetMaterial();
-        Material.SetBitmapMode(TqeTexMode::qeTexModulate);
-        Material.SetLighting(false);
-        Material.SetTexture(&Texture);
+        UseTexture(Canvas, &Texture, TqeTexMode::qeTexModulate);
         // Half-bright green-grey: (128, 255, 128) straight, opaque.
         ScreenQuad(Canvas, 0, 0, 8, 8, 0xFF80FF80u);
       },

@@ -33,14 +33,6 @@ std::set<int> Levels(const TkoBitmap& Frame) {
   return Out;
 }
 
-void UseTexture(TqeCanvas& Canvas, TqeBitmap* Texture) {
-  TqeMaterial& M = *Canvas.GetMaterial();
-  M.SetLighting(false);
-  M.SetBitmapMode(TqeTexMode::qeTexReplace);
-  M.SetTexture(Texture);
-  M.SetDiffuseColor(0xFFFFFFFFu);
-}
-
 }  // namespace
 
 using DeviceGL = GLTest;

@@ -26,6 +26,21 @@ void LitQuad(TqeCanvas& Canvas, float Left, float Top, float Right, float Bottom
   Canvas.DrawTrianglesList(Vertices, Indices, 1);
 }
 
+// ResetFrameState with Light (when given) and Lighting, BeginScene, the screen
+// projection, Cull, and a clear to Clear.
+bool BeginScreenFrame(TqeCanvas& Canvas, TqeLight* Light, bool Lighting, TqeColor Clear,
+                      TqeRenderState Cull = TqeRenderState::qeRsCullNone) {
+  Canvas.ResetFrameState();
+  if (Light) Canvas.AddLight(Light);
+  Canvas.SetLighting(Lighting);
+  if (!Canvas.BeginScene()) return false;
+  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
+  Canvas.SetRenderState(Cull);
+  Canvas.SetMatrix(IdentityMatrix3D);
+  Canvas.Clear(Clear);
+  return true;
+}
+
 void UseColor(TqeCanvas& Canvas, TqeColor Diffuse, bool Lighting) {
   TqeMaterial& M = *Canvas.GetMaterial();
   M.SetTexture(nullptr);
@@ -47,14 +62,7 @@ TEST_F(RenderGL, LitFaceFollowsTheFixedFunctionFormula) {
   TqeBitmap Target(16, 16);
   TqeCanvasGL& Canvas = CanvasOf(Target);
   Canvas.SetAmbientColor(0xFF202020u);
-  Canvas.ResetFrameState();
-  Canvas.AddLight(Sun.get());
-  Canvas.SetLighting(true);
-  ASSERT_TRUE(Canvas.BeginScene());
-  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
-  Canvas.SetRenderState(TqeRenderState::qeRsCullNone);
-  Canvas.SetMatrix(IdentityMatrix3D);
-  Canvas.Clear(0xFF000000u);
+  ASSERT_TRUE(BeginScreenFrame(Canvas, Sun.get(), true, 0xFF000000u));
   UseColor(Canvas, 0xFF808080u, true);
   LitQuad(Canvas, 0, 0, 8, 16, {0, -0.6f, -0.8f, 0});
   // Facing away from the light: ambient only, 0.50196 x 0.53725 -> 69.
@@ -74,14 +82,7 @@ TEST_F(RenderGL, PointLightFadesWithDistanceAndStopsAtItsRange) {
   TqeBitmap Target(200, 4);
   TqeCanvasGL& Canvas = CanvasOf(Target);
   Canvas.SetAmbientColor(0xFF000000u);
-  Canvas.ResetFrameState();
-  Canvas.AddLight(Bulb.get());
-  Canvas.SetLighting(true);
-  ASSERT_TRUE(Canvas.BeginScene());
-  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
-  Canvas.SetRenderState(TqeRenderState::qeRsCullNone);
-  Canvas.SetMatrix(IdentityMatrix3D);
-  Canvas.Clear(0xFF000000u);
+  ASSERT_TRUE(BeginScreenFrame(Canvas, Bulb.get(), true, 0xFF000000u));
   UseColor(Canvas, 0xFFFFFFFFu, true);
   // Lighting is per vertex: one-pixel quads around (20, 0), 20 from the light, and
   // (150, 0), beyond the range of 100.
@@ -100,14 +101,8 @@ TEST_F(RenderGL, LightingOffHoldsForTheWholeFrame) {
   TkoOwned<TqeLight> Sun(new TqeLight(nullptr));
   TqeBitmap Target(4, 4);
   TqeCanvasGL& Canvas = CanvasOf(Target);
-  Canvas.ResetFrameState();
-  Canvas.AddLight(Sun.get());
-  Canvas.SetLighting(false);
-  ASSERT_TRUE(Canvas.BeginScene());
+  ASSERT_TRUE(BeginScreenFrame(Canvas, Sun.get(), false, 0xFF000000u, TqeRenderState::qeRsCullCCW));
   Canvas.SetRenderState(TqeRenderState::qeRsLightingOn);
-  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
-  Canvas.SetMatrix(IdentityMatrix3D);
-  Canvas.Clear(0xFF000000u);
   UseColor(Canvas, 0xFF40C080u, true);
   LitQuad(Canvas, 0, 0, 4, 4, {0, -1, 0, 0});
   Canvas.EndScene();
@@ -122,13 +117,7 @@ TEST_F(RenderGL, LightsOfAnEarlierFrameAreOff) {
   Canvas.SetAmbientColor(0xFF000000u);
   for (int Lights : {1, 0}) {
     SCOPED_TRACE(Lights);
-    Canvas.ResetFrameState();
-    if (Lights) Canvas.AddLight(Sun.get());
-    Canvas.SetLighting(true);
-    ASSERT_TRUE(Canvas.BeginScene());
-    Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
-    Canvas.SetMatrix(IdentityMatrix3D);
-    Canvas.Clear(0xFF000000u);
+    ASSERT_TRUE(BeginScreenFrame(Canvas, Lights ? Sun.get() : nullptr, true, 0xFF000000u, TqeRenderState::qeRsCullCCW));
     UseColor(Canvas, 0xFFFFFFFFu, true);
     LitQuad(Canvas, 0, 0, 4, 4, {0, -1, 0, 0});
     Canvas.EndScene();
@@ -218,11 +207,7 @@ TEST_F(RenderGL, HalfTransparentTexelBlendsPremultiplied) {
     Frame(
         Canvas,
         [&] {
-          TqeMaterial& M = *Canvas.GetMaterial();
-          M.SetLighting(false);
-          M.SetBitmapMode(TqeTexMode::qeTexReplace);
-          M.SetTexture(&Texture);
-          M.SetDiffuseColor(0xFFFFFFFFu);  // the frame's first colour applies the material
+          UseTexture(Canvas, &Texture);
           ScreenQuad(Canvas, 0, 0, 4, 4, 0xFFFFFFFFu);
         },
         C.Clear, true);
@@ -259,14 +244,7 @@ TEST_F(RenderGL, LitFaceKeepsTheOpacityItIsDrawnWith) {
   TqeBitmap Target(8, 8);
   TqeCanvasGL& Canvas = CanvasOf(Target);
   Canvas.SetAmbientColor(0xFFFFFFFFu);
-  Canvas.ResetFrameState();
-  Canvas.AddLight(Sun.get());
-  Canvas.SetLighting(true);
-  ASSERT_TRUE(Canvas.BeginScene());
-  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
-  Canvas.SetRenderState(TqeRenderState::qeRsCullCCW);  // the front face only
-  Canvas.SetMatrix(IdentityMatrix3D);
-  Canvas.Clear(0);
+  ASSERT_TRUE(BeginScreenFrame(Canvas, Sun.get(), true, 0, TqeRenderState::qeRsCullCCW));
   Canvas.GetMaterial()->SetLighting(true);
   Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
   Canvas.FillCube({4, 4, 10, 1}, {8, 8, 8, 0}, 0.5f);
@@ -332,6 +310,25 @@ TEST_F(RenderGL, DrawCubeDrawsTwelveLinesThroughDrawLine) {
   TkoOwned<TCounting> Canvas(new TCounting(Target));
   Canvas->DrawCube({0, 0, 0, 1}, {1, 1, 1, 0}, 1);
   EXPECT_EQ(Canvas->Lines, 12);
+}
+
+}  // namespace ko
+
+namespace ko {
+
+TEST_F(RenderGL, LitLinesTakeTheAmbientLight) {
+  // A line has no normal: lit, it shows the ambient part of the light, never garbage.
+  TkoOwned<TqeLight> Sun(new TqeLight(nullptr));
+  TqeBitmap Target(8, 4);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  Canvas.SetAmbientColor(0xFF000000u);
+  ASSERT_TRUE(BeginScreenFrame(Canvas, Sun.get(), true, 0xFF000000u, TqeRenderState::qeRsCullCCW));
+  Canvas.GetMaterial()->SetLighting(true);
+  Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  Canvas.DrawLine({-1, 2, 0, 1}, {9, 2, 0, 1}, 1);
+  Canvas.EndScene();
+  // White material under the light's ambient #696969.
+  EXPECT_TRUE(PixelNear(Pixel(Target, 4, 2), 0xFF696969u));
 }
 
 }  // namespace ko

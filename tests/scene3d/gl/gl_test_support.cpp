@@ -74,6 +74,16 @@ void ScreenQuad(TqeCanvas& Canvas, float Left, float Top, float Right, float Bot
   Canvas.DrawTrianglesList(Vertices, Indices, 1);
 }
 
+void UseTexture(TqeCanvas& Canvas, TqeBitmap* Texture, TqeTexMode Mode) {
+  TqeMaterial& M = *Canvas.GetMaterial();
+  M.SetLighting(false);
+  M.SetBitmapMode(Mode);
+  M.SetTexture(Texture);
+  // The frame's first colour fires the material's change even when the rest is as before.
+  M.SetDiffuseColor(0xFFFFFFFEu);
+  M.SetDiffuseColor(0xFFFFFFFFu);
+}
+
 ::testing::AssertionResult PixelNear(std::uint32_t Actual, std::uint32_t Expected, int Tolerance) {
   for (int Shift : {24, 16, 8, 0}) {
     const int A = static_cast<int>((Actual >> Shift) & 0xFF), E = static_cast<int>((Expected >> Shift) & 0xFF);

@@ -13,6 +13,7 @@
 
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/core/values/qe_bitmap.h"
+#include "scene3d/core/values/qe_material.h"
 #include "scene3d/gl/qe_canvas_gl.h"
 
 namespace ko {
@@ -35,6 +36,9 @@ class GLTest : public ::testing::Test {
 // on pixel boundaries: Direct3D's pixel centres are whole numbers), with texture
 // coordinates 0..1.
 void ScreenQuad(TqeCanvas& Canvas, float Left, float Top, float Right, float Bottom, TqeColor Color);
+
+// An unlit material with Texture in Mode and a white diffuse colour, applied at once.
+void UseTexture(TqeCanvas& Canvas, TqeBitmap* Texture, TqeTexMode Mode = TqeTexMode::qeTexReplace);
 
 // Channels of a premultiplied pixel.
 inline int Alpha(std::uint32_t P) { return static_cast<int>(P >> 24); }
