@@ -10,6 +10,7 @@
 #include <GL/glcorearb.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "scene3d/gl/gl_context.h"
 #include "scene3d/gl/qe_canvas_gl.h"
 #include "scene3d/gl/qe_gl_library.h"
+#include "vector/host/codec/image_codec.h"
 
 namespace ko {
 namespace {
@@ -131,6 +133,11 @@ void CanvasFrame(benchmark::State& State) {
     benchmark::DoNotOptimize(dynamic_cast<TqeCanvasGL&>(C).GetFrame().GetBits()[0]);
   }
   State.SetLabel(Quality == TqeQuality::qeLowQuality ? "no multisampling" : "4x multisampling");
+  // GL_BENCH_FRAME=picture.png keeps the last frame, to look at.
+  if (const char* File = std::getenv("GL_BENCH_FRAME")) {
+    RegisterImageCodec();
+    dynamic_cast<TqeCanvasGL&>(*Canvas).GetFrame().SaveToFile(File);
+  }
 }
 BENCHMARK(CanvasFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 

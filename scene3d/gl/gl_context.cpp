@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scene3d/gl/gl_context.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 

@@ -478,7 +478,10 @@ void TqeCanvasGL::DestroyBitmapHandle(TqeBitmap* Bitmap) {
   TTexture* Texture = FindTexture(Bitmap);
   RemoveBitmapHandle(Bitmap);
   if (!Texture || !Device_) return;
-  if (State_.Texture0 == Texture->Name.Get()) State_.Texture0 = 0;
+  if (State_.Texture0 == Texture->Name.Get()) {
+    State_.Texture0 = 0;
+    Device_->StageDirty = true;
+  }
   try {
     Device_->Context->MakeCurrent();
   } catch (const EGraphicsError&) {
