@@ -100,10 +100,6 @@ TEST_F(CanvasGL, ModulateMultipliesTheTextureByTheVertexColour) {
   EXPECT_TRUE(PixelNear(Pixel(Target, 4, 4), 0xFF808020u));
 }
 
-}  // namespace ko
-
-namespace ko {
-
 TEST_F(CanvasGL, LitTexturedCubeThroughTheCamera) {
   // A look at the whole pipeline: a checked cube turned towards a camera at (0, -6, 2),
   // lit by a light along the view, with a wire cube around it.

@@ -233,10 +233,6 @@ TEST_F(RenderGL, FlatShadingTakesTheFirstVertexColour) {
   EXPECT_EQ(Pixel(Target, 1, 5), 0xFFFF0000u);
 }
 
-}  // namespace ko
-
-namespace ko {
-
 TEST_F(RenderGL, LitFaceKeepsTheOpacityItIsDrawnWith) {
   // Lit colours come from the material, but the opacity a drawing operation puts into
   // its vertex colour still counts: a box at half opacity is half transparent.
@@ -311,10 +307,6 @@ TEST_F(RenderGL, DrawCubeDrawsTwelveLinesThroughDrawLine) {
   Canvas->DrawCube({0, 0, 0, 1}, {1, 1, 1, 0}, 1);
   EXPECT_EQ(Canvas->Lines, 12);
 }
-
-}  // namespace ko
-
-namespace ko {
 
 TEST_F(RenderGL, LitLinesTakeTheAmbientLight) {
   // A line has no normal: lit, it shows the ambient part of the light, never garbage.
