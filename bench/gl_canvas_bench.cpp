@@ -252,12 +252,15 @@ void PlainFrame(benchmark::State& State) {
   glViewport(0, 0, Width, Height);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!Samples) {
+    // Without samples the frame is drawn straight into the target read back.
+    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Renderbuffers[2]);
+  }
   std::uint32_t Frame = 0;
   for (auto _ : State) {
     Fill(S.Big, ++Frame);
     glBindFramebuffer(GL_FRAMEBUFFER, Samples ? Framebuffers[1] : Framebuffers[0]);
-    if (!Samples)
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Renderbuffers[2]);
     glClearColor(0.06f, 0.12f, 0.19f, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
