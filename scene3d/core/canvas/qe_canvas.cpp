@@ -123,7 +123,8 @@ void TqeCanvas::FreeBuffer() {
 
 void TqeCanvas::ResizeBuffer(std::int32_t Width, std::int32_t Height) {
   if (Width == Width_ && Height == Height_) return;
-  FreeBuffer();
+  // Only the window buffer: a back end's FreeBuffer would also release its device.
+  TqeCanvas::FreeBuffer();
   Width_ = std::max(Width, 1);
   Height_ = std::max(Height, 1);
   if (Transparency_) MakeBuffer();

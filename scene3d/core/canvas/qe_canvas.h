@@ -90,8 +90,11 @@ constexpr std::span<const std::string_view> EnumNames(TqeRenderState) { return T
 // The entries that putting Entry in force takes out of force (Entry's group, itself included).
 std::span<const TqeRenderState> RenderStateGroup(TqeRenderState Entry);
 
-enum class TqeQuality : uint8_t { qeLowQuality, qeMediumQuality, qeHighQuality };
-inline constexpr std::array<std::string_view, 3> TqeQualityNames = {"qeLowQuality", "qeMediumQuality", "qeHighQuality"};
+// Antialiasing: none below high; a back end multisamples high and super high as far as
+// its device allows.
+enum class TqeQuality : uint8_t { qeLowQuality, qeMediumQuality, qeHighQuality, qeSuperHighQuality };
+inline constexpr std::array<std::string_view, 4> TqeQualityNames = {"qeLowQuality", "qeMediumQuality", "qeHighQuality",
+                                                                    "qeSuperHighQuality"};
 constexpr std::span<const std::string_view> EnumNames(TqeQuality) { return TqeQualityNames; }
 
 // Drawn and picked through the camera, or in the scene control's pixels (Y downwards).

@@ -8,6 +8,7 @@
 #include "scene3d/core/objects/qe_object.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
+#include "scene3d/core/values/qe_bitmap_list.h"
 #include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_mesh.h"
 #include "scene3d/core/values/qe_values.h"
@@ -56,10 +57,21 @@ void RegisterScene3DCoreClasses() {
                   {&TqeCamera::ClassInfo, &TqeLight::ClassInfo, &TqeDummy::ClassInfo, &TqeProxyObject::ClassInfo});
   RegisterObjects("Objects", {&TqeBitmapObject::ClassInfo});
   // Streamed by name only: no design menu offers them.
-  for (const TkoClassInfo* Class : {&TqeBitmap::ClassInfo, &TqePosition::ClassInfo, &TqeMeshData::ClassInfo,
-                                    &TqeMaterial::ClassInfo, &TqeBitmapRect::ClassInfo, &TqeBounds::ClassInfo,
-                                    &TqeFont::ClassInfo, &TqeObject::ClassInfo, &TqeVisualObject::ClassInfo})
+  for (const TkoClassInfo* Class :
+       {&TqeBitmap::ClassInfo, &TqePosition::ClassInfo, &TqeMeshData::ClassInfo, &TqeMaterial::ClassInfo,
+        &TqeBitmapRect::ClassInfo, &TqeBounds::ClassInfo, &TqeFont::ClassInfo, &TqeObject::ClassInfo,
+        &TqeVisualObject::ClassInfo, &TqeBitmapStream::ClassInfo, &TqeBitmapCollection::ClassInfo,
+        &TqeBitmapList::ClassInfo})
     RegisterClass(*Class);
+}
+
+void TqeDesigner::RegisterScene(TqeScene* Scene) {
+  if (std::find(Scenes_.begin(), Scenes_.end(), Scene) == Scenes_.end()) Scenes_.push_back(Scene);
+}
+
+void TqeDesigner::UnregisterScene(TqeScene* Scene) {
+  std::erase(Scenes_, Scene);
+  if (Scenes_.empty()) Scenes_.shrink_to_fit();
 }
 
 }  // namespace ko

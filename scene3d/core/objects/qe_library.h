@@ -18,6 +18,7 @@ class TkoComponent;
 class ImuBitmapProvider;
 class TqeVisualObject;
 class TqeAniThread;
+class TqeScene;
 
 // The design-time hook of the 3D library; the design-time layer installs one.
 class TqeDesigner {
@@ -25,6 +26,13 @@ class TqeDesigner {
   virtual ~TqeDesigner() = default;
   // Whether Object is among the selected objects of the form Owner.
   virtual bool IsSelected(TkoComponent* Owner, TqeVisualObject* Object) = 0;
+  // Scenes register while they live: once each, in order.
+  void RegisterScene(TqeScene* Scene);
+  void UnregisterScene(TqeScene* Scene);
+  const std::vector<TqeScene*>& GetScenes() const { return Scenes_; }
+
+ private:
+  std::vector<TqeScene*> Scenes_;
 };
 
 struct TqeLibraryContext {
@@ -46,7 +54,7 @@ void RegisterObjects(const std::string& Category, std::initializer_list<const Tk
 const std::vector<std::pair<std::string, const TkoClassInfo*>>& qeObjectRegistry();
 
 // Registers the 3D core's classes: the scene objects under "Scene", the bitmap object
-// under "Objects", and the value and base classes for streaming only.
+// under "Objects", and the value, base and bitmap-list classes for streaming only.
 void RegisterScene3DCoreClasses();
 
 }  // namespace ko
