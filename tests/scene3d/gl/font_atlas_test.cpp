@@ -4,27 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "scene3d/gl/qe_font_atlas.h"
-#include "vector/host/canvas/drawing_backend.h"
+#include "tests/support/drawing_backend_environment.h"
 #include "vector/host/canvas/glyph_rasterizer.h"
 
 namespace ko {
 namespace {
 
-// Fontconfig reads FONTCONFIG_FILE when Pango first asks it, so the variables are set
-// before the back end starts: fonts are pinned to DejaVu for every test of the program.
-class TDrawingBackendEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
-    StartDrawingBackend();
-  }
-  void TearDown() override { StopDrawingBackend(); }
-};
-
+// Fonts pinned to DejaVu for every test of the program.
 [[maybe_unused]] testing::Environment* const DrawingBackend =
     testing::AddGlobalTestEnvironment(new TDrawingBackendEnvironment);
 
