@@ -15,7 +15,8 @@ namespace ko {
 
 enum class TqeD3DCull : std::uint8_t { NONE, CW, CCW };
 enum class TqeD3DBlend : std::uint8_t { ZERO, ONE, SRCALPHA, INVSRCALPHA };
-enum class TqeD3DCmp : std::uint8_t { ALWAYS, LESSEQUAL, GREATEREQUAL };
+enum class TqeD3DCmp : std::uint8_t { ALWAYS, LESSEQUAL, GREATEREQUAL, NOTEQUAL };
+enum class TqeD3DStencilOp : std::uint8_t { KEEP, INVERT };
 enum class TqeD3DFill : std::uint8_t { SOLID, WIREFRAME };
 enum class TqeD3DShade : std::uint8_t { FLAT, GOURAUD };
 // Stage 0 takes argument 1 from the texture and argument 2 from the diffuse colour.
@@ -67,6 +68,11 @@ struct TqeDeviceState {
   TqeD3DCmp ALPHAFUNC = TqeD3DCmp::ALWAYS;
   std::uint8_t ALPHAREF = 0;
   bool STENCILENABLE = false;
+  TqeD3DCmp STENCILFUNC = TqeD3DCmp::ALWAYS;
+  TqeD3DStencilOp STENCILFAIL = TqeD3DStencilOp::KEEP, STENCILZFAIL = TqeD3DStencilOp::KEEP,
+                  STENCILPASS = TqeD3DStencilOp::KEEP;
+  std::uint32_t STENCILREF = 0, STENCILMASK = 0xFFFFFFFFu;
+  std::uint8_t COLORWRITEENABLE = 0xF;  // red, green, blue, alpha from bit 0
   bool SPECULARENABLE = false;
   bool COLORVERTEX = true;
   bool CLIPPING = true;

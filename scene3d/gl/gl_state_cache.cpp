@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "scene3d/gl/gl_state_cache.h"
 
+#include <algorithm>
+
 #include "scene3d/gl/gl_headers_p.h"
 
 namespace ko {
@@ -91,6 +93,29 @@ void TqeGLStateCache::PolygonMode(unsigned Mode) {
   if (!Changes(PolygonMode_, Mode)) return;
   ++Stats.StateChanges;
   glPolygonMode(GL_FRONT_AND_BACK, Mode);
+}
+
+void TqeGLStateCache::ColorMask(unsigned RedGreenBlueAlpha) {
+  if (!Changes(ColorMask_, RedGreenBlueAlpha)) return;
+  ++Stats.StateChanges;
+  const auto On = [&](unsigned Bit) -> GLboolean { return (RedGreenBlueAlpha >> Bit & 1u) ? GL_TRUE : GL_FALSE; };
+  glColorMask(On(0), On(1), On(2), On(3));
+}
+
+void TqeGLStateCache::StencilFunc(unsigned Func, std::int32_t Ref, unsigned Mask) {
+  const unsigned Wanted[3] = {Func, static_cast<unsigned>(Ref), Mask};
+  if (std::equal(Wanted, Wanted + 3, StencilFunc3_)) return;
+  std::copy_n(Wanted, 3, StencilFunc3_);
+  ++Stats.StateChanges;
+  glStencilFunc(Func, Ref, Mask);
+}
+
+void TqeGLStateCache::StencilOp(unsigned Fail, unsigned DepthFail, unsigned Pass) {
+  const unsigned Wanted[3] = {Fail, DepthFail, Pass};
+  if (std::equal(Wanted, Wanted + 3, StencilOp3_)) return;
+  std::copy_n(Wanted, 3, StencilOp3_);
+  ++Stats.StateChanges;
+  glStencilOp(Fail, DepthFail, Pass);
 }
 
 void TqeGLStateCache::Forget(unsigned Name) {

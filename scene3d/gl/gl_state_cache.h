@@ -22,6 +22,9 @@ struct TqeGLStateCache {
   void CullFace(unsigned FrontFace);  // the winding that is kept; culling the other
   void BlendFunc(unsigned SrcColor, unsigned DstColor, unsigned SrcAlpha, unsigned DstAlpha);
   void PolygonMode(unsigned Mode);
+  void ColorMask(unsigned RedGreenBlueAlpha);  // bit 0 red to bit 3 alpha
+  void StencilFunc(unsigned Func, std::int32_t Ref, unsigned Mask);
+  void StencilOp(unsigned Fail, unsigned DepthFail, unsigned Pass);
   // Forgets everything, e.g. after a name the cache holds was deleted.
   void Invalidate() { *this = TqeGLStateCache{.Stats = Stats}; }
   // Forgets a deleted name wherever it is bound.
@@ -40,6 +43,8 @@ struct TqeGLStateCache {
   std::int8_t DepthTest_ = -1, CullFace_ = -1, Blend_ = -1, StencilTest_ = -1, DepthMask_ = -1;
   unsigned DepthFunc_ = Unknown, FrontFace_ = Unknown, PolygonMode_ = Unknown;
   unsigned Blend4_[4] = {Unknown, Unknown, Unknown, Unknown};
+  unsigned ColorMask_ = Unknown;
+  unsigned StencilFunc3_[3] = {Unknown, Unknown, Unknown}, StencilOp3_[3] = {Unknown, Unknown, Unknown};
 };
 
 }  // namespace ko

@@ -338,6 +338,7 @@ void TqeCanvasGL::Clear(TqeColor Color) {
   TqeGLStateCache& Cache = Device_->Context->Cache();
   // Direct3D clears whatever the write states are; GL honours its masks, so open them.
   Cache.DepthMask(true);
+  Cache.ColorMask(0xF);
   const TqeColorValue C = qeColorToColorValue(Color);
   glClearColor(C.R * C.A, C.G * C.A, C.B * C.A, C.A);
   glClearDepth(1.0);

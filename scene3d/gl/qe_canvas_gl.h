@@ -17,6 +17,7 @@
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/gl/gl_device_state.h"
 #include "scene3d/gl/gl_error.h"
+#include "scene3d/gl/qe_font_atlas.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko {
@@ -75,6 +76,10 @@ class TqeCanvasGL : public TqeCanvas {
   TkoPoint GetTextureSize(TqeBitmap* Bitmap) const;
   // Textures uploaded since the canvas was made.
   std::uint64_t GetTextureUploads() const { return TextureUploads_; }
+  // The glyph atlas of the text operations for Font holding Text's characters: an index
+  // into GetFontAtlases, -1 without a device or when none can be made.
+  int GetFontAtlas(const std::u16string& Text, const TqeFont& Font);
+  const TqeFontAtlasList& GetFontAtlases() const { return FontAtlases_; }
 
  protected:
   // Puts State into GL and the shader before a draw; false when there is nothing to draw
@@ -109,6 +114,8 @@ class TqeCanvasGL : public TqeCanvas {
   TkoBitmap Frame_;
   TqeGraphicsError LastError_ = TqeGraphicsError::None;
   std::string LastErrorMessage_;
+  // Freed before the device: their pictures' textures go with them.
+  TqeFontAtlasList FontAtlases_;
 };
 
 }  // namespace ko

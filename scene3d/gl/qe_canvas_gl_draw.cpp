@@ -80,6 +80,13 @@ bool TqeCanvasGL::FlushState() {
                     S.SEPARATEALPHABLENDENABLE ? GLBlend(S.SRCBLENDALPHA) : GL_ONE,
                     S.SEPARATEALPHABLENDENABLE ? GLBlend(S.DESTBLENDALPHA) : GL_ONE_MINUS_SRC_ALPHA);
   Cache.Enable(GL_STENCIL_TEST, S.STENCILENABLE);
+  if (S.STENCILENABLE) {
+    const auto Op = [](TqeD3DStencilOp O) -> GLenum { return O == TqeD3DStencilOp::INVERT ? GL_INVERT : GL_KEEP; };
+    Cache.StencilFunc(S.STENCILFUNC == TqeD3DCmp::NOTEQUAL ? GL_NOTEQUAL : GL_ALWAYS,
+                      static_cast<GLint>(S.STENCILREF & 0xFFu), S.STENCILMASK);
+    Cache.StencilOp(Op(S.STENCILFAIL), Op(S.STENCILZFAIL), Op(S.STENCILPASS));
+  }
+  Cache.ColorMask(S.COLORWRITEENABLE);
   Cache.PolygonMode(S.FILLMODE == TqeD3DFill::WIREFRAME ? GL_LINE : GL_FILL);
   Cache.BindSampler(D.Sampler.Get());
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/class_round_trip.h"
+#include "tests/support/drawing_backend_environment.h"
 #include "tests/support/fake_scene.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
@@ -24,23 +25,11 @@
 #include "vector/core/values/canvas.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/canvas/cairo_canvas.h"
-#include "vector/host/canvas/drawing_backend.h"
 #include "vector/host/effects/effect_registration.h"
 #include "vector/host/effects/stack_blur.h"
 
 namespace ko {
 namespace {
-
-// Effect pictures get their canvases from the Cairo back end, started once for the program.
-class TDrawingBackendEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
-    StartDrawingBackend();
-  }
-  void TearDown() override { StopDrawingBackend(); }
-};
 
 [[maybe_unused]] testing::Environment* const DrawingBackend =
     testing::AddGlobalTestEnvironment(new TDrawingBackendEnvironment);

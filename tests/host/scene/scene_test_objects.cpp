@@ -4,22 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "tests/support/drawing_backend_environment.h"
 #include "vector/core/values/canvas.h"
-#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko::scene_test {
 
 namespace {
-
-class TDrawingBackendEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
-    StartDrawingBackend();
-  }
-  void TearDown() override { StopDrawingBackend(); }
-};
 
 [[maybe_unused]] testing::Environment* const DrawingBackend =
     testing::AddGlobalTestEnvironment(new TDrawingBackendEnvironment);

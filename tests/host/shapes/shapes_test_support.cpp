@@ -4,24 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/drawing_backend_environment.h"
 #include "vector/host/canvas/cairo_canvas.h"
-#include "vector/host/canvas/drawing_backend.h"
 
 namespace ko::shapes_test {
 
 namespace {
-
-// Fontconfig reads FONTCONFIG_FILE when Pango first asks it, so the variables are set
-// before the back end starts; listing the tests starts nothing.
-class TDrawingBackendEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
-    StartDrawingBackend();
-  }
-  void TearDown() override { StopDrawingBackend(); }
-};
 
 [[maybe_unused]] testing::Environment* const DrawingBackend =
     testing::AddGlobalTestEnvironment(new TDrawingBackendEnvironment);

@@ -57,6 +57,8 @@ inline constexpr TkoMatrix IdentityMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // A polyline or polygon; the point (65535, 65535) closes a figure.
 using TkoPolygon = std::vector<TkoPoint>;
+// Readers take any point whose X and Y are both 65535 or more as the end of a figure.
+inline bool IsFigureSeparator(const TkoPoint& P) { return P.X >= 65535 && P.Y >= 65535; }
 
 // Points and rectangles.
 TkoPoint MakePoint(float X, float Y);

@@ -4,12 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/path_data.h"
-#include "vector/core/base/unicode.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/cairo_canvas_p.h"
-#include "vector/host/canvas/font_mapping.h"
 
 namespace ko {
 
@@ -41,12 +40,7 @@ void TkoCanvasCairo::FontChanged(TkoPersistent*) {
 }
 
 void TkoCanvasCairo::ResolveFontFamily() {
-  if (!DrawingBackendStarted()) return;
-  // A family that is not installed draws in the generic sans-serif family.
-  TkoFontFamilyInfo& Family = P_->FontFamily;
-  if (!FindFontFamily(MapFontFamily(FontFamilyRequest_), Family) && !GenericSansSerifFamily(Family))
-    Family = {"Sans", 0x0F};  // fontconfig resolves the generic name to something
-  P_->FontFamilyResolved = true;
+  if (ko::ResolveFontFamily(FontFamilyRequest_, P_->FontFamily)) P_->FontFamilyResolved = true;
 }
 
 int TkoCanvasCairo::ChooseFontStyle() const {

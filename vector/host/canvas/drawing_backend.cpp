@@ -9,6 +9,7 @@
 #include "vector/core/values/canvas.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/cairo_handles.h"
+#include "vector/host/canvas/font_mapping.h"
 
 namespace ko {
 
@@ -97,6 +98,14 @@ bool GenericSansSerifFamily(TkoFontFamilyInfo& Info) {
   if (!Backend->GenericSansLooked) LookUpGenericSans(*Backend);
   if (Backend->HasGenericSans) Info = Backend->GenericSans;
   return Backend->HasGenericSans;
+}
+
+bool ResolveFontFamily(std::string_view Family, TkoFontFamilyInfo& Info) {
+  if (!Backend) return false;
+  // A family that is not installed draws in the generic sans-serif family.
+  if (!FindFontFamily(MapFontFamily(Family), Info) && !GenericSansSerifFamily(Info))
+    Info = {"Sans", 0x0F};  // fontconfig resolves the generic name to something
+  return true;
 }
 
 }  // namespace ko

@@ -38,5 +38,9 @@ bool FindFontFamily(std::string_view Name, TkoFontFamilyInfo& Info);
 // The family the generic sans-serif name resolves to, looked up once per start; false
 // when the back end is not started or fontconfig resolves it to nothing installed.
 bool GenericSansSerifFamily(TkoFontFamilyInfo& Info);
+// The installed family that draws text asked for in Family (a Windows family through the
+// font table): that family, else the generic sans-serif family, else the generic name
+// for fontconfig to resolve. False only when the back end is not started.
+bool ResolveFontFamily(std::string_view Family, TkoFontFamilyInfo& Info);
 
 }  // namespace ko

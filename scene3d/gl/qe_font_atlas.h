@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The glyph atlases of the 3D canvas's text: per font (family, size, style) one picture
+// holding the characters texts have needed so far, each in a cell of its own with a
+// transparent pixel around it, white with the glyph's coverage in alpha (premultiplied),
+// so modulating it with a colour gives glyphs in that colour. The characters 32 to 127
+// are always there; an atlas is rebuilt in its place, at the same index, when a text
+// needs a character it lacks. Glyphs are rendered through Pango (TkoGlyphRasterizer).
+//
+// Text is one line: each character of code 32 or more that has a glyph moves the pen by
+// its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene3d/core/math/qe_math.h"
+#include "scene3d/core/values/qe_bitmap.h"
+#include "scene3d/core/values/qe_values.h"
+
+namespace ko {
+
+struct TqeGlyph {
+  std::int32_t Present = 0;              // not 0 when the character is to be (or is) in the atlas
+  float U1 = 0, V1 = 0, U2 = 0, V2 = 0;  // the cell in texture coordinates: left, top, right, bottom
+  std::int32_t A = 0, C = 0;             // the bearings in pixels, each one less than the glyph's
+};
+
+struct TqeFontAtlas {
+  std::string Family;
+  float Size = 0;
+  TqeFontStyle Style = TqeFontStyle::qeFontRegular;
+  std::vector<TqeGlyph> Glyphs;  // element k for the character of code 32 + k
+  TkoOwned<TqeBitmap> Bitmap;
+
+  // The glyph of Code; nullptr below 32 or beyond the glyphs.
+  const TqeGlyph* Find(char16_t Code) const;
+  // The size of a glyph's cell in pixels.
+  float CellWidth(const TqeGlyph& G) const;
+  float CellHeight(const TqeGlyph& G) const;
+};
+
+// The atlases of one canvas.
+class TqeFontAtlasList {
+ public:
+  // The index of the atlas for Font holding every character of Text (a new one, or one
+  // rebuilt in its place); -1 when none can be made: the font cannot be made (no drawing
+  // back end, a size below 0.5 or above the largest a cell can hold) or the glyphs
+  // outgrow the largest atlas, 2048 x 1024 pixels.
+  int GetFontAtlas(std::u16string_view Text, const TqeFont& Font);
+  const TqeFontAtlas& operator[](int Index) const { return *Atlases_[static_cast<std::size_t>(Index)]; }
+  int GetCount() const { return static_cast<int>(Atlases_.size()); }
+
+  static constexpr std::int32_t MaxAtlasWidth = 2048, MaxAtlasHeight = 1024;
+
+ private:
+  // Lays out and renders the present glyphs into a new bitmap; on failure the atlas
+  // keeps its bitmap and cells.
+  static bool Build(TqeFontAtlas& Atlas);
+
+  std::vector<std::unique_ptr<TqeFontAtlas>> Atlases_;
+};
+
+// The width (X) and cell height (Y) of a line of text in the atlas's font; Z is 0.
+TqePoint qeMeasureAtlasText(const TqeFontAtlas& Atlas, std::u16string_view Text);
+
+// The glyph quads of a line of text from the pen position (X, Y): four vertices and six
+// indices per character that has ink. In screen placement in pixels, Y downwards, the
+// cells' tops at Y; otherwise in the XZ plane at 0.02 units a pixel, Z up, the cells'
+// bottoms at Y. Answers the number of quads; none, with nothing built, when they exceed
+// a single draw.
+std::int32_t qeBuildTextQuads(const TqeFontAtlas& Atlas, std::u16string_view Text, float X, float Y,
+                              bool ScreenPlacement, TqeColor Color, std::vector<TqeColorTexVertexNormal>& Vertices,
+                              std::vector<std::uint16_t>& Indices);
+
+}  // namespace ko

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// Glyph atlases of the 3D canvas's text: made per font, grown and rebuilt in place, and
+// their limits. They need the drawing back end (Pango), not a GL device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scene3d/gl/qe_font_atlas.h"
+#include "tests/support/drawing_backend_environment.h"
+#include "vector/host/canvas/glyph_rasterizer.h"
+
+namespace ko {
+namespace {
+
+// Fonts pinned to DejaVu for every test of the program.
+[[maybe_unused]] testing::Environment* const DrawingBackend =
+    testing::AddGlobalTestEnvironment(new TDrawingBackendEnvironment);
+
+TkoOwned<TqeFont> MakeFont(const std::string& Family, float Size, TqeFontStyle Style = TqeFontStyle::qeFontRegular) {
+  TkoOwned<TqeFont> Font(new TqeFont);
+  Font->SetFamily(Family);
+  Font->SetSize(Size);
+  Font->SetStyle(Style);
+  return Font;
+}
+
+// Every present glyph's cell lies inside the picture with a free pixel around it, and
+// no two cells share a pixel.
+void ExpectCellsApart(const TqeFontAtlas& Atlas) {
+  const int W = Atlas.Bitmap->GetWidth(), H = Atlas.Bitmap->GetHeight();
+  std::vector<bool> Taken(static_cast<std::size_t>(W) * H);
+  for (const TqeGlyph& G : Atlas.Glyphs) {
+    if (!G.Present) continue;
+    const int L = static_cast<int>(std::lround(G.U1 * W)), T = static_cast<int>(std::lround(G.V1 * H));
+    const int R = static_cast<int>(std::lround(G.U2 * W)), B = static_cast<int>(std::lround(G.V2 * H));
+    ASSERT_GE(L, 1);
+    ASSERT_GE(T, 1);
+    ASSERT_LE(R, W - 1);
+    ASSERT_LE(B, H - 1);
+    for (int Y = T; Y < B; ++Y)
+      for (int X = L; X < R; ++X) {
+        ASSERT_FALSE(Taken[static_cast<std::size_t>(Y) * W + X]) << "cells overlap at " << X << "," << Y;
+        Taken[static_cast<std::size_t>(Y) * W + X] = true;
+      }
+  }
+  // Ink only inside the cells.
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X)
+      if (!Taken[static_cast<std::size_t>(Y) * W + X]) {
+        ASSERT_EQ(Atlas.Bitmap->GetBits()[Y * W + X], 0u);
+      }
+}
+
+TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPlace) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 16);
+  ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font), 0);
+  const TqeFontAtlas& Atlas = List[0];
+  ASSERT_EQ(Atlas.Glyphs.size(), 96u);
+  for (const TqeGlyph& G : Atlas.Glyphs) EXPECT_NE(G.Present, 0);
+  ExpectCellsApart(Atlas);
+  EXPECT_TRUE(Atlas.Bitmap->GetTextureChanged()) << "a new picture is uploaded";
+  const TqeBitmap* First = Atlas.Bitmap.get();
+  EXPECT_EQ(List.GetFontAtlas(u"World~", *Font), 0);
+  EXPECT_EQ(Atlas.Bitmap.get(), First) << "nothing new: no rebuild";
+
+  // Letter case of the family does not matter; size and style do.
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("TAHOMA", 16)), 0);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16, TqeFontStyle::qeFontBold)), 1);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f)), 2);
+
+  EXPECT_EQ(List.GetFontAtlas(u"caf\u00E9", *Font), 0) << "rebuilt at the same index";
+  ASSERT_EQ(Atlas.Glyphs.size(), 0xE9u - 31);
+  EXPECT_NE(Atlas.Glyphs[0xE9 - 32].Present, 0);
+  EXPECT_EQ(Atlas.Glyphs[0xE8 - 32].Present, 0);
+  EXPECT_GT(Atlas.CellWidth(Atlas.Glyphs[0xE9 - 32]), 2);
+  ExpectCellsApart(Atlas);
+
+  // A new atlas takes the text's other characters at once.
+  EXPECT_EQ(List.GetFontAtlas(u"\u0416", *MakeFont("Tahoma", 20)), 3);
+  EXPECT_NE(List[3].Find(0x416)->Present, 0);
+}
+
+TEST(TqeFontAtlasList, GrowsUntilTheLargestAtlasThenGivesUp) {
+  TqeFontAtlasList List;
+  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 12)), 0);
+  EXPECT_EQ(List[0].Bitmap->GetWidth(), 256);
+  EXPECT_EQ(List[0].Bitmap->GetHeight(), 128) << "64 x 64 doubles its width, then its height, and so on";
+  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 100)), 1);
+  const TqeFontAtlas& Large = List[1];
+  EXPECT_GE(Large.Bitmap->GetWidth(), 1024);
+  EXPECT_TRUE(Large.Bitmap->GetWidth() == Large.Bitmap->GetHeight() ||
+              Large.Bitmap->GetWidth() == 2 * Large.Bitmap->GetHeight());
+  ExpectCellsApart(Large);
+
+  // Cyrillic and Greek letters at 100 pixels outgrow 2048 x 1024: no atlas, and the
+  // atlas keeps its picture and cells for the characters it has.
+  std::u16string Many;
+  for (char16_t C = 0x391; C < 0x4FF; ++C) Many += C;
+  const TqeBitmap* Before = Large.Bitmap.get();
+  const float U2 = Large.Find(u'A')->U2;
+  EXPECT_EQ(List.GetFontAtlas(Many, *MakeFont("Tahoma", 100)), -1);
+  EXPECT_EQ(Large.Bitmap.get(), Before);
+  EXPECT_EQ(Large.Find(u'A')->U2, U2);
+  EXPECT_EQ(List.GetFontAtlas(Many, *MakeFont("Tahoma", 101)), -1) << "nor a new one";
+  EXPECT_EQ(List.GetCount(), 2);
+}
+
+TEST(TqeFontAtlasList, SizesAreWholePixelsHalvesToEvenAndBadSizesMakeNoAtlas) {
+  TqeFontAtlasList List;
+  const auto Height = [&](float Size) {
+    const int I = List.GetFontAtlas(u"A", *MakeFont("Tahoma", Size));
+    return I < 0 ? -1.f : List[I].CellHeight(*List[I].Find(u' '));
+  };
+  TkoGlyphRasterizer R;
+  ASSERT_TRUE(R.Open("Tahoma", 12, false, false));
+  EXPECT_EQ(Height(12.5f), static_cast<float>(R.GetHeight()));
+  ASSERT_TRUE(R.Open("Tahoma", 14, false, false));
+  EXPECT_EQ(Height(13.5f), static_cast<float>(R.GetHeight()));
+  for (const float Bad : {0.f, 0.4f, -12.f, NAN, INFINITY, 5000.f}) EXPECT_EQ(Height(Bad), -1) << Bad;
+}
+
+TEST(TqeFontAtlasList, MeasuresTheAdvancesOfTheCharacters) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 20);
+  ASSERT_EQ(List.GetFontAtlas(u"", *Font), 0);
+  const TqeFontAtlas& Atlas = List[0];
+  TkoGlyphRasterizer R;
+  ASSERT_TRUE(R.Open("Tahoma", 20, false, false));
+  const TqePoint Space = qeMeasureAtlasText(Atlas, u" ");
+  EXPECT_EQ(Space.X, static_cast<float>(R.Measure(u' ').Advance));
+  EXPECT_EQ(Space.Y, static_cast<float>(R.GetHeight()));
+  EXPECT_EQ(qeMeasureAtlasText(Atlas, u"AV W").X,
+            static_cast<float>(R.Measure(u'A').Advance + R.Measure(u'V').Advance + R.Measure(u' ').Advance +
+                               R.Measure(u'W').Advance));
+  EXPECT_EQ(qeMeasureAtlasText(Atlas, u"A\u0001\tB").X, qeMeasureAtlasText(Atlas, u"AB").X) << "controls count nothing";
+  EXPECT_EQ(qeMeasureAtlasText(Atlas, u"").X, 0);
+}
+
+TEST(TqeFontAtlasList, TextQuadsFollowThePenAndSpacesAdvanceAsTheyMeasure) {
+  TqeFontAtlasList List;
+  ASSERT_EQ(List.GetFontAtlas(u"", *MakeFont("Tahoma", 20)), 0);
+  const TqeFontAtlas& Atlas = List[0];
+  std::vector<TqeColorTexVertexNormal> V;
+  std::vector<std::uint16_t> I;
+  ASSERT_EQ(qeBuildTextQuads(Atlas, u"AB", 10, 20, true, 0xFF112233u, V, I), 2);
+  ASSERT_EQ(V.size(), 8u);
+  EXPECT_EQ(I, (std::vector<std::uint16_t>{0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6}));
+  const TqeGlyph& A = *Atlas.Find(u'A');
+  const TqeGlyph& B = *Atlas.Find(u'B');
+  EXPECT_EQ(V[0].X, 10 + A.A + 0.5f);
+  EXPECT_EQ(V[0].Y, 20.5f);
+  EXPECT_EQ(V[0].U, A.U1);
+  EXPECT_EQ(V[2].X, 10 + A.A + Atlas.CellWidth(A) + 0.5f);
+  EXPECT_EQ(V[2].Y, 20 + Atlas.CellHeight(A) + 0.5f);
+  EXPECT_EQ(V[2].V, A.V2);
+  EXPECT_EQ(V[0].Color, 0xFF112233u);
+  EXPECT_EQ(V[4].X, 10 + qeMeasureAtlasText(Atlas, u"A").X + B.A + 0.5f);
+
+  // " A" starts its quad where "A" drawn after the measure of " " starts it.
+  ASSERT_EQ(qeBuildTextQuads(Atlas, u" \u0007A", 10, 20, true, 0, V, I), 1);
+  const float After = V[0].X;
+  ASSERT_EQ(qeBuildTextQuads(Atlas, u"A", 10 + qeMeasureAtlasText(Atlas, u" ").X, 20, true, 0, V, I), 1);
+  EXPECT_EQ(After, V[0].X);
+
+  // Camera placement: the XZ plane at 0.02 a pixel, Z up, the cell's bottom at Y.
+  ASSERT_EQ(qeBuildTextQuads(Atlas, u"A", 0, 0, false, 0, V, I), 1);
+  EXPECT_FLOAT_EQ(V[0].X, A.A * 0.02f);
+  EXPECT_EQ(V[0].Y, 0);
+  EXPECT_FLOAT_EQ(V[0].Z, Atlas.CellHeight(A) * 0.02f);
+  EXPECT_EQ(V[3].Z, 0);
+
+  // More glyphs than one draw holds draw nothing.
+  EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16383, u'x'), 0, 0, true, 0, V, I), 16383);
+  EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16384, u'x'), 0, 0, true, 0, V, I), 0);
+  EXPECT_TRUE(V.empty());
+}
+
+}  // namespace
+}  // namespace ko
