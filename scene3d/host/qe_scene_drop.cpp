@@ -58,17 +58,7 @@ TqeVisualObject* TqeScene::FindDropTarget(const TqePoint& P, const TqeDragObject
   return Root->DropTargetByPoint(P, TqeProjection::qeProjectionCamera, Data, Distance);
 }
 
-TqeDragObject TqeScene::ReadDropData() const {
-  TqeDragObject Data;
-  if (!DropActive_) return Data;
-  // Names of any length arrive whole.
-  Data.Files = DropData_.Files;
-  if (!Data.Files.empty())
-    Data.Data = Data.Files.front();
-  else if (DropData_.Text)
-    Data.Data = *DropData_.Text;
-  return Data;
-}
+TqeDragObject TqeScene::ReadDropData() const { return DropActive_ ? DropDragObject(DropData_) : TqeDragObject{}; }
 
 bool TqeScene::DragEnter(const TkoDropData& Data) {
   if (!GetRoot()) return false;

@@ -8,6 +8,7 @@
 
 #include "scene3d/host/qe_scene.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/visual/tab_order.h"
 
 namespace ko {
 
@@ -251,32 +252,11 @@ void TqeScene::MoveFocus(bool Backward) {
   if (!Root) return;
   std::vector<TqeVisualObject*> List;
   Root->CollectVisibleObjects(List);
-  const int Count = static_cast<int>(List.size());
-  if (Count == 0) return;
   TqeVisualObject* Focused = Focused_.get();
-  const auto Found = std::find(List.begin(), List.end(), Focused);
-  const int Index = (Focused && Found != List.end()) ? static_cast<int>(Found - List.begin()) : -1;
-  const auto TryRange = [&](int From, int To, int Step) {
-    for (int I = From; Step > 0 ? I <= To : I >= To; I += Step) {
-      TqeVisualObject* Entry = List[static_cast<std::size_t>(I)];
-      if (Entry->GetVisible() && Entry->GetCanFocused() && Entry != Focused) {
-        Entry->SetFocus();
-        return true;
-      }
-    }
-    return false;
-  };
-  // Every entry is tried once, starting after (before) the focused one and wrapping
-  // around, so that Tab moves with one or two entries too.
-  if (!Backward) {
-    const int Start = Index + 1;
-    if (Start < Count && TryRange(Start, Count - 1, 1)) return;
-    if (Start > 0) TryRange(0, std::min(Start, Count) - 1, 1);
-  } else {
-    const int Start = Index < 0 ? Count - 1 : Index - 1;
-    if (Start >= 0 && TryRange(Start, 0, -1)) return;
-    if (Start < Count - 1) TryRange(Count - 1, Start + 1, -1);
-  }
+  MoveTabFocus(
+      List, Focused, Backward,
+      [Focused](TqeVisualObject* Entry) { return Entry->GetVisible() && Entry->GetCanFocused() && Entry != Focused; },
+      [](TqeVisualObject* Entry) { Entry->SetFocus(); });
 }
 
 bool TqeScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {

@@ -26,6 +26,18 @@ struct TkoDropData {
   std::optional<std::u16string> Text;
 };
 
+// The drag record a host hands its objects for a drop: the file names (any length, whole),
+// and the first of them, or else the text, as Data.
+inline TkoDragObject DropDragObject(const TkoDropData& Drop) {
+  TkoDragObject Data;
+  Data.Files = Drop.Files;
+  if (!Data.Files.empty())
+    Data.Data = Data.Files.front();
+  else if (Drop.Text)
+    Data.Data = *Drop.Text;
+  return Data;
+}
+
 // Cursor numbers of the component library that the hosts use beyond crDefault.
 inline constexpr TkoCursor crSizeNWSE = -8;
 
