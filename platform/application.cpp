@@ -22,11 +22,6 @@ bool StartGtk() {
   return Started == 1;
 }
 
-struct TIdleData {
-  TkoApplication* Application;
-  uint32_t Id;
-};
-
 }  // namespace
 
 bool TkoApplication::DisplayAvailable() { return StartGtk(); }
@@ -43,9 +38,6 @@ TkoApplication::TkoApplication() {
 }
 
 TkoApplication::~TkoApplication() {
-  for (auto& [Id, Entry] : IdleHandlers_)
-    if (GSource* Source = g_main_context_find_source_by_id(nullptr, Entry.first)) g_source_destroy(Source);
-  IdleHandlers_.clear();
   if (ko::GetEventLoop() == &Loop_) SetEventLoop(nullptr);
   SetPopupWindowFactory(nullptr);
   if (GetPlatformServices() == Services_.get()) SetPlatformServices(nullptr);
@@ -83,34 +75,10 @@ bool TkoApplication::RunUntil(const std::function<bool()>& Done, int32_t Timeout
   return Loop_.RunUntil(Done, TimeoutMs);
 }
 
-int TkoApplication::OnIdle(void* Data) {
-  const auto* Idle = static_cast<TIdleData*>(Data);
-  TkoApplication* Self = Idle->Application;
-  const auto It = Self->IdleHandlers_.find(Idle->Id);
-  if (It == Self->IdleHandlers_.end()) return G_SOURCE_REMOVE;
-  // A copy: the handler may remove itself.
-  const std::function<bool()> Handler = It->second.second;
-  if (Handler()) return G_SOURCE_CONTINUE;
-  Self->IdleHandlers_.erase(Idle->Id);
-  return G_SOURCE_REMOVE;
-}
-
 uint32_t TkoApplication::AddIdleHandler(std::function<bool()> Handler) {
-  if (!Handler) return 0;
-  const uint32_t Id = NextIdleId_++;
-  auto* Data = new TIdleData{this, Id};
-  const guint Source =
-      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdle, Data, [](gpointer P) { delete static_cast<TIdleData*>(P); });
-  IdleHandlers_[Id] = {Source, std::move(Handler)};
-  return Id;
+  return Loop_.AddIdleHandler(std::move(Handler));
 }
 
-void TkoApplication::RemoveIdleHandler(uint32_t Id) {
-  const auto It = IdleHandlers_.find(Id);
-  if (It == IdleHandlers_.end()) return;
-  const guint Source = It->second.first;
-  IdleHandlers_.erase(It);
-  if (GSource* S = g_main_context_find_source_by_id(nullptr, Source)) g_source_destroy(S);
-}
+void TkoApplication::RemoveIdleHandler(uint32_t Id) { Loop_.RemoveIdleHandler(Id); }
 
 }  // namespace ko

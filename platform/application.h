@@ -53,22 +53,19 @@ class TkoApplication {
   // Handles events until Done answers true or about TimeoutMs have passed; returns Done().
   bool RunUntil(const std::function<bool()>& Done, int32_t TimeoutMs);
 
-  // Called whenever the loop has nothing else to do, until it answers false or is removed.
+  // Called whenever the loop has nothing else to do, until it answers false or is removed
+  // (the event loop's idle handlers).
   uint32_t AddIdleHandler(std::function<bool()> Handler);
   void RemoveIdleHandler(uint32_t Id);
 
   TkoGlibEventLoop& GetEventLoop() { return Loop_; }
 
  private:
-  static int OnIdle(void* Data);
-
   TkoGlibEventLoop Loop_;
   std::unique_ptr<TkoPlatformServices> Services_;
   std::string Title_;
   bool Terminated_ = false;
   int NestedLoops_ = 0;
-  uint32_t NextIdleId_ = 1;
-  std::map<uint32_t, std::pair<uint32_t, std::function<bool()>>> IdleHandlers_;  // ours -> GLib source
 };
 
 }  // namespace ko

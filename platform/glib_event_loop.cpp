@@ -21,6 +21,12 @@ struct TkoGlibEventLoop::TIdleSource {
   std::function<void()> Callback;
 };
 
+struct TkoGlibEventLoop::TIdleHandlerSource {
+  TkoGlibEventLoop* Loop = nullptr;
+  uint32_t Id = 0;
+  std::function<bool()> Handler;
+};
+
 namespace {
 
 template <class T>
@@ -39,8 +45,10 @@ TkoGlibEventLoop::~TkoGlibEventLoop() {
   // Copies: destroying a source runs its destroy notify.
   const std::vector<uint32_t> Timers(Timers_.begin(), Timers_.end());
   const std::vector<uint32_t> Idles(Idles_.begin(), Idles_.end());
+  const std::vector<uint32_t> Handlers(IdleHandlers_.begin(), IdleHandlers_.end());
   for (const uint32_t Id : Timers) DestroySource(Id);
   for (const uint32_t Id : Idles) DestroySource(Id);
+  for (const uint32_t Id : Handlers) DestroySource(Id);
 }
 
 int TkoGlibEventLoop::OnTimerSource(void* Data) {
@@ -54,6 +62,18 @@ int TkoGlibEventLoop::OnIdleSource(void* Data) {
   // Forgotten before the call: the callback may destroy the loop.
   Source->Loop->Idles_.erase(Source->Id);
   Source->Callback();
+  return G_SOURCE_REMOVE;
+}
+
+int TkoGlibEventLoop::OnIdleHandlerSource(void* Data) {
+  auto* Source = static_cast<TIdleHandlerSource*>(Data);
+  // A copy: the handler may remove itself or destroy the loop, both of which destroy this
+  // source (its data is freed only after the dispatch).
+  const std::function<bool()> Handler = Source->Handler;
+  const bool Again = Handler();
+  if (g_source_is_destroyed(g_main_current_source())) return G_SOURCE_REMOVE;
+  if (Again) return G_SOURCE_CONTINUE;
+  Source->Loop->IdleHandlers_.erase(Source->Id);
   return G_SOURCE_REMOVE;
 }
 
@@ -82,6 +102,22 @@ void TkoGlibEventLoop::Idle(std::function<void()> Callback) {
   Idles_.insert(Id);
 }
 
+uint32_t TkoGlibEventLoop::AddIdleHandler(std::function<bool()> Handler) {
+  if (!Handler) return 0;
+  auto* Source = new TIdleHandlerSource{this, 0, std::move(Handler)};
+  const guint Id =
+      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdleHandlerSource, Source, DeleteSource<TIdleHandlerSource>);
+  Source->Id = Id;
+  IdleHandlers_.insert(Id);
+  return Id;
+}
+
+bool TkoGlibEventLoop::RemoveIdleHandler(uint32_t Id) {
+  if (IdleHandlers_.erase(Id) == 0) return false;
+  DestroySource(Id);
+  return true;
+}
+
 double TkoGlibEventLoop::Now() const { return static_cast<double>(g_get_monotonic_time()) / 1000.0; }
 
 bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t TimeoutMs) {
@@ -99,7 +135,7 @@ bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t Timeo
 }
 
 bool TkoGlibEventLoop::RunOnce() {
-  if (Timers_.empty() && Idles_.empty()) return false;
+  if (Timers_.empty() && Idles_.empty() && IdleHandlers_.empty()) return false;
   g_main_context_iteration(nullptr, TRUE);
   return true;
 }

@@ -20,6 +20,8 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   uint32_t AddTimer(int32_t IntervalMs, TimerHandler OnFire) override;
   bool RemoveTimer(uint32_t Id) override;
   void Idle(std::function<void()> Callback) override;
+  uint32_t AddIdleHandler(std::function<bool()> Handler) override;
+  bool RemoveIdleHandler(uint32_t Id) override;
   double Now() const override;
   bool RunOnce() override;
 
@@ -30,11 +32,14 @@ class TkoGlibEventLoop final : public TkoEventLoop {
  private:
   struct TTimerSource;
   struct TIdleSource;
+  struct TIdleHandlerSource;
   static int OnTimerSource(void* Data);
   static int OnIdleSource(void* Data);
+  static int OnIdleHandlerSource(void* Data);
 
   std::unordered_set<uint32_t> Timers_;
-  std::unordered_set<uint32_t> Idles_;  // queued and not yet run
+  std::unordered_set<uint32_t> Idles_;         // queued and not yet run
+  std::unordered_set<uint32_t> IdleHandlers_;  // running until they answer false
 };
 
 }  // namespace ko

@@ -29,8 +29,8 @@ GdkDragAction DropAction(GdkDragContext* Context) {
   return gdk_drag_context_get_suggested_action(Context);
 }
 
-bool IsObjectDrag(GtkWidget* Widget, GdkDragContext* Context) {
-  if (!gtk_drag_get_source_widget(Context) || !TkoCustomScene::GetDraggedObject()) return false;
+bool IsObjectDrag(ImuWindowScene& Scene, GtkWidget* Widget, GdkDragContext* Context) {
+  if (!gtk_drag_get_source_widget(Context) || !Scene.ObjectDragActive()) return false;
   return gtk_drag_dest_find_target(Widget, Context, nullptr) == gdk_atom_intern_static_string(ObjectTarget);
 }
 
@@ -72,7 +72,7 @@ TkoDropData ReadSelectionDropData(GtkSelectionData* Selection) {
   return Data;
 }
 
-TkoSceneControl::TkoSceneControl(TkoCustomScene* Scene) : Scene_(Scene) {
+TkoSceneControl::TkoSceneControl(ImuWindowScene* Scene) : Scene_(Scene), SceneAlive_(Scene->GetComponent()) {
   GtkWidget* Widget = GetHandle();
   gtk_drag_dest_set(Widget, static_cast<GtkDestDefaults>(0), DropTargets, G_N_ELEMENTS(DropTargets),
                     static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK | GDK_ACTION_MOVE));
@@ -85,7 +85,7 @@ TkoSceneControl::TkoSceneControl(TkoCustomScene* Scene) : Scene_(Scene) {
   // The scene gets its window when the window exists, inside its form: only then does it
   // know whether it is layered.
   g_signal_connect_swapped(Widget, "realize", G_CALLBACK(+[](TkoSceneControl* Self) {
-                             TkoCustomScene* Shown = Self->Scene_.get();
+                             ImuWindowScene* Shown = Self->GetScene();
                              if (!Shown) return;
                              GtkAllocation A;
                              gtk_widget_get_allocation(Self->GetHandle(), &A);
@@ -94,7 +94,7 @@ TkoSceneControl::TkoSceneControl(TkoCustomScene* Scene) : Scene_(Scene) {
                            }),
                            this);
   g_signal_connect_swapped(Widget, "unrealize", G_CALLBACK(+[](TkoSceneControl* Self) {
-                             if (TkoCustomScene* Shown = Self->LiveScene()) Shown->SetWindow(nullptr);
+                             if (ImuWindowScene* Shown = Self->LiveScene()) Shown->SetWindow(nullptr);
                            }),
                            this);
 }
@@ -103,11 +103,11 @@ TkoSceneControl::~TkoSceneControl() {
   *Alive_ = false;
   if (RedrawSource_) g_source_remove(RedrawSource_);
   if (LeaveSource_) g_source_remove(LeaveSource_);
-  if (TkoCustomScene* Scene = LiveScene(); Scene && Scene->GetWindow() == this) Scene->SetWindow(nullptr);
+  if (ImuWindowScene* Scene = LiveScene(); Scene && Scene->GetWindow() == this) Scene->SetWindow(nullptr);
 }
 
-TkoCustomScene* TkoSceneControl::LiveScene() const {
-  TkoCustomScene* Scene = Scene_.get();
+ImuWindowScene* TkoSceneControl::LiveScene() const {
+  ImuWindowScene* Scene = GetScene();
   return Scene && Scene->GetWindow() == this ? Scene : nullptr;
 }
 
@@ -125,12 +125,12 @@ void TkoSceneControl::PostRedraw() {
 int TkoSceneControl::OnRedrawIdle(void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
   Self->RedrawSource_ = 0;
-  if (TkoCustomScene* Scene = Self->LiveScene()) Scene->Redraw();
+  if (ImuWindowScene* Scene = Self->LiveScene()) Scene->Redraw();
   return G_SOURCE_REMOVE;
 }
 
 void TkoSceneControl::Paint(cairo_t* Context, const std::vector<TkoIntRect>& Region) {
-  TkoCustomScene* Scene = LiveScene();
+  ImuWindowScene* Scene = LiveScene();
   if (!Scene) return;
   ++PaintCount_;
   LastRegion_ = Region;
@@ -249,47 +249,47 @@ bool TkoSceneControl::EndModalForm(int Result) {
 // --- input ---
 
 void TkoSceneControl::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseDown(Button, Shift, X, Y);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->MouseDown(Button, Shift, X, Y);
 }
 
 void TkoSceneControl::MouseMove(TkoShiftState Shift, float X, float Y) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseMove(Shift, X, Y);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->MouseMove(Shift, X, Y);
 }
 
 void TkoSceneControl::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseUp(Button, Shift, X, Y);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->MouseUp(Button, Shift, X, Y);
 }
 
 void TkoSceneControl::MouseWheel(TkoShiftState Shift, int32_t Delta, float, float) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseWheel(Shift, Delta);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->MouseWheel(Shift, Delta);
 }
 
 void TkoSceneControl::MouseLeave() {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->MouseExit();
+  if (ImuWindowScene* Scene = LiveScene()) Scene->MouseExit();
 }
 
 void TkoSceneControl::KeyDown(uint16_t& Key, TkoShiftState Shift) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyDown(Key, Shift);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->KeyDown(Key, Shift);
 }
 
 void TkoSceneControl::KeyUp(uint16_t& Key, TkoShiftState Shift) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyUp(Key, Shift);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->KeyUp(Key, Shift);
 }
 
 void TkoSceneControl::KeyPress(const std::string& Text) {
-  if (TkoCustomScene* Scene = LiveScene()) Scene->KeyPress(Text);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->KeyPress(Text);
 }
 
 void TkoSceneControl::Resized(int32_t Width, int32_t Height) {
   // Before the window exists the size is only stored.
-  if (TkoCustomScene* Scene = Scene_.get(); Scene && (!Scene->GetWindow() || Scene->GetWindow() == this))
+  if (ImuWindowScene* Scene = GetScene(); Scene && (!Scene->GetWindow() || Scene->GetWindow() == this))
     Scene->SetBounds(Width, Height);
 }
 
 std::u16string TkoSceneControl::HintAt(const TkoPoint& P) {
   std::u16string Hint;
   TkoIntRect Rect;
-  if (TkoCustomScene* Scene = LiveScene()) Scene->HintAt(P, Hint, Rect);
+  if (ImuWindowScene* Scene = LiveScene()) Scene->HintAt(P, Hint, Rect);
   return Hint;
 }
 
@@ -299,7 +299,7 @@ void TkoSceneControl::BeginObjectDrag() {
   GtkWidget* Widget = GetHandle();
   const GdkEvent* Press = GetPressEvent();
   if (!Widget || !Press) {
-    TkoCustomScene::EndObjectDrag();
+    if (ImuWindowScene* Scene = LiveScene()) Scene->ObjectDragEnded();
     return;
   }
   static GtkTargetEntry Entry = {const_cast<char*>(ObjectTarget), GTK_TARGET_SAME_APP, InfoObject};
@@ -317,7 +317,9 @@ void TkoSceneControl::OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionDat
   gtk_selection_data_set(Selection, gtk_selection_data_get_target(Selection), 8, Marker, sizeof Marker - 1);
 }
 
-void TkoSceneControl::OnDragEnd(GtkWidget*, GdkDragContext*, void*) { TkoCustomScene::EndObjectDrag(); }
+void TkoSceneControl::OnDragEnd(GtkWidget*, GdkDragContext*, void* Data) {
+  if (ImuWindowScene* Scene = static_cast<TkoSceneControl*>(Data)->GetScene()) Scene->ObjectDragEnded();
+}
 
 void TkoSceneControl::EndExternalDrag() {
   DragContext_ = nullptr;
@@ -328,13 +330,13 @@ void TkoSceneControl::EndExternalDrag() {
 
 int TkoSceneControl::OnDragMotion(GtkWidget* Widget, GdkDragContext* Context, int X, int Y, unsigned Time, void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
-  TkoCustomScene* Scene = Self->LiveScene();
+  ImuWindowScene* Scene = Self->LiveScene();
   const TkoPoint P = MakePoint(static_cast<float>(X), static_cast<float>(Y));
   if (!Scene) {
     gdk_drag_status(Context, static_cast<GdkDragAction>(0), Time);
     return TRUE;
   }
-  if (IsObjectDrag(Widget, Context)) {
+  if (IsObjectDrag(*Scene, Widget, Context)) {
     const bool Accept = Scene->SceneDragOver(P);
     gdk_drag_status(Context, Accept ? GDK_ACTION_MOVE : static_cast<GdkDragAction>(0), Time);
     return TRUE;
@@ -368,7 +370,7 @@ int TkoSceneControl::OnDragMotion(GtkWidget* Widget, GdkDragContext* Context, in
 void TkoSceneControl::OnDragDataReceived(GtkWidget*, GdkDragContext* Context, int, int, GtkSelectionData* Selection,
                                          unsigned Info, unsigned Time, void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
-  TkoCustomScene* Scene = Self->LiveScene();
+  ImuWindowScene* Scene = Self->LiveScene();
   if (Info == InfoObject || !Scene || Context != Self->DragContext_) return;
   const std::shared_ptr<bool> Alive = Self->Alive_;
   Self->DragAccepted_ = Scene->DragEnter(ReadSelectionDropData(Selection));
@@ -395,7 +397,7 @@ void TkoSceneControl::OnDragLeave(GtkWidget*, GdkDragContext*, unsigned, void* D
 int TkoSceneControl::OnLeaveIdle(void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
   Self->LeaveSource_ = 0;
-  if (TkoCustomScene* Scene = Self->LiveScene(); Scene && Self->DragAccepted_ && !Self->DropPending_)
+  if (ImuWindowScene* Scene = Self->LiveScene(); Scene && Self->DragAccepted_ && !Self->DropPending_)
     Scene->DragLeave();
   if (!Self->DropPending_) Self->EndExternalDrag();
   return G_SOURCE_REMOVE;
@@ -407,13 +409,13 @@ int TkoSceneControl::OnDragDrop(GtkWidget* Widget, GdkDragContext* Context, int 
     g_source_remove(Self->LeaveSource_);
     Self->LeaveSource_ = 0;
   }
-  TkoCustomScene* Scene = Self->LiveScene();
+  ImuWindowScene* Scene = Self->LiveScene();
   const TkoPoint P = MakePoint(static_cast<float>(X), static_cast<float>(Y));
   if (!Scene) {
     gtk_drag_finish(Context, FALSE, FALSE, Time);
     return TRUE;
   }
-  if (IsObjectDrag(Widget, Context)) {
+  if (IsObjectDrag(*Scene, Widget, Context)) {
     Scene->SceneDragDrop(P);
     gtk_drag_finish(Context, TRUE, FALSE, Time);
     return TRUE;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// TkoSceneControl: the GTK window of a 2D scene host. It attaches itself to a
-// TkoCustomScene as its TkoHostWindow: window paints hand their clip rectangles to the
-// scene, which repaints them into its back buffer and has them copied here; a layered
-// scene's whole buffer is painted with its alpha (and shapes the input) when a
-// compositing manager runs, opaque otherwise. Mouse, wheel and keys go to the scene;
+// TkoSceneControl: the GTK window of a scene host, 2D (TkoCustomScene) or 3D (TqeScene).
+// It attaches itself to the host as its TkoHostWindow: window paints hand their clip
+// rectangles to the host, which draws into its back buffer (the 3D host: a frame read
+// back from its canvas) and has them copied here; a layered host's whole buffer is
+// painted with its alpha (and shapes the input) when a compositing manager runs, opaque
+// otherwise. Mouse, wheel and keys go to the scene;
 // the form is moved and resized by the window system; drops of text/uri-list and text
 // from other programs, and drags of objects of this program, reach the scene.
 #pragma once
@@ -24,10 +25,11 @@ namespace ko {
 class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
  public:
   // Shows Scene (not owned); the control detaches itself when either goes first.
-  explicit TkoSceneControl(TkoCustomScene* Scene);
+  explicit TkoSceneControl(ImuWindowScene* Scene);
   ~TkoSceneControl() override;
 
-  TkoCustomScene* GetScene() const { return Scene_.get(); }
+  // The scene while it lives; nullptr once it is freed.
+  ImuWindowScene* GetScene() const { return SceneAlive_.get() ? Scene_ : nullptr; }
   // How many window paints reached the scene, and the rectangles of the last one.
   int64_t GetPaintCount() const { return PaintCount_; }
   const std::vector<TkoIntRect>& GetLastRegion() const { return LastRegion_; }
@@ -74,12 +76,14 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   static void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, unsigned, unsigned, void*);
   static void OnDragEnd(GtkWidget*, GdkDragContext*, void* Data);
   static int OnLeaveIdle(void* Data);
-  // The scene, or nullptr once it is gone (then the control only paints nothing).
-  TkoCustomScene* LiveScene() const;
+  // The scene while this control is its window, or nullptr (then the control only paints
+  // nothing).
+  ImuWindowScene* LiveScene() const;
   void ApplyInputShape(const TkoBitmap& Buffer);
   void EndExternalDrag();
 
-  TkoWeakPtr<TkoCustomScene> Scene_;
+  ImuWindowScene* Scene_;
+  TkoWeakPtr<TkoComponent> SceneAlive_;
   cairo_t* PaintContext_ = nullptr;  // during a paint only
   bool Captured_ = false;
   unsigned RedrawSource_ = 0;

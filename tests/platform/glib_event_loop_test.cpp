@@ -55,6 +55,26 @@ TEST(TkoGlibEventLoop, TimerMayRemoveItselfInsideItsCallback) {
   EXPECT_TRUE(Loop.RemoveTimer(Pace));
 }
 
+TEST(TkoGlibEventLoop, IdleHandlerRunsUntilItAnswersFalseOrIsRemoved) {
+  TkoGlibEventLoop Loop;
+  int Runs = 0;
+  const uint32_t Id = Loop.AddIdleHandler([&] { return ++Runs < 3; });
+  ASSERT_NE(Id, 0u);
+  int Removed = 0;
+  uint32_t Self = 0;
+  Self = Loop.AddIdleHandler([&] {
+    ++Removed;
+    EXPECT_TRUE(Loop.RemoveIdleHandler(Self));
+    return true;
+  });
+  EXPECT_TRUE(Loop.RunUntil([&] { return Runs >= 3 && Removed >= 1; }, Patience));
+  EXPECT_FALSE(Loop.RemoveIdleHandler(Id)) << "it ended itself by answering false";
+  EXPECT_FALSE(Loop.RunOnce()) << "nothing of the loop is left pending";
+  EXPECT_EQ(Runs, 3);
+  EXPECT_EQ(Removed, 1);
+  EXPECT_EQ(Loop.AddIdleHandler({}), 0u);
+}
+
 TEST(TkoGlibEventLoop, IdleCallbackRunsOnce) {
   TkoGlibEventLoop Loop;
   int Runs = 0;

@@ -9,27 +9,13 @@
 #include "tests/scene3d/scene3d_test_setup.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
+#include "tests/support/scene3d/test_box_3d.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko {
 namespace {
 
-// A solid box: draws itself with FillCube and is hit where the ray enters its box.
-class TBox : public TqeVisualObject {
- public:
-  static const TkoClassInfo ClassInfo;
-  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
-  explicit TBox(TkoComponent* Owner) : TqeVisualObject(Owner) {}
-  void Render() override {
-    ++Renders;
-    GetCanvas()->FillCube({0, 0, 0, 1}, {GetWidth(), GetHeight(), GetDepth(), 1}, GetAbsoluteOpacity());
-  }
-  bool RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) override {
-    return BoxRayIntersect(RayPos, RayDir, Hit);
-  }
-  int Renders = 0;
-};
-const TkoClassInfo TBox::ClassInfo = DefineClass<TBox, TqeVisualObject>("TBox", {});
+using TBox = TqeTestBox;
 
 class Scene3DRender : public ::testing::Test {
  protected:

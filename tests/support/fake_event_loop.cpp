@@ -36,11 +36,32 @@ void TkoFakeEventLoop::Advance(double Ms) {
   Now_ = Target;
 }
 
+uint32_t TkoFakeEventLoop::AddIdleHandler(std::function<bool()> Handler) {
+  if (!Handler) return 0;
+  const uint32_t Id = NextId_++;
+  IdleHandlers_.emplace(Id, std::move(Handler));
+  return Id;
+}
+
+bool TkoFakeEventLoop::RemoveIdleHandler(uint32_t Id) { return IdleHandlers_.erase(Id) != 0; }
+
 size_t TkoFakeEventLoop::RunIdle() {
   std::vector<std::function<void()>> Batch;
   Batch.swap(Idle_);
   for (const auto& Callback : Batch) Callback();
-  return Batch.size();
+  size_t Ran = Batch.size();
+  // The handlers registered now, each once; one removed by an earlier one is skipped.
+  std::vector<uint32_t> Ids;
+  for (const auto& [Id, Handler] : IdleHandlers_) Ids.push_back(Id);
+  for (const uint32_t Id : Ids) {
+    const auto It = IdleHandlers_.find(Id);
+    if (It == IdleHandlers_.end()) continue;
+    // A copy: the handler may remove itself.
+    const std::function<bool()> Handler = It->second;
+    ++Ran;
+    if (!Handler()) IdleHandlers_.erase(Id);
+  }
+  return Ran;
 }
 
 TkoScopedEventLoop::TkoScopedEventLoop(TkoEventLoop& Loop) : Previous_(GetEventLoop()) { SetEventLoop(&Loop); }
@@ -48,7 +69,7 @@ TkoScopedEventLoop::TkoScopedEventLoop(TkoEventLoop& Loop) : Previous_(GetEventL
 TkoScopedEventLoop::~TkoScopedEventLoop() { SetEventLoop(Previous_); }
 
 bool TkoFakeEventLoop::RunOnce() {
-  if (!Idle_.empty()) {
+  if (!Idle_.empty() || !IdleHandlers_.empty()) {
     RunIdle();
     return true;
   }

@@ -22,6 +22,8 @@ class TkoFakeEventLoop : public TkoEventLoop {
   uint32_t AddTimer(int32_t IntervalMs, TimerHandler OnFire) override;
   bool RemoveTimer(uint32_t Id) override;
   void Idle(std::function<void()> Callback) override;
+  uint32_t AddIdleHandler(std::function<bool()> Handler) override;
+  bool RemoveIdleHandler(uint32_t Id) override;
   double Now() const override { return Now_; }
   // Runs the queued idle callbacks, or else moves the clock to the next due timer.
   bool RunOnce() override;
@@ -30,8 +32,8 @@ class TkoFakeEventLoop : public TkoEventLoop {
   // order of due time (then of identifier), with Now() at the due time. A periodic timer
   // due several times fires each time; timers added meanwhile fire when they fall due.
   void Advance(double Ms);
-  // Runs the idle callbacks queued so far (ones they queue wait for the next call);
-  // returns how many ran.
+  // Runs the idle callbacks queued so far (ones they queue wait for the next call), then
+  // each idle handler once; returns how many ran.
   size_t RunIdle();
 
   // When set, AddTimer refuses every timer, as a system out of timers would.
@@ -39,6 +41,7 @@ class TkoFakeEventLoop : public TkoEventLoop {
   size_t TimerCount() const { return Timers_.size(); }
   bool HasTimer(uint32_t Id) const { return Timers_.count(Id) != 0; }
   size_t PendingIdleCount() const { return Idle_.size(); }
+  size_t IdleHandlerCount() const { return IdleHandlers_.size(); }
 
  private:
   struct TTimer {
@@ -49,6 +52,7 @@ class TkoFakeEventLoop : public TkoEventLoop {
 
   std::map<uint32_t, TTimer> Timers_;
   std::vector<std::function<void()>> Idle_;
+  std::map<uint32_t, std::function<bool()>> IdleHandlers_;
   double Now_ = 0;
   uint32_t NextId_ = 1;
   bool RefuseTimers_ = false;

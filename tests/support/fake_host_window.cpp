@@ -3,34 +3,38 @@
 
 #include <utility>
 
-#include "vector/host/scene/scene.h"
-
 namespace ko {
 
-TkoFakeHostWindow::TkoFakeHostWindow(TkoCustomScene& Scene, bool ParentIsForm)
-    : Scene_(&Scene), ParentIsForm_(ParentIsForm) {
+TkoFakeHostWindow::TkoFakeHostWindow(ImuWindowScene& Scene, bool ParentIsForm)
+    : Scene_(&Scene), SceneAlive_(Scene.GetComponent()), ParentIsForm_(ParentIsForm) {
   Scene_->SetWindow(this);
 }
 
 TkoFakeHostWindow::~TkoFakeHostWindow() { Detach(); }
 
+ImuWindowScene* TkoFakeHostWindow::Live() const {
+  return SceneAlive_.get() && Scene_->GetWindow() == this ? Scene_ : nullptr;
+}
+
 void TkoFakeHostWindow::Detach() {
-  if (Scene_ && Scene_->GetWindow() == this) Scene_->SetWindow(nullptr);
-  Scene_ = nullptr;
+  if (ImuWindowScene* Scene = Live()) Scene->SetWindow(nullptr);
+  SceneAlive_ = nullptr;
 }
 
 void TkoFakeHostWindow::Paint() {
   const std::vector<TkoIntRect> Region = std::exchange(Invalidated, {});
-  if (!Scene_) return;
+  ImuWindowScene* Scene = Live();
+  if (!Scene) return;
   InPaint_ = true;
-  Scene_->Paint(Region);
+  Scene->Paint(Region);
   InPaint_ = false;
 }
 
 void TkoFakeHostWindow::Idle() {
-  if (RedrawRequests == 0 || !Scene_) return;
+  ImuWindowScene* Scene = Live();
+  if (RedrawRequests == 0 || !Scene) return;
   RedrawRequests = 0;
-  Scene_->Redraw();
+  Scene->Redraw();
 }
 
 }  // namespace ko

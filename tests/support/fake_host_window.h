@@ -8,16 +8,15 @@
 
 #include <vector>
 
+#include "vector/core/objects/component.h"
 #include "vector/host/scene/host_window.h"
 
 namespace ko {
 
-class TkoCustomScene;
-
 class TkoFakeHostWindow : public TkoHostWindow {
  public:
   // Attaches itself to Scene (the window exists) and detaches when destroyed.
-  explicit TkoFakeHostWindow(TkoCustomScene& Scene, bool ParentIsForm = false);
+  explicit TkoFakeHostWindow(ImuWindowScene& Scene, bool ParentIsForm = false);
   ~TkoFakeHostWindow() override;
 
   std::vector<TkoIntRect> Invalidated;  // since the last Paint
@@ -71,7 +70,11 @@ class TkoFakeHostWindow : public TkoHostWindow {
   void BeginObjectDrag() override { ++ObjectDrags; }
 
  private:
-  TkoCustomScene* Scene_;
+  // The scene while it lives and this is its window.
+  ImuWindowScene* Live() const;
+
+  ImuWindowScene* Scene_;
+  TkoWeakPtr<TkoComponent> SceneAlive_;
   bool ParentIsForm_;
   bool InPaint_ = false;
 };

@@ -48,6 +48,19 @@ class ImuScene3D {
   // The control as a component (the streaming parent of the roots) and the form it is on.
   virtual TkoComponent* GetComponent() = 0;
   virtual TkoComponent* GetOwner() = 0;
+  // Input: the object with the keyboard focus (SetFocused tells the old one KillFocus and
+  // the new one EnterFocus), and the one that holds the mouse (the control's mouse
+  // capture follows it). Both read nullptr once their object is freed.
+  virtual TqeVisualObject* GetFocused() = 0;
+  virtual void SetFocused(TqeVisualObject* Object) = 0;
+  virtual TqeVisualObject* GetCaptured() = 0;
+  virtual void SetCaptured(TqeVisualObject* Object) = 0;
+  virtual TqeVisualObject* GetActiveControl() = 0;
+  // The last mouse point in client pixels (Z 0).
+  virtual TqePoint GetMousePos() = 0;
+  virtual TkoPoint ClientToScreen(const TkoPoint& P) = 0;
+  // Starts a drag of the window system that carries Object.
+  virtual void BeginDragObject(TqeVisualObject* Object) = 0;
 
  protected:
   ~ImuScene3D() = default;

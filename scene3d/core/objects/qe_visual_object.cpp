@@ -62,8 +62,18 @@ const TkoClassInfo TqeVisualObject::ClassInfo = DefineClass<TqeVisualObject, Tqe
         BoolProp("TwoSide", &TqeVisualObject::GetTwoSide, &TqeVisualObject::SetTwoSide, false),
         BoolProp("Visible", &TqeVisualObject::GetVisible, &TqeVisualObject::SetVisible, true),
         BoolProp("ZWrite", &TqeVisualObject::GetZWrite, &TqeVisualObject::SetZWrite, true),
+        EventProp("OnDragEnter", &TqeVisualObject::GetOnDragEnter, &TqeVisualObject::SetOnDragEnter),
+        EventProp("OnDragLeave", &TqeVisualObject::GetOnDragLeave, &TqeVisualObject::SetOnDragLeave),
+        EventProp("OnDragOver", &TqeVisualObject::GetOnDragOver, &TqeVisualObject::SetOnDragOver),
+        EventProp("OnDragDrop", &TqeVisualObject::GetOnDragDrop, &TqeVisualObject::SetOnDragDrop),
         EventProp("OnClick", &TqeVisualObject::GetOnClick, &TqeVisualObject::SetOnClick),
         EventProp("OnDblClick", &TqeVisualObject::GetOnDblClick, &TqeVisualObject::SetOnDblClick),
+        EventProp("OnMouseDown", &TqeVisualObject::GetOnMouseDown, &TqeVisualObject::SetOnMouseDown),
+        EventProp("OnMouseUp", &TqeVisualObject::GetOnMouseUp, &TqeVisualObject::SetOnMouseUp),
+        EventProp("OnMouseMove", &TqeVisualObject::GetOnMouseMove, &TqeVisualObject::SetOnMouseMove),
+        EventProp("OnMouseWheel", &TqeVisualObject::GetOnMouseWheel, &TqeVisualObject::SetOnMouseWheel),
+        EventProp("OnKeyDown", &TqeVisualObject::GetOnKeyDown, &TqeVisualObject::SetOnKeyDown),
+        EventProp("OnKeyUp", &TqeVisualObject::GetOnKeyUp, &TqeVisualObject::SetOnKeyUp),
         EventProp("OnBeforePaint", &TqeVisualObject::GetOnBeforePaint, &TqeVisualObject::SetOnBeforePaint),
         EventProp("OnPaint", &TqeVisualObject::GetOnPaint, &TqeVisualObject::SetOnPaint),
         EventProp("OnCollision", &TqeVisualObject::GetOnCollision, &TqeVisualObject::SetOnCollision),
@@ -120,6 +130,7 @@ void TqeVisualObject::Loaded() {
   TqeObject::Loaded();
   MatrixChanged();
   if (GetChildrenCount() > 0) Realign();
+  if (ImuScene3D* Scene = GetScene(); Scene && Scene->GetActiveControl() == this) SetFocus();
 }
 
 // --- the stored rotation ---

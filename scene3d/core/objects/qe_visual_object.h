@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 #include "scene3d/core/math/qe_math.h"
 #include "scene3d/core/objects/qe_object.h"
 #include "scene3d/core/values/qe_values.h"
+#include "vector/core/objects/popup_menu.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
@@ -84,6 +87,37 @@ inline constexpr std::int32_t DesignHiddenTag = 65534;
 
 using TqePaintEvent = TkoEvent<TkoPersistent*, TqeCanvas*>;
 using TqeCollisionEvent = TkoEvent<TkoPersistent*, TqeVisualObject*, const TqeVector&, const TqeVector&>;
+
+// The drag record is the one the 2D hosts hand their objects: the dragged object, the
+// dropped file names, and the first name or the dropped text as Data.
+using TqeDragObject = TkoDragObject;
+// X and Y are the object's local point; RayPos and RayDir the pick ray in its own space.
+using TqeMouseEvent =
+    TkoEvent<TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&, const TqeVector&>;
+using TqeMouseMoveEvent = TkoEvent<TkoPersistent*, TkoShiftState, float, float, const TqeVector&, const TqeVector&>;
+// MousePos is the scene's last mouse point, (0, 0, 0) without a scene.
+using TqeMouseWheelEvent = TkoEvent<TkoPersistent*, TkoShiftState, std::int32_t, const TqePoint&, bool&>;
+using TqeKeyEvent = TkoKeyEvent;
+// The drag point is in the object's own coordinates.
+using TqeDragEnterEvent = TkoEvent<TkoPersistent*, const TqeDragObject&, const TqePoint&>;
+using TqeDragOverEvent = TkoEvent<TkoPersistent*, const TqeDragObject&, const TqePoint&, bool&>;
+using TqeDragDropEvent = TqeDragEnterEvent;
+using TqeDragLeaveEvent = TkoEvent<TkoPersistent*>;
+
+// The input handlers of a 3D object. Most objects have none, so the table is made by
+// the first handler set.
+struct TqeInputEvents {
+  TqeDragEnterEvent OnDragEnter;
+  TqeDragLeaveEvent OnDragLeave;
+  TqeDragOverEvent OnDragOver;
+  TqeDragDropEvent OnDragDrop;
+  TqeMouseEvent OnMouseDown;
+  TqeMouseEvent OnMouseUp;
+  TqeMouseMoveEvent OnMouseMove;
+  TqeMouseWheelEvent OnMouseWheel;
+  TqeKeyEvent OnKeyDown;
+  TqeKeyEvent OnKeyUp;
+};
 
 class TqeVisualObject : public TqeObject {
  public:
@@ -163,6 +197,26 @@ class TqeVisualObject : public TqeObject {
   void SetOnClick(TkoNotifyEvent Value) { OnClick_ = std::move(Value); }
   const TkoNotifyEvent& GetOnDblClick() const { return OnDblClick_; }
   void SetOnDblClick(TkoNotifyEvent Value) { OnDblClick_ = std::move(Value); }
+  const TqeDragEnterEvent& GetOnDragEnter() const { return EventOf(&TqeInputEvents::OnDragEnter); }
+  void SetOnDragEnter(TqeDragEnterEvent Value) { SetEvent(&TqeInputEvents::OnDragEnter, std::move(Value)); }
+  const TqeDragLeaveEvent& GetOnDragLeave() const { return EventOf(&TqeInputEvents::OnDragLeave); }
+  void SetOnDragLeave(TqeDragLeaveEvent Value) { SetEvent(&TqeInputEvents::OnDragLeave, std::move(Value)); }
+  const TqeDragOverEvent& GetOnDragOver() const { return EventOf(&TqeInputEvents::OnDragOver); }
+  void SetOnDragOver(TqeDragOverEvent Value) { SetEvent(&TqeInputEvents::OnDragOver, std::move(Value)); }
+  const TqeDragDropEvent& GetOnDragDrop() const { return EventOf(&TqeInputEvents::OnDragDrop); }
+  void SetOnDragDrop(TqeDragDropEvent Value) { SetEvent(&TqeInputEvents::OnDragDrop, std::move(Value)); }
+  const TqeMouseEvent& GetOnMouseDown() const { return EventOf(&TqeInputEvents::OnMouseDown); }
+  void SetOnMouseDown(TqeMouseEvent Value) { SetEvent(&TqeInputEvents::OnMouseDown, std::move(Value)); }
+  const TqeMouseEvent& GetOnMouseUp() const { return EventOf(&TqeInputEvents::OnMouseUp); }
+  void SetOnMouseUp(TqeMouseEvent Value) { SetEvent(&TqeInputEvents::OnMouseUp, std::move(Value)); }
+  const TqeMouseMoveEvent& GetOnMouseMove() const { return EventOf(&TqeInputEvents::OnMouseMove); }
+  void SetOnMouseMove(TqeMouseMoveEvent Value) { SetEvent(&TqeInputEvents::OnMouseMove, std::move(Value)); }
+  const TqeMouseWheelEvent& GetOnMouseWheel() const { return EventOf(&TqeInputEvents::OnMouseWheel); }
+  void SetOnMouseWheel(TqeMouseWheelEvent Value) { SetEvent(&TqeInputEvents::OnMouseWheel, std::move(Value)); }
+  const TqeKeyEvent& GetOnKeyDown() const { return EventOf(&TqeInputEvents::OnKeyDown); }
+  void SetOnKeyDown(TqeKeyEvent Value) { SetEvent(&TqeInputEvents::OnKeyDown, std::move(Value)); }
+  const TqeKeyEvent& GetOnKeyUp() const { return EventOf(&TqeInputEvents::OnKeyUp); }
+  void SetOnKeyUp(TqeKeyEvent Value) { SetEvent(&TqeInputEvents::OnKeyUp, std::move(Value)); }
 
   // --- unpublished state ---
   const TqeQuaternion& GetQuaternion() const { return Quaternion_; }
@@ -219,6 +273,39 @@ class TqeVisualObject : public TqeObject {
   virtual void DesignSelect() {}
   virtual void DesignClick() {}
 
+  // --- input, focus and drags (qe_visual_input.cpp) ---
+  // The scene calls these with the object's local point and the pick ray in its own space.
+  virtual void MouseDown3D(TkoMouseButton Button, TkoShiftState Shift, float X, float Y, const TqeVector& RayPos,
+                           const TqeVector& RayDir);
+  virtual void MouseMove3D(TkoShiftState Shift, float X, float Y, float Dx, float Dy, const TqeVector& RayPos,
+                           const TqeVector& RayDir);
+  virtual void MouseUp3D(TkoMouseButton Button, TkoShiftState Shift, float X, float Y, const TqeVector& RayPos,
+                         const TqeVector& RayDir);
+  virtual void MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta, bool& Handled);
+  virtual void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  virtual void KeyUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void EnterFocus();
+  virtual void KillFocus();
+  virtual void Click();
+  virtual void DblClick();
+  // Point in screen pixels.
+  virtual void ContextMenu(const TkoPoint& Point);
+  virtual void DragEnter(const TqeDragObject& Data, const TqePoint& Point);
+  virtual void DragOver(const TqeDragObject& Data, const TqePoint& Point, bool& Accept);
+  virtual void DragDrop(const TqeDragObject& Data, const TqePoint& Point);
+  virtual void DragLeave();
+  // True when the object showed a hint itself; false lets the scene show Hint.
+  virtual bool HintShow() { return false; }
+  void SetFocus();
+  void Capture();
+  void ReleaseCapture();
+  TkoPopupMenu* GetPopupMenu() const { return PopupMenu_.get(); }
+  void SetPopupMenu(TkoPopupMenu* Value) { PopupMenu_ = Value; }
+  bool GetPressed() const { return Pressed_; }
+  bool GetPressedDouble() const { return PressedDouble_; }
+
   // --- drawing (qe_visual_render.cpp) ---
   // PaintCanvas when set, else the scene's canvas; nullptr without either.
   TqeCanvas* GetCanvas() const;
@@ -239,6 +326,10 @@ class TqeVisualObject : public TqeObject {
   // The nearest hit-testable object of the subtree under the pixel (X, Y) for the given
   // projection, closer than Distance (which it lowers); nullptr when none.
   TqeVisualObject* ObjectByPoint(TqeProjection Projection, float& Distance, float X, float Y);
+  // The same walk for a drop: the nearest object hit also has to accept Data (DragOver);
+  // a nearer object that refuses hides those behind it.
+  TqeVisualObject* DropTargetByPoint(const TqePoint& Point, TqeProjection Projection, const TqeDragObject& Data,
+                                     float& Distance);
   virtual void CollectVisibleObjects(std::vector<TqeVisualObject*>& List);
   virtual void DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal);
   // Renders the object and its children into Bitmap, shaped like its screen bounds and
@@ -276,7 +367,20 @@ class TqeVisualObject : public TqeObject {
   void AlignPass(TqeAlign Align, float (&Box)[6]);
   void AlignChild(TqeVisualObject& C, TqeAlign Align, float (&Box)[6]);
   void LayerPass(TqeLayerAlign Align, float (&Free)[4], const float (&Full)[4]);
-  TqeVisualObject* PickWalk(TqeProjection Projection, float& Distance, float X, float Y);
+  // The pick of ObjectByPoint, and of DropTargetByPoint when Data is given.
+  TqeVisualObject* PickWalk(TqeProjection Projection, float& Distance, float X, float Y, const TqeDragObject* Data);
+  template <class E>
+  const E& EventOf(E TqeInputEvents::*Slot) const {
+    return InputEvents_ ? (*InputEvents_).*Slot : UnsetEvent<E>();
+  }
+  template <class E>
+  void SetEvent(E TqeInputEvents::*Slot, E Value) {
+    if (!InputEvents_) {
+      if (Value.Empty()) return;
+      InputEvents_ = std::make_unique<TqeInputEvents>();
+    }
+    (*InputEvents_).*Slot = std::move(Value);
+  }
 
   bool AutoCapture_ = false;
   TqeCanvas* PaintCanvas_ = nullptr;
@@ -311,6 +415,9 @@ class TqeVisualObject : public TqeObject {
   TqePaintEvent OnBeforePaint_, OnPaint_;
   TqeCollisionEvent OnCollision_;
   TkoNotifyEvent OnClick_, OnDblClick_;
+  std::unique_ptr<TqeInputEvents> InputEvents_;  // made by the first handler set
+  TkoWeakPtr<TkoPopupMenu> PopupMenu_;           // not owned
+  bool Pressed_ = false, PressedDouble_ = false;
 };
 
 // The published properties of layout and physics that only some classes publish (the
@@ -320,13 +427,17 @@ std::vector<TkoPropInfo> LayoutAndPhysicsProperties();
 // The scene's pick over its roots: from the last root to the first, skipping roots that
 // are not visual objects, hidden design objects, invisible roots (unless designing) and
 // locked roots while designing; in each root the screen-projected hit wins, then the
-// nearest camera-projected hit. nullptr when no root answers.
-TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y);
+// nearest camera-projected hit other than Root (the scene's own root, which only answers
+// for the empty space). nullptr when no root answers; Searched tells whether any root
+// was searched.
+TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y, TqeVisualObject* Root = nullptr,
+                                   bool* Searched = nullptr);
 
 // One frame of the scene on its canvas, in the order every back end relies on: reset,
 // lighting, ambient colour and Camera (when given), the lights of the visible roots,
 // BeginScene, the frame's render states, Clear(FillColor), each visible visual root with
-// its children in list order, and EndScene (also when BeginScene failed).
-void RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor);
+// its children in list order, and EndScene (also when BeginScene failed). Returns
+// BeginScene's answer: false when nothing was drawn.
+bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor);
 
 }  // namespace ko

@@ -150,20 +150,30 @@ bool TqeVisualObject::RayCastIntersect(const TqeVector&, const TqeVector&, TqeVe
 }
 
 TqeVisualObject* TqeVisualObject::ObjectByPoint(TqeProjection Projection, float& Distance, float X, float Y) {
-  return PickWalk(Projection, Distance, X, Y);
+  return PickWalk(Projection, Distance, X, Y, nullptr);
 }
 
-TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Distance, float X, float Y) {
+TqeVisualObject* TqeVisualObject::DropTargetByPoint(const TqePoint& Point, TqeProjection Projection,
+                                                    const TqeDragObject& Data, float& Distance) {
+  return PickWalk(Projection, Distance, Point.X, Point.Y, &Data);
+}
+
+TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Distance, float X, float Y,
+                                           const TqeDragObject* Data) {
   const bool Designing = SceneDesigning();
   if (!Visible_ && !Designing) return nullptr;
   TqeVisualObject* Result = nullptr;
+  // A drop target's DragOver may free objects: the walk ends with this object.
+  const TkoAliveGuard Alive(this);
   if (!(Designing && DesignHide_)) {
-    for (int I = GetChildrenCount() - 1; I >= 0; --I) {
-      TqeVisualObject* C = GetChild(I)->GetVisual();
+    for (int I = GetChildrenCount() - 1; Alive && I >= 0; --I) {
+      TqeObject* Child = GetChild(I);
+      TqeVisualObject* C = Child ? Child->GetVisual() : nullptr;
       if (!C || !(C->Visible_ || Designing) || (Designing && C->Locked_)) continue;
-      if (TqeVisualObject* R = C->PickWalk(Projection, Distance, X, Y)) Result = R;
+      if (TqeVisualObject* R = C->PickWalk(Projection, Distance, X, Y, Data)) Result = R;
     }
   }
+  if (!Alive) return nullptr;
   if (Result) return Result;
   TqeCanvas* Canvas = GetCanvas();
   if (!Canvas || !IsHitTestable()) return nullptr;
@@ -181,11 +191,12 @@ TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Dist
   } else {
     return nullptr;
   }
-  if (Dist < Distance) {
-    Distance = Dist;
-    return this;
-  }
-  return nullptr;
+  if (!(Dist < Distance)) return nullptr;
+  Distance = Dist;
+  if (!Data) return this;
+  bool Accept = false;
+  DragOver(*Data, AbsoluteToLocal({X, Y, 0}), Accept);
+  return Alive && Accept ? this : nullptr;
 }
 
 void TqeVisualObject::CollectVisibleObjects(std::vector<TqeVisualObject*>& List) {
@@ -213,27 +224,30 @@ bool TqeVisualObject::BoxRayIntersect(const TqeVector& RayPos, const TqeVector& 
   return false;
 }
 
-TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y) {
+TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y, TqeVisualObject* Root, bool* Searched) {
   const bool Designing = Scene.GetDesigning();
+  if (Searched) *Searched = false;
   for (int I = Scene.GetRootCount() - 1; I >= 0; --I) {
-    TqeObject* Root = Scene.GetRootObject(I);
+    TqeObject* Object = Scene.GetRootObject(I);
     // A root that is not a visual object (a bitmap object, an animation) has nothing to
     // hit; the roots before it are still searched.
-    TqeVisualObject* V = Root ? Root->GetVisual() : nullptr;
+    TqeVisualObject* V = Object ? Object->GetVisual() : nullptr;
     if (!V || V->GetTag() == DesignHiddenTag) continue;
     if (!V->GetVisible() && !Designing) continue;
     if (V->GetLocked() && Designing) continue;
+    if (Searched) *Searched = true;
     float Distance = 65535;
     if (TqeVisualObject* Hit = V->ObjectByPoint(TqeProjection::qeProjectionScreen, Distance, X, Y)) return Hit;
     Distance = 65535;
-    if (TqeVisualObject* Hit = V->ObjectByPoint(TqeProjection::qeProjectionCamera, Distance, X, Y)) return Hit;
+    TqeVisualObject* Hit = V->ObjectByPoint(TqeProjection::qeProjectionCamera, Distance, X, Y);
+    if (Hit && Hit != Root) return Hit;
   }
   return nullptr;
 }
 
-void RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) {
+bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) {
   TqeCanvas* Canvas = Scene.GetCanvas();
-  if (!Canvas) return;
+  if (!Canvas) return false;
   Canvas->ResetFrameState();
   Canvas->SetLighting(Scene.GetLighting());
   Canvas->SetAmbientColor(Scene.GetAmbientColor());
@@ -248,7 +262,8 @@ void RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
       Canvas->SetMatrix(Root->GetAbsoluteMatrix());
       Root->SetupLights();
     }
-  if (Canvas->BeginScene()) {
+  const bool Began = Canvas->BeginScene();
+  if (Began) {
     using RS = TqeRenderState;
     for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
                      RS::qeRsFilterLinear, RS::qeRsCullCCW})
@@ -265,6 +280,7 @@ void RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
     }
   }
   Canvas->EndScene();
+  return Began;
 }
 
 // --- rendering into bitmaps ---

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "scene3d/core/objects/qe_visual_object.h"
+
 namespace ko {
 
 TqeFakeScene::TqeFakeScene(std::int32_t Width, std::int32_t Height)
@@ -26,5 +28,13 @@ void TqeFakeScene::AddObject(TqeObject* Object) {
 }
 
 void TqeFakeScene::RemoveObject(TqeObject* Object) { std::erase(Roots, Object); }
+
+void TqeFakeScene::SetFocused(TqeVisualObject* Object) {
+  TqeVisualObject* Old = Focused.get();
+  if (Old == Object) return;
+  Focused = Object;
+  if (Old) Old->KillFocus();
+  if (Object && Focused.get() == Object) Object->EnterFocus();
+}
 
 }  // namespace ko

@@ -38,6 +38,16 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   void SetDesignCamera(TqeCamera* Camera) override { DesignCamera = Camera; }
   TkoComponent* GetComponent() override { return this; }
   TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
+  TqeVisualObject* GetFocused() override { return Focused.get(); }
+  // Tells the old object KillFocus and the new one EnterFocus, as a scene does.
+  void SetFocused(TqeVisualObject* Object) override;
+  TqeVisualObject* GetCaptured() override { return Captured.get(); }
+  void SetCaptured(TqeVisualObject* Object) override { Captured = Object; }
+  TqeVisualObject* GetActiveControl() override { return nullptr; }
+  TqePoint GetMousePos() override { return MousePos; }
+  // The client point moved by ScreenOrigin.
+  TkoPoint ClientToScreen(const TkoPoint& P) override { return {P.X + ScreenOrigin.X, P.Y + ScreenOrigin.Y}; }
+  void BeginDragObject(TqeVisualObject* Object) override { Dragged.push_back(Object); }
 
   std::vector<TqeObject*> Roots;
   int Invalidations = 0;
@@ -45,6 +55,10 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   TqeColor AmbientColor = 0xFF202020u;
   TqeVisualObject* Selected = nullptr;
   TqeCamera* DesignCamera = nullptr;
+  TkoWeakPtr<TqeVisualObject> Focused, Captured;
+  TqePoint MousePos;
+  TkoPoint ScreenOrigin{};
+  std::vector<TqeVisualObject*> Dragged;  // the objects BeginDragObject was asked for
 
  protected:
   void BeforeDestruction() override;

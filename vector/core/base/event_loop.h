@@ -28,6 +28,12 @@ class TkoEventLoop {
   virtual bool RemoveTimer(uint32_t Id) = 0;
   // Runs Callback once, the next time the loop has nothing else to do.
   virtual void Idle(std::function<void()> Callback) = 0;
+  // Calls Handler whenever the loop has nothing else to do, until it answers false or is
+  // removed. Returns an identifier, never 0 (0 when Handler is empty). Handler may remove
+  // itself or add others.
+  virtual uint32_t AddIdleHandler(std::function<bool()> Handler) = 0;
+  // False when no idle handler of this loop has that identifier.
+  virtual bool RemoveIdleHandler(uint32_t Id) = 0;
   // Milliseconds of a monotonic clock; only differences are meaningful.
   virtual double Now() const = 0;
   // Runs the next round of pending work (due timers, idle callbacks), waiting for it when

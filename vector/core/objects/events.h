@@ -68,6 +68,14 @@ class TkoEvent {
 
 using TkoNotifyEvent = TkoEvent<TkoPersistent*>;
 
+// Fires a copy of the handler: the handler may free the object that holds the event.
+template <class E, class... A>
+void FireEvent(const E& Event, A&&... Args) {
+  if (!Event) return;
+  const E Handler = Event;
+  Handler(std::forward<A>(Args)...);
+}
+
 // The unset event of type E, for getters of events kept in a table made on first use.
 template <class E>
 const E& UnsetEvent() {

@@ -27,12 +27,9 @@ namespace {
 // The keyboard's menu key.
 constexpr uint16_t ContextMenuKey = 93;
 
-// Fires a copy of the handler: the handler may free the object, and the event with it.
 template <class E, class... A>
 void Fire(const E& Event, A&&... Args) {
-  if (!Event) return;
-  const E Handler = Event;
-  Handler(std::forward<A>(Args)...);
+  FireEvent(Event, std::forward<A>(Args)...);
 }
 
 // Starts the trigger animations and switches the trigger effects of a state property;

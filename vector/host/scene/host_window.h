@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// TkoHostWindow: what a 2D scene host needs from the window it is shown in. The platform
-// layer implements it with a GTK widget (the custom control both scene hosts derive
-// from); tests implement it with a recording fake. Coordinates are the window's client
-// pixels unless a name says screen.
+// TkoHostWindow: what a scene host (2D or 3D) needs from the window it is shown in, and
+// ImuWindowScene: what that window calls on the host. The platform layer implements the
+// window with a GTK widget (the custom control both scene hosts derive from); tests
+// implement it with a recording fake. Coordinates are the window's client pixels unless
+// a name says screen.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,26 @@
 namespace ko {
 
 class TkoBitmap;
+class TkoComponent;
+
+// What a drop from another program carries, read by the platform from the drag data:
+// the file names (full paths, any length) or else the text.
+struct TkoDropData {
+  std::vector<std::u16string> Files;
+  std::optional<std::u16string> Text;
+};
+
+// The drag record a host hands its objects for a drop: the file names (any length, whole),
+// and the first of them, or else the text, as Data.
+inline TkoDragObject DropDragObject(const TkoDropData& Drop) {
+  TkoDragObject Data;
+  Data.Files = Drop.Files;
+  if (!Data.Files.empty())
+    Data.Data = Data.Files.front();
+  else if (Drop.Text)
+    Data.Data = *Drop.Text;
+  return Data;
+}
 
 // Cursor numbers of the component library that the hosts use beyond crDefault.
 inline constexpr TkoCursor crSizeNWSE = -8;
@@ -54,6 +76,54 @@ class TkoHostWindow {
   virtual bool EndModalForm(int Result) = 0;
   // Starts a drag of the window system that carries an object of this program.
   virtual void BeginObjectDrag() = 0;
+};
+
+// The scene host as its window sees it: the window attaches itself once it exists,
+// hands over its size, paints and input, and asks about drags. The 2D and the 3D host
+// implement it.
+class ImuWindowScene {
+ public:
+  // The host as a component: the window forgets it when it is freed.
+  virtual TkoComponent* GetComponent() = 0;
+  // Attaches the window (it now exists) or detaches it (nullptr).
+  virtual void SetWindow(TkoHostWindow* Window) = 0;
+  virtual TkoHostWindow* GetWindow() const = 0;
+  // The control's new client size.
+  virtual void SetBounds(int32_t Width, int32_t Height) = 0;
+  // The window's paint with its update region: the host has the pixels copied (FlushRect).
+  virtual void Paint(const std::vector<TkoIntRect>& Region) = 0;
+  // The coalesced redraw the host posted (PostRedraw).
+  virtual void Redraw() = 0;
+  // Transparent, at run time, directly on a form: the window paints the whole back
+  // buffer with its alpha.
+  virtual bool IsLayered() const = 0;
+  virtual TkoBitmap& GetBackBuffer() = 0;
+
+  virtual void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) = 0;
+  virtual void MouseMove(TkoShiftState Shift, float X, float Y) = 0;
+  virtual void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) = 0;
+  virtual bool MouseWheel(TkoShiftState Shift, int32_t WheelDelta) = 0;
+  // The pointer left the window.
+  virtual void MouseExit() = 0;
+  virtual void KeyDown(uint16_t& Key, TkoShiftState Shift) = 0;
+  virtual void KeyPress(const std::string& Utf8) = 0;
+  virtual void KeyUp(uint16_t& Key, TkoShiftState Shift) = 0;
+  virtual bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) = 0;
+
+  // Drops from other programs: DragEnter false refuses the drag; DragOver true accepts.
+  virtual bool DragEnter(const TkoDropData& Data) = 0;
+  virtual bool DragOver(const TkoPoint& P) = 0;
+  virtual void DragLeave() = 0;
+  virtual void Drop(const TkoPoint& P) = 0;
+  // Drags of this program's objects: whether one of the host's kind runs, its moves and
+  // drop over this host, and its end (dropped or cancelled).
+  virtual bool ObjectDragActive() const = 0;
+  virtual bool SceneDragOver(const TkoPoint& P) = 0;
+  virtual void SceneDragDrop(const TkoPoint& P) = 0;
+  virtual void ObjectDragEnded() = 0;
+
+ protected:
+  ~ImuWindowScene() = default;
 };
 
 }  // namespace ko

@@ -25,13 +25,6 @@
 
 namespace ko {
 
-// What a drop from another program carries, read by the platform from the drag data:
-// the file names (full paths, any length) or else the text.
-struct TkoDropData {
-  std::vector<std::u16string> Files;
-  std::optional<std::u16string> Text;
-};
-
 // The marker of the size grip: an object that has it resizes the host's form when pressed.
 class ImuSizeGrip {
  public:
@@ -41,7 +34,7 @@ class ImuSizeGrip {
 // Up to this many dirty rectangles are painted one by one; more are painted as their union.
 inline constexpr int MaxSeparateUpdateRects = 20;
 
-class TkoCustomScene : public TkoComponent, public ImuScene {
+class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -50,21 +43,21 @@ class TkoCustomScene : public TkoComponent, public ImuScene {
 
   // --- the window ---
   // Attaches the platform's window (the window now exists) or detaches it (nullptr).
-  void SetWindow(TkoHostWindow* Window);
-  TkoHostWindow* GetWindow() const { return Window_; }
+  void SetWindow(TkoHostWindow* Window) override;
+  TkoHostWindow* GetWindow() const override { return Window_; }
   int32_t GetWidth() const { return Width_; }
   int32_t GetHeight() const { return Height_; }
   // The control's new client size: the back buffer and the first root follow.
-  void SetBounds(int32_t Width, int32_t Height);
+  void SetBounds(int32_t Width, int32_t Height) override;
   // The window shows again: everything is repainted.
   void ShowingChanged();
   // The window's paint with its update region: repaint those rectangles and copy them.
-  void Paint(const std::vector<TkoIntRect>& Region);
+  void Paint(const std::vector<TkoIntRect>& Region) override;
   // The coalesced redraw the host posted for a layered form.
-  void Redraw();
+  void Redraw() override;
   // The layered case: transparent, at run time, directly on a form.
-  bool IsLayered() const;
-  TkoBitmap& GetBackBuffer() { return BackBuffer_; }
+  bool IsLayered() const override;
+  TkoBitmap& GetBackBuffer() override { return BackBuffer_; }
 
   // --- repaint ---
   // Repaints UpdateRects into the back buffer and shows them; empties the list.
@@ -93,20 +86,20 @@ class TkoCustomScene : public TkoComponent, public ImuScene {
   void SetDesigningFlag(bool Value) { Designing_ = Value; }
 
   // --- input, called by the platform with client coordinates ---
-  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
-  void MouseMove(TkoShiftState Shift, float X, float Y);
-  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  void MouseMove(TkoShiftState Shift, float X, float Y) override;
+  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
   // True when an object handled the wheel.
-  bool MouseWheel(TkoShiftState Shift, int32_t WheelDelta);
+  bool MouseWheel(TkoShiftState Shift, int32_t WheelDelta) override;
   // The pointer left the window: the hovered object gets MouseLeave.
-  void MouseExit();
-  void KeyDown(uint16_t& Key, TkoShiftState Shift);
+  void MouseExit() override;
+  void KeyDown(uint16_t& Key, TkoShiftState Shift) override;
   // The text a key press produced (UTF-8): its first character reaches the focused object
   // whole, also outside the Basic Multilingual Plane (as a surrogate pair).
-  void KeyPress(const std::string& Utf8);
-  void KeyUp(uint16_t& Key, TkoShiftState Shift);
+  void KeyPress(const std::string& Utf8) override;
+  void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
   // The hint of the object under P: false when it shows none.
-  bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect);
+  bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) override;
   // The object under P (host coordinates), the last root first; nullptr when none.
   TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
   TkoVisualObject* GetHovered() const { return Hovered_.get(); }
@@ -117,20 +110,22 @@ class TkoCustomScene : public TkoComponent, public ImuScene {
 
   // --- drops from other programs, in client coordinates ---
   // False (refused) when the host has no visual first root.
-  bool DragEnter(const TkoDropData& Data);
+  bool DragEnter(const TkoDropData& Data) override;
   // True when an object under P accepts the drop.
-  bool DragOver(const TkoPoint& P);
-  void DragLeave();
-  void Drop(const TkoPoint& P);
+  bool DragOver(const TkoPoint& P) override;
+  void DragLeave() override;
+  void Drop(const TkoPoint& P) override;
   // --- drags of objects of this program, over this host ---
-  bool SceneDragOver(const TkoPoint& P);
-  void SceneDragDrop(const TkoPoint& P);
+  bool SceneDragOver(const TkoPoint& P) override;
+  void SceneDragDrop(const TkoPoint& P) override;
   // The drag of an object ended (dropped or cancelled).
   static void EndObjectDrag();
   // The object that has a drag over it now; nullptr outside a drag.
   static TkoVisualObject* GetDropTargetObject();
   // The object a drag of this program carries; nullptr when none.
   static TkoVisualObject* GetDraggedObject();
+  bool ObjectDragActive() const override { return GetDraggedObject() != nullptr; }
+  void ObjectDragEnded() override { EndObjectDrag(); }
 
   // --- ImuScene ---
   void AddObject(TkoObject* Object) override;

@@ -42,17 +42,7 @@ void TkoCustomScene::EndObjectDrag() {
   DragState().DropTarget = nullptr;
 }
 
-TkoDragObject TkoCustomScene::ReadDropData() const {
-  TkoDragObject Data;
-  if (!DropActive_) return Data;
-  // Names of any length arrive whole.
-  Data.Files = DropData_.Files;
-  if (!Data.Files.empty())
-    Data.Data = Data.Files.front();
-  else if (DropData_.Text)
-    Data.Data = *DropData_.Text;
-  return Data;
-}
+TkoDragObject TkoCustomScene::ReadDropData() const { return DropActive_ ? DropDragObject(DropData_) : TkoDragObject{}; }
 
 bool TkoCustomScene::DragEnter(const TkoDropData& Data) {
   if (!dynamic_cast<TkoVisualObject*>(GetRoot())) return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vector/core/base/unicode.h"
+#include "vector/core/visual/tab_order.h"
 #include "vector/host/scene/scene.h"
 
 namespace ko {
@@ -239,30 +240,7 @@ void TkoCustomScene::MoveFocus(bool Backward) {
   if (!Root) return;
   std::vector<TkoVisualObject*> List;
   Root->GetTabOrderList(List, true);
-  const int Count = static_cast<int>(List.size());
-  if (Count == 0) return;
-  const auto Found = std::find(List.begin(), List.end(), Focused_.get());
-  const int Index = (Focused_.get() && Found != List.end()) ? static_cast<int>(Found - List.begin()) : -1;
-  auto TryRange = [&](int From, int To, int Step) {
-    for (int I = From; Step > 0 ? I <= To : I >= To; I += Step)
-      if (Qualifies(List[static_cast<size_t>(I)])) {
-        List[static_cast<size_t>(I)]->SetFocus();
-        return true;
-      }
-    return false;
-  };
-  // Every entry is tried once, starting after (before) the focused one and wrapping
-  // around, so that Tab moves with one or two entries too and Shift+Tab wraps from the
-  // first entry to the last.
-  if (!Backward) {
-    const int Start = Index + 1;
-    if (Start < Count && TryRange(Start, Count - 1, 1)) return;
-    if (Start > 0) TryRange(0, std::min(Start, Count) - 1, 1);
-  } else {
-    const int Start = Index < 0 ? Count - 1 : Index - 1;
-    if (Start >= 0 && TryRange(Start, 0, -1)) return;
-    if (Start < Count - 1) TryRange(Count - 1, Start + 1, -1);
-  }
+  MoveTabFocus(List, Focused_.get(), Backward, Qualifies, [](TkoVisualObject* Entry) { Entry->SetFocus(); });
 }
 
 bool TkoCustomScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {

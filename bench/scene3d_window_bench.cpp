@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// Frames of a 1280 x 800 3D scene window turned by a stream of real mouse moves (xdotool),
+// beside the same scene's frames drawn by the canvas alone, offscreen. The scene is the
+// OpenGL canvas benchmark's: a lit, textured, curved 40 x 40 grid through the camera, six
+// textured screen panels, one 1024 x 768 texture changed and uploaded again per frame,
+// and the whole frame read back. Each mouse move turns the grid and asks for a frame.
+//
+// Prints, for the window: frames shown per second while the moves stream, and the cost of
+// one shown frame (GDK's frame clock from before-paint to after-paint: the frame drawn,
+// read back into the scene's buffer, painted into the window and copied to the X server);
+// for the canvas alone: the cost of one frame. Run under xvfb-run:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/scene3d_window_bench [SECONDS]
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/scene_control.h"
+#include "scene3d/core/objects/qe_library.h"
+#include "scene3d/core/values/qe_bitmap.h"
+#include "scene3d/core/values/qe_mesh.h"
+#include "scene3d/gl/qe_gl_library.h"
+#include "scene3d/host/qe_scene.h"
+#include "tests/support/fake_host_window.h"
+#include "vector/core/objects/core_registration.h"
+
+namespace ko {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int Width = 1280, Height = 800;
+constexpr int Cells = 40, Panels = 6;
+
+// A textured picture that changes with Seed.
+void FillPicture(TqeBitmap& Bitmap, std::uint32_t Seed) {
+  std::uint32_t* Bits = nullptr;
+  if (!Bitmap.LockBits(Bits, true)) return;
+  const std::int32_t W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
+  for (std::int32_t Row = 0; Row < H; ++Row)
+    for (std::int32_t Col = 0; Col < W; ++Col)
+      Bits[Row * W + Col] = 0xFF000000u | (((static_cast<std::uint32_t>(Col) + Seed) & 0xFF) << 16) |
+                            ((static_cast<std::uint32_t>(Row) & 0xFF) << 8) | (((Col ^ Row) & 0x40) ? 0xC0u : 0x20u);
+  Bitmap.UnlockBits();
+}
+
+// The benchmark scene as one 3D object: the grid through the camera, then the panels in
+// the window's pixels.
+class TBenchScene : public TqeVisualObject {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TBenchScene(TkoComponent* Owner) : TqeVisualObject(Owner), Big_(1024, 768), GridTexture_(256, 256) {
+    for (int Row = 0; Row <= Cells; ++Row)
+      for (int Col = 0; Col <= Cells; ++Col) {
+        const float U = static_cast<float>(Col) / Cells, V = static_cast<float>(Row) / Cells;
+        const float X = 2 * U - 1, Y = 2 * V - 1;
+        Grid_.Vertices.push_back({X, Y, 0.3f * std::sin(X * 3.14159f) * std::cos(Y * 3.14159f), 0, 0, 0, U, V});
+      }
+    for (int Row = 0; Row < Cells; ++Row)
+      for (int Col = 0; Col < Cells; ++Col) {
+        const int A = Row * (Cells + 1) + Col, B = A + Cells + 1;
+        for (int K : {A, A + 1, B, B, A + 1, B + 1}) Grid_.Indices.push_back(static_cast<std::uint16_t>(K));
+      }
+    Grid_.CalcNormals();
+    Panel_.Vertices = {
+        {0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {1, 1, 0, 0, 0, -1, 1, 1}, {0, 1, 0, 0, 0, -1, 0, 1}};
+    Panel_.Indices = {0, 1, 2, 0, 2, 3};
+    FillPicture(GridTexture_, 7);
+    FillPicture(Big_, 0);
+    for (int I = 1; I < Panels; ++I) {
+      PanelTextures_.push_back(std::make_unique<TqeBitmap>(256, 256));
+      FillPicture(*PanelTextures_.back(), static_cast<std::uint32_t>(I * 40));
+    }
+    SetWidth(3.2f);
+    SetHeight(3.2f);
+  }
+
+  void BeforePaint() override {
+    FillPicture(Big_, ++Frame_);
+    TqeVisualObject::BeforePaint();
+  }
+
+  void Render() override {
+    using RS = TqeRenderState;
+    TqeCanvas& C = *GetCanvas();
+    C.SetRenderState(RS::qeRsZTestOn);
+    C.SetRenderState(RS::qeRsBlendAlpha);
+    C.SetRenderState(RS::qeRsCullNone);
+    TqeMaterial& M = *C.GetMaterial();
+    M.SetLighting(true);
+    M.SetTexture(&GridTexture_);
+    M.SetDiffuseColor(0xFFFFFFFFu);
+    C.FillMesh({0, 0, 0, 1}, {GetWidth() / 2, GetHeight() / 2, 1.6f, 0}, Grid_, 1);
+    C.SetRenderState(RS::qeRsScreenProjection);
+    C.SetRenderState(RS::qeRsZWriteOff);
+    C.SetMatrix(IdentityMatrix3D);
+    M.SetLighting(false);
+    for (int I = 0; I < Panels; ++I) {
+      M.SetTexture(I == 0 ? &Big_ : PanelTextures_[static_cast<std::size_t>(I - 1)].get());
+      C.FillMesh({20.f + static_cast<float>(I) * 206.f, 600, 0, 1}, {200, 150, 1, 0}, Panel_, 0.9f);
+    }
+    M.SetTexture(nullptr);
+  }
+
+ private:
+  TqeMeshData Grid_, Panel_;
+  TqeBitmap Big_, GridTexture_;
+  std::vector<std::unique_ptr<TqeBitmap>> PanelTextures_;
+  std::uint32_t Frame_ = 0;
+};
+const TkoClassInfo TBenchScene::ClassInfo = DefineClass<TBenchScene, TqeVisualObject>("TBenchScene", {});
+
+// A scene of the window's size with the benchmark object, a light and a camera above it.
+struct TBenchSetup {
+  TkoOwned<TqeScene> Scene{new TqeScene(nullptr)};
+  TBenchScene* Object = nullptr;
+  TqeCamera* Camera = nullptr;
+  TBenchSetup() {
+    Scene->SetUsingDesignCamera(false);
+    Scene->SetFillColor("#FF102030");
+    Scene->SetBounds(Width, Height);
+    Camera = new TqeCamera(Scene.get());
+    Camera->GetPosition()->SetPoint({0, -3, 2.5f});
+    Scene->AddObject(Camera);
+    Scene->SetCamera(Camera);
+    auto* Light = new TqeLight(Scene.get());
+    Light->GetRotateAngle()->SetX(-40);
+    Scene->AddObject(Light);
+    Object = new TBenchScene(Scene.get());
+    Scene->AddObject(Object);
+    Camera->SetTarget(Object);
+  }
+};
+
+double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+
+// The canvas alone: the scene's frames on its canvas, without a window.
+double CanvasAloneMs(int Frames) {
+  TBenchSetup Setup;
+  TkoFakeHostWindow Window(*Setup.Scene);
+  TqeCamera* Camera = Setup.Scene->ViewCamera();
+  for (int I = 0; I < 5; ++I) RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
+  const TClock::time_point Start = TClock::now();
+  for (int I = 0; I < Frames; ++I) {
+    Setup.Object->GetRotateAngle()->SetZ(static_cast<float>(I));
+    RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
+  }
+  return Milliseconds(TClock::now() - Start) / Frames;
+}
+
+struct TFrameClockTimes {
+  TClock::time_point Began;
+  double TotalMs = 0;
+  int Frames = 0;
+  std::int64_t SceneFrames = 0;
+  TqeScene* Scene = nullptr;
+};
+
+int Run(double Seconds) {
+  TkoApplication Application;
+  RegisterVectorCoreClasses();
+  RegisterScene3DCoreClasses();
+  if (!InitializeScene3DGL()) {
+    std::fprintf(stderr, "no OpenGL context\n");
+    return 1;
+  }
+  const double Alone = CanvasAloneMs(200);
+
+  TBenchSetup Setup;
+  TqeScene& Scene = *Setup.Scene;
+  // Each move turns the grid and asks for a frame.
+  Scene.SetOnMouseMove(TkoMouseMoveEvent([&](TkoPersistent*, TkoShiftState, float X, float Y, float, float) {
+    Setup.Object->GetRotateAngle()->SetZ(X * 0.5f);
+    Setup.Object->GetRotateAngle()->SetX(Y * 0.05f);
+  }));
+  TkoForm Form;
+  Form.SetBorderStyle(TkoBorderStyle::bsNone);
+  Form.SetBounds(0, 0, Width, Height);
+  TkoSceneControl Control(&Scene);
+  Form.SetControl(&Control);
+  Form.Show();
+  TkoApplication::Instance()->RunUntil([&] { return Scene.GetFrameCount() > 3; }, 5000);
+  TkoApplication::Instance()->RunUntil([] { return false; }, 300);
+
+  TFrameClockTimes Times;
+  Times.Scene = &Scene;
+  GdkFrameClock* Clock = gdk_window_get_frame_clock(gtk_widget_get_window(Control.GetHandle()));
+  const gulong Before = g_signal_connect(Clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameClockTimes* T) {
+                                           T->Began = TClock::now();
+                                           T->SceneFrames = T->Scene->GetFrameCount();
+                                         }),
+                                         &Times);
+  const gulong After = g_signal_connect(Clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameClockTimes* T) {
+                                          if (T->Scene->GetFrameCount() == T->SceneFrames) return;
+                                          T->TotalMs += Milliseconds(TClock::now() - T->Began);
+                                          ++T->Frames;
+                                        }),
+                                        &Times);
+
+  // One xdotool process streams the moves, back and forth across the window.
+  const int Moves = static_cast<int>(Seconds * 1000);
+  std::vector<std::string> Arguments = {"xdotool"};
+  for (int I = 0; I < Moves; ++I) {
+    const int X = 40 + (I * 7) % (Width - 80), Y = 40 + (I * 3) % (Height - 80);
+    for (const std::string& A :
+         {std::string("mousemove"), std::to_string(X), std::to_string(Y), std::string("sleep"), std::string("0.001")})
+      Arguments.push_back(A);
+  }
+  std::vector<char*> Argv;
+  for (std::string& A : Arguments) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  GPid Pid = 0;
+  bool Done = false;
+  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
+                     nullptr)) {
+    std::fprintf(stderr, "xdotool did not start\n");
+    return 1;
+  }
+  g_child_watch_add(
+      Pid,
+      [](GPid Child, gint, gpointer Flag) {
+        *static_cast<bool*>(Flag) = true;
+        g_spawn_close_pid(Child);
+      },
+      &Done);
+  const std::int64_t FramesBefore = Scene.GetFrameCount();
+  const TClock::time_point Start = TClock::now();
+  TkoApplication::Instance()->RunUntil([&] { return Done; }, static_cast<int>(Seconds * 1000) + 30000);
+  const double Elapsed = Milliseconds(TClock::now() - Start) / 1000;
+  const std::int64_t Shown = Scene.GetFrameCount() - FramesBefore;
+  g_signal_handler_disconnect(Clock, Before);
+  g_signal_handler_disconnect(Clock, After);
+
+  const double WindowMs = Times.Frames ? Times.TotalMs / Times.Frames : 0;
+  std::printf("canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s)\n", Alone, 1000 / Alone);
+  std::printf("window, %d moves in %.1f s:  %lld frames, %.1f frames/s\n", Moves, Elapsed,
+              static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
+  std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone\n", WindowMs,
+              Times.Frames, (WindowMs / Alone - 1) * 100);
+  return 0;
+}
+
+}  // namespace
+}  // namespace ko
+
+int main(int Argc, char** Argv) {
+  const double Seconds = Argc > 1 ? std::atof(Argv[1]) : 4;
+  return ko::Run(Seconds > 0 ? Seconds : 4);
+}

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// Input routing of the 3D scene: the object under the mouse (picked by its ray), the
+// captured object or the focused one gets the event with its local point and the pick
+// ray in its own space; hover, Tab order, hints, and the moves and resizes of the form.
+// A handler may free objects or the scene: every step after one checks what it touches.
+#include <algorithm>
+#include <cmath>
+
+#include "scene3d/host/qe_scene.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/visual/tab_order.h"
+
+namespace ko {
+
+namespace {
+
+constexpr std::uint16_t VK_TAB = 9;
+
+// Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z as the letters text objects expect.
+char16_t ControlLetter(char16_t Character) {
+  switch (Character) {
+    case 3:
+      return u'c';
+    case 22:
+      return u'v';
+    case 24:
+      return u'x';
+    case 26:
+      return u'z';
+    default:
+      return Character;
+  }
+}
+
+}  // namespace
+
+float TqeScene::SnapToGridValue(float V) const {
+  if (!SnapToGrid_ || GridSize_ == 0) return V;
+  return GridSize_ * std::trunc(V / GridSize_);
+}
+
+TqeVisualObject* TqeScene::ObjectByPoint(float X, float Y) {
+  TqeVisualObject* Root = GetRoot();
+  bool Searched = false;
+  if (TqeVisualObject* Hit = PickObjectInRoots(*this, X, Y, Root, &Searched)) return Hit;
+  // Empty space belongs to the root, unless a press there moves the form.
+  if (!Searched || !Root) return nullptr;
+  return Root->GetHitTest() && !Designing_ && !AllowDrag_ ? Root : nullptr;
+}
+
+void TqeScene::LocalInput(TqeVisualObject& Object, const TqePoint& P, TqePoint& Local, TqeVector& RayPos,
+                          TqeVector& RayDir) {
+  Local = Object.AbsoluteToLocal(P);
+  TqeVector O{0, 0, 0, 1}, D{0, 0, 1, 0};
+  if (Canvas_) Canvas_->ScreenPointToRay(Object.GetProjection(), P.X, P.Y, O, D);
+  // The origin moves with the inverse matrix as a point, the direction as a direction.
+  RayPos = Object.AbsoluteToLocalVector({O.X, O.Y, O.Z, 1});
+  RayDir = Object.AbsoluteToLocalVector({D.X, D.Y, D.Z, 0});
+}
+
+void TqeScene::SetHovered(TqeVisualObject* Object) {
+  if (Object == Hovered_.get()) return;
+  TqeVisualObject* Old = Hovered_.get();
+  Hovered_ = Object;
+  const TkoAliveGuard Alive(this);
+  if (Old) Old->MouseLeave();
+  if (!Alive) return;
+  // The leave handler may have freed the new object.
+  if (TqeVisualObject* New = Hovered_.get(); New && New == Object) New->MouseEnter();
+}
+
+void TqeScene::SetFocused(TqeVisualObject* Object) {
+  if (Object == Focused_.get()) return;
+  const TkoAliveGuard Alive(this);
+  if (TqeVisualObject* Old = Focused_.get()) {
+    Old->KillFocus();
+    if (!Alive) return;
+  }
+  Focused_ = Object;
+  if (Object) Object->EnterFocus();
+}
+
+void TqeScene::SetCaptured(TqeVisualObject* Object) {
+  Captured_ = Object;
+  if (Window_) Window_->SetMouseCapture(Object != nullptr);
+}
+
+TkoPoint TqeScene::ClientToScreen(const TkoPoint& P) { return Window_ ? Window_->ClientToScreen(P) : P; }
+
+// --- mouse ---
+
+void TqeScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  FireEvent(OnMouseDown_, this, Button, Shift, X, Y);
+  if (!Alive || !Canvas_) return;
+  // A move or resize the window system ran ended without a release reaching the scene.
+  MovingWindow_ = false;
+  ResizingWindow_ = false;
+  if (!Designing_ && Window_) Window_->GrabFocus();
+  LastMousePoint_ = {X, Y, 0};
+  MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
+  DragStart_ = MousePos_;
+  if (Designing_) return;
+  TqeVisualObject* Hit = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
+  if (!Alive) return;
+  if (Hit) {
+    TqePoint Local;
+    TqeVector RayPos, RayDir;
+    LocalInput(*Hit, LastMousePoint_, Local, RayPos, RayDir);
+    Hit->MouseDown3D(Button, Shift, Local.X, Local.Y, RayPos, RayDir);
+    return;
+  }
+  if (AllowDrag_ && Button == TkoMouseButton::mbLeft) BeginWindowDrag();
+}
+
+void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  FireEvent(OnMouseMove_, this, Shift, X, Y, 0.f, 0.f);
+  if (!Alive || !Canvas_) return;
+  // The window system moves or resizes the form while its drag runs.
+  if (MovingWindow_ || ResizingWindow_) return;
+  MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
+  LastMousePoint_ = {X, Y, 0};
+  if (Designing_) return;
+  TqePoint Local;
+  TqeVector RayPos, RayDir;
+  // The captured object keeps the mouse wherever it goes, the window's edge included;
+  // hover, cursor and DragStart stay as they are.
+  if (TqeVisualObject* Captured = Captured_.get()) {
+    LocalInput(*Captured, LastMousePoint_, Local, RayPos, RayDir);
+    Captured->MouseMove3D(Shift, Local.X, Local.Y, 0, 0, RayPos, RayDir);
+    return;
+  }
+  TkoCursor Cursor = crDefault;
+  TqeVisualObject* Hit = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
+  if (!Alive) return;
+  if (Hit) {
+    Cursor = Hit->GetCursor();
+    const TkoWeakPtr<TqeVisualObject> Target(Hit);
+    SetHovered(Hit);
+    if (!Alive) return;
+    if (TqeVisualObject* Live = Target.get()) {
+      LocalInput(*Live, LastMousePoint_, Local, RayPos, RayDir);
+      Live->MouseMove3D(Shift, Local.X, Local.Y, 0, 0, RayPos, RayDir);
+    }
+  } else {
+    SetHovered(nullptr);
+  }
+  if (!Alive) return;
+  DragStart_ = MousePos_;
+  if (Window_) Window_->SetCursor(Cursor);
+}
+
+void TqeScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  FireEvent(OnMouseUp_, this, Button, Shift, X, Y);
+  if (!Alive || !Canvas_) return;
+  MovingWindow_ = false;
+  ResizingWindow_ = false;
+  if (Designing_) return;
+  // Delivered at the point of the last press or move, with the pick ray for it.
+  TqeVisualObject* Target = Captured_.get();
+  if (!Target) Target = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
+  if (!Alive || !Target) return;
+  TqePoint Local;
+  TqeVector RayPos, RayDir;
+  LocalInput(*Target, LastMousePoint_, Local, RayPos, RayDir);
+  Target->MouseUp3D(Button, Shift, Local.X, Local.Y, RayPos, RayDir);
+}
+
+bool TqeScene::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta) {
+  bool Handled = false;
+  const TkoAliveGuard Alive(this);
+  FireEvent(OnMouseWheel_, this, Shift, WheelDelta, TkoPoint{MousePos_.X, MousePos_.Y}, Handled);
+  if (!Alive || Designing_) return Handled;
+  if (TqeVisualObject* Captured = Captured_.get()) {
+    Captured->MouseWheel(Shift, WheelDelta, Handled);
+    return Handled;
+  }
+  // Up the visual parents until one handles it.
+  TkoWeakPtr<TqeVisualObject> Object(ObjectByPoint(MousePos_.X, MousePos_.Y));
+  while (TqeVisualObject* Current = Object.get()) {
+    Current->MouseWheel(Shift, WheelDelta, Handled);
+    if (Handled || !Alive || !Object.get()) break;
+    Object = Current->GetVisualParent();
+  }
+  return Handled;
+}
+
+void TqeScene::MouseExit() {
+  if (Captured_.get() || Designing_) return;
+  SetHovered(nullptr);
+}
+
+// --- keys ---
+
+void TqeScene::KeyDown(std::uint16_t& Key, TkoShiftState Shift) {
+  KeyShift_ = Shift;
+  if (Shift.Contains(TkoShift::ssMeta) && (Key == 'C' || Key == 'V' || Key == 'X' || Key == 'Z')) {
+    const TkoAliveGuard Alive(this);
+    std::uint16_t None = 0;
+    char16_t Letter = static_cast<char16_t>(Key - 'A' + 'a');
+    ProcessCharDown(None, Letter, TkoShiftState{TkoShift::ssCtrl});
+    if (!Alive) return;
+    None = 0;
+    Letter = static_cast<char16_t>(Key - 'A' + 'a');
+    ProcessCharUp(None, Letter, TkoShiftState{TkoShift::ssCtrl});
+    return;
+  }
+  char16_t None = 0;
+  ProcessCharDown(Key, None, Shift);
+}
+
+void TqeScene::ProcessCharDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  if (Key == VK_TAB && GetRoot()) {
+    Key = 0;
+    MoveFocus(Shift.Contains(TkoShift::ssShift));
+    return;
+  }
+  if (TqeVisualObject* Focused = Focused_.get()) Focused->KeyDown(Key, KeyChar, Shift);
+}
+
+void TqeScene::ProcessCharUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  if (TqeVisualObject* Focused = Focused_.get()) Focused->KeyUp(Key, KeyChar, Shift);
+}
+
+void TqeScene::KeyPress(const std::string& Utf8) {
+  const std::u16string Text = Utf8ToWide(Utf8);
+  const TkoAliveGuard Alive(this);
+  // Every unit of the text, so that a character outside the Basic Multilingual Plane
+  // arrives as its whole surrogate pair.
+  for (char16_t Unit : Text) {
+    std::uint16_t Key = 0;
+    char16_t Character = ControlLetter(Unit);
+    ProcessCharDown(Key, Character, KeyShift_);
+    if (!Alive) return;
+    Key = 0;
+    Character = ControlLetter(Unit);
+    ProcessCharUp(Key, Character, KeyShift_);
+    if (!Alive) return;
+  }
+}
+
+void TqeScene::KeyUp(std::uint16_t& Key, TkoShiftState Shift) {
+  KeyShift_ = {};
+  char16_t None = 0;
+  ProcessCharUp(Key, None, Shift);
+}
+
+void TqeScene::MoveFocus(bool Backward) {
+  TqeVisualObject* Root = GetRoot();
+  if (!Root) return;
+  std::vector<TqeVisualObject*> List;
+  Root->CollectVisibleObjects(List);
+  TqeVisualObject* Focused = Focused_.get();
+  MoveTabFocus(
+      List, Focused, Backward,
+      [Focused](TqeVisualObject* Entry) { return Entry->GetVisible() && Entry->GetCanFocused() && Entry != Focused; },
+      [](TqeVisualObject* Entry) { Entry->SetFocus(); });
+}
+
+bool TqeScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {
+  Hint.clear();
+  TqeVisualObject* Object = ObjectByPoint(P.X, P.Y);
+  if (!Object || !Object->GetShowHint()) return false;
+  const TkoAliveGuard Alive(Object);
+  // The object showed a hint of its own.
+  if (Object->HintShow() || !Alive) return false;
+  Hint = Object->GetHint();
+  const auto X = static_cast<std::int32_t>(P.X), Y = static_cast<std::int32_t>(P.Y);
+  Rect = MakeIntRect(X - 10, Y - 10, X + 10, Y + 10);
+  return !Hint.empty();
+}
+
+// --- moving and resizing the form ---
+
+bool TqeScene::BeginWindowDrag() {
+  if (!Window_) return false;
+  DragStart_ = MousePos_;
+  // The window system follows the pressed button; moves meanwhile are not routed.
+  MovingWindow_ = Window_->BeginFormMove();
+  return MovingWindow_;
+}
+
+bool TqeScene::BeginWindowResize() {
+  if (!Window_) return false;
+  ResizingWindow_ = Window_->BeginFormResize();
+  return ResizingWindow_;
+}
+
+}  // namespace ko
