@@ -93,6 +93,37 @@ TEST_F(ColorAnimation, FadesAColourTextReachedThroughASubObject) {
   EXPECT_EQ(Target->Fill->GetColor(), "#FFA6A6A6");  // 128 + (204 - 128) / 2 = 166
 }
 
+// Back and Elastic overshoot their ends; a channel wrapped past 255 or below 0 would
+// flash the opposite colour.
+TEST_F(ColorAnimation, ChannelsSaturateWhenTheEasingOvershoots) {
+  TTestTarget* Target = AddTarget();
+  auto* A = Make<TkoColorAnimation>(Target, "Fill.Color");
+  A->SetStartValue("#FF000000");
+  A->SetStopValue("#FFFFFFFF");
+  for (const TkoInterpolationType Easing :
+       {TkoInterpolationType::muInterpolationBack, TkoInterpolationType::muInterpolationElastic})
+    for (const TkoAnimationType Type : {TkoAnimationType::muAnimationIn, TkoAnimationType::muAnimationOut}) {
+      A->SetInterpolation(Easing);
+      A->SetAnimationType(Type);
+      A->Stop();
+      A->Start();
+      // Back from black to white only ever brightens once its overshoot is held at the ends.
+      std::uint32_t Previous = 0;
+      for (int Step = 0; Step < 25; ++Step) {
+        A->ProcessTick(0, 0.05);  // through the whole second the animation lasts
+        const std::uint32_t Grey = TextToColor(Target->Fill->GetColor()) & 0xFF;
+        if (Easing == TkoInterpolationType::muInterpolationBack) {
+          EXPECT_GE(Grey, Previous) << Step;
+        }
+        if (Step == 0 && Type == TkoAnimationType::muAnimationIn) {
+          EXPECT_LT(Grey, 0x80u);  // dipped below black, never wrapped round to light
+        }
+        Previous = Grey;
+      }
+      EXPECT_EQ(Target->Fill->GetColor(), "#FFFFFFFF");
+    }
+}
+
 TEST_F(ColorAnimation, WritesTextWideTextAndIntegerColourProperties) {
   // Outside a scene the start is immediate: the stop colour at once.
   TkoOwned<TTestTarget> Target(new TTestTarget(nullptr));

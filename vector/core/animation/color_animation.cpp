@@ -58,7 +58,7 @@ void TkoColorAnimation::Start() {
 }
 
 void TkoColorAnimation::ProcessAnimation() {
-  if (Target_.GetObject()) Target_.WriteColor(InterpolateColor(StartColor_, StopColor_, NormalizedTime()));
+  if (Target_.GetObject()) Target_.WriteColor(InterpolateColorClamped(StartColor_, StopColor_, NormalizedTime()));
 }
 
 // --- TkoGradientAnimation ---
@@ -102,7 +102,7 @@ void TkoGradientAnimation::ProcessAnimation() {
   const int Count = std::min({Gradient->GetPoints()->Count(), From.Count(), To.Count()});
   for (int I = 0; I < Count; ++I) {
     const TkoColor Color =
-        InterpolateColor(TextToColor(From.GetPoint(I)->GetColor()), TextToColor(To.GetPoint(I)->GetColor()), Progress);
+        InterpolateColorClamped(TextToColor(From.GetPoint(I)->GetColor()), TextToColor(To.GetPoint(I)->GetColor()), Progress);
     Gradient->GetPoints()->GetPoint(I)->SetColor(ColorToText(Color));
   }
   Gradient->Changed();

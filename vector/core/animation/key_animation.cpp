@@ -101,7 +101,7 @@ void TkoColorKeyAnimation::ProcessAnimation() {
   TkoKey *Key1 = nullptr, *Key2 = nullptr;
   float Factor = 0;
   if (!KeyFactor(*Keys_, NormalizedTime(), Key1, Key2, Factor)) return;
-  const TkoColor Color = InterpolateColor(TextToColor(static_cast<TkoColorKey*>(Key1)->GetValue()),
+  const TkoColor Color = InterpolateColorClamped(TextToColor(static_cast<TkoColorKey*>(Key1)->GetValue()),
                                           TextToColor(static_cast<TkoColorKey*>(Key2)->GetValue()), Factor);
   if (!Target_.WriteText(ColorToText(Color))) Target_.WriteInteger(Color);
 }
