@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/animation/animation_clock.h"
 
-#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -28,11 +27,10 @@ TAniThread::TAniThread() : TkoTimer(nullptr), StartTime_(LoopMilliseconds()) {
 }
 
 void TAniThread::AddAnimation(TkoAnimation* Animation) {
-  if (std::find(RunningAnimations_.begin(), RunningAnimations_.end(), Animation) == RunningAnimations_.end())
-    RunningAnimations_.push_back(Animation);
+  if (Animation && !Running_.Contains(Animation)) Running_.Add(Animation, TkoWeakPtr<TkoAnimation>(Animation));
 }
 
-void TAniThread::RemoveAnimation(TkoAnimation* Animation) { std::erase(RunningAnimations_, Animation); }
+void TAniThread::RemoveAnimation(TkoAnimation* Animation) { Running_.Remove(Animation); }
 
 void TAniThread::Tick(TkoPersistent*) {
   const double T = (LoopMilliseconds() - StartTime_) / 1000;
@@ -41,10 +39,10 @@ void TAniThread::Tick(TkoPersistent*) {
   // Steps may finish animations (they leave the list), and their OnFinish handlers may
   // free animations, start others or free this clock: walk a snapshot, newest first,
   // skipping whatever died or stopped meanwhile.
-  const std::vector<TkoWeakPtr<TkoAnimation>> Snapshot(RunningAnimations_.begin(), RunningAnimations_.end());
+  const auto Snapshot = Running_.Entries();
   const TkoAliveGuard Alive(this);
   for (size_t I = Snapshot.size(); I-- > 0 && Alive;) {
-    TkoAnimation* Animation = Snapshot[I].get();
+    TkoAnimation* Animation = Snapshot[I].Value.get();
     if (!Animation || !Animation->GetRunning()) continue;
     if (SameText(Animation->GetBindingName(), "caret")) {
       // The caret blinks at a third of the clock's rate; its Tag counts the ticks (and

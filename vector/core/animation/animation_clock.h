@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "vector/core/objects/object_set.h"
+#include "vector/core/objects/persistent.h"
 #include "vector/core/objects/timer.h"
 
 namespace ko {
@@ -22,7 +24,7 @@ class TAniThread : public TkoTimer {
   TAniThread();
 
   // The running animations in the order they were started (not owned).
-  const std::vector<TkoAnimation*>& GetRunningAnimations() const { return RunningAnimations_; }
+  std::vector<TkoAnimation*> GetRunningAnimations() const { return Running_.Objects(); }
   // Appends an animation that is not listed yet.
   void AddAnimation(TkoAnimation* Animation);
   void RemoveAnimation(TkoAnimation* Animation);
@@ -39,7 +41,8 @@ class TAniThread : public TkoTimer {
   // The timer's handler: reads the clock and steps the running animations.
   void Tick(TkoPersistent* Sender);
 
-  std::vector<TkoAnimation*> RunningAnimations_;
+  // Each listed once, found and removed in constant time.
+  TkoObjectSet<TkoAnimation, TkoWeakPtr<TkoAnimation>> Running_;
   double StartTime_ = 0;  // the loop's milliseconds at creation
   double Time_ = 0;
   double DeltaTime_ = 0;
