@@ -189,6 +189,17 @@ TEST_F(LangFileTest, LoadedReadsTheFileNextToTheProgramAndInstallsTheUsersLangua
   EXPECT_EQ(InstalledTranslation()->GetValue(u"Open"), u"Ouvrir");
 }
 
+TEST_F(LangFileTest, ALocaleWithoutLanguageKeepsTheLanguageOfTheForm) {
+  Lang->LoadFromFile(ZENTARO_TEST_DATA "/lang/two_languages.lng");
+  const TScopedEnvironment Locale(std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C"}});
+  Lang->BeginLoading();
+  Lang->SetLang("de");
+  Lang->Loaded();
+  EXPECT_EQ(Lang->GetLang(), "de");
+  ASSERT_NE(InstalledTranslation(), nullptr);
+  EXPECT_EQ(InstalledTranslation()->GetValue(u"Open"), u"Öffnen");
+}
+
 TEST_F(LangFileTest, LoadedSkipsADamagedFileAndKeepsTheTableOfTheForm) {
   std::filesystem::copy_file(ZENTARO_TEST_DATA "/lang/odd_length.lng", Path("app.lng"));
   Lang->AddLang("de");

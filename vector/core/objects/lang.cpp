@@ -190,8 +190,10 @@ void TkoLang::Loaded() {
     }
   }
   if (AutoSelect_) {
-    std::string Locale;
-    GetUserLocaleNames(Locale, Lang_);
+    // A locale that names no language ("C", as in many services) keeps the form's choice.
+    std::string Locale, UserLang;
+    GetUserLocaleNames(Locale, UserLang);
+    if (!UserLang.empty()) Lang_ = UserLang;
   }
   if (!Lang_.empty()) LoadTranslation(GetLangStrings(Lang_));
 }

@@ -63,8 +63,8 @@ class TkoLang : public TkoComponent {
   // Code's word list; nullptr when the table has no such language.
   TkoWideStringList* GetLangStrings(const std::string& Code) const;
 
-  // Reads the language file, takes the user's language when AutoSelect is set, and
-  // installs the current language's word list. A damaged or unreadable file is skipped,
+  // Reads the language file, takes the user's language when AutoSelect is set (unless
+  // the locale names none), and installs the current language's word list. A damaged or unreadable file is skipped,
   // as a missing one is: the table read with the form stays.
   void Loaded() override;
   // "ResourcesBin": the table in the file format, when StoreInForm and the table has a
