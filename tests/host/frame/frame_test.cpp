@@ -147,6 +147,31 @@ TEST_F(FrameTest, FreeingOrRepointingTheFrameGivesTheRootBackAndTheHostPaintsAga
   }
 }
 
+TEST_F(FrameTest, AFrameFreedAfterItsHostStartedDesigningStillGivesTheRootBack) {
+  Frame->SetSceneObject(Source);
+  Scene->SetDesigningFlag(true);
+  TkoPersistent::Free(Frame);
+  EXPECT_EQ(Source->GetRoot(), SourceRoot);
+  EXPECT_EQ(Source->GetFrame(), nullptr);
+}
+
+TEST_F(FrameTest, ACopyFormFreedByTheApplicationEmptiesTheFrameShowingIt) {
+  InstallFactory();
+  Frame->SetSceneObject(Source);
+  TkoFrame* Second = NewFrame();
+  Second->SetSceneObject(Source);
+  PaintAll();
+  TkoCustomScene* Copy = Second->GetSceneObject();
+  ASSERT_NE(Copy, nullptr);
+  const TkoWeakPtr<TkoObject> CopyRoot(Second->GetChild(0));
+  // The form frees its host, whose destructor must not free the form again.
+  TkoPersistent::Free(Copy->GetFrameForm());
+  EXPECT_EQ(Second->GetSceneObject(), nullptr);
+  EXPECT_EQ(Second->GetChildrenCount(), 0);
+  EXPECT_EQ(CopyRoot.get(), nullptr);
+  EXPECT_EQ(Application->GetComponentCount(), 1);
+}
+
 TEST_F(FrameTest, ASecondFrameIsPendingAndShowsANewInstanceOfTheHostsFormAtItsFirstPaint) {
   InstallFactory();
   Frame->SetSceneObject(Source);
