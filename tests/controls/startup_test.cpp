@@ -36,12 +36,12 @@ TEST_F(LibraryStartup, RegistersEveryClassByNameAndThePaletteByCategory) {
   StartVectorLibrary();
   for (const char* Name : {"TkoWideStrings", "TkoWideStringList", "TkoBitmap", "TkoPathData", "TkoBrush", "TkoBounds",
                            "TkoPosition", "TkoGradient", "TkoGradientPoints", "TkoGradientPoint", "TkoVisual",
-                           "TkoResources", "TkoObject", "TkoContent", "TkoControl", "TkoCustomScene"})
+                           "TkoResources", "TkoObject", "TkoContent", "TkoControl", "TkoCustomScene", "TkoLang"})
     EXPECT_NE(FindClass(Name), nullptr) << Name;
   const auto P = Palette();
   // The categories of the classes that exist so far.
   EXPECT_EQ(P.at("Resources"), (std::set<std::string>{"TkoBrushObject"}));
-  EXPECT_EQ(P.at("Layout"), (std::set<std::string>{"TkoLayout", "TkoScaledLayout", "TkoGridLayout"}));
+  EXPECT_EQ(P.at("Layout"), (std::set<std::string>{"TkoFrame", "TkoLayout", "TkoScaledLayout", "TkoGridLayout"}));
   EXPECT_EQ(P.at("Popup"), (std::set<std::string>{"TkoPopup", "TkoMessagePopup"}));
   EXPECT_EQ(P.at("Windows"), (std::set<std::string>{"TkoBackground"}));
   EXPECT_EQ(P.at("Animations").size(), 9u);

@@ -5,6 +5,7 @@
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/lang.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/objects/object.h"
 #include "vector/core/values/path_data.h"
@@ -27,6 +28,7 @@ void RegisterVectorCoreClasses() {
   RegisterClass(TkoGradientPoint::ClassInfo);
   RegisterClass(TkoVisual::ClassInfo);
   RegisterClass(TkoObject::ClassInfo);
+  RegisterClass(TkoLang::ClassInfo);
 }
 
 }  // namespace ko

@@ -7,6 +7,7 @@
 #include "vector/core/animation/animation_clock.h"
 #include "vector/core/objects/object.h"
 #include "vector/core/objects/timer.h"
+#include "vector/core/objects/wide_strings.h"
 
 namespace ko {
 namespace {

@@ -23,6 +23,7 @@ namespace ko {
 struct TkoClassInfo;
 class TkoObject;
 class ImuScene;
+class TkoWideStringList;
 
 struct TkoLibraryContext {
   std::map<std::string, const TkoClassInfo*, TkoTextLess> Classes;
@@ -41,6 +42,11 @@ struct TkoLibraryContext {
   TkoLibraryServices Services;
   // The default style tree (control.h), read by the first lookup that needs it; owned here.
   TkoObject* DefaultStyle = nullptr;
+  // The translation (translation.h): the texts collected while collecting, the installed
+  // source=translation lines, and whether that translation is being removed.
+  TkoOwned<TkoWideStringList> CollectedStrings;
+  TkoOwned<TkoWideStringList> Translation;
+  bool RemovingTranslation = false;
 };
 
 TkoLibraryContext& LibraryContext();

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "vector/core/objects/events.h"
+#include "vector/core/objects/persistent.h"
 
 namespace ko {
 
@@ -19,6 +21,8 @@ struct TkoClassInfo;
 class TkoEventLoop;
 class TkoFilter;
 class TAniThread;
+class TkoComponent;
+class TkoDesigner;
 
 // Makes a codec of the default class.
 using TkoFilterClass = std::unique_ptr<TkoFilter> (*)();
@@ -37,6 +41,13 @@ struct TkoLibraryHooks {
   const TkoClassInfo* CaretClass = nullptr;
   // The program's embedded resources; unset, it has none (no default style).
   TkoResourceDataFinder FindResourceData = nullptr;
+  // The 2D designer hook (designer.h), lent by the design-time layer while it runs; a
+  // freed hook reads as none.
+  TkoWeakPtr<TkoDesigner> Designer;
+  // Makes a new instance of the form Form is (a scene host's owner), owned by the
+  // application, or answers nullptr. The application lends it; frames that find their
+  // host shown elsewhere ask it for a host of their own.
+  std::function<TkoComponent*(TkoComponent* Form)> NewFormInstance;
 };
 
 // A running timer of the timer service (timer.h).

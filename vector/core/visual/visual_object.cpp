@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "vector/core/objects/designer.h"
 #include "vector/core/objects/popup_menu.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/visual/effect.h"
@@ -421,9 +422,15 @@ void TkoVisualObject::SetDesignHide(bool Value) {
   if (Value == DesignHide_) return;
   DesignHide_ = Value;
   if (!SceneDesigning() || !GetParent()) return;
-  // (Hiding the designer's selection hands the selection to the parent once the 2D
-  // designer hook exists.)
-  if (TkoVisualObject* Parent = VisualParent()) Parent->Repaint();
+  // Hiding the host's selection hands the designer's selection to the visual parent.
+  TkoVisualObject* Parent = VisualParent();
+  if (TkoDesigner* Hook = Designer(); Hook && Value && GetScene()->GetSelected() == this) {
+    const TkoAliveGuard Alive(this);
+    Hook->SelectObject(GetOwner(), Parent, {});
+    if (!Alive) return;
+    Parent = VisualParent();
+  }
+  if (Parent) Parent->Repaint();
 }
 
 void TkoVisualObject::SetEnabled(bool Value) {

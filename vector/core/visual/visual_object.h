@@ -164,6 +164,10 @@ class TkoVisualObject : public TkoObject {
   void SetDesignHide(bool Value);
   // DesignHide on the object and every visual descendant (style books).
   void SetDesignHideTree(bool Value);
+  // Set by objects that the design host selects without a frame and grips (the
+  // selection point handle), read by the host's design code.
+  bool GetDesignFlag() const { return DesignFlag_; }
+  void SetDesignFlag(bool Value) { DesignFlag_ = Value; }
   TkoCursor GetCursor() const { return Cursor_; }
   void SetCursor(TkoCursor Value) { Cursor_ = Value; }
   TkoDragMode GetDragMode() const { return DragMode_; }
@@ -478,6 +482,7 @@ class TkoVisualObject : public TkoObject {
   bool NoFocusTrigger_ = false;
   bool ClipParent_ = false;
   bool DesignHide_ = false;
+  bool DesignFlag_ = false;
   bool CanClipped_ = true;
   TkoCursor Cursor_ = crDefault;
   TkoDragMode DragMode_ = TkoDragMode::muDragManual;
@@ -512,7 +517,7 @@ class TkoVisualObject : public TkoObject {
   // Input, focus, drag and caret.
   TkoWeakPtr<TkoPopupMenu> PopupMenu_;  // not owned
   int16_t LoadedTabOrder_ = -1;
-  TkoWeakPtr<TkoVisualObject> Caret_;  // a child owned by this object
+  TkoWeakPtr<TkoVisualObject> Caret_;        // a child owned by this object
   std::unique_ptr<TkoVisualEvents> Events_;  // made by the first handler set
 
   template <class E>

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "vector/core/objects/designer.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
@@ -327,8 +328,16 @@ void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
   }
   Child.AfterPaint();
   if (!ChildAlive) return;
-  // (The designer's marker for selected children is drawn here once the 2D designer hook
-  // exists.)
+  // The designer's marker on children it has selected, other than the host's selection.
+  if (TkoDesigner* Hook = Designer()) {
+    ImuScene* Scene = GetScene();
+    if (Scene && GetOwner() && Scene->GetSelected() != &Child && Hook->IsSelected(Scene->GetOwner(), &Child)) {
+      if (!ChildAlive) return;
+      StrokeChildFrame(Canvas, Child, 0xB200CC5Au, TkoStrokeDash::muDashDash, 1);
+      Canvas.SetStrokeDash(TkoStrokeDash::muDashSolid);
+    }
+    if (!ChildAlive) return;
+  }
   if (Child.IsDragOver_ && !Child.DragDisableHighlight_)
     StrokeChildFrame(Canvas, Child, 0xB2005ACCu, TkoStrokeDash::muDashSolid, 3);
 }

@@ -8,7 +8,9 @@
 #include "vector/core/base/longwords.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
+#include "vector/core/objects/designer.h"
 #include "vector/core/objects/object.h"
+#include "vector/host/scene/frame.h"
 
 namespace ko {
 
@@ -41,11 +43,19 @@ TkoCustomScene::TkoCustomScene(TkoComponent* Owner)
   Designing_ = IsDesigning();
   Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
   BackBuffer_.SetSize(Width_, Height_);
+  if (TkoDesigner* Hook = Designer()) Hook->RegisterScene(this);
 }
 
 void TkoCustomScene::BeforeDestruction() {
   // The window may still deliver events; it must not reach a host that is going.
   if (Window_) Window_->SetMouseCapture(false);
+  if (TkoDesigner* Hook = Designer()) Hook->UnregisterScene(this);
+  if (TkoFrame* Shown = Frame_) {
+    // The root comes back to be freed with the roots. The form stays: it may be what
+    // frees this host now, and otherwise it is the application's.
+    FrameForm_ = nullptr;
+    Shown->SetSceneObject(nullptr);
+  }
   DeleteRoots();
   if (Style_) Style_->RemoveScene(this);
   RemoveSceneInstance(this);
@@ -134,7 +144,8 @@ void TkoCustomScene::Paint(const std::vector<TkoIntRect>& Region) {
 void TkoCustomScene::Redraw() { Draw(); }
 
 void TkoCustomScene::Draw() {
-  if (Drawing_ || UpdateRects_.empty()) return;
+  // A frame paints the root while it shows it.
+  if ((Frame_ && !Designing_) || Drawing_ || UpdateRects_.empty()) return;
   Drawing_ = true;
   struct TFinally {
     TkoCustomScene& Scene;
@@ -261,6 +272,13 @@ void TkoCustomScene::SetTextRendering(TkoTextRendering Value) {
   TextRendering_ = Value;
   if (TkoCanvas* C = GetCanvas()) C->SetTextRendering(Value);
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+}
+
+void TkoCustomScene::SetFrame(TkoFrame* Value) {
+  if (Value == Frame_) return;
+  Frame_ = Value;
+  // Shown again by itself: everything is repainted.
+  if (!Value) AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
 }
 
 void TkoCustomScene::SetActiveControl(TkoControl* Value) {

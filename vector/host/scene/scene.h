@@ -25,6 +25,8 @@
 
 namespace ko {
 
+class TkoFrame;
+
 // The marker of the size grip: an object that has it resizes the host's form when pressed.
 class ImuSizeGrip {
  public:
@@ -84,6 +86,16 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void SetActiveControl(TkoControl* Value);
   bool GetDesigningFlag() const { return Designing_; }
   void SetDesigningFlag(bool Value) { Designing_ = Value; }
+
+  // --- frames (frame.h writes these) ---
+  // The frame that shows this host's root; the host does not paint itself meanwhile
+  // (except while designing). nullptr when none.
+  TkoFrame* GetFrame() const { return Frame_; }
+  void SetFrame(TkoFrame* Value);
+  // The new instance of this host's form that a frame made to get a host of its own;
+  // the frame's side frees it. nullptr otherwise.
+  TkoComponent* GetFrameForm() const { return FrameForm_; }
+  void SetFrameForm(TkoComponent* Value) { FrameForm_ = Value; }
 
   // --- input, called by the platform with client coordinates ---
   void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
@@ -205,6 +217,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool Designing_ = false;
   TkoOwned<TkoBrush> Fill_;
   bool Transparency_ = false;
+  TkoFrame* Frame_ = nullptr;  // not owned: the frame clears it before it goes
+  TkoComponent* FrameForm_ = nullptr;
   bool Drawing_ = false;
   TkoResources* Style_ = nullptr;  // not owned
   TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;

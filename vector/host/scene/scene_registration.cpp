@@ -2,6 +2,7 @@
 #include "vector/host/scene/scene_registration.h"
 
 #include "vector/core/objects/class_registry.h"
+#include "vector/host/scene/frame.h"
 #include "vector/host/scene/popup.h"
 #include "vector/host/scene/scene.h"
 
@@ -9,6 +10,7 @@ namespace ko {
 
 void RegisterSceneHostClasses() {
   RegisterClass(TkoCustomScene::ClassInfo);
+  RegisterObjectClasses("Layout", {&TkoFrame::ClassInfo});
   RegisterObjectClasses("Popup", {&TkoPopup::ClassInfo, &TkoMessagePopup::ClassInfo});
 }
 

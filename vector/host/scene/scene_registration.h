@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Registration of the scene host's streamable classes: the host base by name, the popups
-// under "Popup". The library's start-up calls it.
+// under "Popup", the frame under "Layout". The library's start-up calls it.
 #pragma once
 
 namespace ko {

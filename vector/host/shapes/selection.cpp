@@ -311,6 +311,7 @@ constexpr float HandleSide = 6;
 
 TkoSelectionPoint::TkoSelectionPoint(TkoComponent* Owner) : TkoVisualObject(Owner) {
   SetAutoCapture(true);
+  SetDesignFlag(true);  // the design host draws no frame and no grips for a handle
   SetSizeNoUpdate(HandleSide, HandleSide);
 }
 

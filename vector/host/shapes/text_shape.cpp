@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/host/shapes/text_shape.h"
 
+#include "vector/core/objects/translation.h"
 #include "vector/core/values/font.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
@@ -25,6 +26,7 @@ class TFlagScope {
 const TkoClassInfo TkoText::ClassInfo = DefineClass<TkoText, TkoShape>(
     "TkoText", {
                    BoolProp("AutoSize", &TkoText::GetAutoSize, &TkoText::SetAutoSize, false),
+                   BoolProp("AutoTranslate", &TkoText::GetAutoTranslate, &TkoText::SetAutoTranslate, false),
                    ShapeProperty(TkoShapeRow::Fill),
                    ObjectProp("Font", &TkoText::GetFont),
                    EnumProp("HorzTextAlign", &TkoText::GetHorzTextAlign, &TkoText::SetHorzTextAlign,
@@ -75,11 +77,32 @@ void TkoText::SetStretch(bool Value) {
   if (SetAndRepaint(Stretch_, Value, PictureChange) && Stretch_) SetAutoSize(false);
 }
 
+void TkoText::SetAutoTranslate(bool Value) {
+  if (SetAndRepaint(AutoTranslate_, Value, PictureChange) && AutoSize_) AdjustSize();
+}
+
+std::u16string TkoText::GetShownText() const {
+  if (!AutoTranslate_) return Text_;
+  ImuScene* Scene = GetScene();
+  if (!Scene || Scene->GetDesigning()) return Text_;
+  return ShownText(Text_);
+}
+
+void TkoText::UpdateStyle() {
+  TkoShape::UpdateStyle();
+  if (!AutoTranslate_ || IsLoading() || IsDestroying()) return;
+  // Seen in design mode too, so the language designer collects every text.
+  TranslateText(Text_);
+  LookChanged(PictureChange);
+  if (AutoSize_) AdjustSize();
+}
+
 void TkoText::AdjustSize() {
   // Painting into another canvas leaves the size alone: PaintTo does not restore it.
   if (Fitting_ || InRealign_ || GetInPaintTo()) return;
   TkoCanvas* C = GetCanvas();
-  if (!AutoSize_ || !C || Text_.empty()) return;
+  const std::u16string Shown = GetShownText();
+  if (!AutoSize_ || !C || Shown.empty()) return;
   {
     const TFlagScope Fitting(Fitting_);
     // The object's own Realign stays out while its size changes here.
@@ -90,7 +113,7 @@ void TkoText::AdjustSize() {
     } Enable{*this};
     C->GetFont()->Assign(*Font_);
     TkoRect R = WordWrap_ ? TkoRect{0, 0, GetWidth(), 1000} : TkoRect{0, 0, 1000, 1000};
-    C->MeasureText(R, R, Text_, WordWrap_, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignNear);
+    C->MeasureText(R, R, Shown, WordWrap_, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignNear);
     if (!WordWrap_) SetWidth(R.Right + Font_->GetSize() / 2);
     if (VertTextAlign_ != TkoTextAlign::muTextAlignCenter) SetHeight(R.Bottom);
   }
@@ -116,13 +139,14 @@ void TkoText::Paint() {
   const float O = GetAbsoluteOpacity();
   const float W = GetWidth(), H = GetHeight();
   C->GetFont()->Assign(*Font_);
+  const std::u16string Shown = GetShownText();
   if (!Stretch_) {
     const TkoRect L{0, 0, W, H};
-    C->FillText(L, L, Text_, WordWrap_, O, HorzTextAlign_, VertTextAlign_);
+    C->FillText(L, L, Shown, WordWrap_, O, HorzTextAlign_, VertTextAlign_);
     return;
   }
   TkoRect R{0, 0, 1000, 1000};
-  C->MeasureText(R, R, Text_, false, HorzTextAlign_, VertTextAlign_);
+  C->MeasureText(R, R, Shown, false, HorzTextAlign_, VertTextAlign_);
   MoveRect(R, -R.Left, -R.Top);
   TkoMatrix M = IdentityMatrix;
   if (!IsEmptyRect(R)) {
@@ -133,7 +157,7 @@ void TkoText::Paint() {
   C->MultiplyMatrix(M);
   // Room for the glyphs beyond their measured box.
   GrowRect(R, Font_->GetSize() / 3, Font_->GetSize() / 3);
-  C->FillText(R, R, Text_, false, O, HorzTextAlign_, VertTextAlign_);
+  C->FillText(R, R, Shown, false, O, HorzTextAlign_, VertTextAlign_);
 }
 
 }  // namespace ko

@@ -15,7 +15,9 @@ class TkoFont;
 // both ways; with AutoSize the object fits its size to the text, with Stretch the text
 // is scaled to fill the object. It owns its Font; the Fill brush is the text colour
 // (black, and no stroke, unless changed). Styles use it for every caption; bindings
-// exchange the text through GetData/SetData.
+// exchange the text through GetData/SetData. With AutoTranslate it shows, at run time,
+// the installed translation of Text (translation.h) while Text itself stays the source
+// text that streams, bindings and the next language switch see.
 class TkoText : public TkoShape {
  public:
   static const TkoClassInfo ClassInfo;
@@ -38,6 +40,10 @@ class TkoText : public TkoShape {
   void SetWordWrap(bool Value);
   bool GetAutoSize() const { return AutoSize_; }
   void SetAutoSize(bool Value);
+  bool GetAutoTranslate() const { return AutoTranslate_; }
+  void SetAutoTranslate(bool Value);
+  // What is painted and measured: Text, or at run time with AutoTranslate its translation.
+  std::u16string GetShownText() const;
   bool GetStretch() const { return Stretch_; }
   // Switching it on switches AutoSize off.
   void SetStretch(bool Value);
@@ -54,6 +60,8 @@ class TkoText : public TkoShape {
   void SetData(const TkoVariant& Value) override;
   void Paint() override;
   void Realign() override;
+  // The hosts refresh their texts: a translated text is looked up (and collected) again.
+  void UpdateStyle() override;
 
  private:
   std::u16string Text_;
@@ -63,6 +71,7 @@ class TkoText : public TkoShape {
   bool WordWrap_ = true;
   bool AutoSize_ = false;
   bool Stretch_ = false;
+  bool AutoTranslate_ = false;
   // The visual object's Realigning guard is not visible here; these stand for it: a fit
   // or a realign of this object is under way, so a nested AdjustSize does nothing.
   bool Fitting_ = false;
