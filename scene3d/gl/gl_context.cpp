@@ -41,6 +41,12 @@ struct TProcessContext {
   std::unique_ptr<TqeGLContext> Context;
   TqeGraphicsError Error = TqeGraphicsError::None;
   std::string Message;
+  // At exit the display stays initialised: terminating it unloads the driver, whose
+  // rasterising threads' records the leak check still reads afterwards, and the process
+  // frees all of it anyway.
+  ~TProcessContext() {
+    if (Context) Context->KeepDisplayOpen();
+  }
 };
 
 TProcessContext& Process() {

@@ -36,6 +36,8 @@ class TqeGLContext {
   const std::string& GetRenderer() const { return Renderer_; }
   TqeGLStateCache& Cache() { return Cache_; }
   TqeGLProgram& Program() { return *Program_; }
+  // The display is not terminated when the context goes.
+  void KeepDisplayOpen() { Terminate_ = false; }
 
  private:
   TqeGLContext() = default;
