@@ -227,6 +227,14 @@ void TkoCustomScene::KeyPress(const std::string& Utf8) {
   }
 }
 
+void TkoCustomScene::TextInput(const std::string& Utf8) {
+  // Ctrl and Alt held while composing must not turn the characters into commands.
+  KeyShift_.Exclude(TkoShift::ssCtrl);
+  KeyShift_.Exclude(TkoShift::ssAlt);
+  KeyShift_.Exclude(TkoShift::ssMeta);
+  KeyPress(Utf8);
+}
+
 void TkoCustomScene::KeyUp(uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
   if (TkoVisualObject* Focused = Focused_.get()) {
