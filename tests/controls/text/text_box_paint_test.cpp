@@ -58,7 +58,7 @@ class TextBoxPaint : public TextFixture {
     auto* Round = Add<TkoRoundTextBox>(170, 40, 150, 24);
     Round->SetText(u"Round ÄÖÜ 日本");
     auto* Hud = Add<TkoHudTextBox>(170, 72, 150, 24);
-    Hud->SetText(u"HUD text");
+    Hud->SetText(u"HUD text that runs on past the right edge");
     auto* Number = Add<TkoNumberBox>(170, 104, 70, 24);
     Number->SetValueType(TkoValueType::muValueFloat);
     Number->SetValue(2.5f);

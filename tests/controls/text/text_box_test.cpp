@@ -4,8 +4,14 @@
 // built-in context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
+#include <map>
+
 #include "tests/controls/text/text_test_support.h"
 #include "tests/support/class_round_trip.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_refs.h"
 #include "vector/core/objects/popup_menu.h"
 
 namespace ko::text_test {
@@ -366,6 +372,19 @@ TEST_F(TextBox, AClickLandsOnTheNearerSideOfACharacter) {
   EXPECT_EQ(Box->GetSelText(), u"WW");
 }
 
+TEST_F(TextBox, AlignedTextPlacesCaretPositionsWhereItIsDrawn) {
+  auto* Box = Add<TkoTextBox>(10, 10);
+  Box->SetText(u"abc");
+  const TkoRect Content = Box->GetContentRect();
+  Box->SetTextAlign(TkoTextAlign::muTextAlignFar);
+  EXPECT_NEAR(Box->TextPosToX(3), Content.Right, 0.01);
+  EXPECT_EQ(Box->XToTextPos(Content.Right - 1), 3);
+  Box->SetTextAlign(TkoTextAlign::muTextAlignCenter);
+  EXPECT_NEAR(Box->TextPosToX(0) - Content.Left, Content.Right - Box->TextPosToX(3), 0.01);
+  Box->SetPassword(true);
+  EXPECT_NEAR(Box->TextPosToX(0) - Content.Left, Content.Right - Box->TextPosToX(3), 0.01);
+}
+
 TEST_F(TextBox, ALongTextScrollsToKeepTheCaretInView) {
   auto* Box = Add<TkoTextBox>(10, 10, 60, 24);
   Box->SetFocus();
@@ -379,10 +398,29 @@ TEST_F(TextBox, ALongTextScrollsToKeepTheCaretInView) {
   EXPECT_EQ(Box->GetFirstVisibleChar(), 1);
 }
 
-TEST_F(TextBox, BoundDataBecomesTheText) {
+TEST_F(TextBox, BoundDataBecomesTheTextAndAMethodTextTheChangeHandler) {
   auto* Box = Add<TkoTextBox>(10, 10);
   Box->SetData(TkoVariant(int64_t{42}));
   EXPECT_EQ(std::get<std::u16string>(Box->GetData()), u"42");
+  TCounter Changed;
+  Box->SetData(MethodRefToText(std::any(Changed.Handler())));
+  EXPECT_EQ(Box->GetText(), u"42");
+  Box->SetFocus();
+  Type("7");
+  Press(VK_RETURN, NoShift, "\r");
+  EXPECT_EQ(Changed.Count, 1);
+}
+
+TEST_F(TextBox, TheBoxesAreOfferedUnderTheirPaletteCategories) {
+  std::multimap<std::string, std::string> Palette;
+  for (const auto& [Category, Class] : CategoryRegistry()) Palette.emplace(Category, std::string(Class->Name));
+  auto In = [&](const std::string& Category, const std::string& Name) {
+    const auto Range = Palette.equal_range(Category);
+    return std::any_of(Range.first, Range.second, [&](const auto& Entry) { return Entry.second == Name; });
+  };
+  for (const char* Name : {"TkoTextBox", "TkoRoundTextBox", "TkoNumberBox"})
+    EXPECT_TRUE(In("Text Edits", Name)) << Name;
+  for (const char* Name : {"TkoHudTextBox", "TkoHudNumberBox"}) EXPECT_TRUE(In("HUD", Name)) << Name;
 }
 
 TEST_F(TextBox, PublishedPropertiesRoundTrip) {

@@ -437,6 +437,9 @@ void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
   Canvas->GetFill()->Assign(*FontFill_);
   const TkoRect Content = GetContentRect();
   const float ContentWidth = Content.Right - Content.Left;
+  // Text scrolled or longer than the box ends at the content's edge, off the frame.
+  const TkoCanvasSaveScope Saved(*Canvas);
+  Canvas->IntersectClipRect(R);
   if (Password_) {
     // The dots start where the caret's positions start, so the three agree when scrolled.
     const float W = CellWidth();
