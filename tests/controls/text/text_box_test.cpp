@@ -404,6 +404,7 @@ TEST_F(TextBox, BoundDataBecomesTheTextAndAMethodTextTheChangeHandler) {
   EXPECT_EQ(std::get<std::u16string>(Box->GetData()), u"42");
   TCounter Changed;
   Box->SetData(MethodRefToText(std::any(Changed.Handler())));
+  Box->SetData(TkoVariant(std::u16string(u"mumetXYZ")));  // malformed: ignored
   EXPECT_EQ(Box->GetText(), u"42");
   Box->SetFocus();
   Type("7");

@@ -5,6 +5,7 @@
 #include <any>
 #include <cmath>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/object_refs.h"
@@ -176,7 +177,13 @@ TkoVariant TkoTextBox::GetData() { return Text_; }
 
 void TkoTextBox::SetData(const TkoVariant& Value) {
   if (IsMethodRefText(Value)) {
-    const std::any Method = MethodRefFromText(Value);
+    // A malformed handle (from a bound control) names no handler and changes nothing.
+    std::any Method;
+    try {
+      Method = MethodRefFromText(Value);
+    } catch (const EConvertError&) {
+      return;
+    }
     if (const auto* Handler = std::any_cast<TkoNotifyEvent>(&Method)) SetOnChange(*Handler);
     return;
   }
@@ -337,11 +344,14 @@ float TkoTextBox::TextWidth(const std::u16string& S) {
   return R.Right - R.Left;
 }
 
-float TkoTextBox::AlignOffset(float Total, float ContentWidth) const {
-  if (Total >= ContentWidth) return 0;
-  if (TextAlign_ == TkoTextAlign::muTextAlignCenter) return (ContentWidth - Total) / 2;
-  if (TextAlign_ == TkoTextAlign::muTextAlignFar) return ContentWidth - Total;
-  return 0;
+float TkoTextBox::AlignOffset() {
+  // Near text needs no measuring, which keeps long texts cheap.
+  if (TextAlign_ == TkoTextAlign::muTextAlignNear) return 0;
+  const TkoRect Content = GetContentRect();
+  const float Width = Content.Right - Content.Left;
+  const float Total = TextWidth(Text_.empty() && !Password_ ? u"a" : Text_);
+  if (Total >= Width) return 0;
+  return TextAlign_ == TkoTextAlign::muTextAlignCenter ? (Width - Total) / 2 : Width - Total;
 }
 
 std::u16string TkoTextBox::VisibleUpTo(int32_t Index) const {
@@ -352,11 +362,9 @@ std::u16string TkoTextBox::VisibleUpTo(int32_t Index) const {
 }
 
 float TkoTextBox::TextPosToX(int32_t Index) {
-  const TkoRect Content = GetContentRect();
-  const float Total = TextWidth(Text_.empty() && !Password_ ? u"a" : Text_);
-  float X = Content.Left;
+  float X = GetContentRect().Left + AlignOffset();
   if (Index > 0) X += TextWidth(VisibleUpTo(Index));
-  return X + AlignOffset(Total, Content.Right - Content.Left);
+  return X;
 }
 
 int32_t TkoTextBox::XToTextPos(float X) {
@@ -364,7 +372,7 @@ int32_t TkoTextBox::XToTextPos(float X) {
   if (Text_.empty()) return 0;
   const TkoRect Content = GetContentRect();
   const int32_t Len = Length(Text_);
-  X -= AlignOffset(TextWidth(Text_), Content.Right - Content.Left) + Content.Left;
+  X -= AlignOffset() + Content.Left;
   if (Password_) {
     const float W = CellWidth();
     if (W > 0) Result += static_cast<int32_t>(std::clamp(std::trunc(X / W), -1e6f, 1e6f));
@@ -436,14 +444,13 @@ void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
   Canvas->GetFont()->Assign(*Font_);
   Canvas->GetFill()->Assign(*FontFill_);
   const TkoRect Content = GetContentRect();
-  const float ContentWidth = Content.Right - Content.Left;
   // Text scrolled or longer than the box ends at the content's edge, off the frame.
   const TkoCanvasSaveScope Saved(*Canvas);
   Canvas->IntersectClipRect(R);
   if (Password_) {
     // The dots start where the caret's positions start, so the three agree when scrolled.
     const float W = CellWidth();
-    const float Left = R.Left + AlignOffset(W * static_cast<float>(Text_.size()), ContentWidth);
+    const float Left = R.Left + AlignOffset();
     const float Top = R.Top + (R.Bottom - R.Top - (W - 1)) / 2;
     TkoRect D{Left, Top, Left + W - 1, Top + W - 1};
     for (int32_t I = FirstVisibleChar_ - 1; I < Length(Text_) && D.Left < R.Right; ++I) {
@@ -456,7 +463,7 @@ void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
         Text_.substr(static_cast<size_t>(std::clamp(FirstVisibleChar_ - 1, 0, Length(Text_))));
     // Laid out as TextPosToX measures: from the left, shifted while the whole text fits.
     TkoRect T = R;
-    T.Left += AlignOffset(TextWidth(Text_), ContentWidth);
+    T.Left += AlignOffset();
     T.Right = std::max(T.Right, T.Left + UnboundedRight);
     Canvas->FillText(T, R, Visible, false, Opacity, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignCenter);
   }

@@ -120,8 +120,9 @@ class TkoTextBox : public TkoControl {
   float TextWidth(const std::u16string& S);
   // The width of one password dot cell: the width of "a".
   float CellWidth();
-  // Shift of the text for TextAlign while the whole text fits the content.
-  float AlignOffset(float Total, float ContentWidth) const;
+  // Shift of the text for TextAlign while the whole text fits the content (an empty
+  // text counts as "a", so its caret sits where the first character will).
+  float AlignOffset();
   // The characters from FirstVisibleChar up to Index (none when Index lies before).
   std::u16string VisibleUpTo(int32_t Index) const;
   void ScrollToCaret();
