@@ -164,6 +164,10 @@ int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
 int TkoCustomControl::OnKeyPress(GtkWidget*, GdkEvent* Event, void* Data) {
   auto* Self = static_cast<TkoCustomControl*>(Data);
   GtkIMContext* InputMethod = Self->InputMethod_;
+  if (TkoIntRect Caret; Self->CaretRect(Caret)) {
+    const GdkRectangle Location = {Caret.Left, Caret.Top, Caret.Right - Caret.Left, Caret.Bottom - Caret.Top};
+    gtk_im_context_set_cursor_location(InputMethod, &Location);
+  }
   // While a text is being composed every key belongs to the input method.
   if (Self->Composing_ && gtk_im_context_filter_keypress(InputMethod, &Event->key)) return TRUE;
   const GdkEventKey& E = Event->key;

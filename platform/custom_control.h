@@ -57,6 +57,8 @@ class TkoCustomControl {
   virtual void KeyPress(const std::string&) {}
   // Text the input method committed; by default typed like a key's text.
   virtual void TextInput(const std::string& Text) { KeyPress(Text); }
+  // The text caret in client pixels, for the input method's candidate window.
+  virtual bool CaretRect(TkoIntRect&) { return false; }
   virtual void Resized(int32_t, int32_t) {}
   virtual void FocusChanged(bool) {}
   // Tooltip text at a client point; empty for none.

@@ -32,10 +32,10 @@ void TkoGtkPopupMenu::Popup(int32_t X, int32_t Y) {
     g_signal_connect(Item, "activate", G_CALLBACK(+[](GtkWidget* Widget, gpointer Data) {
                        auto* Self = static_cast<TkoGtkPopupMenu*>(Data);
                        const size_t Index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(Widget), "ko-index")) - 1;
-                       const std::vector<TkoMenuItem>& Items = Self->GetItems();
-                       if (Index >= Items.size() || !Items[Index].OnClick) return;
+                       const std::vector<TkoMenuItem>& Entries = Self->GetItems();
+                       if (Index >= Entries.size() || !Entries[Index].OnClick) return;
                        // After the menu has closed: the handler may free this menu.
-                       auto Handler = Items[Index].OnClick;
+                       auto Handler = Entries[Index].OnClick;
                        g_idle_add_full(
                            G_PRIORITY_DEFAULT,
                            +[](gpointer P) {

@@ -27,8 +27,16 @@ TEST_F(TextBox, FocusSelectsAllAndPutsTheCaretAtTheEnd) {
   EXPECT_EQ(Box->GetCaretIndex(), 3);
   ASSERT_NE(Box->GetCaret(), nullptr);
   EXPECT_TRUE(Box->GetCaret()->GetVisible());
-  // The caret stands right of the text, inside the content part.
+  // The caret stands right of the text, inside the content part; the input method is
+  // told where (host pixels).
   EXPECT_GT(Box->GetCaret()->GetPosition()->GetX(), Box->GetContentRect().Left + 10);
+  TkoIntRect Caret;
+  ASSERT_TRUE(Scene->GetCaretRect(Caret));
+  EXPECT_GT(Caret.Left, 10 + 10);
+  EXPECT_LT(Caret.Right, 10 + 100);
+  EXPECT_GT(Caret.Bottom - Caret.Top, 10);
+  Scene->SetFocused(nullptr);
+  EXPECT_FALSE(Scene->GetCaretRect(Caret));
 }
 
 TEST_F(TextBox, TypingOverAWholeSelectionLeavesOneCharacterAndCommitsOnlyOnEnter) {

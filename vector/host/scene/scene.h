@@ -110,6 +110,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   // whole, also outside the Basic Multilingual Plane (as a surrogate pair).
   void KeyPress(const std::string& Utf8) override;
   void TextInput(const std::string& Utf8) override;
+  bool GetCaretRect(TkoIntRect& Rect) override;
   void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
   // The hint of the object under P: false when it shows none.
   bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) override;
