@@ -624,7 +624,6 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
 // --- context menu ---
 
 void TkoTextBox::ContextMenu(const TkoPoint& P) {
-  const TkoAliveGuard Alive(this);
   // A menu of the box's own replaces the built-in one, so only one menu opens.
   if (GetPopupMenu()) return TkoControl::ContextMenu(P);
   if (GetScene() && GetScene()->GetDesigning()) return;
@@ -647,7 +646,7 @@ void TkoTextBox::ContextMenu(const TkoPoint& P) {
   }
   UpdateMenu();
   Menu_->SetPopupComponent(this);
-  Menu_->Popup(static_cast<int32_t>(std::lround(P.X)), static_cast<int32_t>(std::lround(P.Y)));
+  Menu_->PopupAt(P);
 }
 
 void TkoTextBox::UpdateMenu() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vector/core/base/geometry.h"
 #include "vector/core/objects/component.h"
 
 namespace ko {
@@ -41,6 +42,9 @@ class TkoPopupMenu : public TkoComponent {
   // Shows the menu with its corner at the screen point (X, Y). A chosen item's handler
   // runs once the menu has closed, so it may free the menu.
   virtual void Popup(int32_t X, int32_t Y) = 0;
+  // Popup at P rounded to whole pixels, halves to even as the component library rounds;
+  // kept inside the integer range, not-a-number as 0.
+  void PopupAt(const TkoPoint& P);
 
  protected:
   ~TkoPopupMenu() override = default;
