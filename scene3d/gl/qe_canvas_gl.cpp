@@ -312,7 +312,7 @@ void TqeCanvasGL::EndScene() {
       if (Buffer.size() == static_cast<std::size_t>(Frame_.GetWidth()) * Frame_.GetHeight())
         std::memcpy(Buffer.data(), Frame_.GetBits(), Buffer.size() * sizeof(std::uint32_t));
     } else {
-      // Read when wanted: a window reads it straight into the memory it shows.
+      // Read when wanted: the scene reads it straight into the buffer its window shows.
       FrameUnread_ = true;
     }
     CheckGLError("drawing the frame");
