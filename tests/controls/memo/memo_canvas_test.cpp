@@ -10,6 +10,7 @@
 #include "tests/support/drawing_backend_environment.h"
 #include "vector/controls/memo/memo_layout.h"
 #include "vector/controls/memo/memo_measurer.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
@@ -88,6 +89,32 @@ class MemoCanvas : public testing::Test {
 
   TkoFont Font;
 };
+
+TEST_F(MemoCanvas, KeptWordsMeasureAsTheWholeTextDoes) {
+  TkoBitmap Target(10, 10);
+  TkoOwned<TkoCanvas> Canvas(new TkoCanvasCairo(Target));
+  TkoCanvasMemoMeasurer Measurer(*Canvas, Font);
+  const std::u16string Texts[] = {
+      u"AVAT To Wien, Tokyo - Yale;  Vatican   office",  // new words: measured whole
+      u"Tokyo AVAT Wien, office To",                     // known words, added up
+      u"Tokyo AVAT Wien, office To Zaandam",             // one new word among them
+  };
+  for (const std::u16string& Text : Texts) {
+    SCOPED_TRACE(WideToUtf8(Text));
+    std::vector<float> Advances, Whole;
+    Measurer.MeasureAdvances(Text, Advances);
+    Canvas->MeasureBoundaries(Text, Whole);
+    ASSERT_EQ(Advances.size(), Whole.size());
+    for (size_t I = 0; I < Whole.size(); ++I) EXPECT_NEAR(Advances[I], Whole[I] - Whole[0], 0.05) << I;
+  }
+  // Another font size: nothing kept for the old one is used.
+  std::vector<float> Small, Large;
+  Measurer.MeasureAdvances(u"Tokyo Wien", Small);
+  Font.SetSize(30);
+  Measurer.MeasureAdvances(u"Tokyo Wien", Large);
+  EXPECT_NEAR(Large.back(), Small.back() * 2, 0.1);
+  EXPECT_NEAR(Measurer.GetMargin(), 5, 0.01);
+}
 
 TEST_F(MemoCanvas, LinesBreakAndCaretsSitWhereTheGlyphsAreDrawn) {
   TkoBitmap Target(260, 110);

@@ -156,6 +156,8 @@ std::int32_t TkoMemoLayout::FindWidest() const {
 void TkoMemoLayout::SetText(std::u16string Value) {
   CheckLength(static_cast<std::int64_t>(Value.size()));
   Text_ = std::move(Value);
+  // Room to type into, so the first keystroke does not copy a large text.
+  Text_.reserve(Text_.size() + Text_.size() / 16 + 64);
   ++ChangeCount_;
   BreakAll();
 }

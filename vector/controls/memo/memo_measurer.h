@@ -3,6 +3,8 @@
 // text on one line, and the margin a drawn line keeps on each side.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,20 +43,33 @@ class TkoFixedMemoMeasurer final : public TkoMemoMeasurer {
 };
 
 // Measures through a canvas (TkoCanvas::MeasureBoundaries) with the memo's font, so text
-// breaks and carets sit where the canvas draws the glyphs. Canvas and font outlive it;
-// the font is assigned to the canvas before each measure.
+// breaks and carets sit where the canvas draws the glyphs. Shaping is what costs, so the
+// advances of each word with the spaces after it are kept and added up, as browsers do:
+// glyphs never join or kern across a space. A piece with many new words is measured in
+// one go and its words kept. Canvas and font outlive the measurer; the font is assigned
+// to the canvas before each measure, and a change of font empties the cache.
 class TkoCanvasMemoMeasurer final : public TkoMemoMeasurer {
  public:
-  TkoCanvasMemoMeasurer(TkoCanvas& Canvas, const TkoFont& Font) : Canvas_(Canvas), Font_(Font) {}
+  TkoCanvasMemoMeasurer(TkoCanvas& Canvas, const TkoFont& Font);
+  ~TkoCanvasMemoMeasurer() override;
   void MeasureAdvances(std::u16string_view Text, std::vector<float>& Advances) override;
   float GetMargin() override;
 
  private:
+  struct TWords;
+  struct TToken {
+    std::size_t Start, End;
+    const std::vector<float>* Cached;
+  };
+
   void UseFont();
+  void Keep(std::u16string_view Word, const float* Advances);
 
   TkoCanvas& Canvas_;
   const TkoFont& Font_;
   std::vector<float> Offsets_;
+  std::vector<TToken> Tokens_;
+  std::unique_ptr<TWords> Words_;
 };
 
 }  // namespace ko
