@@ -78,13 +78,16 @@ using TMakeMeasurer = std::function<std::unique_ptr<TkoMemoMeasurer>()>;
 TFigures Run(const TMakeMeasurer& Make, bool Wrap, const std::u16string& Text, std::int32_t LongParagraph,
              int Keystrokes) {
   TFigures F;
-  for (int Round = 0; Round < 3; ++Round) {
-    const std::unique_ptr<TkoMemoMeasurer> Measurer = Make();
-    TkoMemoLayout Layout;
+  const auto Prepare = [&](TkoMemoLayout& Layout, TkoMemoMeasurer& Measurer) {
     Layout.SetLineHeight(14);
     Layout.SetViewWidth(400);
     Layout.SetWordWrap(Wrap);
-    Layout.SetMeasurer(Measurer.get());
+    Layout.SetMeasurer(&Measurer);
+  };
+  for (int Round = 0; Round < 3; ++Round) {
+    const std::unique_ptr<TkoMemoMeasurer> Measurer = Make();
+    TkoMemoLayout Layout;
+    Prepare(Layout, *Measurer);
     const auto Start = Clock::now();
     Layout.SetText(Text);
     const double Load = MsSince(Start);
@@ -94,38 +97,27 @@ TFigures Run(const TMakeMeasurer& Make, bool Wrap, const std::u16string& Text, s
 
   const std::unique_ptr<TkoMemoMeasurer> Measurer = Make();
   TkoMemoLayout Layout;
-  Layout.SetLineHeight(14);
-  Layout.SetViewWidth(400);
-  Layout.SetWordWrap(Wrap);
-  Layout.SetMeasurer(Measurer.get());
+  Prepare(Layout, *Measurer);
   Layout.SetText(Text);
-  // Typing in the middle of the long paragraph, the caret placed after each keystroke.
+  // Typing in the middle of the long paragraph, the caret placed after each keystroke;
+  // then Backspace over the same characters.
   std::int32_t Caret = LongParagraph + 500;
-  double Sum = 0;
-  for (int K = 0; K < Keystrokes; ++K) {
+  const auto Keystroke = [&](int K, double& Mean, double& Max) {
     const auto Start = Clock::now();
-    Layout.Replace(Caret, 0, K % 6 == 5 ? u" " : u"x");
-    ++Caret;
+    if (K >= 0) {
+      Layout.Replace(Caret, 0, K % 6 == 5 ? u" " : u"x");
+      ++Caret;
+    } else {
+      Layout.Replace(--Caret, 1, {});
+    }
     const TkoPoint At = Layout.PosToPoint(Layout.TextPosToPos(Caret));
     const double Ms = MsSince(Start);
     if (At.Y < 0) std::abort();
-    Sum += Ms;
-    F.TypeMax = std::max(F.TypeMax, Ms);
-  }
-  F.TypeMean = Sum / Keystrokes;
-  // Backspace the same characters.
-  Sum = 0;
-  for (int K = 0; K < Keystrokes; ++K) {
-    const auto Start = Clock::now();
-    --Caret;
-    Layout.Replace(Caret, 1, {});
-    const TkoPoint At = Layout.PosToPoint(Layout.TextPosToPos(Caret));
-    const double Ms = MsSince(Start);
-    if (At.Y < 0) std::abort();
-    Sum += Ms;
-    F.DeleteMax = std::max(F.DeleteMax, Ms);
-  }
-  F.DeleteMean = Sum / Keystrokes;
+    Mean += Ms / Keystrokes;
+    Max = std::max(Max, Ms);
+  };
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(K, F.TypeMean, F.TypeMax);
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, F.DeleteMean, F.DeleteMax);
   if (Layout.GetText() != Text) std::abort();
   return F;
 }

@@ -81,6 +81,13 @@ class MemoCanvas : public testing::Test {
     }
   }
 
+  // Measured through Canvas in the fixture's font, lines 250 wide.
+  static void Prepare(TkoMemoLayout& Layout, TkoMemoMeasurer& Measurer, float FontSize) {
+    Layout.SetMeasurer(&Measurer);
+    Layout.SetLineHeight(MemoLineHeight(FontSize));
+    Layout.SetViewWidth(250);
+  }
+
   static void Keep(const TkoBitmap& Bitmap, const char* Name) {
     const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "memo";
     std::filesystem::create_directories(Folder);
@@ -121,9 +128,7 @@ TEST_F(MemoCanvas, LinesBreakAndCaretsSitWhereTheGlyphsAreDrawn) {
   TkoOwned<TkoCanvas> Canvas(new TkoCanvasCairo(Target));
   TkoCanvasMemoMeasurer Measurer(*Canvas, Font);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetLineHeight(MemoLineHeight(Font.GetSize()));
-  Layout.SetViewWidth(250);
+  Prepare(Layout, Measurer, Font.GetSize());
   Layout.SetWordWrap(true);
   Layout.SetText(u"Wide words wrap, where a line would grow too wide for the box.\r\nW");
 
@@ -162,9 +167,7 @@ TEST_F(MemoCanvas, AnUnevenScaleStretchesTextAndCaretsAlike) {
   TkoOwned<TkoCanvas> Canvas(new TkoCanvasCairo(Target));
   TkoCanvasMemoMeasurer Measurer(*Canvas, Font);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetLineHeight(MemoLineHeight(Font.GetSize()));
-  Layout.SetViewWidth(250);
+  Prepare(Layout, Measurer, Font.GetSize());
   Layout.SetTextAlign(TkoTextAlign::muTextAlignCenter);
   Layout.SetText(u"Centred lines\r\nand carets\r\nW");
   const TkoPoint Scale{1.5f, 0.75f};

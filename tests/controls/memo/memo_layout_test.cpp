@@ -2,6 +2,7 @@
 // The memo's line index, line breaking, positions and geometry with a fixed-width measurer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ std::vector<std::string> RawLinesOf(const TkoMemoLayout& Layout) {
 }
 
 using TLines = std::vector<std::string>;
+
+// Measured by Measurer, lines Width wide, wrapped or not.
+void Prepare(TkoMemoLayout& Layout, TkoMemoMeasurer* Measurer, float Width, bool Wrap) {
+  Layout.SetMeasurer(Measurer);
+  Layout.SetViewWidth(Width);
+  Layout.SetWordWrap(Wrap);
+}
 
 TEST(MemoLineHeight, IsTheFontSizeTimesOneAndAQuarterRoundedHalfToEven) {
   const struct {
@@ -102,9 +110,7 @@ TEST(TkoMemoLayout, WordWrapBreaksBetweenTokensWhereALineWouldGrowTooWide) {
     SCOPED_TRACE(WideToUtf8(C.Text) + " in " + std::to_string(C.Width));
     TkoFixedMemoMeasurer Measurer(1, C.Margin);
     TkoMemoLayout Layout;
-    Layout.SetMeasurer(&Measurer);
-    Layout.SetViewWidth(C.Width);
-    Layout.SetWordWrap(true);
+    Prepare(Layout, &Measurer, C.Width, true);
     Layout.SetText(C.Text);
     EXPECT_EQ(LinesOf(Layout), C.Lines);
   }
@@ -113,9 +119,7 @@ TEST(TkoMemoLayout, WordWrapBreaksBetweenTokensWhereALineWouldGrowTooWide) {
 TEST(TkoMemoLayout, WrappedLinesEndWithoutABreakAndTheParagraphsLastLineWithIt) {
   TkoFixedMemoMeasurer Measurer(1);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(4);
-  Layout.SetWordWrap(true);
+  Prepare(Layout, &Measurer, 4, true);
   Layout.SetText(u"abc def\r\ng");
   EXPECT_EQ(RawLinesOf(Layout), (TLines{"abc ", "def\r\n", "g"}));
   // Switching word wrap off joins the paragraph again.
@@ -168,9 +172,7 @@ TEST(TkoMemoLayout, PositionsAndOffsetsAreClampedAboveAndBelow) {
 TEST(TkoMemoLayout, AnOffsetAtAWrapBoundaryStartsTheFollowingLine) {
   TkoFixedMemoMeasurer Measurer(1);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(4);
-  Layout.SetWordWrap(true);
+  Prepare(Layout, &Measurer, 4, true);
   Layout.SetText(u"abc def");
   EXPECT_EQ(Layout.TextPosToPos(4), MakeMemoPos(1, 0));
   EXPECT_EQ(Layout.PosToTextPos({0, 4}), 4);
@@ -213,9 +215,7 @@ TEST(TkoMemoLayout, MovePosNeverSplitsACrLfAndNeverGivesANegativeColumn) {
     SCOPED_TRACE(WideToUtf8(C.Text) + " from " + std::to_string(C.From.Line) + "," + std::to_string(C.From.Column) +
                  " by " + std::to_string(C.Delta));
     TkoMemoLayout Layout;
-    Layout.SetMeasurer(&Measurer);
-    Layout.SetViewWidth(C.WrapWidth);
-    Layout.SetWordWrap(C.WrapWidth > 0);
+    Prepare(Layout, &Measurer, C.WrapWidth, C.WrapWidth > 0);
     Layout.SetText(C.Text);
     EXPECT_EQ(Layout.MovePos(C.From, C.Delta), C.To);
   }
@@ -225,9 +225,7 @@ TEST(TkoMemoLayout, MovePosNeverSplitsACrLfAndNeverGivesANegativeColumn) {
 // the new text gives.
 void ExpectSameAsFullBreak(const TkoMemoLayout& Layout, TkoMemoMeasurer& Measurer, float Width, bool Wrap) {
   TkoMemoLayout Fresh;
-  Fresh.SetMeasurer(&Measurer);
-  Fresh.SetViewWidth(Width);
-  Fresh.SetWordWrap(Wrap);
+  Prepare(Fresh, &Measurer, Width, Wrap);
   Fresh.SetText(Layout.GetText());
   ASSERT_EQ(Layout.GetLineCount(), Fresh.GetLineCount()) << WideToUtf8(Layout.GetText());
   for (std::int32_t I = 0; I < Fresh.GetLineCount(); ++I) {
@@ -247,9 +245,7 @@ TEST(TkoMemoLayout, EditsReBreakToTheSameLinesAsAFullBreak) {
     SCOPED_TRACE(Width);
     const bool Wrap = Width > 0;
     TkoMemoLayout Layout;
-    Layout.SetMeasurer(&Measurer);
-    Layout.SetViewWidth(Width);
-    Layout.SetWordWrap(Wrap);
+    Prepare(Layout, &Measurer, Width, Wrap);
     for (int Step = 0; Step < 1500; ++Step) {
       const std::int32_t Length = Layout.GetTextLength();
       const auto Offset = static_cast<std::int32_t>(Random() % static_cast<unsigned>(Length + 1));
@@ -269,9 +265,7 @@ TEST(TkoMemoLayout, TypingInALongWrappedParagraphMeasuresOnlyTheLinesNearIt) {
   while (Paragraph.size() < 20000) Paragraph += u"lorem ipsum dolor sit amet, ";
   TkoFixedMemoMeasurer Measurer(1);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(60);
-  Layout.SetWordWrap(true);
+  Prepare(Layout, &Measurer, 60, true);
   Layout.SetText(u"first\r\n" + Paragraph + u"\r\nlast");
   const long long Before = Measurer.GetMeasuredUnits();
   Layout.Replace(10000, 0, u"x");
@@ -294,8 +288,7 @@ TEST(TkoMemoLayout, ColumnsAndPointsFollowTheAlignmentAndTheMargin) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(static_cast<int>(C.Align));
     TkoMemoLayout Layout;
-    Layout.SetMeasurer(&Measurer);
-    Layout.SetViewWidth(100);
+    Prepare(Layout, &Measurer, 100, false);
     Layout.SetTextAlign(C.Align);
     Layout.SetLineHeight(14);
     // The caret of an empty memo.
@@ -316,8 +309,7 @@ TEST(TkoMemoLayout, ColumnsAndPointsFollowTheAlignmentAndTheMargin) {
 TEST(TkoMemoLayout, APointGivesTheLineUnderItAndTheNearestBoundary) {
   TkoFixedMemoMeasurer Measurer(10);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(200);
+  Prepare(Layout, &Measurer, 200, false);
   Layout.SetLineHeight(14);
   Layout.SetText(u"abc\r\nde\r\nf");
   const struct {
@@ -334,9 +326,11 @@ TEST(TkoMemoLayout, APointGivesTheLineUnderItAndTheNearestBoundary) {
       {{0, 15}, {1, 0}},
       {{0, 14}, {1, 0}},
       {{24, 27.9f}, {1, 2}},
-      // Above the first line and below the last.
+      // Above the first line and below the last, and no place at all.
       {{-5, -40}, {0, 0}},
       {{15, 500}, {2, 1}},
+      {{std::nanf(""), std::nanf("")}, {0, 0}},
+      {{1e30f, 1e30f}, {2, 1}},
   };
   for (const auto& C : Cases) EXPECT_EQ(Layout.PointToPos(C.At), C.Pos) << C.At.X << "," << C.At.Y;
 }
@@ -344,8 +338,7 @@ TEST(TkoMemoLayout, APointGivesTheLineUnderItAndTheNearestBoundary) {
 TEST(TkoMemoLayout, APointNeverLandsInsideASurrogatePair) {
   TkoFixedMemoMeasurer Measurer(10);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(200);
+  Prepare(Layout, &Measurer, 200, false);
   Layout.SetText(u"a\U0001F600b");  // a, a pair 10 wide, b
   for (float X = 0; X < 40; X += 1) {
     const std::int32_t Column = Layout.PointToPos({X, 1}).Column;
@@ -371,6 +364,8 @@ TEST(TkoMemoLayout, VisibleLinesAreEveryLineThatOverlapsTheView) {
       {-20, 30, 0, 0},
       {100, 10, 0, -1},
       {0, 0, 0, -1},
+      {std::nanf(""), 28, 0, -1},
+      {-1e30f, 2e30f, 0, 4},
   };
   for (const auto& C : Cases) {
     std::int32_t First = -9, Last = -9;
@@ -383,8 +378,7 @@ TEST(TkoMemoLayout, VisibleLinesAreEveryLineThatOverlapsTheView) {
 TEST(TkoMemoLayout, ARangeGivesOneRectanglePerLineWithinTheVisibleLines) {
   TkoFixedMemoMeasurer Measurer(10);
   TkoMemoLayout Layout;
-  Layout.SetMeasurer(&Measurer);
-  Layout.SetViewWidth(200);
+  Prepare(Layout, &Measurer, 200, false);
   Layout.SetLineHeight(14);
   Layout.SetText(u"abc\r\n\r\ndefg");
   // From the middle of line 0 to the middle of line 2, given from its end backwards.

@@ -2,6 +2,7 @@
 #include "vector/controls/memo/memo_layout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -69,8 +70,7 @@ class TkoMemoLayout::TAdvanceWalker {
           !IsSeparator(Text_[static_cast<size_t>(To)]))
         break;
     }
-    // Asked past the paragraph: the caller's own bug.
-    if (To == From) throw EKoError("TAdvanceWalker: measuring past a paragraph's end");
+    assert(To > From && "TAdvanceWalker::MeasurePiece: asked past the paragraph's end");
     Measurer_->MeasureAdvances(std::u16string_view(Text_).substr(static_cast<size_t>(From), static_cast<size_t>(To - From)),
                               Piece_);
     const float Origin = X_.back();
@@ -364,7 +364,8 @@ const std::vector<float>& TkoMemoLayout::LineAdvances(std::int32_t Line, float& 
 }
 
 float TkoMemoLayout::AlignOffset(float Width) const {
-  if (Width >= ViewWidth_) return 0;
+  // Without a measurer nothing has a width, and lines start at the left.
+  if (!Measurer_ || !(Width < ViewWidth_)) return 0;
   switch (TextAlign_) {
     case TkoTextAlign::muTextAlignCenter:
       return (ViewWidth_ - Width) / 2;
@@ -425,14 +426,15 @@ TkoPoint TkoMemoLayout::PosToPoint(TkoMemoPos P) const {
 TkoMemoPos TkoMemoLayout::PointToPos(TkoPoint Pt) const {
   if (Begins_.empty()) return {0, 0};
   const double Row = LineHeight_ > 0 ? std::floor(static_cast<double>(Pt.Y) / LineHeight_) : 0;
-  const std::int32_t Line = static_cast<std::int32_t>(std::clamp<double>(Row, 0, GetLineCount() - 1));
+  // Written so that a NaN gives the first line.
+  const std::int32_t Line = Row >= 1 ? static_cast<std::int32_t>(std::min<double>(Row, GetLineCount() - 1)) : 0;
   return {Line, XToColumn(Line, Pt.X)};
 }
 
 void TkoMemoLayout::GetVisibleLines(float Top, float Height, std::int32_t& First, std::int32_t& Last) const {
   First = 0;
   Last = -1;
-  if (Begins_.empty() || !(LineHeight_ > 0) || !(Height > 0)) return;
+  if (Begins_.empty() || !(LineHeight_ > 0) || !(Height > 0) || !std::isfinite(Top) || !std::isfinite(Height)) return;
   const double Count = GetLineCount();
   const double Low = std::floor(static_cast<double>(Top) / LineHeight_);
   const double High = std::ceil((static_cast<double>(Top) + Height) / LineHeight_) - 1;
