@@ -65,10 +65,26 @@ std::u16string MakeText(bool EveryWordNew, std::int32_t& LongParagraph) {
   return Text;
 }
 
+// Times of single keystrokes, in ms.
+struct TKeystrokes {
+  std::vector<double> Ms;
+  double Mean() const {
+    double Sum = 0;
+    for (const double T : Ms) Sum += T;
+    return Ms.empty() ? 0 : Sum / static_cast<double>(Ms.size());
+  }
+  // The slowest keystroke after the slowest 1 % (the shared machine preempts now and then).
+  double P99() const {
+    std::vector<double> Sorted = Ms;
+    std::sort(Sorted.begin(), Sorted.end());
+    return Sorted.empty() ? 0 : Sorted[Sorted.size() * 99 / 100];
+  }
+  double Max() const { return Ms.empty() ? 0 : *std::max_element(Ms.begin(), Ms.end()); }
+};
+
 struct TFigures {
   double Load = 0;
-  double TypeMean = 0, TypeMax = 0;
-  double DeleteMean = 0, DeleteMax = 0;
+  TKeystrokes Type, Delete;
   std::int32_t Lines = 0;
 };
 
@@ -102,7 +118,7 @@ TFigures Run(const TMakeMeasurer& Make, bool Wrap, const std::u16string& Text, s
   // Typing in the middle of the long paragraph, the caret placed after each keystroke;
   // then Backspace over the same characters.
   std::int32_t Caret = LongParagraph + 500;
-  const auto Keystroke = [&](int K, double& Mean, double& Max) {
+  const auto Keystroke = [&](int K, TKeystrokes& Times) {
     const auto Start = Clock::now();
     if (K >= 0) {
       Layout.Replace(Caret, 0, K % 6 == 5 ? u" " : u"x");
@@ -113,11 +129,10 @@ TFigures Run(const TMakeMeasurer& Make, bool Wrap, const std::u16string& Text, s
     const TkoPoint At = Layout.PosToPoint(Layout.TextPosToPos(Caret));
     const double Ms = MsSince(Start);
     if (At.Y < 0) std::abort();
-    Mean += Ms / Keystrokes;
-    Max = std::max(Max, Ms);
+    Times.Ms.push_back(Ms);
   };
-  for (int K = 0; K < Keystrokes; ++K) Keystroke(K, F.TypeMean, F.TypeMax);
-  for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, F.DeleteMean, F.DeleteMax);
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(K, F.Type);
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, F.Delete);
   if (Layout.GetText() != Text) std::abort();
   return F;
 }
@@ -143,8 +158,9 @@ double PaintVisibleLines(TkoCanvas& Canvas, const TkoFont& Font, TkoMemoLayout& 
 }
 
 void Print(const char* Name, const TFigures& F) {
-  std::printf("%-22s %8d lines  load %8.1f ms  type %7.3f ms (max %6.3f)  delete %7.3f ms (max %6.3f)\n", Name,
-              F.Lines, F.Load, F.TypeMean, F.TypeMax, F.DeleteMean, F.DeleteMax);
+  std::printf("%-22s %6d lines  load %6.1f ms  type %.3f / %.3f / %.3f ms  delete %.3f / %.3f / %.3f ms\n",
+              Name, F.Lines, F.Load, F.Type.Mean(), F.Type.P99(), F.Type.Max(), F.Delete.Mean(), F.Delete.P99(),
+              F.Delete.Max());
 }
 
 }  // namespace
@@ -155,8 +171,9 @@ int main(int Argc, char** Argv) {
   {
     std::int32_t LongParagraph = 0;
     const std::u16string Text = MakeText(false, LongParagraph);
-    std::printf("text: %zu UTF-16 units in 20,000 paragraphs; %d keystrokes in a paragraph of 1,000\n", Text.size(),
-                Keystrokes);
+    std::printf("text: %zu UTF-16 units in 20,000 paragraphs; %d keystrokes in a paragraph of 1,000\n"
+                "load: best of 3; keystrokes: mean / 99th percentile / slowest\n",
+                Text.size(), Keystrokes);
 
     const TMakeMeasurer Fixed = [] { return std::make_unique<TkoFixedMemoMeasurer>(7.f); };
     Print("fixed, wrapped", Run(Fixed, true, Text, LongParagraph, Keystrokes));
