@@ -122,7 +122,10 @@ TEST(TkoMemoLayout, WrappedLinesEndWithoutABreakAndTheParagraphsLastLineWithIt) 
   Prepare(Layout, &Measurer, 4, true);
   Layout.SetText(u"abc def\r\ng");
   EXPECT_EQ(RawLinesOf(Layout), (TLines{"abc ", "def\r\n", "g"}));
-  // Switching word wrap off joins the paragraph again.
+  // A wider view breaks the text anew; switching word wrap off joins the paragraph.
+  Layout.SetViewWidth(7);
+  EXPECT_EQ(LinesOf(Layout), (TLines{"abc def", "g"}));
+  Layout.SetViewWidth(4);
   Layout.SetWordWrap(false);
   EXPECT_EQ(LinesOf(Layout), (TLines{"abc def", "g"}));
 }
@@ -301,7 +304,7 @@ TEST(TkoMemoLayout, ColumnsAndPointsFollowTheAlignmentAndTheMargin) {
     // Where the canvas draws the line: glyphs start a margin further in.
     EXPECT_EQ(Layout.GetLineOrigin(0).X + 2, C.Column0);
     // The box's right edge gives the end of the line, its left edge the start.
-    EXPECT_EQ(Layout.PointToPos({100, 1}), MakeMemoPos(0, C.Align == TkoTextAlign::muTextAlignNear ? 3 : 3));
+    EXPECT_EQ(Layout.PointToPos({100, 1}), MakeMemoPos(0, 3));
     EXPECT_EQ(Layout.PointToPos({0, 1}), MakeMemoPos(0, 0));
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/canvas.h"
 #include "vector/core/values/font.h"
 
@@ -14,8 +15,7 @@ void TkoFixedMemoMeasurer::MeasureAdvances(std::u16string_view Text, std::vector
   float X = 0;
   for (size_t I = 0; I < Text.size(); ++I) {
     // A pair is one character: its low half sits where the pair starts and adds no width.
-    const bool LowHalf =
-        I > 0 && Text[I] >= 0xDC00 && Text[I] <= 0xDFFF && Text[I - 1] >= 0xD800 && Text[I - 1] <= 0xDBFF;
+    const bool LowHalf = IsInsidePair(Text, I);
     Advances[I] = LowHalf ? Advances[I - 1] : X;
     if (!LowHalf) X += CharWidth_;
   }

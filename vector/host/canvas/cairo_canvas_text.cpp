@@ -257,11 +257,11 @@ void TkoCanvasCairo::MeasureBoundaries(std::u16string_view Text, std::vector<flo
     ByteOf[I] = Utf8.size();
     char32_t Code = Text[I];
     if (Code == 0) continue;
-    if (Code >= 0xD800 && Code <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
+    if (IsInsidePair(Text, I + 1)) {
       Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[I + 1] - 0xDC00u);
       ++I;
       ByteOf[I] = Utf8.size();
-    } else if (Code >= 0xD800 && Code <= 0xDFFF) {
+    } else if (IsHighSurrogate(Text[I]) || IsLowSurrogate(Text[I])) {
       Code = 0xFFFD;
     }
     char Bytes[6];
