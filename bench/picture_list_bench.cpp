@@ -82,15 +82,15 @@ void PaintPhoto(TkoBitmap& Photo, std::uint32_t Seed) {
   std::vector<TBlob> Blobs;
   for (int I = 0; I < 12; ++I)
     Blobs.push_back({Unit(Random) * PhotoWidth, Horizon + Unit(Random) * (PhotoHeight - Horizon) * 0.8f,
-                     80 + 300 * Unit(Random), 80 + 300 * Unit(Random), 40 + 120 * Unit(Random),
-                     40 + 100 * Unit(Random), 20 + 80 * Unit(Random)});
+                     80 + 300 * Unit(Random), 80 + 300 * Unit(Random), 40 + 120 * Unit(Random), 40 + 100 * Unit(Random),
+                     20 + 80 * Unit(Random)});
   std::uint32_t Grain = Seed * 2654435761u + 1;
   for (int Y = 0; Y < PhotoHeight; ++Y) {
     std::uint32_t* Row = Photo.GetScanline(Y);
     for (int X = 0; X < PhotoWidth; ++X) {
       const float FX = static_cast<float>(X), FY = static_cast<float>(Y);
-      const float Ground = Horizon + HillScale * std::sin(FX / 700.0f + HillPhase) * 0.5f +
-                           60 * Noise.At(FX / 300.0f, 7.5f);
+      const float Ground =
+          Horizon + HillScale * std::sin(FX / 700.0f + HillPhase) * 0.5f + 60 * Noise.At(FX / 300.0f, 7.5f);
       float R, G, B;
       if (FY < Ground) {
         const float Depth = FY / Ground;
@@ -196,11 +196,11 @@ int Load(const std::string& Folder, int Workers, int Size, TkoWorkerPriority Pri
       return 1;
     }
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    std::printf("%d thumbnails of at most %d x %d, %d workers (%s): %.3f s wall, %.2f s processor, "
-                "peak %.1f MiB (%.1f MiB before), %d failed\n",
-                Wanted, Size, Size, Loader.GetWorkers(),
-                Priority == TkoWorkerPriority::muWorkerIdle ? "idle" : "normal", Seconds,
-                ProcessorSeconds() - StartCpu, PeakResidentKiB() / 1024.0, BaselineKiB / 1024.0, Failed);
+    std::printf(
+        "%d thumbnails of at most %d x %d, %d workers (%s): %.3f s wall, %.2f s processor, "
+        "peak %.1f MiB (%.1f MiB before), %d failed\n",
+        Wanted, Size, Size, Loader.GetWorkers(), Priority == TkoWorkerPriority::muWorkerIdle ? "idle" : "normal",
+        Seconds, ProcessorSeconds() - StartCpu, PeakResidentKiB() / 1024.0, BaselineKiB / 1024.0, Failed);
   }
   if (!Images.empty())
     Images.front()->GetBitmap()->SaveToFile((std::filesystem::path(Folder).parent_path() / "first.png").string());

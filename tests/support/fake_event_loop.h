@@ -5,10 +5,10 @@
 // timers and callbacks. TkoScopedEventLoop installs a loop as the current one for a scope.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <vector>

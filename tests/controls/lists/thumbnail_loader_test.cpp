@@ -31,9 +31,9 @@ struct TGate {
   std::mutex Lock;
   std::condition_variable Changed;
   bool Open = false;
-  int Entered = 0;      // thumbnails that reached the gate
-  int Waiting = 0;      // waiting at it now
-  int MostWaiting = 0;  // waiting at it at once, at most
+  int Entered = 0;            // thumbnails that reached the gate
+  int Waiting = 0;            // waiting at it now
+  int MostWaiting = 0;        // waiting at it at once, at most
   std::vector<int> Policies;  // the scheduling policy of each thread that came
 
   void Release() {
@@ -105,8 +105,9 @@ class TkoThumbnailLoaderTest : public TkoTempFolder {
   }
   // Records every hand-back of Loader.
   void Listen(TkoThumbnailLoader& Loader) {
-    Loader.SetOnThumbnail(TkoThumbnailEvent(
-        [this](TkoImage* Image, const TkoThumbnailResult& Result) { HandedBack_.push_back({Image, Result}); }));
+    Loader.SetOnThumbnail(TkoThumbnailEvent([this](TkoImage* Image, const TkoThumbnailResult& Result) {
+      HandedBack_.push_back({Image, Result});
+    }));
   }
   static bool Untouched(const TkoImage& Image) {
     return Image.GetBitmap()->GetWidth() == 1 && Image.GetBitmap()->GetHeight() == 1;
@@ -238,6 +239,12 @@ TEST_F(TkoThumbnailLoaderTest, CancelForgetsTheRequestsOfOneImage) {
   ASSERT_EQ(HandedBack_.size(), 1u);
   EXPECT_EQ(HandedBack_[0].Image, Other.get());
   EXPECT_EQ(Gate_.Entered, 2);  // the queued one never decoded
+  // Cancel(nullptr) forgets the requests of images already freed.
+  auto Freed = NewImage(40, 40);
+  Loader.Request(*Freed, File);
+  Freed.reset();
+  Loader.Cancel(nullptr);
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
 }
 
 TEST_F(TkoThumbnailLoaderTest, ABrokenPictureFailsWithItsReasonAndLeavesTheImageAlone) {

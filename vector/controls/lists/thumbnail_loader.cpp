@@ -14,6 +14,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 
 #include "vector/core/base/event_loop.h"
 #include "vector/core/objects/library_context.h"
@@ -103,14 +104,25 @@ void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
     FireEvent(OnThumbnail_, &Image, Result);
     return;
   }
-  Requests_.emplace(Job.Id, TRequest{&Image, FileName});
+  const std::uint64_t Id = Job.Id;
+  Requests_.emplace(Id, TRequest{&Image, FileName});
   {
     const std::lock_guard Lock(Shared_->Lock);
     Shared_->Queue.push_back(std::move(Job));
   }
   Shared_->WorkReady.notify_one();
-  if (Threads_.size() < static_cast<std::size_t>(Workers_))
+  if (Threads_.size() >= static_cast<std::size_t>(Workers_)) return;
+  try {
     Threads_.emplace_back(RunWorker, Shared_, Loop_, Priority_);
+  } catch (const std::system_error& E) {
+    // The workers there are take the request; with none, nothing ever would.
+    if (!Threads_.empty()) return;
+    Requests_.erase(Id);
+    PruneQueue();
+    const TkoThumbnailResult Result{FileName, TkoImageError::NoMemory,
+                                    std::string("Cannot start a thumbnail worker: ") + E.what()};
+    FireEvent(OnThumbnail_, &Image, Result);
+  }
 }
 
 void TkoThumbnailLoader::Cancel(const TkoImage* Image) {

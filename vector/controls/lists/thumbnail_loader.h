@@ -49,8 +49,7 @@ class TkoThumbnailLoader {
 
   // Workers 0 or less takes DefaultWorkerCount. The workers start with the first requests
   // and hand back through the event loop current now, which must outlive the loader.
-  explicit TkoThumbnailLoader(std::int32_t Workers = 0,
-                              TkoWorkerPriority Priority = TkoWorkerPriority::muWorkerIdle);
+  explicit TkoThumbnailLoader(std::int32_t Workers = 0, TkoWorkerPriority Priority = TkoWorkerPriority::muWorkerIdle);
   // Cancels everything and waits for the workers, each of which may first finish the
   // picture it is decoding; nothing more is handed back.
   ~TkoThumbnailLoader();
