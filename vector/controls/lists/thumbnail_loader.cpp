@@ -105,7 +105,7 @@ void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
     return;
   }
   const std::uint64_t Id = Job.Id;
-  Requests_.emplace(Id, TRequest{&Image, FileName});
+  Requests_.emplace(Id, &Image);
   {
     const std::lock_guard Lock(Shared_->Lock);
     Shared_->Queue.push_back(std::move(Job));
@@ -126,7 +126,7 @@ void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
 }
 
 void TkoThumbnailLoader::Cancel(const TkoImage* Image) {
-  std::erase_if(Requests_, [&](const auto& Entry) { return Entry.second.Image.get() == Image; });
+  std::erase_if(Requests_, [&](const auto& Entry) { return Entry.second.get() == Image; });
   PruneQueue();
 }
 
@@ -197,7 +197,7 @@ void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEv
 void TkoThumbnailLoader::HandBack(TDecoded& Decoded) {
   const auto It = Requests_.find(Decoded.Id);
   if (It == Requests_.end()) return;
-  TkoImage* Image = It->second.Image.get();
+  TkoImage* Image = It->second.get();
   Requests_.erase(It);
   if (!Image) return;
   if (Decoded.Thumbnail) Image->SetBitmap(Decoded.Thumbnail.get());

@@ -80,10 +80,6 @@ class TkoThumbnailLoader {
  private:
   struct TShared;
   struct TDecoded;
-  struct TRequest {
-    TkoWeakPtr<TkoImage> Image;
-    std::string FileName;
-  };
 
   static void RunWorker(const std::shared_ptr<TShared>& Shared, TkoEventLoop* Loop, TkoWorkerPriority Priority);
   void HandBack(TDecoded& Decoded);
@@ -92,7 +88,8 @@ class TkoThumbnailLoader {
 
   std::shared_ptr<TShared> Shared_;
   std::vector<std::thread> Threads_;
-  std::unordered_map<std::uint64_t, TRequest> Requests_;
+  // Each request's image by its identifier; user-interface thread only.
+  std::unordered_map<std::uint64_t, TkoWeakPtr<TkoImage>> Requests_;
   TkoThumbnailEvent OnThumbnail_;
   TkoEventLoop* Loop_;
   std::uint64_t NextId_ = 1;
