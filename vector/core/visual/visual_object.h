@@ -534,4 +534,11 @@ class TkoVisualObject : public TkoObject {
   }
 };
 
+// Paints a host's roots as both hosts do: each root that is a visible visual object and
+// touches one of Rects, in list order, gets its matrix on Canvas, BeforePaint, Paint,
+// AfterPaint, its children and OnPaint. Roots that leave the list meanwhile are skipped;
+// the walk stops when Host is freed.
+void PaintHostRoots(const std::vector<TkoObject*>& Roots, std::span<const TkoRect> Rects, TkoCanvas& Canvas,
+                    const TkoPersistent& Host);
+
 }  // namespace ko

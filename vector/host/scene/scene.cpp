@@ -216,29 +216,7 @@ void TkoCustomScene::ClearPixels(const TkoRect& R, uint32_t Value) {
 }
 
 void TkoCustomScene::PaintRoots() {
-  TkoCanvas* Canvas = GetCanvas();
-  const TkoAliveGuard Alive(this);
-  // A root may leave the list while it paints: walk a copy and skip the ones gone.
-  std::vector<TkoWeakPtr<TkoObject>> Roots(Roots_.begin(), Roots_.end());
-  for (const auto& Weak : Roots) {
-    auto* Root = dynamic_cast<TkoVisualObject*>(Weak.get());
-    if (!Root || !Root->GetVisible()) continue;
-    const TkoRect Area = Root->GetUpdateRect();
-    const bool Touches =
-        std::any_of(UpdateRects_.begin(), UpdateRects_.end(), [&](const TkoRect& R) { return RectsOverlap(Area, R); });
-    if (!Touches) continue;
-    const TkoAliveGuard RootAlive(Root);
-    Canvas->SetMatrix(Root->GetAbsoluteMatrix());
-    Root->BeforePaint();
-    if (RootAlive) Root->Paint();
-    if (RootAlive) Root->AfterPaint();
-    if (RootAlive) Root->PaintChildren();
-    if (RootAlive && Root->GetOnPaint()) {
-      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
-      Root->GetOnPaint()(Root, Canvas, Root->GetLocalRect());
-    }
-    if (!Alive) return;
-  }
+  if (TkoCanvas* Canvas = GetCanvas()) PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
 }
 
 void TkoCustomScene::RealignRoot() {

@@ -33,9 +33,6 @@ class ImuSizeGrip {
   virtual ~ImuSizeGrip() = default;
 };
 
-// Up to this many dirty rectangles are painted one by one; more are painted as their union.
-inline constexpr int MaxSeparateUpdateRects = 20;
-
 class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
  public:
   static const TkoClassInfo ClassInfo;
