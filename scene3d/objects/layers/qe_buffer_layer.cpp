@@ -34,10 +34,13 @@ void BuildQuad(TqeMeshData& Mesh, std::initializer_list<std::uint16_t> Indices, 
 }  // namespace
 
 const TkoClassInfo TqeCustomBufferLayer::ClassInfo = DefineClass<TqeCustomBufferLayer, TqeCustomLayer>(
-    "TqeCustomBufferLayer", {
-                                StringProp("ModulationColor", &TqeCustomBufferLayer::GetModulationColor,
-                                           &TqeCustomBufferLayer::SetModulationColor),
-                            });
+    "TqeCustomBufferLayer", {[] {
+      // The colour text has no stored default: it is always written.
+      TkoPropInfo P = StringProp("ModulationColor", &TqeCustomBufferLayer::GetModulationColor,
+                                 &TqeCustomBufferLayer::SetModulationColor);
+      P.Default.reset();
+      return P;
+    }()});
 
 TqeCustomBufferLayer::TqeCustomBufferLayer(TkoComponent* Owner)
     : TqeCustomLayer(Owner), CameraMesh_(new TqeMeshData), ScreenMesh_(new TqeMeshData) {
@@ -251,8 +254,13 @@ const TkoClassInfo TqeCustomCanvasLayer::ClassInfo = DefineClass<TqeCustomCanvas
 const TkoClassInfo TqeCanvasLayer::ClassInfo =
     DefineClass<TqeCanvasLayer, TqeCustomCanvasLayer>("TqeCanvasLayer", LayoutAndPhysicsProperties());
 
-const TkoClassInfo TqeGUICanvasLayer::ClassInfo =
-    DefineClass<TqeGUICanvasLayer, TqeCustomCanvasLayer>("TqeGUICanvasLayer", {LayerAlignProperty()});
+const TkoClassInfo TqeGUICanvasLayer::ClassInfo = DefineClass<TqeGUICanvasLayer, TqeCustomCanvasLayer>(
+    "TqeGUICanvasLayer",
+    {
+        LayerAlignProperty(),
+        Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(256.f))),
+        Redeclared(FloatProp("Height", &TqeVisualObject::GetHeight, &TqeVisualObject::SetHeight, std::optional(256.f))),
+    });
 
 TqeGUICanvasLayer::TqeGUICanvasLayer(TkoComponent* Owner) : TqeCustomCanvasLayer(Owner) {
   SetProjection(TqeProjection::qeProjectionScreen);

@@ -37,7 +37,7 @@ bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, 
 // --- creation and destruction ---
 
 TqeCustomObjectLayer::TqeCustomObjectLayer(TkoComponent* Owner)
-    : TqeCustomBufferLayer(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF505050u)) {
+    : TqeCustomBufferLayer(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF505050u)) {
   AddSceneInstance(this);
   SetCanFocused(true);
   Designing_ = IsDesigning();
@@ -47,7 +47,6 @@ TqeCustomObjectLayer::TqeCustomObjectLayer(TkoComponent* Owner)
   SetDepth(8);
   SetAutoCapture(true);
   SetDesignInteractive(true);
-  Fill_->SetStyle(TkoBrushStyle::muBrushNone);
   Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
   ResizeCanvas();
   if (TkoDesigner* Hook = Designer()) Hook->RegisterScene(this);
@@ -395,6 +394,8 @@ std::vector<TkoPropInfo> Concat(std::vector<T> A, const std::vector<T>& B) {
 const TkoClassInfo TqeCustomObjectLayer::ClassInfo = DefineClass<TqeCustomObjectLayer, TqeCustomBufferLayer>(
     "TqeCustomObjectLayer",
     {
+        Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(8.f))),
+        Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(8.f))),
         Redeclared(BoolProp("CanFocused", &TqeVisualObject::GetCanFocused, &TqeVisualObject::SetCanFocused, true)),
         Redeclared(BoolProp("ShowHint", &TqeVisualObject::GetShowHint, &TqeVisualObject::SetShowHint, true)),
         Redeclared(BoolProp("DragDisableHighlight", &TqeVisualObject::GetDragDisableHighlight,

@@ -212,5 +212,40 @@ TEST_F(ObjectLayer, LayersAndRootsWithoutSizeMakeNoBitmapAndDivideByNothing) {
   EXPECT_FLOAT_EQ(Root->GetWidth(), 30) << "the root refitted";
 }
 
+TEST_F(ObjectLayer, SceneInterfaceAnswersAsAHost) {
+  ImuScene& Host = *Layer;
+  EXPECT_EQ(Host.GetComponent(), Layer);
+  EXPECT_FALSE(Host.GetTransparency());
+  EXPECT_EQ(Host.GetCanvas(), Layer->GetCanvas2D());
+  // 1. Updates switched off and on again leave no trace until a new rectangle arrives.
+  Host.SetDisableUpdate(true);
+  Root->Repaint();
+  Host.SetDisableUpdate(false);
+  EXPECT_EQ(Host.GetUpdateRectsCount(), 0);
+  // 2. Selecting an object of another host is ignored.
+  TSolidObject Stranger(nullptr);
+  Host.SetSelected(&Stranger);
+  EXPECT_EQ(Host.GetSelected(), nullptr);
+  Host.SetSelected(Root);
+  EXPECT_EQ(Host.GetSelected(), Root);
+  // 3. Focusing the focused object again does nothing, not even EnterFocus.
+  Host.SetFocused(Root);
+  Host.SetFocused(Root);
+  EXPECT_EQ(Root->Focuses, 1);
+  // 4. Releasing the 2D capture releases the layer's 3D capture.
+  Host.SetCaptured(Root);
+  EXPECT_EQ(Scene->GetCaptured(), Layer);
+  Host.SetCaptured(nullptr);
+  EXPECT_EQ(Scene->GetCaptured(), nullptr);
+  // 5. Without roots there is no root and no style to update.
+  TkoPersistent::Free(Root);
+  EXPECT_EQ(Host.GetRoot(), nullptr);
+  EXPECT_EQ(Host.GetSelected(), nullptr);
+  EXPECT_EQ(Host.GetFocused(), nullptr);
+  Host.UpdateStyles();
+  Host.AddObject(nullptr);
+  EXPECT_EQ(Layer->GetRootCount(), 0);
+}
+
 }  // namespace
 }  // namespace ko

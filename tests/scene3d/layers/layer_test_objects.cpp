@@ -28,4 +28,9 @@ void TSolidObject::Paint() {
   Canvas->FillRect(GetLocalRect(), 0, 0, AllCorners, 1, TkoCornerType::muCornerRound);
 }
 
+void TSolidObject::EnterFocus() {
+  ++Focuses;
+  TkoVisualObject::EnterFocus();
+}
+
 }  // namespace ko

@@ -7,7 +7,7 @@
 
 namespace ko {
 
-// Fills its rectangle with Color (premultiplied; 0 paints nothing) and counts its paints;
+// Fills its rectangle with Color (premultiplied; 0 paints nothing) and counts its paints and focus entries;
 // with RepaintOnce it reports itself again from its first Paint.
 class TSolidObject : public TkoVisualObject {
  public:
@@ -15,9 +15,11 @@ class TSolidObject : public TkoVisualObject {
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
   explicit TSolidObject(TkoComponent* Owner) : TkoVisualObject(Owner) {}
   void Paint() override;
+  void EnterFocus() override;
 
   TkoColor Color = 0;
   int Paints = 0;
+  int Focuses = 0;
   bool RepaintOnce = false;
 };
 
