@@ -232,9 +232,7 @@ void TqeCustomObjectLayer::PaintToBuffer() {
   Canvas->SetMatrix(IdentityMatrix);
   Canvas->SetClipRects(UpdateRects_);
   const TkoBrush& Fill = *Fill_;
-  const TkoColor Solid = Fill.GetSolidColor();
-  if (Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
-      (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Solid >> 24) == 0)) {
+  if (HostFillClears(Fill)) {
     // Transparent in premultiplied pixels is 0, whatever the fill's colour.
     for (const TkoRect& R : UpdateRects_) Canvas->ClearRect(R, 0);
   } else {
@@ -243,12 +241,7 @@ void TqeCustomObjectLayer::PaintToBuffer() {
         MakeRect(-1, -1, static_cast<float>(GetBitmapWidth()) + 1, static_cast<float>(GetBitmapHeight()) + 1), 0, 0,
         AllCorners, 1, TkoCornerType::muCornerRound);
   }
-  Canvas->SetStrokeThickness(1);
-  Canvas->SetStrokeCap(TkoStrokeCap::muCapFlat);
-  Canvas->SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
-  Canvas->SetStrokeDash(TkoStrokeDash::muDashSolid);
-  Canvas->GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
-  Canvas->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+  ResetHostPen(*Canvas);
   PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
   if (!Alive) return;
   Canvas->EndScene();
@@ -285,16 +278,8 @@ void TqeCustomObjectLayer::SetActiveControl(TkoControl* Value) {
 
 void TqeCustomObjectLayer::SetStyle(TkoResources* Value) {
   if (Value == Style_) return;
-  // The book tells its hosts when its tree changes, and this layer when it goes.
-  if (Style_) {
-    Style_->RemoveScene(this);
-    Style_->RemoveFreeNotification(this);
-  }
-  Style_ = Value;
-  if (Value) {
-    Value->AddScene(this);
-    Value->FreeNotification(this);
-  }
+  // The book tells its hosts when its tree changes, and this host when it goes.
+  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
   UpdateStyles();
 }
 

@@ -542,6 +542,20 @@ void TkoVisualObject::PaintEffects() {
   if (Alive) Dirty_.Exclude(TkoVisualDirty::EffectBitmap);
 }
 
+bool HostFillClears(const TkoBrush& Fill) {
+  return Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
+         (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Fill.GetSolidColor() >> 24) == 0);
+}
+
+void ResetHostPen(TkoCanvas& Canvas) {
+  Canvas.SetStrokeThickness(1);
+  Canvas.SetStrokeCap(TkoStrokeCap::muCapFlat);
+  Canvas.SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
+  Canvas.SetStrokeDash(TkoStrokeDash::muDashSolid);
+  Canvas.GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+}
+
 void PaintHostRoots(const std::vector<TkoObject*>& Roots, std::span<const TkoRect> Rects, TkoCanvas& Canvas,
                     const TkoPersistent& Host) {
   const TkoAliveGuard Alive(&Host);

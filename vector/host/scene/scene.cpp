@@ -164,8 +164,7 @@ void TkoCustomScene::Draw() {
   TkoCanvas* Canvas = GetCanvas();
   const TkoBrush& Fill = *Fill_;
   const TkoColor Solid = Fill.GetSolidColor();
-  const bool Clears = Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
-                      (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Solid >> 24) == 0);
+  const bool Clears = HostFillClears(Fill);
   if (Canvas && Canvas->BeginScene()) {
     Canvas->ResetClipRect();
     Canvas->SetMatrix(IdentityMatrix);
@@ -179,12 +178,7 @@ void TkoCustomScene::Draw() {
       Canvas->FillRect(MakeRect(-1, -1, static_cast<float>(Width_) + 1, static_cast<float>(Height_) + 1), 0, 0,
                        AllCorners, 1, TkoCornerType::muCornerRound);
     }
-    Canvas->SetStrokeThickness(1);
-    Canvas->SetStrokeCap(TkoStrokeCap::muCapFlat);
-    Canvas->SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
-    Canvas->SetStrokeDash(TkoStrokeDash::muDashSolid);
-    Canvas->GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
-    Canvas->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+    ResetHostPen(*Canvas);
     PaintRoots();
     if (!Alive) return;
     Canvas->EndScene();
@@ -267,15 +261,7 @@ void TkoCustomScene::SetActiveControl(TkoControl* Value) {
 void TkoCustomScene::SetStyle(TkoResources* Value) {
   if (Value == Style_) return;
   // The book tells its hosts when its tree changes, and this host when it goes.
-  if (Style_) {
-    Style_->RemoveScene(this);
-    Style_->RemoveFreeNotification(this);
-  }
-  Style_ = Value;
-  if (Value) {
-    Value->AddScene(this);
-    Value->FreeNotification(this);
-  }
+  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
   UpdateStyles();
 }
 
