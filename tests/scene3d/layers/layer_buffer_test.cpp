@@ -156,5 +156,33 @@ TEST_F(BufferLayer, MaterialsFindTheBitmapByTheLayersName) {
   EXPECT_EQ(qeFindBitmapResource("Other"), nullptr);
 }
 
+TEST_F(BufferLayer, SceneRaysFindScreenPixelsOnTheQuad) {
+  // A 200 x 100 panel with its top-left corner at pixel (300, 200) of an 800 x 600 scene:
+  // the scene's pick ray leaves the screen's centre at a slant, and still meets the quad
+  // at the pixel under the mouse.
+  Layer->SetProjection(TqeProjection::qeProjectionScreen);
+  Layer->SetWidth(200);
+  Layer->SetHeight(100);
+  Layer->GetPosition()->SetPoint({400, 250, 0});
+  struct Case {
+    float X, Y;
+    bool Hit;
+  };
+  const Case Cases[] = {
+      {300, 200, true}, {310.5f, 260.25f, true}, {499, 299, true}, {20, 20, false}, {560, 250, false}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.X << ", " << C.Y);
+    EXPECT_EQ(PickObjectInRoots(*Scene, C.X, C.Y), C.Hit ? Layer : nullptr);
+    if (!C.Hit) continue;
+    TqeVector Pos, Dir;
+    Scene->Canvas().ScreenPointToRay(TqeProjection::qeProjectionScreen, C.X, C.Y, Pos, Dir);
+    float X = 0, Y = 0;
+    ASSERT_TRUE(Layer->RayToLayer(Layer->AbsoluteToLocalVector(Pos),
+                                  qeVectorNormalize(Layer->AbsoluteToLocalVector({Dir.X, Dir.Y, Dir.Z, 0})), X, Y));
+    EXPECT_NEAR(X, C.X - 300, 1e-2f);
+    EXPECT_NEAR(Y, C.Y - 200, 1e-2f);
+  }
+}
+
 }  // namespace
 }  // namespace ko

@@ -21,10 +21,13 @@
 namespace ko {
 namespace {
 
-// A small panel: a transparent root with a dark half-transparent card, a red bar, a
-// blue circle and a caption.
-TkoVisualObject* MakePanel(float Width, float Height) {
+// A small panel of Width x Height pixels: a transparent root, scaled by Scale, with a
+// dark half-transparent card, a red bar, a blue circle and a caption.
+TkoVisualObject* MakePanel(float PixelWidth, float PixelHeight, float Scale = 1) {
+  const float Width = PixelWidth / Scale, Height = PixelHeight / Scale;
   auto* Root = new TSolidObject(nullptr);
+  Root->GetScale()->SetX(Scale);
+  Root->GetScale()->SetY(Scale);
   Root->SetBounds(0, 0, Width, Height);
   const auto Solid = [&](TkoColor Color, float X, float Y, float W, float H) {
     auto* O = new TSolidObject(nullptr);
@@ -79,37 +82,40 @@ class LayerGL : public GLTest {
 
 TEST_F(LayerGL, ScreenPanelShowsItsTreeTexelForPixel) {
   constexpr int W = 121, H = 81;  // odd: the quad's centre sits on half a pixel
-  // The tree painted alone by the 2D host.
-  TkoOwned<TkoScene> Alone(new TkoScene(nullptr));
-  Alone->SetBounds(W, H);
-  TkoFakeHostWindow Window(*Alone);
-  Alone->AddObject(MakePanel(W, H));
-  Window.Paint();
-  const TkoBitmap& Expected = Alone->GetBackBuffer();
+  for (const float Scale : {1.f, 1.5f}) {
+    SCOPED_TRACE(Scale);
+    // The tree painted alone by the 2D host.
+    TkoOwned<TkoScene> Alone(new TkoScene(nullptr));
+    Alone->SetBounds(W, H);
+    TkoFakeHostWindow Window(*Alone);
+    Alone->AddObject(MakePanel(W, H, Scale));
+    Window.Paint();
+    const TkoBitmap& Expected = Alone->GetBackBuffer();
 
-  // The same tree on a screen layer whose top-left corner lands on pixel (10, 5).
-  TkoOwned<TqeFakeScene> Scene(new TqeFakeScene(200, 120));
-  auto* Layer = new TqeGUIObjectLayer(Scene.get());
-  Scene->AddRoot(Layer);
-  Layer->SetWidth(W);
-  Layer->SetHeight(H);
-  Layer->GetPosition()->SetPoint({70.7f, 45.2f, 0});
-  Layer->AddObject(MakePanel(W, H));
-  TqeBitmap Target(200, 120);
-  DrawLayer(CanvasOf(Target), *Layer);
-  SavePng(Target, "layer_screen_panel");
+    // The same tree on a screen layer whose top-left corner lands on pixel (10, 5).
+    TkoOwned<TqeFakeScene> Scene(new TqeFakeScene(200, 120));
+    auto* Layer = new TqeGUIObjectLayer(Scene.get());
+    Scene->AddRoot(Layer);
+    Layer->SetWidth(W);
+    Layer->SetHeight(H);
+    Layer->GetPosition()->SetPoint({70.7f, 45.2f, 0});
+    Layer->AddObject(MakePanel(W, H, Scale));
+    TqeBitmap Target(200, 120);
+    DrawLayer(CanvasOf(Target), *Layer);
+    SavePng(Target, Scale == 1 ? "layer_screen_panel" : "layer_screen_panel_scaled");
 
-  int Mismatches = 0;
-  for (int Y = 0; Y < 120; ++Y)
-    for (int X = 0; X < 200; ++X) {
-      const bool Inside = X >= 10 && X < 10 + W && Y >= 5 && Y < 5 + H;
-      const std::uint32_t Want = Inside ? Expected.GetScanline(Y - 5)[X - 10] : 0u;
-      if (!PixelNear(Pixel(Target, X, Y), Want, 1) && ++Mismatches <= 5)
-        ADD_FAILURE() << "pixel (" << X << ", " << Y << "): " << std::hex << Pixel(Target, X, Y) << " instead of "
-                      << Want;
-    }
-  EXPECT_EQ(Mismatches, 0);
-  EXPECT_EQ(Alpha(Pixel(Target, 10 + 6, 5 + 30)), 192) << "the card blends premultiplied over nothing";
+    int Mismatches = 0;
+    for (int Y = 0; Y < 120; ++Y)
+      for (int X = 0; X < 200; ++X) {
+        const bool Inside = X >= 10 && X < 10 + W && Y >= 5 && Y < 5 + H;
+        const std::uint32_t Want = Inside ? Expected.GetScanline(Y - 5)[X - 10] : 0u;
+        if (!PixelNear(Pixel(Target, X, Y), Want, 1) && ++Mismatches <= 5)
+          ADD_FAILURE() << "pixel (" << X << ", " << Y << "): " << std::hex << Pixel(Target, X, Y) << " instead of "
+                        << Want;
+      }
+    EXPECT_EQ(Mismatches, 0);
+    EXPECT_EQ(Alpha(Pixel(Target, 10 + 7, 5 + 45)), 192) << "the card blends premultiplied over nothing";
+  }
 }
 
 TEST_F(LayerGL, LayerInSpaceIsDrawnInPerspective) {
