@@ -24,6 +24,13 @@ TkoRect WholeArea(std::int32_t Width, std::int32_t Height) {
   return MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
 }
 
+// The list becomes the one rectangle that holds them all.
+void UniteInto(std::vector<TkoRect>& List) {
+  TkoRect Union = List.front();
+  for (const TkoRect& R : List) Union = UniteRects(Union, R);
+  List.assign(1, Union);
+}
+
 }  // namespace
 
 bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened) {
@@ -157,7 +164,11 @@ void TqeCustomObjectLayer::AddUpdateRect(const TkoRect& R) {
   if (!WidenUpdateRect(R, GetBitmapWidth(), GetBitmapHeight(), Widened)) return;
   // While painting, the list is the one being painted (children read it): the new
   // rectangle waits for the next paint.
-  (Painting_ ? PendingRects_ : UpdateRects_).push_back(Widened);
+  std::vector<TkoRect>& List = Painting_ ? PendingRects_ : UpdateRects_;
+  List.push_back(Widened);
+  // More rectangles than are painted one by one are painted as their union anyway; made
+  // at once, the list stays small while a hidden layer collects updates for a long time.
+  if (List.size() > static_cast<std::size_t>(MaxSeparateUpdateRects)) UniteInto(List);
   Repaint();
 }
 
@@ -222,11 +233,6 @@ void TqeCustomObjectLayer::PaintToBuffer() {
     }
   } Finally{*this};
   const TkoAliveGuard Alive(this);
-  if (UpdateRects_.size() > static_cast<std::size_t>(MaxSeparateUpdateRects)) {
-    TkoRect Union = UpdateRects_.front();
-    for (const TkoRect& R : UpdateRects_) Union = UniteRects(Union, R);
-    UpdateRects_.assign(1, Union);
-  }
   if (!Canvas->BeginScene()) return;
   Canvas->ResetClipRect();
   Canvas->SetMatrix(IdentityMatrix);

@@ -114,6 +114,7 @@ TEST_F(ObjectLayer, TwentyRectanglesArePaintedAsTheyAreAndTwentyOneAsTheirUnion)
     // Single pixels at x = 0, 2, ..., 38 on row 0; the 21st at (0, 10).
     for (int I = 0; I < 20; ++I) Layer->AddUpdateRect(MakeRect(2.f * I, 0, 2.f * I + 0.5f, 0.5f));
     if (Count == 21) Layer->AddUpdateRect(MakeRect(0, 10, 0.5f, 10.5f));
+    EXPECT_EQ(Layer->GetUpdateRectsCount(), Count == 20 ? 20 : 1);
     Frame();
     EXPECT_EQ(Pixel(0, 0), Green);
     EXPECT_EQ(Pixel(38, 0), Green);
