@@ -248,5 +248,15 @@ TEST_F(ObjectLayer, SceneInterfaceAnswersAsAHost) {
   EXPECT_EQ(Layer->GetRootCount(), 0);
 }
 
+TEST_F(ObjectLayer, SceneFramePaintsTheTreeAndDrawsOneTexturedQuad) {
+  Root->Color = Green;
+  Root->Repaint();
+  Scene->Canvas().Calls.clear();
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Pixel(0, 0), Green);
+  EXPECT_EQ(Scene->Canvas().CallsStartingWith("FillMesh").size(), 1u);
+  EXPECT_EQ(Layer->GetUpdateRectsCount(), 0);
+}
+
 }  // namespace
 }  // namespace ko
