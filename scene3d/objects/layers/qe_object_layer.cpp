@@ -66,21 +66,10 @@ void TqeCustomObjectLayer::BeforeDestruction() {
   if (LoadTimer_ != 0)
     if (TkoEventLoop* Loop = GetEventLoop()) Loop->RemoveTimer(LoadTimer_);
   LoadTimer_ = 0;
-  DeleteRoots();
+  FreeHostRoots(Roots_);
   TkoResources::SwitchSceneBook(Style_, nullptr, *this, *this);
   RemoveSceneInstance(this);
   TqeCustomBufferLayer::BeforeDestruction();
-}
-
-void TqeCustomObjectLayer::DeleteRoots() {
-  while (!Roots_.empty()) {
-    TkoObject* Root = Roots_.front();
-    Roots_.erase(Roots_.begin());
-    // Free unlinks from the parent or host: with neither, it only goes.
-    Root->SetParent(nullptr);
-    Root->SetScene(nullptr);
-    Free(Root);
-  }
 }
 
 void TqeCustomObjectLayer::Loaded() {

@@ -134,7 +134,6 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   void ResizeCanvas();
   void AddWholeLayer();
   void PaintRoots(const std::vector<TkoRect>& Rects);
-  void DeleteRoots();
   void LoadedTimer();
 
   TkoOwned<TkoCanvas> Canvas2D_;

@@ -494,4 +494,14 @@ void RemoveSceneInstance(ImuScene* Scene) { std::erase(LibraryContext().SceneIns
 
 const std::vector<ImuScene*>& SceneInstances() { return LibraryContext().SceneInstances; }
 
+void FreeHostRoots(std::vector<TkoObject*>& Roots) {
+  while (!Roots.empty()) {
+    TkoObject* Root = Roots.front();
+    Roots.erase(Roots.begin());
+    // Free unlinks from the parent or host: with neither, it only goes.
+    Root->SetScene(nullptr);
+    TkoPersistent::Free(Root);
+  }
+}
+
 }  // namespace ko

@@ -56,20 +56,10 @@ void TkoCustomScene::BeforeDestruction() {
     FrameForm_ = nullptr;
     Shown->SetSceneObject(nullptr);
   }
-  DeleteRoots();
+  FreeHostRoots(Roots_);
   if (Style_) Style_->RemoveScene(this);
   RemoveSceneInstance(this);
   TkoComponent::BeforeDestruction();
-}
-
-void TkoCustomScene::DeleteRoots() {
-  while (!Roots_.empty()) {
-    TkoObject* Root = Roots_.front();
-    Roots_.erase(Roots_.begin());
-    // Free unlinks from the parent or host: with neither, it only goes.
-    Root->SetScene(nullptr);
-    Free(Root);
-  }
 }
 
 // --- the window ---
