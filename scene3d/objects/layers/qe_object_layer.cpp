@@ -282,12 +282,7 @@ void TqeCustomObjectLayer::UpdateStyles() {
 
 void TqeCustomObjectLayer::AddObject(TkoObject* Object) {
   if (!Object) return;
-  if (Object->GetParent()) Object->SetParent(nullptr);
-  // An object that was a root of another host leaves it first.
-  if (ImuScene* Old = Object->GetScene(); Old && Old != this) Old->RemoveObject(Object);
-  std::erase(Roots_, Object);
-  Roots_.push_back(Object);
-  Object->SetScene(this);
+  AdoptHostRoot(Roots_, *Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) Visual->Repaint();
   RealignRoot();

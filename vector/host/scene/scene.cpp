@@ -275,12 +275,7 @@ void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc,
 
 void TkoCustomScene::AddObject(TkoObject* Object) {
   if (!Object) return;
-  if (Object->GetParent()) Object->SetParent(nullptr);
-  // An object that was a root of another host leaves it first.
-  if (ImuScene* Old = Object->GetScene(); Old && Old != this) Old->RemoveObject(Object);
-  if (std::find(Roots_.begin(), Roots_.end(), Object) != Roots_.end()) std::erase(Roots_, Object);
-  Roots_.push_back(Object);
-  Object->SetScene(this);
+  AdoptHostRoot(Roots_, *Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) {
     Visual->RecalcUpdateRect();
