@@ -367,6 +367,27 @@ bool qeRayPlaneIntersect(const TqeVector& Origin, const TqeVector& Direction, co
   return true;
 }
 
+bool qeRayBoxEntry(const TqeVector& Origin, const TqeVector& Direction, const TqeVector& Size, float Tolerance,
+                   TqeVector& Intersection) {
+  const float Extent[3] = {Size.X, Size.Y, Size.Z};
+  const TqeVector Normals[6] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}};
+  for (int I = 0; I < 6; ++I) {
+    const TqeVector& Nrm = Normals[I];
+    const float Facing = qeVectorDotProduct(Nrm, Direction);
+    if (!(Facing > 0)) continue;
+    const float T = -(qeVectorDotProduct(Nrm, Origin) + 0.5f * Extent[I % 3]) / Facing;
+    TqeVector P = qeVectorAddScaled(Origin, Direction, T);
+    if (std::fabs(P.X) > Tolerance * Size.X || std::fabs(P.Y) > Tolerance * Size.Y ||
+        std::fabs(P.Z) > Tolerance * Size.Z)
+      continue;
+    if (!(qeVectorDotProduct(qeVectorSubtract(P, Origin), Direction) > 0)) continue;
+    P.W = 1;
+    Intersection = P;
+    return true;
+  }
+  return false;
+}
+
 bool qeRayTriangleIntersect(const TqeVector& Origin, const TqeVector& Direction, const TqeVector& P1,
                             const TqeVector& P2, const TqeVector& P3, TqeVector* Intersection, TqeVector* Normal) {
   const TqeVector E1 = qeVectorSubtract(P2, P1);

@@ -180,6 +180,13 @@ bool qeRayTriangleIntersect(const TqeVector& Origin, const TqeVector& Direction,
                             const TqeVector& P2, const TqeVector& P3, TqeVector* Intersection = nullptr,
                             TqeVector* Normal = nullptr);
 
+// The face of the box of Size centred on the origin through which the ray enters: the
+// planes +X, +Y, +Z, -X, -Y, -Z are tried in that order and the first whose point lies
+// within Tolerance x Size of the centre on every axis, ahead of the origin, wins (a
+// convex box has one entry face). False when the ray misses.
+bool qeRayBoxEntry(const TqeVector& Origin, const TqeVector& Direction, const TqeVector& Size, float Tolerance,
+                   TqeVector& Intersection);
+
 // --- quaternions ---
 TqeQuaternion qeQuaternionFromAngleAxis(const TqeVector& Axis, float AngleDegrees);
 TqeQuaternion qeQuaternionMultiply(const TqeQuaternion& A, const TqeQuaternion& B);

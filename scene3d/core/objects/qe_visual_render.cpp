@@ -206,22 +206,11 @@ void TqeVisualObject::CollectVisibleObjects(std::vector<TqeVisualObject*>& List)
 }
 
 bool TqeVisualObject::BoxRayIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {
-  const float Size[3] = {Width_, Height_, Depth_};
-  const TqeVector Normals[6] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}};
-  for (int I = 0; I < 6; ++I) {
-    const TqeVector& Nrm = Normals[I];
-    const float Facing = qeVectorDotProduct(Nrm, RayDir);
-    if (Facing <= 0) continue;
-    const float T = -(qeVectorDotProduct(Nrm, RayPos) + 0.5f * Size[I % 3]) / Facing;
-    const TqeVector P = qeVectorAddScaled(RayPos, RayDir, T);
-    if (std::fabs(P.X) > 0.501f * Width_ || std::fabs(P.Y) > 0.501f * Height_ || std::fabs(P.Z) > 0.501f * Depth_)
-      continue;
-    if (!(qeVectorDotProduct(qeVectorSubtract(P, RayPos), RayDir) > 0)) continue;
-    const TqePoint World = LocalToAbsolute(qePointFromVector(P));
-    Hit = {World.X, World.Y, World.Z, 1};
-    return true;
-  }
-  return false;
+  TqeVector P;
+  if (!qeRayBoxEntry(RayPos, RayDir, {Width_, Height_, Depth_, 0}, 0.501f, P)) return false;
+  const TqePoint World = LocalToAbsolute(qePointFromVector(P));
+  Hit = {World.X, World.Y, World.Z, 1};
+  return true;
 }
 
 TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y, TqeVisualObject* Root, bool* Searched) {

@@ -87,6 +87,19 @@ void TkoResources::AddScene(ImuScene* Scene) {
 
 void TkoResources::RemoveScene(ImuScene* Scene) { std::erase(SceneList_, Scene); }
 
+void TkoResources::SwitchSceneBook(TkoResources*& Current, TkoResources* Value, ImuScene& Host,
+                                   TkoComponent& HostComponent) {
+  if (Current) {
+    Current->RemoveScene(&Host);
+    Current->RemoveFreeNotification(&HostComponent);
+  }
+  Current = Value;
+  if (Value) {
+    Value->AddScene(&Host);
+    Value->FreeNotification(&HostComponent);
+  }
+}
+
 void TkoResources::UpdateScenes() {
   // A host may leave the book while it restyles.
   const std::vector<ImuScene*> Scenes = SceneList_;

@@ -38,6 +38,10 @@ class TkoResources : public TkoComponent {
 
   void AddScene(ImuScene* Scene);
   void RemoveScene(ImuScene* Scene);
+  // Moves a host from its book Current to Value: the old book forgets the host and its
+  // free notification, the new one records both, and Current becomes Value. The host
+  // re-applies its styles itself.
+  static void SwitchSceneBook(TkoResources*& Current, TkoResources* Value, ImuScene& Host, TkoComponent& HostComponent);
   const std::vector<ImuScene*>& GetSceneList() const { return SceneList_; }
   // Every registered host re-applies its styles.
   void UpdateScenes();

@@ -21,6 +21,9 @@ class TkoComponent;
 enum class TkoOperation : uint8_t;
 enum class TkoTextRendering : uint8_t;
 
+// Up to this many dirty rectangles a host paints one by one; more it paints as their union.
+inline constexpr int MaxSeparateUpdateRects = 20;
+
 class ImuScene {
  public:
   virtual void AddObject(TkoObject* Object) = 0;

@@ -534,4 +534,18 @@ class TkoVisualObject : public TkoObject {
   }
 };
 
+// Whether a host's background Fill paints nothing (no brush, or a solid colour of alpha
+// 0), so the host clears its dirty rectangles instead.
+bool HostFillClears(const TkoBrush& Fill);
+// The pen a host hands its roots: thickness 1, flat caps, mitre joins, solid dashes,
+// solid stroke and fill brushes.
+void ResetHostPen(TkoCanvas& Canvas);
+
+// Paints a host's roots as both hosts do: each root that is a visible visual object and
+// touches one of Rects, in list order, gets its matrix on Canvas, BeforePaint, Paint,
+// AfterPaint, its children and OnPaint. Roots that leave the list meanwhile are skipped;
+// the walk stops when Host is freed.
+void PaintHostRoots(const std::vector<TkoObject*>& Roots, std::span<const TkoRect> Rects, TkoCanvas& Canvas,
+                    const TkoPersistent& Host);
+
 }  // namespace ko

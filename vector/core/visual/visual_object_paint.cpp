@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TkoVisualObject: update rectangles and repaint, visibility and opacity with their
 // caches, painting the children, painting into another canvas, and the effect picture.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -539,6 +540,44 @@ void TkoVisualObject::PaintEffects() {
     if (Alive && EffectAlive) Draw(*E);
   }
   if (Alive) Dirty_.Exclude(TkoVisualDirty::EffectBitmap);
+}
+
+bool HostFillClears(const TkoBrush& Fill) {
+  return Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
+         (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Fill.GetSolidColor() >> 24) == 0);
+}
+
+void ResetHostPen(TkoCanvas& Canvas) {
+  Canvas.SetStrokeThickness(1);
+  Canvas.SetStrokeCap(TkoStrokeCap::muCapFlat);
+  Canvas.SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
+  Canvas.SetStrokeDash(TkoStrokeDash::muDashSolid);
+  Canvas.GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Canvas.GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+}
+
+void PaintHostRoots(const std::vector<TkoObject*>& Roots, std::span<const TkoRect> Rects, TkoCanvas& Canvas,
+                    const TkoPersistent& Host) {
+  const TkoAliveGuard Alive(&Host);
+  // A root may leave the list while it paints: walk a copy and skip the ones gone.
+  const std::vector<TkoWeakPtr<TkoObject>> Copy(Roots.begin(), Roots.end());
+  for (const auto& Weak : Copy) {
+    auto* Root = dynamic_cast<TkoVisualObject*>(Weak.get());
+    if (!Root || !Root->GetVisible()) continue;
+    const TkoRect Area = Root->GetUpdateRect();
+    if (std::none_of(Rects.begin(), Rects.end(), [&](const TkoRect& R) { return RectsOverlap(Area, R); })) continue;
+    const TkoAliveGuard RootAlive(Root);
+    Canvas.SetMatrix(Root->GetAbsoluteMatrix());
+    Root->BeforePaint();
+    if (RootAlive) Root->Paint();
+    if (RootAlive) Root->AfterPaint();
+    if (RootAlive) Root->PaintChildren();
+    if (RootAlive && Root->GetOnPaint()) {
+      Canvas.SetMatrix(Root->GetAbsoluteMatrix());
+      Root->GetOnPaint()(Root, &Canvas, Root->GetLocalRect());
+    }
+    if (!Alive) return;
+  }
 }
 
 }  // namespace ko

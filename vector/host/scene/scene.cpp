@@ -56,20 +56,10 @@ void TkoCustomScene::BeforeDestruction() {
     FrameForm_ = nullptr;
     Shown->SetSceneObject(nullptr);
   }
-  DeleteRoots();
+  FreeHostRoots(Roots_);
   if (Style_) Style_->RemoveScene(this);
   RemoveSceneInstance(this);
   TkoComponent::BeforeDestruction();
-}
-
-void TkoCustomScene::DeleteRoots() {
-  while (!Roots_.empty()) {
-    TkoObject* Root = Roots_.front();
-    Roots_.erase(Roots_.begin());
-    // Free unlinks from the parent or host: with neither, it only goes.
-    Root->SetScene(nullptr);
-    Free(Root);
-  }
 }
 
 // --- the window ---
@@ -164,8 +154,7 @@ void TkoCustomScene::Draw() {
   TkoCanvas* Canvas = GetCanvas();
   const TkoBrush& Fill = *Fill_;
   const TkoColor Solid = Fill.GetSolidColor();
-  const bool Clears = Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
-                      (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Solid >> 24) == 0);
+  const bool Clears = HostFillClears(Fill);
   if (Canvas && Canvas->BeginScene()) {
     Canvas->ResetClipRect();
     Canvas->SetMatrix(IdentityMatrix);
@@ -179,12 +168,7 @@ void TkoCustomScene::Draw() {
       Canvas->FillRect(MakeRect(-1, -1, static_cast<float>(Width_) + 1, static_cast<float>(Height_) + 1), 0, 0,
                        AllCorners, 1, TkoCornerType::muCornerRound);
     }
-    Canvas->SetStrokeThickness(1);
-    Canvas->SetStrokeCap(TkoStrokeCap::muCapFlat);
-    Canvas->SetStrokeJoin(TkoStrokeJoin::muJoinMiter);
-    Canvas->SetStrokeDash(TkoStrokeDash::muDashSolid);
-    Canvas->GetStroke()->SetStyle(TkoBrushStyle::muBrushSolid);
-    Canvas->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+    ResetHostPen(*Canvas);
     PaintRoots();
     if (!Alive) return;
     Canvas->EndScene();
@@ -216,29 +200,7 @@ void TkoCustomScene::ClearPixels(const TkoRect& R, uint32_t Value) {
 }
 
 void TkoCustomScene::PaintRoots() {
-  TkoCanvas* Canvas = GetCanvas();
-  const TkoAliveGuard Alive(this);
-  // A root may leave the list while it paints: walk a copy and skip the ones gone.
-  std::vector<TkoWeakPtr<TkoObject>> Roots(Roots_.begin(), Roots_.end());
-  for (const auto& Weak : Roots) {
-    auto* Root = dynamic_cast<TkoVisualObject*>(Weak.get());
-    if (!Root || !Root->GetVisible()) continue;
-    const TkoRect Area = Root->GetUpdateRect();
-    const bool Touches =
-        std::any_of(UpdateRects_.begin(), UpdateRects_.end(), [&](const TkoRect& R) { return RectsOverlap(Area, R); });
-    if (!Touches) continue;
-    const TkoAliveGuard RootAlive(Root);
-    Canvas->SetMatrix(Root->GetAbsoluteMatrix());
-    Root->BeforePaint();
-    if (RootAlive) Root->Paint();
-    if (RootAlive) Root->AfterPaint();
-    if (RootAlive) Root->PaintChildren();
-    if (RootAlive && Root->GetOnPaint()) {
-      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
-      Root->GetOnPaint()(Root, Canvas, Root->GetLocalRect());
-    }
-    if (!Alive) return;
-  }
+  if (TkoCanvas* Canvas = GetCanvas()) PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
 }
 
 void TkoCustomScene::RealignRoot() {
@@ -289,15 +251,7 @@ void TkoCustomScene::SetActiveControl(TkoControl* Value) {
 void TkoCustomScene::SetStyle(TkoResources* Value) {
   if (Value == Style_) return;
   // The book tells its hosts when its tree changes, and this host when it goes.
-  if (Style_) {
-    Style_->RemoveScene(this);
-    Style_->RemoveFreeNotification(this);
-  }
-  Style_ = Value;
-  if (Value) {
-    Value->AddScene(this);
-    Value->FreeNotification(this);
-  }
+  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
   UpdateStyles();
 }
 
@@ -321,12 +275,7 @@ void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc,
 
 void TkoCustomScene::AddObject(TkoObject* Object) {
   if (!Object) return;
-  if (Object->GetParent()) Object->SetParent(nullptr);
-  // An object that was a root of another host leaves it first.
-  if (ImuScene* Old = Object->GetScene(); Old && Old != this) Old->RemoveObject(Object);
-  if (std::find(Roots_.begin(), Roots_.end(), Object) != Roots_.end()) std::erase(Roots_, Object);
-  Roots_.push_back(Object);
-  Object->SetScene(this);
+  AdoptHostRoot(Roots_, *Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) {
     Visual->RecalcUpdateRect();

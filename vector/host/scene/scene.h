@@ -33,9 +33,6 @@ class ImuSizeGrip {
   virtual ~ImuSizeGrip() = default;
 };
 
-// Up to this many dirty rectangles are painted one by one; more are painted as their union.
-inline constexpr int MaxSeparateUpdateRects = 20;
-
 class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
  public:
   static const TkoClassInfo ClassInfo;
@@ -193,7 +190,6 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void PaintRoots();
   void ClearPixels(const TkoRect& R, uint32_t Value);
   void ClearDeadReferences();
-  void DeleteRoots();
   // The hovered object changes to Object (nullptr: none), with MouseLeave and MouseEnter.
   void SetHovered(TkoVisualObject* Object);
   // The size grip answers this: the one control that resizes the host's form.

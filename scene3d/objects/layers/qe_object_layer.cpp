@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: MIT
+#include "scene3d/objects/layers/qe_object_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "vector/core/base/errors.h"
+#include "vector/core/base/event_loop.h"
+#include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
+#include "vector/core/objects/class_info.h"
+#include "vector/core/objects/designer.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/objects/object.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/visual/visual_object.h"
+
+namespace ko {
+
+namespace {
+
+TkoRect WholeArea(std::int32_t Width, std::int32_t Height) {
+  return MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+}
+
+// The list becomes the one rectangle that holds them all.
+void UniteInto(std::vector<TkoRect>& List) {
+  TkoRect Union = List.front();
+  for (const TkoRect& R : List) Union = UniteRects(Union, R);
+  List.assign(1, Union);
+}
+
+}  // namespace
+
+bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened) {
+  // Tested before widening: a rectangle just left of or above the area would otherwise
+  // grow into it.
+  if (!RectsOverlap(R, WholeArea(Width, Height))) return false;
+  Widened = MakeRect(std::floor(R.Left), std::floor(R.Top), std::floor(R.Right) + 1, std::floor(R.Bottom) + 1);
+  return true;
+}
+
+// --- creation and destruction ---
+
+TqeCustomObjectLayer::TqeCustomObjectLayer(TkoComponent* Owner)
+    : TqeCustomBufferLayer(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF505050u)) {
+  AddSceneInstance(this);
+  SetCanFocused(true);
+  Designing_ = IsDesigning();
+  SetShowHint(true);
+  SetDragDisableHighlight(true);
+  SetWidth(8);
+  SetDepth(8);
+  SetAutoCapture(true);
+  SetDesignInteractive(true);
+  Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
+  ResizeCanvas();
+  if (TkoDesigner* Hook = Designer()) Hook->RegisterScene(this);
+}
+
+TqeCustomObjectLayer::~TqeCustomObjectLayer() = default;
+
+void TqeCustomObjectLayer::BeforeDestruction() {
+  if (TkoDesigner* Hook = Designer()) Hook->UnregisterScene(this);
+  if (LoadTimer_ != 0)
+    if (TkoEventLoop* Loop = GetEventLoop()) Loop->RemoveTimer(LoadTimer_);
+  LoadTimer_ = 0;
+  FreeHostRoots(Roots_);
+  TkoResources::SwitchSceneBook(Style_, nullptr, *this, *this);
+  RemoveSceneInstance(this);
+  TqeCustomBufferLayer::BeforeDestruction();
+}
+
+void TqeCustomObjectLayer::Loaded() {
+  TqeCustomBufferLayer::Loaded();
+  SavedCursor_ = GetCursor();
+  // Updates reported while loading were dropped: everything is painted once the loop
+  // runs. The handler holds the layer weakly and the layer removes a pending timer.
+  if (TkoEventLoop* Loop = GetEventLoop()) {
+    if (LoadTimer_ != 0) Loop->RemoveTimer(LoadTimer_);
+    TkoWeakPtr<TqeCustomObjectLayer> Self(this);
+    LoadTimer_ = Loop->AddTimer(1, [Self](std::uint32_t Id) {
+      if (TkoEventLoop* L = GetEventLoop()) L->RemoveTimer(Id);
+      if (TqeCustomObjectLayer* Layer = Self.get()) Layer->LoadedTimer();
+    });
+  }
+}
+
+void TqeCustomObjectLayer::LoadedTimer() {
+  LoadTimer_ = 0;
+  AddUpdateRect(MakeRect(0, 0, 65535, 65535));
+}
+
+void TqeCustomObjectLayer::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
+  TqeCustomBufferLayer::GetChildren(Proc, Root);
+  for (TkoObject* Object : Roots_)
+    if (Object->GetStored()) Proc(Object);
+}
+
+// --- the 2D canvas ---
+
+void TqeCustomObjectLayer::ResizeCanvas() {
+  const std::int32_t W = GetBitmapWidth(), H = GetBitmapHeight();
+  if (W <= 0 || H <= 0) {
+    // No bitmap, nothing to paint into, nothing left to paint.
+    Canvas2D_.reset();
+    if (!Painting_) UpdateRects_.clear();
+    return;
+  }
+  if (Canvas2D_ && Canvas2D_->GetBufferBits() && Canvas2D_->GetWidth() == W && Canvas2D_->GetHeight() == H) return;
+  // A size refused once is not tried again every frame.
+  if (W == RefusedCanvasWidth_ && H == RefusedCanvasHeight_) return;
+  const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass;
+  if (!Class || !Class->CreateWithSize) return;
+  try {
+    if (std::int64_t{W} * H > MaxBitmapPixels) throw EOutOfResources("Can't allocate the DIB handle");
+    if (Canvas2D_)
+      Canvas2D_->ResizeBuffer(W, H);
+    else
+      Canvas2D_ = Class->CreateWithSize(W, H);
+    if (!Canvas2D_->GetBufferBits()) throw EOutOfResources("Can't allocate the DIB handle");
+  } catch (const std::exception&) {
+    Canvas2D_.reset();
+    RefusedCanvasWidth_ = W;
+    RefusedCanvasHeight_ = H;
+    return;
+  }
+  RefusedCanvasWidth_ = RefusedCanvasHeight_ = -1;
+  Canvas2D_->SetTextRendering(TextRendering_);
+  RealignRoot();
+}
+
+void TqeCustomObjectLayer::RealignRoot() {
+  auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot());
+  if (!Root) return;
+  const float SX = Root->GetScale()->GetX(), SY = Root->GetScale()->GetY();
+  // A root scaled to nothing (or mirrored) is not fitted: no division by zero.
+  if (!(SX > 0) || !(SY > 0)) return;
+  Root->SetBounds(0, 0, std::nearbyint(static_cast<float>(GetBitmapWidth()) / SX),
+                  std::nearbyint(static_cast<float>(GetBitmapHeight()) / SY));
+}
+
+// --- update rectangles ---
+
+void TqeCustomObjectLayer::AddUpdateRect(const TkoRect& R) {
+  if (DisableUpdate_ || IsDestroying() || !Canvas2D_ || !Canvas2D_->GetBufferBits()) return;
+  TkoRect Widened;
+  if (!WidenUpdateRect(R, GetBitmapWidth(), GetBitmapHeight(), Widened)) return;
+  // While painting, the list is the one being painted (children read it): the new
+  // rectangle waits for the next paint.
+  std::vector<TkoRect>& List = Painting_ ? PendingRects_ : UpdateRects_;
+  List.push_back(Widened);
+  // More rectangles than are painted one by one are painted as their union anyway; made
+  // at once, the list stays small while a hidden layer collects updates for a long time.
+  if (List.size() > static_cast<std::size_t>(MaxSeparateUpdateRects)) UniteInto(List);
+  Repaint();
+}
+
+void TqeCustomObjectLayer::AddWholeLayer() { AddUpdateRect(WholeArea(GetBitmapWidth(), GetBitmapHeight())); }
+
+void TqeCustomObjectLayer::EndUpdate() {
+  DisableUpdate_ = false;
+  AddWholeLayer();
+}
+
+void TqeCustomObjectLayer::FillChanged(TkoPersistent*) {
+  if (!Painting_) UpdateRects_.clear();
+  AddWholeLayer();
+}
+
+// --- painting ---
+
+void TqeCustomObjectLayer::BeforePaint() {
+  const TqeBitmap* Bitmap = GetBitmap();
+  const bool Resized = !Bitmap || Bitmap->GetWidth() != GetBitmapWidth() || Bitmap->GetHeight() != GetBitmapHeight();
+  ResizeCanvas();
+  if (Resized) AddWholeLayer();
+  TqeCustomBufferLayer::BeforePaint();
+}
+
+void TqeCustomObjectLayer::Render() {
+  TqeBitmap* Bitmap = GetBitmap();
+  const TkoAliveGuard Alive(this);
+  if (Bitmap && Bitmap->GetWidth() > 0 && !UpdateRects_.empty()) {
+    PaintToBuffer();
+    if (!Alive) return;
+  }
+  // The whole back buffer goes into the bitmap once per frame that painted; the texture
+  // is uploaded when next drawn.
+  if (BufferPainted_ && Bitmap && Canvas2D_ && Canvas2D_->GetWidth() == Bitmap->GetWidth() &&
+      Canvas2D_->GetHeight() == Bitmap->GetHeight()) {
+    std::uint32_t* Bits = nullptr;
+    if (Bitmap->LockBits(Bits, true)) {
+      Canvas2D_->CopyToBits(Bits);
+      Bitmap->UnlockBits();
+    }
+    BufferPainted_ = false;
+  }
+  TqeCustomBufferLayer::Render();
+}
+
+void TqeCustomObjectLayer::PaintToBuffer() {
+  if (Painting_ || UpdateRects_.empty()) return;
+  TkoCanvas* Canvas = Canvas2D_.get();
+  if (!Canvas || !Canvas->GetBufferBits()) {
+    UpdateRects_.clear();
+    return;
+  }
+  Painting_ = true;
+  // Whatever happens, the painted list goes, and what arrived meanwhile is next.
+  struct TFinally {
+    TqeCustomObjectLayer& Layer;
+    ~TFinally() {
+      Layer.UpdateRects_ = std::move(Layer.PendingRects_);
+      Layer.PendingRects_.clear();
+      Layer.Painting_ = false;
+    }
+  } Finally{*this};
+  const TkoAliveGuard Alive(this);
+  if (!Canvas->BeginScene()) return;
+  Canvas->ResetClipRect();
+  Canvas->SetMatrix(IdentityMatrix);
+  Canvas->SetClipRects(UpdateRects_);
+  const TkoBrush& Fill = *Fill_;
+  if (HostFillClears(Fill)) {
+    // Transparent in premultiplied pixels is 0, whatever the fill's colour.
+    for (const TkoRect& R : UpdateRects_) Canvas->ClearRect(R, 0);
+  } else {
+    Canvas->GetFill()->Assign(Fill);
+    Canvas->FillRect(
+        MakeRect(-1, -1, static_cast<float>(GetBitmapWidth()) + 1, static_cast<float>(GetBitmapHeight()) + 1), 0, 0,
+        AllCorners, 1, TkoCornerType::muCornerRound);
+  }
+  ResetHostPen(*Canvas);
+  PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
+  if (!Alive) return;
+  Canvas->EndScene();
+  BufferPainted_ = true;
+}
+
+void TqeCustomObjectLayer::SetVisible(bool Value) {
+  TqeCustomBufferLayer::SetVisible(Value);
+  if (GetVisible()) AddWholeLayer();
+}
+
+// --- properties ---
+
+void TqeCustomObjectLayer::SetFill(TkoBrush* Value) {
+  if (Value) Fill_->Assign(*Value);
+}
+
+void TqeCustomObjectLayer::SetTextRendering(TkoTextRendering Value) {
+  if (Value == TextRendering_) return;
+  TextRendering_ = Value;
+  if (Canvas2D_) Canvas2D_->SetTextRendering(Value);
+  AddUpdateRect(MakeRect(0, 0, 10000, 10000));
+}
+
+TkoControl* TqeCustomObjectLayer::GetActiveControlValue() const {
+  return dynamic_cast<TkoControl*>(ActiveControl_.get());
+}
+
+void TqeCustomObjectLayer::SetActiveControl(TkoControl* Value) {
+  if (Value == GetActiveControlValue()) return;
+  ActiveControl_ = Value;
+  if (Value && !IsLoading()) Value->SetFocus();
+}
+
+void TqeCustomObjectLayer::SetStyle(TkoResources* Value) {
+  if (Value == Style_) return;
+  // The book tells its hosts when its tree changes, and this host when it goes.
+  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
+  UpdateStyles();
+}
+
+void TqeCustomObjectLayer::UpdateStyles() {
+  if (TkoObject* Root = GetRoot()) Root->UpdateStyle();
+}
+
+// --- roots ---
+
+void TqeCustomObjectLayer::AddObject(TkoObject* Object) {
+  if (!Object) return;
+  AdoptHostRoot(Roots_, *Object, *this);
+  auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
+  if (Visual && !IsDestroying()) Visual->Repaint();
+  RealignRoot();
+}
+
+void TqeCustomObjectLayer::RemoveObject(TkoObject* Object) {
+  if (!Object || std::find(Roots_.begin(), Roots_.end(), Object) == Roots_.end()) return;
+  AddWholeLayer();
+  // The subtree leaves this host: no reference of the layer may outlive its stay.
+  std::vector<TkoObject*> Leaving;
+  Object->AddObjectsToList(Leaving);
+  std::vector<TkoWeakPtr<TkoObject>> Weak(Leaving.begin(), Leaving.end());
+  std::erase(Roots_, Object);
+  Object->SetScene(nullptr);
+  for (const auto& W : Weak)
+    if (TkoObject* O = W.get()) Notification(O, TkoOperation::opRemove);
+}
+
+void TqeCustomObjectLayer::Notification(TkoComponent* Component, TkoOperation Operation) {
+  TqeCustomBufferLayer::Notification(Component, Operation);
+  if (Operation != TkoOperation::opRemove || !Component) return;
+  if (Style_ && static_cast<TkoComponent*>(Style_) == Component) SetStyle(nullptr);
+  for (TkoWeakPtr<TkoVisualObject>* Ref : {&Hovered_, &Focused_, &Selected_, &DesignRoot_, &ActiveControl_})
+    if (Ref->get() && static_cast<TkoComponent*>(Ref->get()) == Component) *Ref = nullptr;
+  // The layer held the 3D capture for the 2D object that goes: it lets go as well.
+  if (Captured_.get() && static_cast<TkoComponent*>(Captured_.get()) == Component) SetCaptured(nullptr);
+}
+
+// --- the scene interface ---
+
+void TqeCustomObjectLayer::SetCaptured(TkoVisualObject* Object) {
+  Captured_ = Object;
+  if (Object)
+    Capture();
+  else if (HoldsCapture())
+    ReleaseCapture();
+}
+
+void TqeCustomObjectLayer::SetFocused(TkoVisualObject* Object) {
+  if (Object == Focused_.get()) return;
+  const TkoAliveGuard Alive(this);
+  if (TkoVisualObject* Old = Focused_.get()) {
+    Old->KillFocus();
+    if (!Alive) return;
+  }
+  Focused_ = Object;
+  if (!Object) return;
+  Object->EnterFocus();
+  if (Alive) SetFocus();
+}
+
+void TqeCustomObjectLayer::SetSelected(TkoVisualObject* Object) {
+  if (!Object || Object->GetScene() != static_cast<ImuScene*>(this)) return;
+  Selected_ = Object;
+  Object->DesignSelect();
+  Object->Repaint();
+}
+
+// --- published classes ---
+
+namespace {
+
+std::vector<TkoPropInfo> HostProperties() {
+  return {
+      ObjectProp("Fill", &TqeCustomObjectLayer::GetFill),
+      ComponentProp("Style", &TqeCustomObjectLayer::GetStyleValue, &TqeCustomObjectLayer::SetStyle),
+      EnumProp("TextRendering", &TqeCustomObjectLayer::GetTextRenderingValue, &TqeCustomObjectLayer::SetTextRendering,
+               std::optional(TkoTextRendering::muAntiAlias)),
+  };
+}
+
+template <class T>
+std::vector<TkoPropInfo> Concat(std::vector<T> A, const std::vector<T>& B) {
+  A.insert(A.end(), B.begin(), B.end());
+  return A;
+}
+
+}  // namespace
+
+const TkoClassInfo TqeCustomObjectLayer::ClassInfo = DefineClass<TqeCustomObjectLayer, TqeCustomBufferLayer>(
+    "TqeCustomObjectLayer",
+    {
+        Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(8.f))),
+        Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(8.f))),
+        Redeclared(BoolProp("CanFocused", &TqeVisualObject::GetCanFocused, &TqeVisualObject::SetCanFocused, true)),
+        Redeclared(BoolProp("ShowHint", &TqeVisualObject::GetShowHint, &TqeVisualObject::SetShowHint, true)),
+        Redeclared(BoolProp("DragDisableHighlight", &TqeVisualObject::GetDragDisableHighlight,
+                            &TqeVisualObject::SetDragDisableHighlight, true)),
+        ComponentProp("ActiveControl", &TqeCustomObjectLayer::GetActiveControlValue,
+                      &TqeCustomObjectLayer::SetActiveControl),
+        BoolProp("AnimatedCaret", &TqeCustomObjectLayer::GetAnimatedCaretValue, &TqeCustomObjectLayer::SetAnimatedCaret,
+                 true),
+    });
+
+const TkoClassInfo TqeObjectLayer::ClassInfo = DefineClass<TqeObjectLayer, TqeCustomObjectLayer>(
+    "TqeObjectLayer",
+    Concat(
+        Concat(LayoutAndPhysicsProperties(), HostProperties()),
+        {
+            Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(8.f))),
+            Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(8.f))),
+            IntProp("Resolution", &TqeCustomBufferLayer::GetResolution, &TqeCustomBufferLayer::SetResolution,
+                    std::optional<std::int32_t>()),
+        }));
+
+const TkoClassInfo TqeGUIObjectLayer::ClassInfo = DefineClass<TqeGUIObjectLayer, TqeCustomObjectLayer>(
+    "TqeGUIObjectLayer",
+    Concat(HostProperties(),
+           {
+               BoolProp("AllowDrag", &TqeCustomObjectLayer::GetAllowDrag, &TqeCustomObjectLayer::SetAllowDrag, false),
+               LayerAlignProperty(),
+               Redeclared(BoolProp("ZWrite", &TqeVisualObject::GetZWrite, &TqeVisualObject::SetZWrite, false)),
+               Redeclared(
+                   FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(256.f))),
+               Redeclared(
+                   FloatProp("Height", &TqeVisualObject::GetHeight, &TqeVisualObject::SetHeight, std::optional(256.f))),
+           }));
+
+TqeGUIObjectLayer::TqeGUIObjectLayer(TkoComponent* Owner) : TqeCustomObjectLayer(Owner) {
+  SetProjection(TqeProjection::qeProjectionScreen);
+  SetWidth(256);
+  SetHeight(256);
+  SetZWrite(false);
+}
+
+const TkoClassInfo TqeMULayer::ClassInfo = DefineClass<TqeMULayer, TqeCustomObjectLayer>("TqeMULayer", {});
+
+const TkoClassInfo TqeScreenMULayer::ClassInfo =
+    DefineClass<TqeScreenMULayer, TqeGUIObjectLayer>("TqeScreenMULayer", {});
+
+}  // namespace ko

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// TqeCustomObjectLayer: a buffer layer that hosts a tree of 2D objects as the 2D scene
+// control does, and shows it as its texture; the second ImuScene host. Objects report
+// update rectangles in bitmap pixels; each 3D frame the layer paints them into its own 2D
+// canvas (made by the default canvas class, clipped to the dirty rectangles), copies the
+// back buffer into the bitmap and lets the texture be uploaded once. It owns its roots,
+// its Fill brush and its canvas. Hosting, painting and the scene interface are in
+// qe_object_layer.cpp; input, focus and drags in qe_object_layer_input.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scene3d/objects/layers/qe_buffer_layer.h"
+#include "vector/core/objects/scene_interface.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/visual/visual_object.h"
+
+namespace ko {
+
+class TkoControl;
+class TkoResources;
+
+class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TqeCustomObjectLayer(TkoComponent* Owner);
+  ~TqeCustomObjectLayer() override;
+
+  // The 3D tree's children and the scene's, beside the 2D roots of ImuScene.
+  using TqeCustomBufferLayer::AddObject;
+  using TqeCustomBufferLayer::RemoveObject;
+
+  // --- hosting and painting ---
+  // Paints the dirty rectangles into the 2D canvas and empties the list; nothing while
+  // painting already. Rectangles added while it paints are kept for the next paint.
+  virtual void PaintToBuffer();
+  // Fits the first root to the bitmap (divided by the root's scale).
+  void RealignRoot();
+  int GetRootCount() const { return static_cast<int>(Roots_.size()); }
+  TkoObject* GetRootAt(int Index) const { return Roots_.at(static_cast<std::size_t>(Index)); }
+  // The 2D canvas; nullptr when the layer has no bitmap.
+  TkoCanvas* GetCanvas2D() const { return Canvas2D_.get(); }
+
+  // --- published properties ---
+  TkoBrush* GetFill() const { return Fill_.get(); }
+  // Copies Value into the layer's own brush.
+  void SetFill(TkoBrush* Value);
+  TkoTextRendering GetTextRenderingValue() const { return TextRendering_; }
+  void SetTextRendering(TkoTextRendering Value);
+  bool GetAnimatedCaretValue() const { return AnimatedCaret_; }
+  void SetAnimatedCaret(bool Value) { AnimatedCaret_ = Value; }
+  TkoControl* GetActiveControlValue() const;
+  // Focuses the control unless loading.
+  void SetActiveControl(TkoControl* Value);
+  TkoResources* GetStyleValue() const { return Style_; }
+  bool GetAllowDrag() const { return AllowDrag_; }
+  void SetAllowDrag(bool Value) { AllowDrag_ = Value; }
+
+  // --- overrides of the 3D object ---
+  void BeforePaint() override;
+  void Render() override;
+  void SetVisible(bool Value) override;
+  void Loaded() override;
+  void GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) override;
+
+  // --- input (qe_object_layer_input.cpp) ---
+  void LayerMouseMove(TkoShiftState Shift, float X, float Y) override;
+  void LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  void LayerMouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+
+  // --- ImuScene ---
+  void AddObject(TkoObject* Object) override;
+  void RemoveObject(TkoObject* Object) override;
+  void BeginUpdate() override { DisableUpdate_ = true; }
+  // Clears DisableUpdate, marks the whole layer dirty and paints at once.
+  void EndUpdate() override;
+  void CancelUpdate() override { DisableUpdate_ = false; }
+  bool BeginWindowDrag() override;
+  bool BeginWindowResize() override;
+  void AddUpdateRect(const TkoRect& R) override;
+  void InsertObject(const std::string&) override {}
+  TkoControl* GetActiveControl() override { return GetActiveControlValue(); }
+  bool GetDisableUpdate() override { return DisableUpdate_; }
+  void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
+  bool GetDesigning() override { return Designing_; }
+  TkoCanvas* GetCanvas() override { return Canvas2D_.get(); }
+  TkoObject* GetRoot() override { return Roots_.empty() ? nullptr : Roots_.front(); }
+  TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
+  TkoComponent* GetComponent() override { return this; }
+  TkoResources* GetStyle() override { return Style_; }
+  void SetStyle(TkoResources* Value) override;
+  bool GetTransparency() override { return false; }
+  void UpdateStyles() override;
+  void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  TkoTextRendering GetTextRendering() override { return TextRendering_; }
+  TkoVisualObject* GetSelected() override { return Selected_.get(); }
+  TkoVisualObject* GetPlaceObject() override { return nullptr; }
+  int GetUpdateRectsCount() override { return static_cast<int>(UpdateRects_.size()); }
+  TkoRect GetUpdateRect(int Index) override { return UpdateRects_.at(static_cast<std::size_t>(Index)); }
+  // The layer holds the 3D capture while a 2D object holds the 2D one.
+  void SetCaptured(TkoVisualObject* Object) override;
+  TkoVisualObject* GetCaptured() override { return Captured_.get(); }
+  // A focused 2D object gives its layer the 3D focus.
+  void SetFocused(TkoVisualObject* Object) override;
+  TkoVisualObject* GetFocused() override { return Focused_.get(); }
+  void SetDesignRoot(TkoVisualObject* Object) override { DesignRoot_ = Object; }
+  TkoPoint GetMousePos() override { return MousePos_; }
+  TkoPoint LocalToScreen(const TkoPoint& P) override;
+  void BeginDragObject(TkoVisualObject* Object) override;
+  void SetSelected(TkoVisualObject* Object) override;
+  bool GetAnimatedCaret() override { return AnimatedCaret_; }
+
+ protected:
+  void BeforeDestruction() override;
+
+  // Input state, kept by the input routing: the 2D objects holding the capture, the
+  // hover and the focus, the last mouse position in bitmap pixels, and the drags of the
+  // layer itself.
+  TkoWeakPtr<TkoVisualObject> Captured_, Hovered_, Focused_;
+  TkoPoint MousePos_{}, DownPos_{};
+  bool MovingLayer_ = false, ResizingLayer_ = false;
+  bool AllowDrag_ = false;
+  std::int16_t SavedCursor_ = 0;
+
+ private:
+  void FillChanged(TkoPersistent*);
+  // Makes or resizes the 2D canvas to the bitmap's size; a size that cannot be had leaves
+  // the layer without a canvas, once.
+  void ResizeCanvas();
+  void AddWholeLayer();
+  void PaintRoots(const std::vector<TkoRect>& Rects);
+  void LoadedTimer();
+
+  TkoOwned<TkoCanvas> Canvas2D_;
+  bool DisableUpdate_ = false;
+  std::vector<TkoObject*> Roots_;  // owned: the roots go with the layer
+  bool Designing_ = false;
+  TkoOwned<TkoBrush> Fill_;
+  TkoResources* Style_ = nullptr;  // not owned; cleared by its free notification
+  TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
+  TkoWeakPtr<TkoVisualObject> ActiveControl_;
+  bool AnimatedCaret_ = true;
+  std::vector<TkoRect> UpdateRects_;
+  std::vector<TkoRect> PendingRects_;  // reported while painting: painted next time
+  bool Painting_ = false;
+  bool BufferPainted_ = false;  // the back buffer changed since it was copied to the bitmap
+  TkoWeakPtr<TkoVisualObject> Selected_, DesignRoot_;
+  std::uint32_t LoadTimer_ = 0;
+  std::int32_t RefusedCanvasWidth_ = -1, RefusedCanvasHeight_ = -1;
+};
+
+// A camera-projected object layer in space: 8 x 8 units (480 x 480 pixels).
+class TqeObjectLayer : public TqeCustomObjectLayer {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TqeObjectLayer(TkoComponent* Owner) : TqeCustomObjectLayer(Owner) {}
+};
+
+// A screen panel of 256 x 256 pixels that writes no depth.
+class TqeGUIObjectLayer : public TqeCustomObjectLayer {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TqeGUIObjectLayer(TkoComponent* Owner);
+};
+
+// Older names, kept so that streams naming them still load.
+class TqeMULayer : public TqeCustomObjectLayer {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TqeMULayer(TkoComponent* Owner) : TqeCustomObjectLayer(Owner) {}
+};
+
+class TqeScreenMULayer : public TqeGUIObjectLayer {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TqeScreenMULayer(TkoComponent* Owner) : TqeGUIObjectLayer(Owner) {}
+};
+
+// Widens R to whole pixels (left and top down, right and bottom down plus 1) when it
+// overlaps or touches (0, 0, Width, Height) before widening; false when it does not, so
+// a rectangle left of or above the area never becomes one inside it.
+bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened);
+
+}  // namespace ko
