@@ -80,6 +80,18 @@ void TqeGUIImage::Render() {
   if (BW * BH < 1) return;
   const float W = GetWidth(), H = GetHeight();
   const float Opacity = GetAbsoluteOpacity();
+  // The canvas puts screen quads on whole pixels by truncating their corners: with a
+  // whole-pixel translation and the layer's box shifted by its odd half pixel, the box's
+  // corners are whole already and a texel lands on one pixel, as the buffer layer does.
+  float OX = 0, OY = 0;
+  if (GetProjection() == TqeProjection::qeProjectionScreen) {
+    TqeMatrix Matrix = GetAbsoluteMatrix();
+    Matrix.M[3][0] = std::trunc(Matrix.M[3][0]);
+    Matrix.M[3][1] = std::trunc(Matrix.M[3][1]);
+    Canvas->SetMatrix(Matrix);
+    OX = W / 2 - std::trunc(W / 2);
+    OY = H / 2 - std::trunc(H / 2);
+  }
   TqeMaterial& M = *Canvas->GetMaterial();
   M.SetTexture(Bitmap_.get());
   M.SetDiffuseColor(qeColorWithOpacity(0xFFFFFFFFu, Opacity));
@@ -92,19 +104,19 @@ void TqeGUIImage::Render() {
     case TkoImageWrap::muImageOriginal:
       // The top-left corner on the layer's, on whole pixels.
       Canvas->SetRenderState(RS::qeRsFilterNearest);
-      Canvas->FillMesh({RoundWhole(BW / 2 - W / 2), RoundWhole(BH / 2 - H / 2), 0, 1}, {BW, BH, 0, 0}, *Quad_,
-                       Opacity);
+      Canvas->FillMesh({RoundWhole(BW / 2 - W / 2) + OX, RoundWhole(BH / 2 - H / 2) + OY, 0, 1}, {BW, BH, 0, 0},
+                       *Quad_, Opacity);
       break;
     case TkoImageWrap::muImageFit: {
       TkoRect R{0, 0, BW, BH};
       FitRect(R, {0, 0, W, H});
       Canvas->SetRenderState(RS::qeRsFilterLinear);
-      Canvas->FillMesh({0, 0, 0, 1}, {RectWidth(R), RectHeight(R), 0, 0}, *Quad_, Opacity);
+      Canvas->FillMesh({OX, OY, 0, 1}, {RectWidth(R), RectHeight(R), 0, 0}, *Quad_, Opacity);
       break;
     }
     case TkoImageWrap::muImageStretch:
       Canvas->SetRenderState(RS::qeRsFilterLinear);
-      Canvas->FillMesh({0, 0, 0, 1}, {W, H, 0, 0}, *Quad_, Opacity);
+      Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *Quad_, Opacity);
       break;
     case TkoImageWrap::muImageTile:
       // One quad over the layer whose texture repeats from its top-left corner: the last
@@ -112,7 +124,7 @@ void TqeGUIImage::Render() {
       if (BW > 1 && BH > 1 && W > 0 && H > 0) {
         Canvas->SetRenderState(RS::qeRsFilterNearest);
         UpdateTileQuad(W / BW, H / BH);
-        Canvas->FillMesh({0, 0, 0, 1}, {W, H, 0, 0}, *TileQuad_, Opacity);
+        Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *TileQuad_, Opacity);
       }
       break;
   }
