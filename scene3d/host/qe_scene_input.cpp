@@ -143,6 +143,9 @@ void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
     if (TqeVisualObject* Live = Target.get()) {
       LocalInput(*Live, LastMousePoint_, Local, RayPos, RayDir);
       Live->MouseMove3D(Shift, Local.X, Local.Y, 0, 0, RayPos, RayDir);
+      // An object may choose its cursor by the point (a layer shows its 2D object's).
+      if (!Alive) return;
+      if (TqeVisualObject* Moved = Target.get()) Cursor = Moved->GetCursor();
     }
   } else {
     SetHovered(nullptr);
