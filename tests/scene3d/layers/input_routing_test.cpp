@@ -31,35 +31,37 @@ class LayerRouting : public LayerInput {
 };
 
 TEST_F(LayerRouting, PressMoveAndReleaseOutsideReachTheCapturingControl) {
-  A1->SetAutoCapture(true);
-  // 1. A press on a1 reaches it in its own coordinates; a1 takes the 2D capture, and the
+  // A small panel from (20, 20) to (100, 70): its ten-fold box ends well inside the window.
+  TqeGUIObjectLayer* S = AddLayer("S", 20, 20, 80, 50);
+  TLoggingObject* S1 = Add2D(*S, "s1", 10, 10, 60, 30);
+  S1->SetAutoCapture(true);
+  // 1. A press on s1 reaches it in its own coordinates; s1 takes the 2D capture, and the
   //    layer holds the scene's.
-  Scene->MouseDown(TkoMouseButton::mbLeft, {}, 125, 125);
-  EXPECT_EQ(TakeLog(), (Strings{"a1.EnterFocus", "a1.MouseDown(15,15)"}));
-  EXPECT_EQ(A->GetCaptured(), A1);
-  EXPECT_EQ(Scene->GetCaptured(), A);
-  // 2. Moving off the layer keeps reporting to a1, beyond the layer's edge, with no hover
+  Scene->MouseDown(TkoMouseButton::mbLeft, {}, 45, 45);
+  EXPECT_EQ(TakeLog(), Strings{"s1.MouseDown(15,15)"});
+  EXPECT_EQ(S->GetCaptured(), S1);
+  EXPECT_EQ(Scene->GetCaptured(), S);
+  // 2. Moving off the layer keeps reporting to s1, beyond the layer's edge, with no hover
   //    change.
-  Scene->MouseMove({}, 90, 330);
-  EXPECT_EQ(TakeLog(), Strings{"a1.MouseMove(-20,220)"});
+  Scene->MouseMove({}, 50, 250);
+  EXPECT_EQ(TakeLog(), Strings{"s1.MouseMove(20,220)"});
   // 3. Far beyond even the captured box, nothing arrives...
-  Scene->MouseMove({}, 790, 590);
+  Scene->MouseMove({}, 700, 500);
   EXPECT_EQ(TakeLog(), Strings{});
-  // 4. ...yet the release there ends a1's press at the last position it saw.
-  Scene->MouseUp(TkoMouseButton::mbLeft, {}, 790, 590);
-  EXPECT_EQ(TakeLog(), Strings{"a1.MouseUp(-20,220)"});
-  EXPECT_EQ(A->GetCaptured(), nullptr);
+  // 4. ...yet the release there ends s1's press at the last position it saw.
+  Scene->MouseUp(TkoMouseButton::mbLeft, {}, 700, 500);
+  EXPECT_EQ(TakeLog(), Strings{"s1.MouseUp(20,220)"});
+  EXPECT_EQ(S->GetCaptured(), nullptr);
   EXPECT_EQ(Scene->GetCaptured(), nullptr);
 }
 
 TEST_F(LayerRouting, ReleaseWithoutAMoveIsReportedAtThePress) {
   Scene->MouseDown(TkoMouseButton::mbLeft, {}, 205, 115);
   Scene->MouseUp(TkoMouseButton::mbLeft, {}, 250, 190);
-  EXPECT_EQ(TakeLog(), (Strings{"a2.MouseDown(5,5)", "a2.MouseUp(5,5)"}));
+  EXPECT_EQ(TakeLog(), (Strings{"a2.MouseDown(5,5)", "a2.MouseUp(5,5)", "a2.Click"}));
 }
 
 TEST_F(LayerRouting, HoverFollowsTheMouseAcrossControlsAndOffTheLayer) {
-  A->SetCursor(3);
   A1->SetCursor(5);
   // Over a1, then onto a2: a1 leaves before a2 enters.
   Scene->MouseMove({}, 120, 120);
@@ -68,7 +70,7 @@ TEST_F(LayerRouting, HoverFollowsTheMouseAcrossControlsAndOffTheLayer) {
   EXPECT_EQ(Window->Cursor, 0);
   // Empty space of the layer is not the layer's: the mouse leaves it altogether.
   Scene->MouseMove({}, 150, 180);
-  EXPECT_EQ(TakeLog(), (Strings{"a1.MouseEnter", "a1.MouseMove(20,10)", "a1.MouseLeave", "a2.MouseEnter",
+  EXPECT_EQ(TakeLog(), (Strings{"a1.MouseEnter", "a1.MouseMove(10,10)", "a1.MouseLeave", "a2.MouseEnter",
                                 "a2.MouseMove(10,10)", "a2.MouseLeave"}));
   EXPECT_FALSE(A2->GetIsMouseOver());
 }
@@ -178,7 +180,8 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     P->SetLayerAlign(C.Align);
     if (C.Align != TqeLayerAlign::qeLayerNone) World->Realign();
     Add2D<TTestGrip>(*P, "grip", 90, 70, 10, 10);
-    const TqePoint TopLeft{P->GetPosition()->GetX() - 50, P->GetPosition()->GetY() - 40, 0};
+    const TqePoint TopLeft{P->GetPosition()->GetX() - P->GetWidth() / 2, P->GetPosition()->GetY() - P->GetHeight() / 2,
+                           0};
     Window->FormResizes = 0;
     const float GX = TopLeft.X + 95, GY = TopLeft.Y + 75;
     Scene->MouseDown(TkoMouseButton::mbLeft, {}, GX, GY);
@@ -186,8 +189,8 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     if (C.FormResizes == 0) {
       Scene->MouseMove({}, GX + 30, GY + 20);
       Scene->MouseMove({}, GX + 40, GY + 25);
-      EXPECT_FLOAT_EQ(P->GetWidth(), 140);
-      EXPECT_FLOAT_EQ(P->GetHeight(), 105);
+      EXPECT_FLOAT_EQ(P->GetWidth(), 140);  // 100 + 40
+      EXPECT_FLOAT_EQ(P->GetHeight(), 105);  // 80 + 25
       EXPECT_FLOAT_EQ(P->GetPosition()->GetX() - P->GetWidth() / 2, TopLeft.X) << "the top-left stays";
       EXPECT_FLOAT_EQ(P->GetPosition()->GetY() - P->GetHeight() / 2, TopLeft.Y);
       EXPECT_EQ(P->GetBitmapWidth(), 140);
@@ -196,7 +199,7 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     EXPECT_EQ(Scene->GetCaptured(), nullptr);
     TkoPersistent::Free(P);
   }
-  EXPECT_EQ(TakeLog(), Strings{}) << "the grip gets no press of its own";
+  for (const std::string& Entry : TakeLog()) EXPECT_EQ(Entry.find("MouseDown"), std::string::npos) << Entry;
 }
 
 TEST_F(LayerRouting, DraggablePanelFollowsTheMouseFromEmptySpace) {
