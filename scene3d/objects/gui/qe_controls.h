@@ -6,12 +6,17 @@
 // projected: pixels of the scene control, Y downwards, Position the centre.
 #pragma once
 
+#include <vector>
+
 #include "scene3d/objects/layers/qe_layer.h"
 
 namespace ko {
 
 // Screen projection, 256 x 256 pixels and no depth writes, as every GUI layer starts.
 void InitGUILayer(TqeVisualObject& Layer);
+// Own, then what every GUI layer publishes with its defaults: the 256 x 256 size,
+// LayerAlign and ZWrite off.
+std::vector<TkoPropInfo> GUILayerProperties(std::vector<TkoPropInfo> Own = {});
 
 class TqeGUILayout : public TqeCustomLayer {
  public:

@@ -34,15 +34,13 @@ void BuildQuad(TqeMeshData& Mesh, float RepeatX, float RepeatY) {
 }  // namespace
 
 const TkoClassInfo TqeGUIImage::ClassInfo = DefineClass<TqeGUIImage, TqeCustomLayer>(
-    "TqeGUIImage",
-    {
-        ObjectProp("Bitmap", &TqeGUIImage::GetBitmap),
-        EnumProp("WrapMode", &TqeGUIImage::GetWrapMode, &TqeGUIImage::SetWrapMode,
-                 std::optional(TkoImageWrap::muImageStretch)),
-        LayerAlignProperty(),
-        Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest, false)),
-        Redeclared(BoolProp("ZWrite", &TqeVisualObject::GetZWrite, &TqeVisualObject::SetZWrite, false)),
-    });
+    "TqeGUIImage", GUILayerProperties({
+                       ObjectProp("Bitmap", &TqeGUIImage::GetBitmap),
+                       EnumProp("WrapMode", &TqeGUIImage::GetWrapMode, &TqeGUIImage::SetWrapMode,
+                                std::optional(TkoImageWrap::muImageStretch)),
+                       Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest,
+                                           false)),
+                   }));
 
 const TkoClassInfo TqeScreenImage::ClassInfo = DefineClass<TqeScreenImage, TqeGUIImage>("TqeScreenImage", {});
 

@@ -15,6 +15,9 @@ const TkoClassInfo TqeGUISelection::ClassInfo = DefineClass<TqeGUISelection, Tqe
         IntProp("MinSize", &TqeGUISelection::GetMinSize, &TqeGUISelection::SetMinSize,
                 std::optional<std::int32_t>(15)),
         LayerAlignProperty(),
+        Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(100.f))),
+        Redeclared(FloatProp("Height", &TqeVisualObject::GetHeight, &TqeVisualObject::SetHeight, std::optional(100.f))),
+        Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(1.f))),
     });
 
 TqeGUISelection::TqeGUISelection(TkoComponent* Owner) : TqeCustomLayer(Owner) {

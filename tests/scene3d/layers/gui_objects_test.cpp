@@ -3,6 +3,7 @@
 // layer in each wrap mode, and the selection's grips, drags and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,27 @@
 #include "scene3d/objects/gui/qe_controls.h"
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/gui/qe_gui_selection.h"
+#include "scene3d/objects/gui/qe_gui_text.h"
+#include "scene3d/objects/layers/qe_layer_registration.h"
 #include "tests/scene3d/scene3d_test_setup.h"
+#include "tests/support/class_round_trip.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/core_registration.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko {
 namespace {
 
 class GUIObjects : public testing::Test {
  public:
-  void SetUp() override { RegisterScene3DTestClasses(); }
+  void SetUp() override {
+    RegisterScene3DTestClasses();
+    RegisterScene3DLayerClasses();
+    RegisterScene3DControlClasses();
+  }
 
   template <class T>
   T* Make() {
@@ -111,6 +124,49 @@ TEST_F(GUIObjects, ImageRepaintsWhenItsBitmapOrWrapModeChanges) {
   const TkoOwned<TqeBitmap> Picture(new TqeBitmap(4, 4));
   Image->SetBitmap(Picture.get());
   EXPECT_GT(Scene->Invalidations, Before + 1);
+}
+
+TEST_F(GUIObjects, ControlsAreRegisteredUnderGUIAndRoundTrip) {
+  std::vector<std::string> GUI;
+  for (const auto& [Category, Class] : qeObjectRegistry())
+    if (Category == "GUI") GUI.emplace_back(Class->Name);
+  for (const char* Name : {"TqeGUILayout", "TqeGUIImage", "TqeGUIPlane", "TqeGUIText", "TqeGUISelection"})
+    EXPECT_NE(std::find(GUI.begin(), GUI.end(), Name), GUI.end()) << Name;
+  // The older names load but are offered nowhere.
+  for (const char* Name : {"TqeScreenImage", "TqeScreenDummy"}) {
+    EXPECT_NE(FindClass(Name), nullptr) << Name;
+    EXPECT_EQ(std::find(GUI.begin(), GUI.end(), Name), GUI.end()) << Name;
+  }
+  // (The image is left out: a fresh one streams its 1 x 1 bitmap's pixels whenever a codec
+  // is installed, which the check takes for a stored default.)
+  for (const TkoClassInfo* Class : {&TqeGUILayout::ClassInfo, &TqeGUIPlane::ClassInfo, &TqeGUISelection::ClassInfo,
+                                    &TqeScreenDummy::ClassInfo})
+    ExpectPublishedPropertiesRoundTrip(*Class);
+}
+
+TEST_F(GUIObjects, TextLayerForwardsToItsOwnLockedUnstoredTextObject) {
+  auto* Text = Make<TqeGUIText>();
+  TkoText* Object = Text->GetTextObject();
+  ASSERT_NE(Object, nullptr);
+  EXPECT_EQ(Text->GetRoot(), Object);
+  EXPECT_TRUE(Object->GetLocked());
+  EXPECT_FALSE(Object->GetStored());
+  EXPECT_FALSE(Text->GetDesignInteractive());
+  EXPECT_FALSE(Text->GetHitTest());
+  EXPECT_EQ(Text->GetProjection(), TqeProjection::qeProjectionScreen);
+  Text->SetText(u"Hello");
+  EXPECT_EQ(Object->GetText(), u"Hello");
+  const TkoOwned<TkoFont> Font(new TkoFont);
+  Font->SetSize(31);
+  Text->SetFont(Font.get());
+  EXPECT_EQ(Object->GetFont()->GetSize(), 31);
+  const TkoOwned<TkoBrush> Fill(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF123456u));
+  Text->SetFill(Fill.get());
+  EXPECT_EQ(Object->GetFill()->GetSolidColor(), 0xFF123456u);
+  // The text object streams as the layer's properties, never as a child of its own.
+  std::vector<TkoComponent*> Children;
+  Text->GetChildren([&](TkoComponent* C) { Children.push_back(C); }, nullptr);
+  EXPECT_TRUE(Children.empty());
 }
 
 // --- the selection ---
