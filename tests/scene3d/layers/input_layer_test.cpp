@@ -129,6 +129,51 @@ TEST_F(ObjectLayerInput, ReleaseAfterALostRayReachesTheCapturedObject) {
   EXPECT_EQ(Layer->GetCaptured(), nullptr);
 }
 
+TEST_F(ObjectLayerInput, KeysGoToTheFocusedObjectNotToTheLayersEvents) {
+  int LayerKeys = 0;
+  Layer->SetOnKeyDown(TqeKeyEvent([&](std::uint16_t&, char16_t&, TkoShiftState) { ++LayerKeys; }));
+  std::uint16_t Key = 65;
+  char16_t Char = 0;
+  Layer->KeyDown(Key, Char, {});  // nothing focused: nobody
+  Button->SetCanFocused(true);
+  Button->SetFocus();
+  Layer->KeyDown(Key, Char, {});
+  Layer->KeyUp(Key, Char, {});
+  EXPECT_EQ(Log, (Strings{"button.EnterFocus", "button.KeyDown(65,0)", "button.KeyUp(65,0)"}));
+  EXPECT_EQ(LayerKeys, 0);
+}
+
+// --- a layer in space seen through the scene's camera ---
+
+TEST_F(LayerInput, HintOfALayerInSpaceSitsOnTheObjectsProjectedRectangle) {
+  auto* Camera = new TqeCamera(Scene.get());
+  Scene->AddObject(Camera);
+  Scene->SetCamera(Camera);
+  Scene->SetUsingDesignCamera(false);
+  // 8 x 8 units at 60 pixels per unit, facing the camera.
+  auto* Layer = new TqeObjectLayer(Scene.get());
+  Layer->SetParent(World);
+  auto* Root = new TkoVisualObject(nullptr);
+  Root->SetHitTest(false);
+  Layer->AddObject(static_cast<TkoObject*>(Root));
+  TLoggingObject* Tip = Add2D(*Layer, "tip", 120, 180, 120, 60);
+  Tip->SetHint(u"Tip");
+  Tip->SetShowHint(true);
+  Window->Paint();
+  const auto Client = [&](float PX, float PY) {
+    return Scene->GetCanvas()->WorldToScreen(TqeProjection::qeProjectionCamera, {PX / 60 - 4, 0, 4 - PY / 60});
+  };
+  const TqePoint TopLeft = Client(120, 180), BottomRight = Client(240, 240), Centre = Client(180, 210);
+  std::u16string Hint;
+  TkoIntRect Rect{};
+  ASSERT_TRUE(Scene->HintAt({Centre.X, Centre.Y}, Hint, Rect));
+  EXPECT_EQ(Hint, u"Tip");
+  EXPECT_EQ(Rect, MakeIntRect(static_cast<std::int32_t>(TopLeft.X), static_cast<std::int32_t>(TopLeft.Y),
+                              static_cast<std::int32_t>(BottomRight.X), static_cast<std::int32_t>(BottomRight.Y)));
+  EXPECT_LT(Rect.Left, Rect.Right);
+  EXPECT_LT(Rect.Top, Rect.Bottom);
+}
+
 // --- a drag leaving a panel ---
 
 TEST_F(LayerInput, DragLeavingThePanelLeavesItsDropTarget) {
