@@ -8,6 +8,10 @@
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/gui/qe_gui_selection.h"
+#include "scene3d/objects/gui/qe_gui_text.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/host/shapes/text_shape.h"
 #include "tests/scene3d/gl/gl_test_support.h"
 #include "tests/scene3d/scene3d_test_setup.h"
 
@@ -75,6 +79,33 @@ TEST_F(GUIObjectsGL, SelectionShowsItsFrameAndTheHoveredGrip) {
   EXPECT_TRUE(PixelNear(Pixel(*Target, 12, 9), 0xFFFFFFFFu, 2)) << "another grip";
   EXPECT_TRUE(PixelNear(Pixel(*Target, 32, 24), 0xFF203040u)) << "the inside stays clear";
   EXPECT_TRUE(PixelNear(Pixel(*Target, 2, 2), 0xFF203040u)) << "outside";
+}
+
+TEST_F(GUIObjectsGL, TextLayerShowsItsTextOnlyWhereTheGlyphsAre) {
+  auto* Text = new TqeGUIText(nullptr);
+  Text->SetParent(Root.get());
+  Text->SetWidth(120);
+  Text->SetHeight(40);
+  Text->GetPosition()->SetPoint({8 + 60, 4 + 20, 0});  // from (8, 4) to (128, 44)
+  Text->SetText(u"Hello");
+  Text->GetFont()->SetSize(24);
+  Text->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Text->GetFill()->SetSolidColor(0xFFFFE080u);
+  const TkoOwned<TqeBitmap> Target(new TqeBitmap(136, 48));
+  Draw(*Target, 0xFF203040u);
+  SavePng(*Target, "gui_text");
+  int Lit = 0;
+  for (int Y = 0; Y < 48; ++Y)
+    for (int X = 0; X < 136; ++X) {
+      const std::uint32_t P = Pixel(*Target, X, Y);
+      const bool Inside = X >= 8 && X < 128 && Y >= 4 && Y < 44;
+      if (!Inside) {
+        ASSERT_TRUE(PixelNear(P, 0xFF203040u)) << "outside the layer at " << X << "," << Y;
+      }
+      if (Inside && Red(P) > 0xC0) ++Lit;
+    }
+  EXPECT_GT(Lit, 60) << "the glyphs are drawn";
+  EXPECT_TRUE(PixelNear(Pixel(*Target, 126, 42), 0xFF203040u)) << "the layer's empty corner is see-through";
 }
 
 }  // namespace
