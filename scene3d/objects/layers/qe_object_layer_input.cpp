@@ -121,13 +121,14 @@ void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState S
   // A move or resize whose release never reached the layer ends with the next press.
   MovingLayer_ = false;
   ResizingLayer_ = false;
-  if (!Alive || GetDesigning()) return;
+  if (!Alive) return;
+  MousePos_ = CleanPosition(X, Y);
+  DownPos_ = MousePos_;
+  if (GetDesigning()) return;
   if (ImuScene3D* Scene = GetScene(); Scene && !Scene->GetDesigning()) {
     TqeVisualObject::SetFocus();
     if (!Alive) return;
   }
-  MousePos_ = CleanPosition(X, Y);
-  DownPos_ = MousePos_;
   TkoVisualObject* Object = ObjectAtPoint(MousePos_);
   if (!Object) {
     if (GetAllowDrag() && Button == TkoMouseButton::mbLeft) BeginWindowDrag();

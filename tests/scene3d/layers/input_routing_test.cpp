@@ -55,6 +55,15 @@ TEST_F(LayerRouting, PressMoveAndReleaseOutsideReachTheCapturingControl) {
   EXPECT_EQ(Scene->GetCaptured(), nullptr);
 }
 
+TEST_F(LayerRouting, ReleaseOverAnEmptyPartOfThePanelReachesTheCapturingControl) {
+  A1->SetAutoCapture(true);
+  Scene->MouseDown(TkoMouseButton::mbLeft, {}, 125, 125);
+  Scene->MouseMove({}, 150, 180);  // layer (50, 80): nothing there
+  Scene->MouseUp(TkoMouseButton::mbLeft, {}, 150, 180);
+  EXPECT_EQ(TakeLog(), (Strings{"a1.MouseDown(15,15)", "a1.MouseMove(40,70)", "a1.MouseUp(40,70)"}));
+  EXPECT_EQ(Scene->GetCaptured(), nullptr);
+}
+
 TEST_F(LayerRouting, ReleaseWithoutAMoveIsReportedAtThePress) {
   Scene->MouseDown(TkoMouseButton::mbLeft, {}, 205, 115);
   Scene->MouseUp(TkoMouseButton::mbLeft, {}, 250, 190);
