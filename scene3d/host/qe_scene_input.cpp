@@ -8,8 +8,8 @@
 
 #include "scene3d/host/qe_scene.h"
 #include "vector/core/base/unicode.h"
-#include "vector/core/visual/visual_object.h"
 #include "vector/core/visual/tab_order.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 

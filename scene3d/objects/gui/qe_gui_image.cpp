@@ -34,13 +34,13 @@ void BuildQuad(TqeMeshData& Mesh, float RepeatX, float RepeatY) {
 }  // namespace
 
 const TkoClassInfo TqeGUIImage::ClassInfo = DefineClass<TqeGUIImage, TqeCustomLayer>(
-    "TqeGUIImage", GUILayerProperties({
-                       ObjectProp("Bitmap", &TqeGUIImage::GetBitmap),
-                       EnumProp("WrapMode", &TqeGUIImage::GetWrapMode, &TqeGUIImage::SetWrapMode,
-                                std::optional(TkoImageWrap::muImageStretch)),
-                       Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest,
-                                           false)),
-                   }));
+    "TqeGUIImage",
+    GUILayerProperties({
+        ObjectProp("Bitmap", &TqeGUIImage::GetBitmap),
+        EnumProp("WrapMode", &TqeGUIImage::GetWrapMode, &TqeGUIImage::SetWrapMode,
+                 std::optional(TkoImageWrap::muImageStretch)),
+        Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest, false)),
+    }));
 
 const TkoClassInfo TqeScreenImage::ClassInfo = DefineClass<TqeScreenImage, TqeGUIImage>("TqeScreenImage", {});
 
@@ -102,8 +102,8 @@ void TqeGUIImage::Render() {
     case TkoImageWrap::muImageOriginal:
       // The top-left corner on the layer's, on whole pixels.
       Canvas->SetRenderState(RS::qeRsFilterNearest);
-      Canvas->FillMesh({RoundWhole(BW / 2 - W / 2) + OX, RoundWhole(BH / 2 - H / 2) + OY, 0, 1}, {BW, BH, 0, 0},
-                       *Quad_, Opacity);
+      Canvas->FillMesh({RoundWhole(BW / 2 - W / 2) + OX, RoundWhole(BH / 2 - H / 2) + OY, 0, 1}, {BW, BH, 0, 0}, *Quad_,
+                       Opacity);
       break;
     case TkoImageWrap::muImageFit: {
       TkoRect R{0, 0, BW, BH};

@@ -12,8 +12,7 @@ const TkoClassInfo TqeGUISelection::ClassInfo = DefineClass<TqeGUISelection, Tqe
     "TqeGUISelection",
     {
         FloatProp("GripSize", &TqeGUISelection::GetGripSize, &TqeGUISelection::SetGripSize, std::optional<float>()),
-        IntProp("MinSize", &TqeGUISelection::GetMinSize, &TqeGUISelection::SetMinSize,
-                std::optional<std::int32_t>(15)),
+        IntProp("MinSize", &TqeGUISelection::GetMinSize, &TqeGUISelection::SetMinSize, std::optional<std::int32_t>(15)),
         LayerAlignProperty(),
         Redeclared(FloatProp("Width", &TqeVisualObject::GetWidth, &TqeVisualObject::SetWidth, std::optional(100.f))),
         Redeclared(FloatProp("Height", &TqeVisualObject::GetHeight, &TqeVisualObject::SetHeight, std::optional(100.f))),
@@ -49,14 +48,13 @@ bool TqeGUISelection::PointInGrip(TGrip Grip, float X, float Y) const {
   return X >= CX - G && X <= CX + G && Y >= CY - G && Y <= CY + G;
 }
 
-bool TqeGUISelection::LayerRayHit(const TqeVector& RayPos, const TqeVector& RayDir, bool Captured,
-                                  TqeVector& Local) {
+bool TqeGUISelection::LayerRayHit(const TqeVector& RayPos, const TqeVector& RayDir, bool Captured, TqeVector& Local) {
   // The grown box is computed, never set: Width and Height stay what they are, and no
   // setter runs (nor repaints, realigns or rebuilds a body) for a hit test.
   const TqeVector Size{GetWidth() + 2 * GripSize_, GetHeight() + 2 * GripSize_, GetDepth(), 0};
   if (qeRayBoxEntry(RayPos, RayDir, Size, LayerBoxTolerance, Local)) return true;
-  return Captured && qeRayBoxEntry(RayPos, RayDir, qeVectorScale(Size, CapturedLayerBoxScale), LayerBoxTolerance,
-                                   Local);
+  return Captured &&
+         qeRayBoxEntry(RayPos, RayDir, qeVectorScale(Size, CapturedLayerBoxScale), LayerBoxTolerance, Local);
 }
 
 // --- the mouse ---
@@ -138,8 +136,8 @@ void TqeGUISelection::LayerMouseMove(TkoShiftState Shift, float X, float Y) {
 void TqeGUISelection::LayerMouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
   TqeCustomLayer::LayerMouseUp(Button, Shift, X, Y);
-  if (!Alive || !(Moving_ || Dragged_[gTopLeft] || Dragged_[gTopRight] || Dragged_[gBottomLeft] ||
-                  Dragged_[gBottomRight]))
+  if (!Alive ||
+      !(Moving_ || Dragged_[gTopLeft] || Dragged_[gTopRight] || Dragged_[gBottomLeft] || Dragged_[gBottomRight]))
     return;
   Moving_ = false;
   Dragged_ = {};
@@ -170,8 +168,8 @@ void TqeGUISelection::Render() {
     M.SetDiffuse("#FFFFFFFF");
     Canvas->DrawCube(Corners[I], GripBox, Opacity);
   }
-  const int Edges[4][2] = {{gTopLeft, gTopRight}, {gTopRight, gBottomRight}, {gBottomRight, gBottomLeft},
-                           {gBottomLeft, gTopLeft}};
+  const int Edges[4][2] = {
+      {gTopLeft, gTopRight}, {gTopRight, gBottomRight}, {gBottomRight, gBottomLeft}, {gBottomLeft, gTopLeft}};
   for (const auto& E : Edges) Canvas->DrawLine(Corners[E[0]], Corners[E[1]], Opacity);
 }
 

@@ -10,18 +10,17 @@
 namespace ko {
 
 const TkoClassInfo TqeGUIText::ClassInfo = DefineClass<TqeGUIText, TqeCustomObjectLayer>(
-    "TqeGUIText", GUILayerProperties({
-                      WideStringProp("Text", &TqeGUIText::GetText, &TqeGUIText::SetText),
-                      ObjectProp("Font", &TqeGUIText::GetFont),
-                      ObjectProp("Fill", &TqeGUIText::GetFill),
-                      EnumProp("TextRendering", &TqeCustomObjectLayer::GetTextRenderingValue,
-                               &TqeCustomObjectLayer::SetTextRendering, std::optional(TkoTextRendering::muAntiAlias)),
-                      Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest,
-                                          false)),
-                      // The object layer's thickness.
-                      Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth,
-                                           std::optional(8.f))),
-                  }));
+    "TqeGUIText",
+    GUILayerProperties({
+        WideStringProp("Text", &TqeGUIText::GetText, &TqeGUIText::SetText),
+        ObjectProp("Font", &TqeGUIText::GetFont),
+        ObjectProp("Fill", &TqeGUIText::GetFill),
+        EnumProp("TextRendering", &TqeCustomObjectLayer::GetTextRenderingValue, &TqeCustomObjectLayer::SetTextRendering,
+                 std::optional(TkoTextRendering::muAntiAlias)),
+        Redeclared(BoolProp("HitTest", &TqeVisualObject::GetHitTest, &TqeVisualObject::SetHitTest, false)),
+        // The object layer's thickness.
+        Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(8.f))),
+    }));
 
 TqeGUIText::TqeGUIText(TkoComponent* Owner) : TqeCustomObjectLayer(Owner) {
   InitGUILayer(*this);

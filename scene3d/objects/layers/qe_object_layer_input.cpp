@@ -19,7 +19,7 @@ namespace {
 // The 2D drop target of a drag over object layers: one drag runs at a time, so it is
 // process-wide. It is forgotten when its object or its layer goes.
 struct TLayerDropState {
-  TkoWeakPtr<TkoVisualObject> Target;       // has had DragEnter and no DragLeave yet
+  TkoWeakPtr<TkoVisualObject> Target;      // has had DragEnter and no DragLeave yet
   TkoWeakPtr<TqeCustomObjectLayer> Layer;  // the layer that hosts Target
 };
 
@@ -67,15 +67,15 @@ bool TqeCustomObjectLayer::RayCastIntersect(const TqeVector& RayPos, const TqeVe
   // is behind, unless the layer holds the mouse, is dragged as a whole or is designed.
   if (GetDesigning() || !GetScene() || HoldsCapture() || GetAllowDrag()) return true;
   float X, Y;
-  return RayToLayer(RayPos, RayDir, X, Y) && ObjectAtPoint({X, Y}) != nullptr;
+  return RayToLayer(RayPos, RayDir, X, Y) && ObjectAtPoint(CleanPosition(X, Y)) != nullptr;
 }
 
 bool TqeCustomObjectLayer::LayerRayHit(const TqeVector& RayPos, const TqeVector& RayDir, bool Captured,
                                        TqeVector& Local) {
   if (TqeCustomBufferLayer::LayerRayHit(RayPos, RayDir, false, Local)) return true;
   if (!Captured || !TqeCustomBufferLayer::LayerRayHit(RayPos, RayDir, true, Local)) return false;
-  const TqeVector Normal = GetProjection() == TqeProjection::qeProjectionScreen ? TqeVector{0, 0, 1, 0}
-                                                                               : TqeVector{0, 1, 0, 0};
+  const TqeVector Normal =
+      GetProjection() == TqeProjection::qeProjectionScreen ? TqeVector{0, 0, 1, 0} : TqeVector{0, 1, 0, 0};
   TqeVector OnSurface;
   if (qeRayPlaneIntersect(RayPos, RayDir, {0, 0, 0, 1}, Normal, &OnSurface)) Local = OnSurface;
   return true;
@@ -85,7 +85,8 @@ TqeVector TqeCustomObjectLayer::LayerToLocal(const TkoPoint& P) {
   const float BW = static_cast<float>(GetBitmapWidth()), BH = static_cast<float>(GetBitmapHeight());
   const float U = BW > 0 ? P.X / BW : 0, V = BH > 0 ? P.Y / BH : 0;
   const float W = GetWidth();
-  if (GetProjection() == TqeProjection::qeProjectionScreen) return {U * W - W / 2, V * GetHeight() - GetHeight() / 2, 0, 1};
+  if (GetProjection() == TqeProjection::qeProjectionScreen)
+    return {U * W - W / 2, V * GetHeight() - GetHeight() / 2, 0, 1};
   return {U * W - W / 2, 0, GetDepth() / 2 - V * GetDepth(), 1};
 }
 
@@ -376,8 +377,8 @@ bool TqeCustomObjectLayer::HintShow(TqeHintInfo& HintInfo) {
   TqeCanvas* Canvas = TqeVisualObject::GetCanvas();
   if (!Canvas) return false;
   float L = 65535, T = 65535, Ri = -65535, B = -65535;
-  for (const TkoPoint& Corner : {TkoPoint{R.Left, R.Top}, TkoPoint{R.Right, R.Top}, TkoPoint{R.Left, R.Bottom},
-                                 TkoPoint{R.Right, R.Bottom}}) {
+  for (const TkoPoint& Corner :
+       {TkoPoint{R.Left, R.Top}, TkoPoint{R.Right, R.Top}, TkoPoint{R.Left, R.Bottom}, TkoPoint{R.Right, R.Bottom}}) {
     const TqeVector Local = LayerToLocal(Corner);
     const TqePoint S = Canvas->WorldToScreen(GetProjection(), LocalToAbsolute({Local.X, Local.Y, Local.Z}));
     L = std::min(L, S.X);

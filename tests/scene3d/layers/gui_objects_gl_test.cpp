@@ -9,11 +9,11 @@
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/gui/qe_gui_selection.h"
 #include "scene3d/objects/gui/qe_gui_text.h"
+#include "tests/scene3d/gl/gl_test_support.h"
+#include "tests/scene3d/scene3d_test_setup.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
 #include "vector/host/shapes/text_shape.h"
-#include "tests/scene3d/gl/gl_test_support.h"
-#include "tests/scene3d/scene3d_test_setup.h"
 
 namespace ko {
 namespace {
@@ -29,7 +29,8 @@ class GUIObjectsGL : public GLTest {
   void Draw(TqeBitmap& Target, TqeColor Background = 0) {
     TqeCanvas& Canvas = CanvasOf(Target);
     Root->SetPaintCanvas(&Canvas);
-    Frame(Canvas, [&] { Root->RenderChildren(); }, Background, true);
+    Frame(
+        Canvas, [&] { Root->RenderChildren(); }, Background, true);
     Root->SetPaintCanvas(nullptr);
   }
 
@@ -71,7 +72,7 @@ TEST_F(GUIObjectsGL, SelectionShowsItsFrameAndTheHoveredGrip) {
   Selection->SetWidth(40);
   Selection->SetHeight(30);
   Selection->GetPosition()->SetPoint({32, 24, 0});  // the frame runs from (12, 9) to (52, 39)
-  Selection->LayerMouseMove({}, 40, 30);           // over the bottom-right grip
+  Selection->LayerMouseMove({}, 40, 30);            // over the bottom-right grip
   const TkoOwned<TqeBitmap> Target(new TqeBitmap(64, 48));
   Draw(*Target, 0xFF203040u);
   SavePng(*Target, "gui_selection");

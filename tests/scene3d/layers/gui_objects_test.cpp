@@ -139,8 +139,8 @@ TEST_F(GUIObjects, ControlsAreRegisteredUnderGUIAndRoundTrip) {
   }
   // (The image is left out: a fresh one streams its 1 x 1 bitmap's pixels whenever a codec
   // is installed, which the check takes for a stored default.)
-  for (const TkoClassInfo* Class : {&TqeGUILayout::ClassInfo, &TqeGUIPlane::ClassInfo, &TqeGUISelection::ClassInfo,
-                                    &TqeScreenDummy::ClassInfo})
+  for (const TkoClassInfo* Class :
+       {&TqeGUILayout::ClassInfo, &TqeGUIPlane::ClassInfo, &TqeGUISelection::ClassInfo, &TqeScreenDummy::ClassInfo})
     ExpectPublishedPropertiesRoundTrip(*Class);
 }
 
@@ -198,15 +198,21 @@ TEST_F(GUISelection, DragsMoveOrResizeFromTheGripTheyStartOn) {
   };
   const Case Cases[] = {
       {"bottom-right grip by (+20, +10)", TkoMouseButton::mbLeft, 100, 100, {{120, 110}}, 120, 110, 210, 155},
-      {"top-left grip by (+20, +10): the top-left follows", TkoMouseButton::mbLeft, 0, 0, {{20, 10}}, 80, 90, 210,
-       155},
+      {"top-left grip by (+20, +10): the top-left follows", TkoMouseButton::mbLeft, 0, 0, {{20, 10}}, 80, 90, 210, 155},
       {"top-right grip by (+10, -10)", TkoMouseButton::mbLeft, 100, 0, {{110, -10}}, 110, 110, 205, 145},
       {"bottom-left grip by (-10, +10)", TkoMouseButton::mbLeft, 0, 100, {{-10, 110}}, 110, 110, 195, 155},
       // The origin moves with the layer, so the mouse keeps reporting about (50, 50).
       {"inside: a move", TkoMouseButton::mbLeft, 50, 50, {{60, 45}, {55, 50}}, 100, 100, 215, 145},
       {"right button: nothing", TkoMouseButton::mbRight, 50, 50, {{80, 80}}, 100, 100, 200, 150},
       // A width of 10 would be below MinSize: it stays, and the height still follows.
-      {"top-left grip towards the bottom-right past MinSize", TkoMouseButton::mbLeft, 0, 0, {{90, 80}}, 100, 20, 200,
+      {"top-left grip towards the bottom-right past MinSize",
+       TkoMouseButton::mbLeft,
+       0,
+       0,
+       {{90, 80}},
+       100,
+       20,
+       200,
        190},
   };
   for (const Case& C : Cases) {

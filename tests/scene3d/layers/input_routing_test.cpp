@@ -198,7 +198,7 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     if (C.FormResizes == 0) {
       Scene->MouseMove({}, GX + 30, GY + 20);
       Scene->MouseMove({}, GX + 40, GY + 25);
-      EXPECT_FLOAT_EQ(P->GetWidth(), 140);  // 100 + 40
+      EXPECT_FLOAT_EQ(P->GetWidth(), 140);   // 100 + 40
       EXPECT_FLOAT_EQ(P->GetHeight(), 105);  // 80 + 25
       EXPECT_FLOAT_EQ(P->GetPosition()->GetX() - P->GetWidth() / 2, TopLeft.X) << "the top-left stays";
       EXPECT_FLOAT_EQ(P->GetPosition()->GetY() - P->GetHeight() / 2, TopLeft.Y);
