@@ -52,9 +52,12 @@ bool TqeGUISelection::LayerRayHit(const TqeVector& RayPos, const TqeVector& RayD
   // The grown box is computed, never set: Width and Height stay what they are, and no
   // setter runs (nor repaints, realigns or rebuilds a body) for a hit test.
   const TqeVector Size{GetWidth() + 2 * GripSize_, GetHeight() + 2 * GripSize_, GetDepth(), 0};
-  if (qeRayBoxEntry(RayPos, RayDir, Size, LayerBoxTolerance, Local)) return true;
-  return Captured &&
-         qeRayBoxEntry(RayPos, RayDir, qeVectorScale(Size, CapturedLayerBoxScale), LayerBoxTolerance, Local);
+  TqeVector Face;
+  if (!qeRayBoxEntry(RayPos, RayDir, Size, LayerBoxTolerance, Face) &&
+      !(Captured && qeRayBoxEntry(RayPos, RayDir, qeVectorScale(Size, CapturedLayerBoxScale), LayerBoxTolerance, Face)))
+    return false;
+  Local = LayerSurfacePoint(*this, RayPos, RayDir, Face);
+  return true;
 }
 
 // --- the mouse ---

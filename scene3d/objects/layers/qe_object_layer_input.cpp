@@ -74,10 +74,7 @@ bool TqeCustomObjectLayer::LayerRayHit(const TqeVector& RayPos, const TqeVector&
                                        TqeVector& Local) {
   if (TqeCustomBufferLayer::LayerRayHit(RayPos, RayDir, false, Local)) return true;
   if (!Captured || !TqeCustomBufferLayer::LayerRayHit(RayPos, RayDir, true, Local)) return false;
-  const TqeVector Normal =
-      GetProjection() == TqeProjection::qeProjectionScreen ? TqeVector{0, 0, 1, 0} : TqeVector{0, 1, 0, 0};
-  TqeVector OnSurface;
-  if (qeRayPlaneIntersect(RayPos, RayDir, {0, 0, 0, 1}, Normal, &OnSurface)) Local = OnSurface;
+  Local = LayerSurfacePoint(*this, RayPos, RayDir, Local);
   return true;
 }
 

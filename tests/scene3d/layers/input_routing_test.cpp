@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene3d/objects/gui/qe_gui_selection.h"
 #include "tests/scene3d/layers/input_fixture.h"
 
 namespace ko {
@@ -222,6 +223,24 @@ TEST_F(LayerRouting, DraggablePanelFollowsTheMouseFromEmptySpace) {
   Scene->MouseMove({}, 200, 200);
   EXPECT_FLOAT_EQ(A->GetPosition()->GetX(), 230) << "the move ended with the release";
   EXPECT_EQ(TakeLog(), Strings{});
+}
+
+TEST_F(LayerInput, SelectionIsResizedByAGripJustOutsideItsFrame) {
+  auto* Selection = new TqeGUISelection(Scene.get());
+  Selection->SetParent(World);
+  Selection->GetPosition()->SetPoint({400, 300, 0});  // the frame from (350, 250) to (450, 350)
+  // Two pixels beyond the bottom-right corner, on its grip; dragged on beyond the frame.
+  Scene->MouseDown(TkoMouseButton::mbLeft, {}, 452, 352);
+  EXPECT_EQ(Scene->GetCaptured(), Selection);
+  Scene->MouseMove({}, 462, 357);
+  Scene->MouseMove({}, 472, 362);
+  Scene->MouseUp(TkoMouseButton::mbLeft, {}, 472, 362);
+  EXPECT_NEAR(Selection->GetWidth(), 120, 0.01f);
+  EXPECT_NEAR(Selection->GetHeight(), 110, 0.01f);
+  EXPECT_NEAR(Selection->GetPosition()->GetX(), 410, 0.01f);
+  EXPECT_NEAR(Selection->GetPosition()->GetY(), 305, 0.01f);
+  EXPECT_EQ(Scene->GetCaptured(), nullptr);
+  EXPECT_FALSE(Selection->GetMoving());
 }
 
 }  // namespace
