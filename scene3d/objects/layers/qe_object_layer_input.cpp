@@ -116,10 +116,10 @@ void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) {
 void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
   TqeCustomBufferLayer::LayerMouseDown(Button, Shift, X, Y);
+  if (!Alive) return;
   // A move or resize whose release never reached the layer ends with the next press.
   MovingLayer_ = false;
   ResizingLayer_ = false;
-  if (!Alive) return;
   MousePos_ = CleanPosition(X, Y);
   DownPos_ = MousePos_;
   if (GetDesigning()) return;
@@ -184,9 +184,10 @@ void TqeCustomObjectLayer::LayerMouseUp(TkoMouseButton Button, TkoShiftState Shi
   const TkoAliveGuard Alive(this);
   ReleaseDelivered_ = true;
   TqeCustomBufferLayer::LayerMouseUp(Button, Shift, X, Y);
+  if (!Alive) return;
   MovingLayer_ = false;
   ResizingLayer_ = false;
-  if (!Alive || GetDesigning()) return;
+  if (GetDesigning()) return;
   ReleaseAtMousePos(Button, Shift);
 }
 
@@ -264,8 +265,10 @@ void TqeCustomObjectLayer::ResizeLayerBy(float DX, float DY) {
   if (GetProjection() == TqeProjection::qeProjectionScreen) {
     ResizeStart_.X += D.X;
     ResizeStart_.Y += D.Y;
-    SetWidth(RoundWhole(ResizeStart_.X));
-    SetHeight(RoundWhole(ResizeStart_.Y));
+    // Dragged past the top-left corner, the layer keeps one pixel rather than turning
+    // inside out; the drag's own size goes on, so moving back grows it again.
+    SetWidth(std::max(1.f, RoundWhole(ResizeStart_.X)));
+    SetHeight(std::max(1.f, RoundWhole(ResizeStart_.Y)));
     TqePosition& P = *GetPosition();
     if (P.GetX() - GetWidth() / 2 != ResizeTopLeft_.X) P.SetX(ResizeTopLeft_.X + GetWidth() / 2);
     if (P.GetY() - GetHeight() / 2 != ResizeTopLeft_.Y) P.SetY(ResizeTopLeft_.Y + GetHeight() / 2);
@@ -276,8 +279,9 @@ void TqeCustomObjectLayer::ResizeLayerBy(float DX, float DY) {
   ResizeStart_.X += D.X;
   ResizeStart_.Y -= D.Z;
   const float OldWidth = GetWidth(), OldDepth = GetDepth();
-  SetWidth(ResizeStart_.X);
-  SetDepth(ResizeStart_.Y);
+  const float Least = 1.f / static_cast<float>(std::max(1, GetResolution()));  // one pixel
+  SetWidth(std::max(Least, ResizeStart_.X));
+  SetDepth(std::max(Least, ResizeStart_.Y));
   const TqeVector Shift = LocalToParentVector({(GetWidth() - OldWidth) / 2, 0, -(GetDepth() - OldDepth) / 2, 0});
   TqePosition& P = *GetPosition();
   P.SetPoint({P.GetX() + Shift.X, P.GetY() + Shift.Y, P.GetZ() + Shift.Z});

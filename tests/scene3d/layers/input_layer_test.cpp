@@ -68,6 +68,16 @@ TEST_F(ObjectLayerInput, CameraLayerResizesInUnitsAlongWidthAndDepthKeepingItsTo
   EXPECT_FLOAT_EQ(Layer->GetWidth(), 9) << "the resize ended with the release";
 }
 
+TEST_F(ObjectLayerInput, ResizePastTheTopLeftCornerKeepsOnePixel) {
+  Layer->LayerMouseDown(TkoMouseButton::mbLeft, {}, 470, 470);
+  Layer->LayerMouseMove({}, -100, 470);  // 570 pixels left: past the left edge
+  EXPECT_FLOAT_EQ(Layer->GetWidth(), 1.f / 60);
+  EXPECT_EQ(Layer->GetBitmapWidth(), 1);
+  Layer->LayerMouseMove({}, 470, 470);  // and back
+  EXPECT_FLOAT_EQ(Layer->GetWidth(), 8);
+  Layer->LayerMouseUp(TkoMouseButton::mbLeft, {}, 470, 470);
+}
+
 TEST_F(ObjectLayerInput, DraggableCameraLayerMovesInItsPlane) {
   Layer->SetAllowDrag(true);
   Layer->LayerMouseDown(TkoMouseButton::mbLeft, {}, 300, 300);  // empty
