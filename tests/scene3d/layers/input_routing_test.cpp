@@ -183,7 +183,8 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     int FormResizes;
   };
   // A top panel resizes only itself; a bottom-most one also asks the form to follow.
-  const Case Cases[] = {{TqeLayerAlign::qeLayerNone, 0}, {TqeLayerAlign::qeLayerMostBottom, 1}};
+  const Case Cases[] = {
+      {TqeLayerAlign::qeLayerNone, 0}, {TqeLayerAlign::qeLayerTop, 0}, {TqeLayerAlign::qeLayerMostBottom, 1}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(static_cast<int>(C.Align));
     TqeGUIObjectLayer* P = AddLayer("P", 500, 400, 100, 80);
@@ -193,17 +194,18 @@ TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {
     const TqePoint TopLeft{P->GetPosition()->GetX() - P->GetWidth() / 2, P->GetPosition()->GetY() - P->GetHeight() / 2,
                            0};
     Window->FormResizes = 0;
+    const float Width = P->GetWidth(), Height = P->GetHeight();
     const float GX = TopLeft.X + 95, GY = TopLeft.Y + 75;
     Scene->MouseDown(TkoMouseButton::mbLeft, {}, GX, GY);
     EXPECT_EQ(Window->FormResizes, C.FormResizes);
     if (C.FormResizes == 0) {
       Scene->MouseMove({}, GX + 30, GY + 20);
       Scene->MouseMove({}, GX + 40, GY + 25);
-      EXPECT_FLOAT_EQ(P->GetWidth(), 140);   // 100 + 40
-      EXPECT_FLOAT_EQ(P->GetHeight(), 105);  // 80 + 25
+      EXPECT_FLOAT_EQ(P->GetWidth(), Width + 40);
+      EXPECT_FLOAT_EQ(P->GetHeight(), Height + 25);
       EXPECT_FLOAT_EQ(P->GetPosition()->GetX() - P->GetWidth() / 2, TopLeft.X) << "the top-left stays";
       EXPECT_FLOAT_EQ(P->GetPosition()->GetY() - P->GetHeight() / 2, TopLeft.Y);
-      EXPECT_EQ(P->GetBitmapWidth(), 140);
+      EXPECT_EQ(P->GetBitmapWidth(), static_cast<std::int32_t>(Width) + 40);
     }
     Scene->MouseUp(TkoMouseButton::mbLeft, {}, GX + 40, GY + 25);
     EXPECT_EQ(Scene->GetCaptured(), nullptr);
