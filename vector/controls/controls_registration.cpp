@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "vector/controls/edit/number_box.h"
+#include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
@@ -24,6 +26,8 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
+  RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
