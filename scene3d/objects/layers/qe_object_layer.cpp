@@ -67,11 +67,7 @@ void TqeCustomObjectLayer::BeforeDestruction() {
     if (TkoEventLoop* Loop = GetEventLoop()) Loop->RemoveTimer(LoadTimer_);
   LoadTimer_ = 0;
   DeleteRoots();
-  if (Style_) {
-    Style_->RemoveScene(this);
-    Style_->RemoveFreeNotification(this);
-    Style_ = nullptr;
-  }
+  TkoResources::SwitchSceneBook(Style_, nullptr, *this, *this);
   RemoveSceneInstance(this);
   TqeCustomBufferLayer::BeforeDestruction();
 }

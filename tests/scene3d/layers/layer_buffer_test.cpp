@@ -73,8 +73,13 @@ TEST_F(BufferLayer, BitmapFollowsSizeAndResolution) {
 }
 
 TEST_F(BufferLayer, LayerWithoutBitmapDrawsNothingAndReportsNoPosition) {
+  int Updates = 0;
+  Layer->SetOnUpdateBuffer(TkoNotifyEvent([&](TkoPersistent*) { ++Updates; }));
+  EXPECT_EQ(Frame().size(), 1u);
+  EXPECT_EQ(Updates, 1) << "OnUpdateBuffer before each draw";
   Layer->SetDepth(0);
   EXPECT_TRUE(Frame().empty());
+  EXPECT_EQ(Updates, 1);
   float X, Y;
   EXPECT_FALSE(Layer->RayToLayer({0, -5, 0, 1}, {0, 1, 0, 0}, X, Y));
 }
