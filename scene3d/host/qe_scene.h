@@ -54,7 +54,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   // --- published properties ---
   bool GetAlignRoot() const { return AlignRoot_; }
   void SetAlignRoot(bool Value) { AlignRoot_ = Value; }
-  bool GetAllowDrag() const { return AllowDrag_; }
+  bool GetAllowDrag() const override { return AllowDrag_; }
   void SetAllowDrag(bool Value) { AllowDrag_ = Value; }
   TqeVisualObject* GetActiveControl() override { return ActiveControl_.get(); }
   TqeVisualObject* GetActiveControlValue() const { return ActiveControl_.get(); }
@@ -147,8 +147,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   bool GetResizingWindow() const { return ResizingWindow_; }
   // Moves the focus to the next (Backward: previous) qualifying visible object.
   void MoveFocus(bool Backward);
-  bool BeginWindowDrag();
-  bool BeginWindowResize();
+  bool BeginWindowDrag() override;
+  bool BeginWindowResize() override;
   // Grid snapping of a mouse coordinate (off at run time unless switched on).
   float SnapToGridValue(float V) const;
 

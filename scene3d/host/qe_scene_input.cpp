@@ -9,6 +9,7 @@
 #include "scene3d/host/qe_scene.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/visual/tab_order.h"
+#include "vector/core/visual/visual_object.h"
 
 namespace ko {
 
@@ -142,6 +143,9 @@ void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
     if (TqeVisualObject* Live = Target.get()) {
       LocalInput(*Live, LastMousePoint_, Local, RayPos, RayDir);
       Live->MouseMove3D(Shift, Local.X, Local.Y, 0, 0, RayPos, RayDir);
+      // An object may choose its cursor by the point (a layer shows its 2D object's).
+      if (!Alive) return;
+      if (TqeVisualObject* Moved = Target.get()) Cursor = Moved->GetCursor();
     }
   } else {
     SetHovered(nullptr);
@@ -247,16 +251,49 @@ void TqeScene::KeyUp(std::uint16_t& Key, TkoShiftState Shift) {
   ProcessCharUp(Key, None, Shift);
 }
 
+namespace {
+
+// The 3D object that hosts a Tab entry: the object itself, or the layer of a 2D control.
+TqeVisualObject* TabHost(TkoComponent* Entry) {
+  if (auto* Control = dynamic_cast<TkoVisualObject*>(Entry)) {
+    ImuScene* Host = Control->GetScene();
+    return Host ? dynamic_cast<TqeVisualObject*>(Host->GetComponent()) : nullptr;
+  }
+  return dynamic_cast<TqeVisualObject*>(Entry);
+}
+
+}  // namespace
+
 void TqeScene::MoveFocus(bool Backward) {
   TqeVisualObject* Root = GetRoot();
   if (!Root) return;
-  std::vector<TqeVisualObject*> List;
+  std::vector<TkoComponent*> List;
   Root->CollectVisibleObjects(List);
+  // Where the walk starts: the focused 3D object, or the focused control inside it.
   TqeVisualObject* Focused = Focused_.get();
-  MoveTabFocus(
-      List, Focused, Backward,
-      [Focused](TqeVisualObject* Entry) { return Entry->GetVisible() && Entry->GetCanFocused() && Entry != Focused; },
-      [](TqeVisualObject* Entry) { Entry->SetFocus(); });
+  TkoComponent* Current = Focused;
+  for (TkoComponent* Entry : List) {
+    auto* Control = dynamic_cast<TkoVisualObject*>(Entry);
+    if (Control && Control->GetIsFocused() && Focused && TabHost(Control) == Focused) Current = Control;
+  }
+  const auto Qualifies = [Current](TkoComponent* Entry) {
+    if (Entry == Current) return false;
+    if (auto* Control = dynamic_cast<TkoVisualObject*>(Entry))
+      return TabHost(Control) && Control->GetAbsoluteVisible() && Control->GetCanFocused() &&
+             Control->GetAbsoluteEnabled();
+    auto* Object = dynamic_cast<TqeVisualObject*>(Entry);
+    return Object && Object->GetVisible() && Object->GetCanFocused();
+  };
+  const auto Focus = [](TkoComponent* Entry) {
+    auto* Control = dynamic_cast<TkoVisualObject*>(Entry);
+    TqeVisualObject* Host = TabHost(Entry);
+    if (!Host) return;
+    // A control's layer takes the 3D focus first, then the control the 2D focus.
+    const TkoAliveGuard ControlAlive(Entry);
+    Host->SetFocus();
+    if (Control && ControlAlive) Control->SetFocus();
+  };
+  MoveTabFocus(List, static_cast<const TkoComponent*>(Current), Backward, Qualifies, Focus);
 }
 
 bool TqeScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {
@@ -264,8 +301,15 @@ bool TqeScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect)
   TqeVisualObject* Object = ObjectByPoint(P.X, P.Y);
   if (!Object || !Object->GetShowHint()) return false;
   const TkoAliveGuard Alive(Object);
-  // The object showed a hint of its own.
-  if (Object->HintShow() || !Alive) return false;
+  TqeHintInfo Info;
+  Info.CursorPos = P;
+  if (Object->HintShow(Info)) {
+    // The object chose the text and where it belongs.
+    Hint = Info.HintStr;
+    Rect = Info.CursorRect;
+    return !Hint.empty();
+  }
+  if (!Alive) return false;
   Hint = Object->GetHint();
   const auto X = static_cast<std::int32_t>(P.X), Y = static_cast<std::int32_t>(P.Y);
   Rect = MakeIntRect(X - 10, Y - 10, X + 10, Y + 10);

@@ -61,6 +61,11 @@ class ImuScene3D {
   virtual TkoPoint ClientToScreen(const TkoPoint& P) = 0;
   // Starts a drag of the window system that carries Object.
   virtual void BeginDragObject(TqeVisualObject* Object) = 0;
+  // Whether a press on empty space moves the form, and the moves and resizes of the form
+  // that follow the pressed button (false when the form cannot follow).
+  virtual bool GetAllowDrag() const = 0;
+  virtual bool BeginWindowDrag() = 0;
+  virtual bool BeginWindowResize() = 0;
 
  protected:
   ~ImuScene3D() = default;

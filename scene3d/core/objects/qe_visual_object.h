@@ -28,6 +28,7 @@
 namespace ko {
 
 class TkoBitmap;
+class TkoComponent;
 class TqeBitmap;
 
 // How the parent lays the object out inside its 3D box.
@@ -103,6 +104,14 @@ using TqeDragEnterEvent = TkoEvent<TkoPersistent*, const TqeDragObject&, const T
 using TqeDragOverEvent = TkoEvent<TkoPersistent*, const TqeDragObject&, const TqePoint&, bool&>;
 using TqeDragDropEvent = TqeDragEnterEvent;
 using TqeDragLeaveEvent = TkoEvent<TkoPersistent*>;
+
+// What the scene asks an object before it shows a hint: the mouse point (client pixels),
+// and the text and the client rectangle the object may fill in (HintShow).
+struct TqeHintInfo {
+  TkoPoint CursorPos{};
+  std::u16string HintStr;
+  TkoIntRect CursorRect{};
+};
 
 // The input handlers of a 3D object. Most objects have none, so the table is made by
 // the first handler set.
@@ -296,8 +305,9 @@ class TqeVisualObject : public TqeObject {
   virtual void DragOver(const TqeDragObject& Data, const TqePoint& Point, bool& Accept);
   virtual void DragDrop(const TqeDragObject& Data, const TqePoint& Point);
   virtual void DragLeave();
-  // True when the object showed a hint itself; false lets the scene show Hint.
-  virtual bool HintShow() { return false; }
+  // True when the object filled in HintInfo's text and rectangle itself; false lets the
+  // scene show Hint around the mouse.
+  virtual bool HintShow(TqeHintInfo&) { return false; }
   void SetFocus();
   void Capture();
   void ReleaseCapture();
@@ -330,7 +340,9 @@ class TqeVisualObject : public TqeObject {
   // a nearer object that refuses hides those behind it.
   TqeVisualObject* DropTargetByPoint(const TqePoint& Point, TqeProjection Projection, const TqeDragObject& Data,
                                      float& Distance);
-  virtual void CollectVisibleObjects(std::vector<TqeVisualObject*>& List);
+  // The scene's Tab cycle: the visible object and its visible descendants, pre-order. An
+  // entry is a 3D object or a 2D control (a TkoVisualObject) that a layer hosts.
+  virtual void CollectVisibleObjects(std::vector<TkoComponent*>& List);
   virtual void DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal);
   // Renders the object and its children into Bitmap, shaped like its screen bounds and
   // scaled to fill Width x Height in one direction (at most MaxTextureSize). The scene

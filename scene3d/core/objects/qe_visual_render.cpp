@@ -199,7 +199,7 @@ TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Dist
   return Alive && Accept ? this : nullptr;
 }
 
-void TqeVisualObject::CollectVisibleObjects(std::vector<TqeVisualObject*>& List) {
+void TqeVisualObject::CollectVisibleObjects(std::vector<TkoComponent*>& List) {
   if (Visible_) List.push_back(this);
   for (int I = 0; I < GetChildrenCount(); ++I)
     if (TqeVisualObject* C = GetChild(I)->GetVisual(); C && C->Visible_) C->CollectVisibleObjects(List);

@@ -139,4 +139,12 @@ void TqeCustomLayer::MouseUp3D(TkoMouseButton Button, TkoShiftState Shift, float
   if (Alive && RayToLayer(RayPos, RayDir, Captured, LX, LY)) LayerMouseUp(Button, Shift, LX, LY);
 }
 
+TqeVector LayerSurfacePoint(const TqeCustomLayer& Layer, const TqeVector& RayPos, const TqeVector& RayDir,
+                            const TqeVector& Fallback) {
+  const TqeVector Normal =
+      Layer.GetProjection() == TqeProjection::qeProjectionScreen ? TqeVector{0, 0, 1, 0} : TqeVector{0, 1, 0, 0};
+  TqeVector OnSurface;
+  return qeRayPlaneIntersect(RayPos, RayDir, {0, 0, 0, 1}, Normal, &OnSurface) ? OnSurface : Fallback;
+}
+
 }  // namespace ko

@@ -87,4 +87,11 @@ class TqeCustomLayer : public TqeVisualObject {
 // LayerAlign as the screen-projected layers publish it: streamed always.
 TkoPropInfo LayerAlignProperty();
 
+// Where the ray (in the layer's space) meets the plane of the layer's surface: z = 0 on
+// the screen, y = 0 in space. A point on a face of the layer's box, or of its ten-fold
+// box, lies off the surface and would shift a position with the ray's slant. Fallback
+// when the ray runs along the plane.
+TqeVector LayerSurfacePoint(const TqeCustomLayer& Layer, const TqeVector& RayPos, const TqeVector& RayDir,
+                            const TqeVector& Fallback);
+
 }  // namespace ko

@@ -72,6 +72,37 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   void LayerMouseMove(TkoShiftState Shift, float X, float Y) override;
   void LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
   void LayerMouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  // Hit only where a 2D object lies, unless the layer holds the mouse, may be dragged as a
+  // whole or is designed: clicks on empty parts go to what is behind.
+  bool RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) override;
+  // A release the layer cannot place still reaches the 2D object holding the capture.
+  void MouseUp3D(TkoMouseButton Button, TkoShiftState Shift, float X, float Y, const TqeVector& RayPos,
+                 const TqeVector& RayDir) override;
+  void MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta, bool& Handled) override;
+  // Keys go to the focused 2D object only; the layer's own key events are not raised.
+  void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
+  void KeyUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
+  void MouseLeave() override;
+  // Focuses the first control of the tab order, unless a 2D object has the focus already.
+  void EnterFocus() override;
+  void KillFocus() override;
+  // In the scene's Tab cycle the layer stands for its first root's tab order.
+  void CollectVisibleObjects(std::vector<TkoComponent*>& List) override;
+  // The hint of the 2D object under the mouse, at that object's rectangle.
+  bool HintShow(TqeHintInfo& HintInfo) override;
+  void DragOver(const TqeDragObject& Data, const TqePoint& Point, bool& Accept) override;
+  void DragDrop(const TqeDragObject& Data, const TqePoint& Point) override;
+  void DragLeave() override;
+  // The hosted tree needs the point on the layer's surface: a captured ray off the quad
+  // meets the surface's plane, not the face of the ten-fold box, whose points lie off the
+  // surface and would shift the position with the ray's slant.
+  bool LayerRayHit(const TqeVector& RayPos, const TqeVector& RayDir, bool Captured, TqeVector& Local) override;
+  // The 2D object under the layer point (bitmap pixels): the roots from the last to the
+  // first; a root that is not a visual object ends the search.
+  TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
+  // The current 2D drop target of a drag over object layers; nullptr once it or its layer
+  // is gone.
+  static TkoVisualObject* GetDropTarget();
 
   // --- ImuScene ---
   void AddObject(TkoObject* Object) override;
@@ -126,8 +157,25 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool MovingLayer_ = false, ResizingLayer_ = false;
   bool AllowDrag_ = false;
   std::int16_t SavedCursor_ = 0;
+  // A resize by the mouse: the size in the layer's units, (Width, Height) on the screen or
+  // (Width, Depth) in space, and the top-left corner of a screen layer when it started.
+  TkoPoint ResizeStart_{}, ResizeTopLeft_{};
+  bool ReleaseDelivered_ = false;  // a release reached LayerMouseUp
 
  private:
+  void SetHovered(TkoVisualObject* Object);
+  // The release to the captured 2D object, or to the one under MousePos.
+  void ReleaseAtMousePos(TkoMouseButton Button, TkoShiftState Shift);
+  // A move of DX, DY bitmap pixels as a local direction on the layer's surface.
+  TqeVector PixelsToLocal(float DX, float DY);
+  TqeVector LocalToParentVector(const TqeVector& V);
+  void MoveLayerBy(float DX, float DY);
+  void ResizeLayerBy(float DX, float DY);
+  // The local point of a layer point, and the layer point under a client point.
+  TqeVector LayerToLocal(const TkoPoint& P);
+  bool ClientToLayer(const TkoPoint& Client, TkoPoint& P);
+  void SwitchDropTarget(TkoVisualObject* Target, const TkoDragObject& Data, const TkoPoint& P);
+
   void FillChanged(TkoPersistent*);
   // Makes or resizes the 2D canvas to the bitmap's size; a size that cannot be had leaves
   // the layer without a canvas, once.

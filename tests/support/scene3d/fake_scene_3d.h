@@ -48,6 +48,10 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   // The client point moved by ScreenOrigin.
   TkoPoint ClientToScreen(const TkoPoint& P) override { return {P.X + ScreenOrigin.X, P.Y + ScreenOrigin.Y}; }
   void BeginDragObject(TqeVisualObject* Object) override { Dragged.push_back(Object); }
+  bool GetAllowDrag() const override { return AllowDrag; }
+  // Counted; the form follows.
+  bool BeginWindowDrag() override { return ++WindowDrags > 0; }
+  bool BeginWindowResize() override { return ++WindowResizes > 0; }
 
   std::vector<TqeObject*> Roots;
   int Invalidations = 0;
@@ -59,6 +63,8 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   TqePoint MousePos;
   TkoPoint ScreenOrigin{};
   std::vector<TqeVisualObject*> Dragged;  // the objects BeginDragObject was asked for
+  bool AllowDrag = false;
+  int WindowDrags = 0, WindowResizes = 0;
 
  protected:
   void BeforeDestruction() override;
