@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/text/label.h"
+#include "vector/controls/text/panel.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -24,6 +26,11 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoLabel::ClassInfo, &TkoValueLabel::ClassInfo, &TkoPanel::ClassInfo});
+  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo});
+  // Streams create it by name; no palette offers it.
+  RegisterClass(TkoSelectionItem::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
