@@ -3,6 +3,11 @@
 
 #include <cstddef>
 
+#include "vector/controls/buttons/bitmap_button.h"
+#include "vector/controls/buttons/button.h"
+#include "vector/controls/buttons/color_button.h"
+#include "vector/controls/buttons/corner_button.h"
+#include "vector/controls/buttons/path_button.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -27,8 +32,15 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
   RegisterObjectClasses("Controls", {&TkoLabel::ClassInfo, &TkoValueLabel::ClassInfo, &TkoPanel::ClassInfo});
-  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo});
-  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo});
+  RegisterObjectClasses("Buttons", {&TkoButton::ClassInfo, &TkoRoundButton::ClassInfo, &TkoCircleButton::ClassInfo,
+                                    &TkoPopupButton::ClassInfo, &TkoBitmapButton::ClassInfo, &TkoPathButton::ClassInfo,
+                                    &TkoSpeedButton::ClassInfo, &TkoColorButton::ClassInfo,
+                                    &TkoCornerButton::ClassInfo});
+  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo,
+                                            &TkoToolButton::ClassInfo, &TkoToolPathButton::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo,
+                                &TkoHudButton::ClassInfo, &TkoHudRoundButton::ClassInfo,
+                                &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
   // Streams create it by name; no palette offers it.
   RegisterClass(TkoSelectionItem::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
