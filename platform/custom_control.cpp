@@ -41,10 +41,17 @@ TkoCustomControl::TkoCustomControl() : Widget_(gtk_drawing_area_new()) {
   g_signal_connect(Widget_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(Widget_, "destroy", G_CALLBACK(OnDestroy), this);
   g_signal_connect(Widget_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+  g_signal_connect(Widget_, "realize", G_CALLBACK(OnRealize), this);
+  InputMethod_ = gtk_im_multicontext_new();
+  g_signal_connect(InputMethod_, "commit", G_CALLBACK(OnCommit), this);
+  g_signal_connect(InputMethod_, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
 }
 
 TkoCustomControl::~TkoCustomControl() {
   if (PressEvent_) gdk_event_free(PressEvent_);
+  g_signal_handlers_disconnect_by_data(InputMethod_, this);
+  gtk_im_context_set_client_window(InputMethod_, nullptr);
+  g_object_unref(InputMethod_);
   if (!Widget_) return;
   GtkWidget* Widget = Widget_;
   g_signal_handlers_disconnect_by_data(Widget, this);
@@ -56,6 +63,7 @@ TkoCustomControl::~TkoCustomControl() {
 void TkoCustomControl::OnDestroy(GtkWidget* Widget, void* Data) {
   auto* Self = static_cast<TkoCustomControl*>(Data);
   g_signal_handlers_disconnect_by_data(Widget, Self);
+  gtk_im_context_set_client_window(Self->InputMethod_, nullptr);
   Self->Widget_ = nullptr;
   g_object_unref(Widget);
 }
@@ -155,29 +163,64 @@ int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
 
 int TkoCustomControl::OnKeyPress(GtkWidget*, GdkEvent* Event, void* Data) {
   auto* Self = static_cast<TkoCustomControl*>(Data);
+  GtkIMContext* InputMethod = Self->InputMethod_;
+  if (TkoIntRect Caret; Self->CaretRect(Caret)) {
+    const GdkRectangle Location = {Caret.Left, Caret.Top, Caret.Right - Caret.Left, Caret.Bottom - Caret.Top};
+    gtk_im_context_set_cursor_location(InputMethod, &Location);
+  }
+  // While a text is being composed every key belongs to the input method.
+  if (Self->Composing_ && gtk_im_context_filter_keypress(InputMethod, &Event->key)) return TRUE;
   const GdkEventKey& E = Event->key;
   uint16_t Key = KeyCodeFromKeyval(E.keyval);
-  const std::string Text = KeyPressText(E.keyval, E.state);
   if (Key != 0) Self->KeyDown(Key, ShiftFromModifiers(E.state));
   // A key the handlers consumed types nothing, like Tab moving the focus.
-  if (!Text.empty() && (Key != 0 || KeyCodeFromKeyval(E.keyval) == 0)) Self->KeyPress(Text);
+  if (Key == 0 && KeyCodeFromKeyval(E.keyval) != 0) return TRUE;
+  // Commands (Ctrl, Alt) keep the component library's control codes; text comes from
+  // the input method, which commits it through OnCommit.
+  const bool Command = (E.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+  if (!Command && gtk_im_context_filter_keypress(InputMethod, &Event->key)) return TRUE;
+  const std::string Text = KeyPressText(E.keyval, E.state);
+  if (!Text.empty()) Self->KeyPress(Text);
   return TRUE;
 }
 
 int TkoCustomControl::OnKeyRelease(GtkWidget*, GdkEvent* Event, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  if (Self->Composing_ && gtk_im_context_filter_keypress(Self->InputMethod_, &Event->key)) return TRUE;
   const GdkEventKey& E = Event->key;
   uint16_t Key = KeyCodeFromKeyval(E.keyval);
-  if (Key != 0) static_cast<TkoCustomControl*>(Data)->KeyUp(Key, ShiftFromModifiers(E.state));
+  if (Key != 0) Self->KeyUp(Key, ShiftFromModifiers(E.state));
   return TRUE;
 }
 
+void TkoCustomControl::OnRealize(GtkWidget* Widget, void* Data) {
+  gtk_im_context_set_client_window(static_cast<TkoCustomControl*>(Data)->InputMethod_, gtk_widget_get_window(Widget));
+}
+
+void TkoCustomControl::OnCommit(GtkIMContext*, const char* Text, void* Data) {
+  if (Text && *Text) static_cast<TkoCustomControl*>(Data)->TextInput(Text);
+}
+
+void TkoCustomControl::OnPreeditChanged(GtkIMContext* InputMethod, void* Data) {
+  char* Preedit = nullptr;
+  gtk_im_context_get_preedit_string(InputMethod, &Preedit, nullptr, nullptr);
+  static_cast<TkoCustomControl*>(Data)->Composing_ = Preedit && *Preedit;
+  g_free(Preedit);
+}
+
 int TkoCustomControl::OnFocusIn(GtkWidget*, GdkEvent*, void* Data) {
+  gtk_im_context_focus_in(static_cast<TkoCustomControl*>(Data)->InputMethod_);
   static_cast<TkoCustomControl*>(Data)->FocusChanged(true);
   return FALSE;
 }
 
 int TkoCustomControl::OnFocusOut(GtkWidget*, GdkEvent*, void* Data) {
-  static_cast<TkoCustomControl*>(Data)->FocusChanged(false);
+  auto* Self = static_cast<TkoCustomControl*>(Data);
+  // A text half composed is dropped with the focus.
+  gtk_im_context_focus_out(Self->InputMethod_);
+  gtk_im_context_reset(Self->InputMethod_);
+  Self->Composing_ = false;
+  Self->FocusChanged(false);
   return FALSE;
 }
 

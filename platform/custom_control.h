@@ -2,8 +2,10 @@
 // TkoCustomControl: the window control that both scene hosts derive from, a GTK drawing
 // area that takes the focus and turns GDK's events into the component library's input
 // calls: client coordinates, key codes and shift states (keys.h), one wheel step as
-// 120, and the typed text of a key press. The control is destroyed with this object; a
-// window destroyed first is only forgotten.
+// 120, and typed text. Text comes from the input method (a GtkIMContext), so dead keys,
+// compose sequences and the input methods of other scripts work; keys the input method
+// does not take go through as key codes first and then as the character they type. The
+// control is destroyed with this object; a window destroyed first is only forgotten.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _cairo cairo_t;
 typedef union _GdkEvent GdkEvent;
+typedef struct _GtkIMContext GtkIMContext;
 
 namespace ko {
 
@@ -52,6 +55,10 @@ class TkoCustomControl {
   virtual void KeyDown(uint16_t&, TkoShiftState) {}
   virtual void KeyUp(uint16_t&, TkoShiftState) {}
   virtual void KeyPress(const std::string&) {}
+  // Text the input method committed; by default typed like a key's text.
+  virtual void TextInput(const std::string& Text) { KeyPress(Text); }
+  // The text caret in client pixels, for the input method's candidate window.
+  virtual bool CaretRect(TkoIntRect&) { return false; }
   virtual void Resized(int32_t, int32_t) {}
   virtual void FocusChanged(bool) {}
   // Tooltip text at a client point; empty for none.
@@ -70,10 +77,15 @@ class TkoCustomControl {
   static int OnFocusOut(GtkWidget*, GdkEvent*, void* Data);
   static void OnSizeAllocate(GtkWidget*, void* Allocation, void* Data);
   static void OnDestroy(GtkWidget*, void* Data);
+  static void OnRealize(GtkWidget*, void* Data);
+  static void OnCommit(GtkIMContext*, const char* Text, void* Data);
+  static void OnPreeditChanged(GtkIMContext*, void* Data);
   static int OnQueryTooltip(GtkWidget*, int X, int Y, int Keyboard, void* Tooltip, void* Data);
 
   GtkWidget* Widget_ = nullptr;
-  GdkEvent* PressEvent_ = nullptr;  // owned copy
+  GtkIMContext* InputMethod_ = nullptr;  // owned
+  bool Composing_ = false;               // the input method shows a text being composed
+  GdkEvent* PressEvent_ = nullptr;       // owned copy
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   TkoCursor Cursor_ = crDefault;

@@ -9,10 +9,6 @@ namespace ko {
 
 TkoGtkPopupMenu::TkoGtkPopupMenu(TkoComponent* Owner) : TkoPopupMenu(Owner) {}
 
-void TkoGtkPopupMenu::AddItem(std::u16string Caption, std::function<void()> OnClick) {
-  Items_.push_back({std::move(Caption), std::move(OnClick)});
-}
-
 void TkoGtkPopupMenu::BeforeDestruction() {
   if (Menu_) {
     GtkWidget* Menu = Menu_;
@@ -27,17 +23,19 @@ void TkoGtkPopupMenu::Popup(int32_t X, int32_t Y) {
   if (Menu_) gtk_widget_destroy(Menu_);
   Menu_ = gtk_menu_new();
   const std::shared_ptr<const bool> Alive = AliveToken();
-  for (size_t I = 0; I < Items_.size(); ++I) {
-    GtkWidget* Item = Items_[I].Caption == u"-"
-                          ? gtk_separator_menu_item_new()
-                          : gtk_menu_item_new_with_mnemonic(WideToUtf8(Items_[I].Caption).c_str());
+  const std::vector<TkoMenuItem>& Items = GetItems();
+  for (size_t I = 0; I < Items.size(); ++I) {
+    GtkWidget* Item = Items[I].Caption == u"-" ? gtk_separator_menu_item_new()
+                                               : gtk_menu_item_new_with_mnemonic(WideToUtf8(Items[I].Caption).c_str());
+    gtk_widget_set_sensitive(Item, Items[I].Enabled);
     g_object_set_data(G_OBJECT(Item), "ko-index", GSIZE_TO_POINTER(I + 1));
     g_signal_connect(Item, "activate", G_CALLBACK(+[](GtkWidget* Widget, gpointer Data) {
                        auto* Self = static_cast<TkoGtkPopupMenu*>(Data);
                        const size_t Index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(Widget), "ko-index")) - 1;
-                       if (Index >= Self->Items_.size() || !Self->Items_[Index].OnClick) return;
+                       const std::vector<TkoMenuItem>& Entries = Self->GetItems();
+                       if (Index >= Entries.size() || !Entries[Index].OnClick) return;
                        // After the menu has closed: the handler may free this menu.
-                       auto Handler = Self->Items_[Index].OnClick;
+                       auto Handler = Entries[Index].OnClick;
                        g_idle_add_full(
                            G_PRIORITY_DEFAULT,
                            +[](gpointer P) {

@@ -280,6 +280,15 @@ void TkoSceneControl::KeyPress(const std::string& Text) {
   if (ImuWindowScene* Scene = LiveScene()) Scene->KeyPress(Text);
 }
 
+void TkoSceneControl::TextInput(const std::string& Text) {
+  if (ImuWindowScene* Scene = LiveScene()) Scene->TextInput(Text);
+}
+
+bool TkoSceneControl::CaretRect(TkoIntRect& Rect) {
+  ImuWindowScene* Scene = LiveScene();
+  return Scene && Scene->GetCaretRect(Rect);
+}
+
 void TkoSceneControl::Resized(int32_t Width, int32_t Height) {
   // Before the window exists the size is only stored.
   if (ImuWindowScene* Scene = GetScene(); Scene && (!Scene->GetWindow() || Scene->GetWindow() == this))

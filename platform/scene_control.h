@@ -63,6 +63,8 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   void KeyDown(uint16_t& Key, TkoShiftState Shift) override;
   void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
   void KeyPress(const std::string& Text) override;
+  void TextInput(const std::string& Text) override;
+  bool CaretRect(TkoIntRect& Rect) override;
   void Resized(int32_t Width, int32_t Height) override;
   std::u16string HintAt(const TkoPoint& P) override;
 

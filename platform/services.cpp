@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/form.h"
+#include "platform/gtk_popup_menu.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/values/bitmap.h"
 
@@ -238,5 +239,7 @@ bool TkoGtkServices::InputQuery(const std::u16string& Caption, const std::u16str
   gtk_widget_destroy(Dialog);
   return Ok;
 }
+
+TkoPopupMenu* TkoGtkServices::NewPopupMenu(TkoComponent* Owner) { return new TkoGtkPopupMenu(Owner); }
 
 }  // namespace ko

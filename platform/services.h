@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TkoGtkServices: the desktop services on GTK: GtkClipboard for text and pictures,
 // GtkFileChooserNative for open, save and folder, GtkColorChooserDialog,
-// GtkFontChooserDialog, GtkMessageDialog and a small GtkDialog for input boxes. Dialogs
-// run modally over the active window.
+// GtkFontChooserDialog, GtkMessageDialog and a small GtkDialog for input boxes, GtkMenu
+// for pop-up menus. Dialogs run modally over the active window.
 #pragma once
 
 #include "vector/host/scene/platform_services.h"
@@ -22,6 +22,8 @@ class TkoGtkServices : public TkoPlatformServices {
   bool FontDialog(std::string& Family, float& Size) override;
   int MessageBox(const std::u16string& Text, const std::u16string& Caption, TkoMessageButtons Buttons) override;
   bool InputQuery(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value) override;
+  // A TkoGtkPopupMenu.
+  TkoPopupMenu* NewPopupMenu(TkoComponent* Owner) override;
 };
 
 }  // namespace ko

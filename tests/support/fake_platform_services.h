@@ -1,17 +1,36 @@
 // SPDX-License-Identifier: MIT
-// TkoFakePlatformServices: the desktop services in tests: an in-memory clipboard, and
-// dialogs and boxes that give the answers a test has set and record what they were asked.
-// It installs itself while it lives.
+// TkoFakePlatformServices: the desktop services in tests: an in-memory clipboard, dialogs
+// and boxes that give the answers a test has set and record what they were asked, menus
+// that record where they were shown, and a decimal separator a test chooses. It installs
+// itself while it lives.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "vector/core/objects/popup_menu.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/scene/platform_services.h"
 
 namespace ko {
+
+// A menu that records each Popup: the screen point and the items as they were then.
+class TkoRecordingPopupMenu : public TkoPopupMenu {
+ public:
+  explicit TkoRecordingPopupMenu(TkoComponent* Owner) : TkoPopupMenu(Owner) {}
+  struct TShown {
+    int32_t X, Y;
+    std::vector<TkoMenuItem> Items;
+  };
+  std::vector<TShown> Shown;
+  void Popup(int32_t X, int32_t Y) override { Shown.push_back({X, Y, GetItems()}); }
+  // Runs the handler of the item with that caption, as a click on it would.
+  void Choose(const std::u16string& Caption) {
+    for (const TkoMenuItem& Item : GetItems())
+      if (Item.Caption == Caption && Item.Enabled && Item.OnClick) return Item.OnClick();
+  }
+};
 
 class TkoFakePlatformServices : public TkoPlatformServices {
  public:
@@ -33,6 +52,8 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   std::u16string InputValue;
   std::vector<std::u16string> Messages;  // texts shown by MessageBox
   std::vector<TkoFileDialogOptions> FileDialogs;
+  char16_t DecimalSeparator = u'.';
+  std::vector<TkoRecordingPopupMenu*> Menus;  // made by NewPopupMenu, in order; not owned
 
   std::u16string GetClipboardText() override { return ClipboardText; }
   void SetClipboardText(const std::u16string& Text) override { ClipboardText = Text; }
@@ -75,6 +96,11 @@ class TkoFakePlatformServices : public TkoPlatformServices {
     if (InputAnswer) Value = InputValue;
     return InputAnswer;
   }
+  TkoPopupMenu* NewPopupMenu(TkoComponent* Owner) override {
+    Menus.push_back(new TkoRecordingPopupMenu(Owner));
+    return Menus.back();
+  }
+  char16_t GetDecimalSeparator() override { return DecimalSeparator; }
 };
 
 }  // namespace ko

@@ -8,6 +8,8 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/edit/number_box.h"
+#include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -43,6 +45,8 @@ void RegisterStyledControlClasses() {
                                 &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
   // Streams create it by name; no palette offers it.
   RegisterClass(TkoSelectionItem::ClassInfo);
+  RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

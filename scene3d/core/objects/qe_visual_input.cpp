@@ -96,7 +96,7 @@ void TqeVisualObject::ContextMenu(const TkoPoint& Point) {
   TkoPopupMenu* Menu = PopupMenu_.get();
   if (!Menu) return;
   Menu->SetPopupComponent(this);
-  Menu->Popup(RoundToInt32(Point.X), RoundToInt32(Point.Y));
+  Menu->PopupAt(Point);
 }
 
 // --- state flags ---

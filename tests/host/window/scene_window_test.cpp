@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 2D scene in a real window on the X server, driven by real input from xdotool:
 // dirty-rectangle repaint, clicks, capture across the window's edge, focus and Tab
-// order, typed characters, moving the form.
+// order, typed characters and the input method, moving the form.
 #include <gtk/gtk.h>
 
 #include "tests/host/window/window_test_support.h"
@@ -90,6 +90,33 @@ TEST_F(SceneWindowTest, TabAndShiftTabMoveTheFocusAndCharactersArriveWhole) {
   ASSERT_TRUE(Xdotool({"key", "--delay", "150", "eacute", "U1F600"}));
   ASSERT_TRUE(PumpUntil([&] { return B->Characters.size() >= 3; }));
   EXPECT_EQ(B->Characters, (std::vector<char16_t>{0x00E9, 0xD83D, 0xDE00}));
+}
+
+// GTK's own input method, whatever the desktop runs, so the composition is known.
+class InputMethodWindowTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
+    WindowFixture::SetUp();
+  }
+};
+
+TEST_F(InputMethodWindowTest, DeadKeysComposeAndOtherScriptsArriveWhileEditingKeysStayKeys) {
+  scene_test::TLoggingObject* A = Add("a", 40, 40, 60, 40, 0xFF4080C0u);
+  A->SetCanFocused(true);
+  ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(300)), Num(ScreenY(250)), "click", "1"}));
+  ASSERT_TRUE(Xdotool({"key", "Tab"}));
+  ASSERT_EQ(Scene->GetFocused(), A);
+  TakeLog();
+  // A dead acute and "e" compose one "é"; "日" comes through a spare key code.
+  ASSERT_TRUE(Xdotool({"key", "--delay", "150", "dead_acute", "e"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "150", "\xE6\x97\xA5"}));
+  ASSERT_TRUE(Xdotool({"key", "BackSpace"}));
+  ASSERT_TRUE(PumpUntil([&] { return A->Characters.size() >= 3; }));
+  EXPECT_EQ(A->Characters, (std::vector<char16_t>{0x00E9, 0x65E5, 8}));
+  // Backspace still came as its key code first.
+  const std::vector<std::string> Events = TakeLog();
+  EXPECT_NE(std::find(Events.begin(), Events.end(), "a.KeyDown(8,0)"), Events.end());
 }
 
 TEST_F(SceneWindowTest, APressOnAnEmptySpotDragsTheForm) {

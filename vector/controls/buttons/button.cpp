@@ -58,7 +58,7 @@ void TkoPopupButton::Click() {
   if (!Menu || !Scene) return;
   const TkoPoint P = Scene->LocalToScreen(LocalToAbsolute({0, GetHeight()}));
   Menu->SetPopupComponent(this);
-  Menu->Popup(RoundToInt32(P.X), RoundToInt32(P.Y));
+  Menu->PopupAt(P);
 }
 
 // --- TkoSpeedButton ---

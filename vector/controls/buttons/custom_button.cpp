@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/buttons/custom_button.h"
 
-#include <any>
-#include <exception>
 #include <optional>
 
 #include "vector/controls/control_props_p.h"
@@ -49,16 +47,9 @@ void TkoCustomButton::SetIsPressed(bool Value) {
 }
 
 void TkoCustomButton::SetData(const TkoVariant& Value) {
-  if (!IsMethodRefText(Value)) return;
   // The text is a handle into this process's registry: an unknown, malformed or foreign
   // one (a handler of another kind) changes nothing.
-  std::any Method;
-  try {
-    Method = MethodRefFromText(Value);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (const auto* Handler = std::any_cast<TkoNotifyEvent>(&Method)) SetOnClick(*Handler);
+  if (TkoNotifyEvent Handler; NotifyEventFromText(Value, Handler)) SetOnClick(Handler);
 }
 
 void TkoCustomButton::Click() {

@@ -24,5 +24,10 @@ TkoVariant MethodRefToText(const std::any& Method);
 // The handler the text stands for; an empty std::any without the prefix or for an
 // unknown handle. A malformed number throws EConvertError.
 std::any MethodRefFromText(const TkoVariant& V);
+// The notify handler (a click or change handler) the text stands for, into Handler; false,
+// Handler untouched, for a text that is not a reference, malformed, unknown or names a
+// handler of another kind. Controls take bound handlers through it, so a forged text
+// changes nothing.
+bool NotifyEventFromText(const TkoVariant& V, TkoNotifyEvent& Handler);
 
 }  // namespace ko

@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: MIT
 // TkoPopupMenu: the pop-up menu of the component library as objects use it. An object's
 // PopupMenu refers to one (not owned); ContextMenu makes the object the menu's popup
-// component and shows the menu at a screen point. The platform layer implements Popup
-// with a native menu; tests record the calls.
+// component and shows the menu at a screen point. A menu built in code holds its items
+// here (captions, enabled flags, handlers). The platform layer implements Popup with a
+// native menu; tests record the calls.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "vector/core/base/geometry.h"
 #include "vector/core/objects/component.h"
 
 namespace ko {
+
+// One entry of a menu; the caption "-" is a separator.
+struct TkoMenuItem {
+  std::u16string Caption;
+  std::function<void()> OnClick;
+  bool Enabled = true;
+};
 
 class TkoPopupMenu : public TkoComponent {
  public:
@@ -22,14 +34,24 @@ class TkoPopupMenu : public TkoComponent {
   TkoComponent* GetPopupComponent() const { return PopupComponent_.get(); }
   void SetPopupComponent(TkoComponent* Value) { PopupComponent_ = Value; }
 
-  // Shows the menu with its corner at the screen point (X, Y).
+  void AddItem(std::u16string Caption, std::function<void()> OnClick);
+  const std::vector<TkoMenuItem>& GetItems() const { return Items_; }
+  // Index must name an item.
+  void SetItemEnabled(size_t Index, bool Value);
+
+  // Shows the menu with its corner at the screen point (X, Y). A chosen item's handler
+  // runs once the menu has closed, so it may free the menu.
   virtual void Popup(int32_t X, int32_t Y) = 0;
+  // Popup at P rounded to whole pixels, halves to even as the component library rounds;
+  // kept inside the integer range, not-a-number as 0.
+  void PopupAt(const TkoPoint& P);
 
  protected:
   ~TkoPopupMenu() override = default;
 
  private:
   TkoWeakPtr<TkoComponent> PopupComponent_;
+  std::vector<TkoMenuItem> Items_;
 };
 
 }  // namespace ko

@@ -217,7 +217,7 @@ void TkoVisualObject::ContextMenu(const TkoPoint& P) {
   TkoPopupMenu* Menu = PopupMenu_.get();
   if (!Menu) return;
   Menu->SetPopupComponent(this);
-  Menu->Popup(RoundToInt32(P.X), RoundToInt32(P.Y));
+  Menu->PopupAt(P);
 }
 
 void TkoVisualObject::SetPopupMenu(TkoPopupMenu* Value) {

@@ -107,6 +107,12 @@ class ImuWindowScene {
   virtual void MouseExit() = 0;
   virtual void KeyDown(uint16_t& Key, TkoShiftState Shift) = 0;
   virtual void KeyPress(const std::string& Utf8) = 0;
+  // Text the input method committed (composed, or typed in another script): characters
+  // only, never commands, whatever modifiers were held while composing.
+  virtual void TextInput(const std::string& Utf8) { KeyPress(Utf8); }
+  // The text caret of the focused object in client pixels, where the input method puts
+  // its candidate window; false while no caret shows.
+  virtual bool GetCaretRect(TkoIntRect&) { return false; }
   virtual void KeyUp(uint16_t& Key, TkoShiftState Shift) = 0;
   virtual bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) = 0;
 

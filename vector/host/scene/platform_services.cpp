@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "vector/host/scene/platform_services.h"
 
+#include <clocale>
+
+#include "vector/core/base/unicode.h"
+
 namespace ko {
 
 namespace {
@@ -9,6 +13,12 @@ TkoPlatformServices* Installed = nullptr;
 
 TkoPlatformServices* GetPlatformServices() { return Installed; }
 void SetPlatformServices(TkoPlatformServices* Services) { Installed = Services; }
+
+char16_t TkoPlatformServices::GetDecimalSeparator() {
+  const std::lconv* Conventions = std::localeconv();
+  const std::u16string Point = Conventions && Conventions->decimal_point ? Utf8ToWide(Conventions->decimal_point) : u"";
+  return Point.size() == 1 ? Point[0] : u'.';
+}
 
 std::vector<std::pair<std::string, std::string>> ParseDialogFilter(const std::string& Filter) {
   std::vector<std::string> Parts;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TkoPlatformServices: what controls and the application ask of the desktop beyond their
 // windows: the clipboard (text and pictures), the open, save, folder, colour and font
-// dialogs, message and input boxes. The platform installs the GTK implementation at
+// dialogs, message and input boxes, pop-up menus made in code and the user's decimal
+// separator. The platform installs the GTK implementation at
 // start-up; tests install a fake. Every call happens on the user-interface thread;
 // dialogs run a nested loop and return when the user has answered.
 #pragma once
@@ -15,6 +16,8 @@
 namespace ko {
 
 class TkoBitmap;
+class TkoComponent;
+class TkoPopupMenu;
 
 // A file dialog's settings. Filter is the component library's "Name|*.a;*.b|Name|*.c".
 struct TkoFileDialogOptions {
@@ -51,6 +54,14 @@ class TkoPlatformServices {
   virtual int MessageBox(const std::u16string& Text, const std::u16string& Caption, TkoMessageButtons Buttons) = 0;
   // False when cancelled; Value keeps what it held then.
   virtual bool InputQuery(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value) = 0;
+
+  // A new empty menu of the desktop, owned by Owner (nullptr: by the caller, who frees it);
+  // nullptr where menus cannot be shown.
+  virtual TkoPopupMenu* NewPopupMenu(TkoComponent*) { return nullptr; }
+  // The decimal separator of the user's locale, with which numbers are shown and typed
+  // (streams always use "."): the C library's current numeric locale, which the platform
+  // sets from the environment at start-up.
+  virtual char16_t GetDecimalSeparator();
 };
 
 // The installed services; nullptr when none is.

@@ -109,6 +109,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   // The text a key press produced (UTF-8): its first character reaches the focused object
   // whole, also outside the Basic Multilingual Plane (as a surrogate pair).
   void KeyPress(const std::string& Utf8) override;
+  void TextInput(const std::string& Utf8) override;
+  bool GetCaretRect(TkoIntRect& Rect) override;
   void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
   // The hint of the object under P: false when it shows none.
   bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) override;

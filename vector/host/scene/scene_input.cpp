@@ -215,6 +215,24 @@ void TkoCustomScene::KeyPress(const std::string& Utf8) {
   }
 }
 
+void TkoCustomScene::TextInput(const std::string& Utf8) {
+  // Ctrl and Alt held while composing must not turn the characters into commands.
+  KeyShift_.Exclude(TkoShift::ssCtrl);
+  KeyShift_.Exclude(TkoShift::ssAlt);
+  KeyShift_.Exclude(TkoShift::ssMeta);
+  KeyPress(Utf8);
+}
+
+bool TkoCustomScene::GetCaretRect(TkoIntRect& Rect) {
+  TkoVisualObject* Focused = Focused_.get();
+  TkoVisualObject* Caret = Focused ? Focused->GetCaret() : nullptr;
+  if (!Caret || !Caret->GetVisible()) return false;
+  const TkoRect R = Caret->GetAbsoluteRect();
+  Rect = MakeIntRect(static_cast<int32_t>(std::floor(R.Left)), static_cast<int32_t>(std::floor(R.Top)),
+                     static_cast<int32_t>(std::ceil(R.Right)), static_cast<int32_t>(std::ceil(R.Bottom)));
+  return true;
+}
+
 void TkoCustomScene::KeyUp(uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
   if (TkoVisualObject* Focused = Focused_.get()) {

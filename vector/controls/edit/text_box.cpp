@@ -1,0 +1,667 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/edit/text_box.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+#include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/controls/resources.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/objects/popup_menu.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/host/scene/platform_services.h"
+#include "vector/core/objects/variant_text.h"
+#include "vector/host/shapes/content_shapes_p.h"
+
+namespace ko {
+
+namespace {
+
+constexpr char16_t DeleteCharacter = 127;  // what some hosts type for the Delete key
+
+constexpr TkoCursor crIBeam = -4;
+constexpr float UnboundedRight = 10000;
+
+bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+int32_t Length(const std::u16string& S) { return static_cast<int32_t>(S.size()); }
+
+// A step of one character left or right of Index that never splits a surrogate pair.
+int32_t CharacterLeft(const std::u16string& S, int32_t Index) {
+  if (Index <= 0) return 0;
+  --Index;
+  if (Index > 0 && IsLowSurrogate(S[static_cast<size_t>(Index)]) && IsHighSurrogate(S[static_cast<size_t>(Index - 1)]))
+    --Index;
+  return Index;
+}
+
+int32_t CharacterRight(const std::u16string& S, int32_t Index) {
+  const int32_t Len = Length(S);
+  if (Index >= Len) return Len;
+  ++Index;
+  if (Index < Len && IsLowSurrogate(S[static_cast<size_t>(Index)]) &&
+      IsHighSurrogate(S[static_cast<size_t>(Index - 1)]))
+    ++Index;
+  return Index;
+}
+
+// Ctrl+Left: back over blanks, then to the first character of the word before them.
+int32_t WordLeft(const std::u16string& S, int32_t Index) {
+  Index = std::clamp(Index, 0, Length(S));
+  while (Index > 0 && S[static_cast<size_t>(Index - 1)] == u' ') --Index;
+  while (Index > 0 && S[static_cast<size_t>(Index - 1)] != u' ') --Index;
+  return Index;
+}
+
+// Ctrl+Right: through the word and the blanks after it.
+int32_t WordRight(const std::u16string& S, int32_t Index) {
+  const int32_t Len = Length(S);
+  Index = std::clamp(Index, 0, Len);
+  while (Index < Len && S[static_cast<size_t>(Index)] != u' ') ++Index;
+  while (Index < Len && S[static_cast<size_t>(Index)] == u' ') ++Index;
+  return Index;
+}
+
+// A single-line box keeps pasted text on one line: each line break becomes a blank.
+std::u16string OnOneLine(const std::u16string& S) {
+  std::u16string Result;
+  Result.reserve(S.size());
+  for (size_t I = 0; I < S.size(); ++I) {
+    if (S[I] == u'\r' && I + 1 < S.size() && S[I + 1] == u'\n') continue;
+    Result.push_back(S[I] == u'\r' || S[I] == u'\n' ? u' ' : S[I]);
+  }
+  return Result;
+}
+
+// Ctrl with a letter arrives as the letter or as its control code (Ctrl+A is 1).
+char16_t CommandLetter(char16_t C) {
+  if (C >= 1 && C <= 26) return static_cast<char16_t>(u'a' + C - 1);
+  if (C >= u'A' && C <= u'Z') return static_cast<char16_t>(C - u'A' + u'a');
+  return C;
+}
+
+}  // namespace
+
+const TkoClassInfo TkoTextBox::ClassInfo = DefineClass<TkoTextBox, TkoControl>(
+    "TkoTextBox",
+    {
+        WideStringProp("Text", &TkoTextBox::GetText, &TkoTextBox::SetText),
+        ObjectProp("Font", &TkoTextBox::GetFont),
+        EnumProp("TextAlign", &TkoTextBox::GetTextAlign, &TkoTextBox::SetTextAlign, std::optional<TkoTextAlign>()),
+        EventProp("OnChange", &TkoTextBox::GetOnChange, &TkoTextBox::SetOnChange),
+        BoolProp("ReadOnly", &TkoTextBox::GetReadOnly, &TkoTextBox::SetReadOnly, std::optional<bool>()),
+        BoolProp("Password", &TkoTextBox::GetPassword, &TkoTextBox::SetPassword, std::optional<bool>()),
+        EventProp("OnTyping", &TkoTextBox::GetOnTyping, &TkoTextBox::SetOnTyping),
+        Redeclared(FloatProp("Width", &TkoVisualObject::GetWidth, &TkoVisualObject::SetWidth, std::optional(100.f))),
+        Redeclared(FloatProp("Height", &TkoVisualObject::GetHeight, &TkoVisualObject::SetHeight, std::optional(21.f))),
+        Redeclared(IntProp("Cursor", &TkoVisualObject::GetCursor, &TkoVisualObject::SetCursor, std::optional(crIBeam))),
+        BoolProp("CanFocused", &TkoVisualObject::GetCanFocused, &TkoVisualObject::SetCanFocused, true),
+        BoolProp("DisableFocusEffect", &TkoVisualObject::GetNoFocusTrigger, &TkoVisualObject::SetNoFocusTrigger, false),
+        ComponentProp("BindingSource", &TkoControl::GetBindingSource, &TkoControl::SetBindingSource),
+    });
+
+const TkoClassInfo TkoRoundTextBox::ClassInfo = DefineClass<TkoRoundTextBox, TkoTextBox>("TkoRoundTextBox", {});
+const TkoClassInfo TkoHudTextBox::ClassInfo = DefineClass<TkoHudTextBox, TkoTextBox>("TkoHudTextBox", {});
+
+TkoTextBox::TkoTextBox(TkoComponent* Owner)
+    : TkoControl(Owner),
+      FontFill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000)),
+      Font_(new TkoFont),
+      SelectionFill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0x802A8ADF)) {
+  Font_->OnChange = TkoNotifyEvent::Bind<&TkoTextBox::FontChanged>(this);
+  SetCanFocused(true);
+  SetCursor(crIBeam);
+  SetAutoCapture(true);
+  SetSizeNoUpdate(100, 21);
+}
+
+TkoTextBox::~TkoTextBox() = default;
+
+void TkoTextBox::BeforeDestruction() {
+  Content_ = nullptr;
+  Menu_.reset();
+  TkoControl::BeforeDestruction();
+}
+
+// --- properties ---
+
+void TkoTextBox::SetText(const std::u16string& Value) {
+  if (Value == Text_) return;
+  StoreText(Value);
+  TextChanged_ = true;
+}
+
+void TkoTextBox::StoreText(const std::u16string& Value) {
+  Text_ = Value;
+  ClampSelection();
+  // Also when the caret stays: the first visible character must stay within the text.
+  SetCaretIndex(std::min(CaretIndex_, Length(Text_)));
+  Repaint();
+}
+
+void TkoTextBox::SetFont(const TkoFont& Value) { Font_->Assign(Value); }
+
+void TkoTextBox::SetTextAlign(TkoTextAlign Value) {
+  if (Value == TextAlign_) return;
+  TextAlign_ = Value;
+  PlaceCaret();
+  Repaint();
+}
+
+void TkoTextBox::SetPassword(bool Value) {
+  if (Value == Password_) return;
+  Password_ = Value;
+  ScrollToCaret();
+  PlaceCaret();
+  Repaint();
+}
+
+void TkoTextBox::FontChanged(TkoPersistent*) {
+  PlaceCaret();
+  Repaint();
+}
+
+TkoVariant TkoTextBox::GetData() { return Text_; }
+
+void TkoTextBox::SetData(const TkoVariant& Value) {
+  if (IsMethodRefText(Value)) {
+    // A malformed or unknown handle (from a bound control) changes nothing.
+    if (TkoNotifyEvent Handler; NotifyEventFromText(Value, Handler)) SetOnChange(Handler);
+    return;
+  }
+  SetText(VariantToWide(Value));
+}
+
+void TkoTextBox::Change() {
+  if (!TextChanged_) return;
+  const TkoAliveGuard Alive(this);
+  NotifyBindingObjects();
+  if (Alive) FireEvent(OnChange_, this);
+}
+
+// --- style ---
+
+void TkoTextBox::ApplyStyle() {
+  TkoControl::ApplyStyle();
+  if (auto* Content = dynamic_cast<TkoContent*>(FindResource("content"))) {
+    Content_ = Content;
+    Content->SetOnPaint(TOnPaintEvent::Bind<&TkoTextBox::PaintText>(this));
+  }
+  if (auto* Part = dynamic_cast<TkoBrushObject*>(FindResource("selection"))) SelectionFill_->Assign(*Part->GetBrush());
+  if (auto* Part = dynamic_cast<TkoBrushObject*>(FindResource("foreground"))) FontFill_->Assign(*Part->GetBrush());
+  PlaceCaret();
+}
+
+void TkoTextBox::FreeStyle() {
+  Content_ = nullptr;
+  TkoControl::FreeStyle();
+}
+
+TkoRect TkoTextBox::GetContentRect() {
+  if (Content_) return Content_->GetParentedRect();
+  return GetLocalRect();
+}
+
+// --- selection ---
+
+void TkoTextBox::ClampSelection() {
+  const int32_t Len = Length(Text_);
+  SelStart_ = std::clamp(SelStart_, 0, Len);
+  // The far end stays within 0..length too.
+  SelLength_ = std::clamp(SelLength_, -SelStart_, Len - SelStart_);
+  CaretIndex_ = std::clamp(CaretIndex_, 0, Len);
+}
+
+void TkoTextBox::ExtendSelection(int32_t OldCaret) {
+  // The anchor is the end of the selection the caret was not at (the old caret without
+  // one); after SelectAll the caret stands at the far end from SelStart.
+  int32_t Anchor = OldCaret;
+  if (SelLength_ != 0) Anchor = OldCaret == SelStart_ + SelLength_ ? SelStart_ : SelStart_ + SelLength_;
+  SelStart_ = CaretIndex_;
+  SelLength_ = Anchor - CaretIndex_;
+  ClampSelection();
+}
+
+int32_t TkoTextBox::GetSelectionStart() const {
+  if (SelLength_ > 0) return SelStart_;
+  if (SelLength_ < 0) return SelStart_ + SelLength_;
+  return CaretIndex_;
+}
+
+int32_t TkoTextBox::GetSelectionLength() const { return SelLength_ < 0 ? -SelLength_ : SelLength_; }
+
+std::u16string TkoTextBox::GetSelText() const {
+  return Text_.substr(static_cast<size_t>(GetSelectionStart()), static_cast<size_t>(GetSelectionLength()));
+}
+
+void TkoTextBox::SetSelLength(int32_t Value) {
+  if (Value == SelLength_) return;
+  SelLength_ = Value;
+  ClampSelection();
+  Repaint();
+}
+
+void TkoTextBox::SetSelStart(int32_t Value) {
+  if (Value == SelStart_) return;
+  SelLength_ = 0;
+  SelStart_ = Value;
+  SetCaretIndex(Value);
+  ClampSelection();
+  Repaint();
+}
+
+void TkoTextBox::SelectAll() {
+  SetSelStart(0);
+  SetSelLength(Length(Text_));
+  SetCaretIndex(Length(Text_));
+  Repaint();
+}
+
+// --- editing ---
+
+void TkoTextBox::InsertText(const std::u16string& S) {
+  if (ReadOnly_) return;
+  const int32_t Start = GetSelectionStart();
+  std::u16string Result = Text_;
+  Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
+  if (MaxLength_ > 0 && Length(Result) + Length(S) > MaxLength_) {
+    SelLength_ = 0;
+    Repaint();
+    return;
+  }
+  Result.insert(static_cast<size_t>(Start), S);
+  SelLength_ = 0;
+  SetText(Result);
+  SetCaretIndex(Start + Length(S));
+  SelLength_ = 0;
+}
+
+void TkoTextBox::DeleteSelection() {
+  if (ReadOnly_) return;
+  const int32_t Start = GetSelectionStart();
+  std::u16string Result = Text_;
+  Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
+  SelLength_ = 0;
+  SetCaretIndex(Start);
+  SetText(Result);
+}
+
+void TkoTextBox::CopyToClipboard() {
+  if (Password_) return;
+  const std::u16string Selected = GetSelText();
+  if (Selected.empty()) return;
+  if (TkoPlatformServices* Services = GetPlatformServices()) Services->SetClipboardText(Selected);
+}
+
+void TkoTextBox::CutToClipboard() {
+  if (Password_) return;
+  CopyToClipboard();
+  DeleteSelection();
+}
+
+void TkoTextBox::PasteFromClipboard() {
+  if (ReadOnly_) return;
+  if (TkoPlatformServices* Services = GetPlatformServices()) InsertText(OnOneLine(Services->GetClipboardText()));
+}
+
+void TkoTextBox::Typed() { FireEvent(OnTyping_, this); }
+
+// --- measuring and positions ---
+
+float TkoTextBox::CellWidth() {
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return 0;
+  Canvas->GetFont()->Assign(*Font_);
+  return Canvas->TextWidth(u"a");
+}
+
+float TkoTextBox::TextWidth(const std::u16string& S) {
+  if (Password_) return CellWidth() * static_cast<float>(S.size());
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Canvas) return 0;
+  Canvas->GetFont()->Assign(*Font_);
+  TkoRect R = GetContentRect();
+  R.Right = UnboundedRight;
+  Canvas->MeasureText(R, R, S, false, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignCenter);
+  return R.Right - R.Left;
+}
+
+float TkoTextBox::AlignOffset() {
+  // Near text needs no measuring, which keeps long texts cheap.
+  if (TextAlign_ == TkoTextAlign::muTextAlignNear) return 0;
+  const TkoRect Content = GetContentRect();
+  const float Width = Content.Right - Content.Left;
+  const float Total = TextWidth(Text_.empty() && !Password_ ? u"a" : Text_);
+  if (Total >= Width) return 0;
+  return TextAlign_ == TkoTextAlign::muTextAlignCenter ? (Width - Total) / 2 : Width - Total;
+}
+
+std::u16string TkoTextBox::VisibleUpTo(int32_t Index) const {
+  const int32_t First = FirstVisibleChar_ - 1;
+  const int32_t End = std::min(Index, Length(Text_));
+  if (End <= First) return {};
+  return Text_.substr(static_cast<size_t>(First), static_cast<size_t>(End - First));
+}
+
+float TkoTextBox::TextPosToX(int32_t Index) {
+  float X = GetContentRect().Left + AlignOffset();
+  if (Index > 0) X += TextWidth(VisibleUpTo(Index));
+  return X;
+}
+
+int32_t TkoTextBox::XToTextPos(float X) {
+  int32_t Result = FirstVisibleChar_ - 1;
+  if (Text_.empty()) return 0;
+  const TkoRect Content = GetContentRect();
+  const int32_t Len = Length(Text_);
+  X -= AlignOffset() + Content.Left;
+  if (Password_) {
+    const float W = CellWidth();
+    if (W > 0) Result += static_cast<int32_t>(std::clamp(std::trunc(X / W), -1e6f, 1e6f));
+    return std::clamp(Result, 0, Len);
+  }
+  // Lands before the character whose left half X hits and after the one whose right half it hits.
+  float A = TextWidth(VisibleUpTo(Result));
+  while (X > A && Result < Len) {
+    const float B = TextWidth(VisibleUpTo(Result + 1));
+    if (X < B) {
+      if (X > A + (B - A) / 2) ++Result;
+      break;
+    }
+    ++Result;
+    A = B;
+  }
+  return std::clamp(Result, 0, Len);
+}
+
+void TkoTextBox::ScrollToCaret() {
+  const int32_t Len = Length(Text_);
+  FirstVisibleChar_ = std::clamp(FirstVisibleChar_, 1, Len + 1);
+  if (CaretIndex_ + 1 <= FirstVisibleChar_) {
+    FirstVisibleChar_ = std::max(CaretIndex_, 1);
+  } else if (GetCanvas()) {
+    const TkoRect Content = GetContentRect();
+    const float Width = Content.Right - Content.Left;
+    auto WidthFrom = [&](int32_t First) {
+      if (CaretIndex_ < First) return 0.f;
+      return TextWidth(Text_.substr(static_cast<size_t>(First - 1), static_cast<size_t>(CaretIndex_ - First + 1)));
+    };
+    while (FirstVisibleChar_ < Len && WidthFrom(FirstVisibleChar_) > Width) {
+      int32_t Step = 1;
+      for (int32_t Big : {500, 100, 50, 10})
+        if (FirstVisibleChar_ + Big <= Len && WidthFrom(FirstVisibleChar_ + Big) > Width) {
+          Step = Big;
+          break;
+        }
+      FirstVisibleChar_ += Step;
+    }
+  }
+  Repaint();
+}
+
+void TkoTextBox::SetCaretIndex(int32_t Value) {
+  CaretIndex_ = std::clamp(Value, 0, Length(Text_));
+  ScrollToCaret();
+  // The anchor follows the caret (clamped: no index past the end).
+  if (SelLength_ == 0) SelStart_ = CaretIndex_;
+  Repaint();
+  PlaceCaret();
+}
+
+void TkoTextBox::PlaceCaret() {
+  if (!GetIsFocused() || !GetScene()) return;
+  const TkoRect Content = GetContentRect();
+  const float Height = 1.25f * Font_->GetSize();
+  SetCaretSize({2, Height});
+  SetCaretPosition({TextPosToX(CaretIndex_) - 1, (Content.Top + Content.Bottom - Height) / 2});
+  SetCaretColor(FontFill_->GetSolidColor());
+}
+
+// --- painting ---
+
+void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) {
+  if (!Canvas) return;
+  // Disabled text is faded further than the frame, so the state reads at a glance.
+  const float Opacity = GetAbsoluteOpacity() * (GetAbsoluteEnabled() ? 1.f : 0.5f);
+  Canvas->GetFont()->Assign(*Font_);
+  Canvas->GetFill()->Assign(*FontFill_);
+  const TkoRect Content = GetContentRect();
+  // Text scrolled or longer than the box ends at the content's edge, off the frame.
+  const TkoCanvasSaveScope Saved(*Canvas);
+  Canvas->IntersectClipRect(R);
+  if (Password_) {
+    // The dots start where the caret's positions start, so the three agree when scrolled.
+    const float W = CellWidth();
+    const float Left = R.Left + AlignOffset();
+    const float Top = R.Top + (R.Bottom - R.Top - (W - 1)) / 2;
+    TkoRect D{Left, Top, Left + W - 1, Top + W - 1};
+    for (int32_t I = FirstVisibleChar_ - 1; I < Length(Text_) && D.Left < R.Right; ++I) {
+      Canvas->FillEllipse(D, Opacity);
+      D.Left += W;
+      D.Right += W;
+    }
+  } else {
+    const std::u16string Visible =
+        Text_.substr(static_cast<size_t>(std::clamp(FirstVisibleChar_ - 1, 0, Length(Text_))));
+    // Laid out as TextPosToX measures: from the left, shifted while the whole text fits.
+    TkoRect T = R;
+    T.Left += AlignOffset();
+    T.Right = std::max(T.Right, T.Left + UnboundedRight);
+    Canvas->FillText(T, R, Visible, false, Opacity, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignCenter);
+  }
+  if (GetIsFocused() && SelLength_ != 0) {
+    Canvas->GetFill()->Assign(*SelectionFill_);
+    const int32_t Start = GetSelectionStart();
+    const float X1 = TextPosToX(Start) - Content.Left;
+    const float X2 = TextPosToX(Start + GetSelectionLength()) - Content.Left;
+    // Within the content: a selection that runs out of view ends at its edge.
+    const TkoRect S{std::clamp(X1, R.Left, R.Right), R.Top, std::clamp(X2 + 1, R.Left, R.Right), R.Bottom};
+    if (S.Right > S.Left) Canvas->FillRect(S, 0, 0, AllCorners, Opacity, TkoCornerType::muCornerRound);
+  }
+}
+
+// --- mouse ---
+
+void TkoTextBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  TkoControl::MouseDown(Button, Shift, X, Y);
+  if (!Alive || Button != TkoMouseButton::mbLeft) return;
+  MouseSelecting_ = true;
+  if (!Shift.Contains(TkoShift::ssDouble)) {
+    SelLength_ = 0;
+    SetCaretIndex(XToTextPos(X));
+  }
+}
+
+void TkoTextBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
+  const TkoAliveGuard Alive(this);
+  TkoControl::MouseMove(Shift, X, Y, Dx, Dy);
+  if (!Alive || !MouseSelecting_) return;
+  const int32_t Old = CaretIndex_;
+  int32_t Index = XToTextPos(X);
+  // Dragging past the right edge scrolls on.
+  if (X > GetContentRect().Right) ++Index;
+  SetCaretIndex(Index);
+  ExtendSelection(Old);
+  Repaint();
+}
+
+void TkoTextBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  TkoControl::MouseUp(Button, Shift, X, Y);
+  if (Alive) MouseSelecting_ = false;
+}
+
+void TkoTextBox::DblClick() {
+  const TkoAliveGuard Alive(this);
+  TkoControl::DblClick();
+  if (Alive) SelectAll();
+}
+
+// --- keys ---
+
+void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  const TkoAliveGuard Alive(this);
+  TkoControl::KeyDown(Key, KeyChar, Shift);
+  if (!Alive) return;
+  const bool CtrlOnly = Shift == TkoShiftState{TkoShift::ssCtrl};
+  const bool ShiftOnly = Shift == TkoShiftState{TkoShift::ssShift};
+  const int32_t Old = CaretIndex_;
+  bool Moved = false;
+  switch (Key) {
+    case VK_BACK:
+    case VK_DELETE:
+      if (ReadOnly_) break;
+      if (SelLength_ != 0) {
+        if (ShiftOnly)
+          CutToClipboard();
+        else
+          DeleteSelection();
+      } else if (Key == VK_BACK) {
+        const int32_t Left = CharacterLeft(Text_, CaretIndex_);
+        std::u16string Result = Text_;
+        Result.erase(static_cast<size_t>(Left), static_cast<size_t>(CaretIndex_ - Left));
+        SetCaretIndex(Left);
+        SetText(Result);
+      } else {
+        const int32_t Right = CharacterRight(Text_, CaretIndex_);
+        std::u16string Result = Text_;
+        Result.erase(static_cast<size_t>(CaretIndex_), static_cast<size_t>(Right - CaretIndex_));
+        SetText(Result);
+      }
+      Typed();
+      break;
+    case VK_RETURN:
+      // One line only: Enter commits and types nothing.
+      Change();
+      break;
+    case VK_END:
+      SetCaretIndex(Length(Text_));
+      Moved = true;
+      break;
+    case VK_HOME:
+      SetCaretIndex(0);
+      Moved = true;
+      break;
+    case VK_LEFT:
+      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordLeft(Text_, CaretIndex_)
+                                                     : CharacterLeft(Text_, CaretIndex_));
+      Moved = true;
+      break;
+    case VK_RIGHT:
+      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordRight(Text_, CaretIndex_)
+                                                     : CharacterRight(Text_, CaretIndex_));
+      Moved = true;
+      break;
+    case VK_INSERT:
+      if (CtrlOnly) {
+        CopyToClipboard();
+      } else if (ShiftOnly) {
+        PasteFromClipboard();
+        if (Alive) Typed();
+      }
+      break;
+    default:
+      break;
+  }
+  if (!Alive) return;
+  if (Moved) {
+    if (Shift.Contains(TkoShift::ssShift)) {
+      ExtendSelection(Old);
+    } else {
+      SelLength_ = 0;
+      SelStart_ = CaretIndex_;
+    }
+    Repaint();
+  }
+  if (CtrlOnly && KeyChar != 0) {
+    switch (CommandLetter(KeyChar)) {
+      case u'a':
+        SelectAll();
+        break;
+      case u'c':
+        CopyToClipboard();
+        break;
+      case u'v':
+        PasteFromClipboard();
+        if (Alive) Typed();
+        break;
+      case u'x':
+        CutToClipboard();
+        break;
+      default:  // Ctrl+Z: the box keeps no undo
+        break;
+    }
+    KeyChar = 0;
+    if (!Alive) return;
+  }
+  if (KeyChar >= 32 && KeyChar != DeleteCharacter && !ReadOnly_) {
+    InsertText(std::u16string(1, KeyChar));
+    Typed();
+    if (!Alive) return;
+  }
+  SetCaretIndex(CaretIndex_);
+}
+
+// --- context menu ---
+
+void TkoTextBox::ContextMenu(const TkoPoint& P) {
+  // A menu of the box's own replaces the built-in one, so only one menu opens.
+  if (GetPopupMenu()) return TkoControl::ContextMenu(P);
+  if (GetScene() && GetScene()->GetDesigning()) return;
+  if (!Menu_) {
+    TkoPlatformServices* Services = GetPlatformServices();
+    if (!Services) return;
+    Menu_.reset(Services->NewPopupMenu(nullptr));
+    if (!Menu_) return;
+    const TkoWeakPtr<TkoTextBox> Self(this);
+    auto Command = [Self](void (TkoTextBox::*Action)()) {
+      return [Self, Action] {
+        if (TkoTextBox* Box = Self.get()) (Box->*Action)();
+      };
+    };
+    Menu_->AddItem(u"Cut", Command(&TkoTextBox::CutToClipboard));
+    Menu_->AddItem(u"Copy", Command(&TkoTextBox::CopyToClipboard));
+    Menu_->AddItem(u"Paste", Command(&TkoTextBox::PasteFromClipboard));
+    Menu_->AddItem(u"Delete", Command(&TkoTextBox::DeleteSelection));
+    Menu_->AddItem(u"Select All", Command(&TkoTextBox::SelectAll));
+  }
+  UpdateMenu();
+  Menu_->SetPopupComponent(this);
+  Menu_->PopupAt(P);
+}
+
+void TkoTextBox::UpdateMenu() {
+  const bool Selected = !GetSelText().empty();
+  TkoPlatformServices* Services = GetPlatformServices();
+  const bool CanPaste = !ReadOnly_ && Services && !Services->GetClipboardText().empty();
+  Menu_->SetItemEnabled(0, Selected && !ReadOnly_ && !Password_);
+  Menu_->SetItemEnabled(1, Selected && !Password_);
+  Menu_->SetItemEnabled(2, CanPaste);
+  Menu_->SetItemEnabled(3, Selected && !ReadOnly_);
+  Menu_->SetItemEnabled(4, GetSelText() != Text_);
+}
+
+// --- focus ---
+
+void TkoTextBox::EnterFocus() {
+  const TkoAliveGuard Alive(this);
+  TkoControl::EnterFocus();
+  if (!Alive) return;
+  TextChanged_ = false;
+  ShowCaret();
+  SelectAll();
+}
+
+void TkoTextBox::KillFocus() {
+  const TkoAliveGuard Alive(this);
+  HideCaret();
+  TkoControl::KillFocus();
+  if (Alive) Change();
+}
+
+}  // namespace ko
