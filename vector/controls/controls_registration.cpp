@@ -3,7 +3,12 @@
 
 #include <cstddef>
 
+#include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/tracks/custom_track.h"
+#include "vector/controls/tracks/progress_bar.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -24,6 +29,13 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
+  // Tracks, scroll and progress bars, the close button and the size grip.
+  RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
+                                     &TkoProgressBar::ClassInfo});
+  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
+                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
+  RegisterClass(TkoThumb::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
