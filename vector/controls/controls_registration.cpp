@@ -3,9 +3,13 @@
 
 #include <cstddef>
 
+#include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/group_box.h"
 #include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/text/label.h"
+#include "vector/controls/text/panel.h"
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
@@ -29,11 +33,20 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
-  // Tracks, scroll and progress bars, the close button and the size grip.
+  RegisterObjectClasses("Controls", {&TkoLabel::ClassInfo, &TkoValueLabel::ClassInfo, &TkoPanel::ClassInfo});
+  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo});
+  // Streams create it by name; no palette offers it.
+  RegisterClass(TkoSelectionItem::ClassInfo);
+  // Check and radio boxes, group boxes, tracks, scroll and progress bars, the close
+  // button and the size grip.
+  RegisterObjectClasses("Boxes", {&TkoCheckBox::ClassInfo, &TkoPathCheckBox::ClassInfo, &TkoRadioButton::ClassInfo,
+                                  &TkoGroupBox::ClassInfo});
   RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
                                      &TkoProgressBar::ClassInfo});
   RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo});
-  RegisterObjectClasses("HUD", {&TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
+  RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
+                                &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
                                 &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
   RegisterClass(TkoThumb::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/boxes_tracks/controls_fixture.h"
+#include "tests/controls/basic/controls_test_support.h"
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/tracks/custom_track.h"
@@ -56,6 +56,7 @@ TEST_F(BarsTest, TheProgressIndicatorSpansTheValuesShareOfItsTrack) {
 
 TEST_F(BarsTest, TheScrollBarOwnsTheValueAndItsTrackAndButtonsReportBack) {
   auto* Bar = Add<TkoScrollBar>(0, 0, 200, 18);
+  Window->Paint();  // styles the inner track and buttons
   std::vector<float> Changes;
   Bar->SetOnChange(TkoNotifyEvent([&](TkoPersistent*) { Changes.push_back(Bar->GetValue()); }));
   Bar->SetViewportSize(20);
@@ -72,11 +73,11 @@ TEST_F(BarsTest, TheScrollBarOwnsTheValueAndItsTrackAndButtonsReportBack) {
   ASSERT_NE(Left, nullptr);
   EXPECT_FALSE(Part(*Bar, "topbutton")->GetVisible());
   const TkoPoint OnLeft = Left->LocalToAbsolute({Left->GetWidth() / 2, Left->GetHeight() / 2});
-  Click(OnLeft.X, OnLeft.Y);
+  ClickAt(OnLeft.X, OnLeft.Y);
   EXPECT_EQ(Bar->GetValue(), 79);
   // 3. A page click on the track, before its thumb.
   const TkoPoint TrackStart = Track->LocalToAbsolute({2, Track->GetHeight() / 2});
-  Click(TrackStart.X, TrackStart.Y);
+  ClickAt(TrackStart.X, TrackStart.Y);
   EXPECT_EQ(Bar->GetValue(), 59);
   EXPECT_EQ(Track->GetValue(), 59);
   EXPECT_EQ(Changes, (std::vector<float>{80, 79, 59}));
@@ -115,7 +116,7 @@ TEST_F(BarsTest, TheCloseButtonClosesTheFormAfterAClickInsideIt) {
       EXPECT_EQ(Window->FormCloses, 0) << "the form closes after the handler";
     }));
     Press(10, 10);
-    Move(C.ReleaseX, 10);
+    Drag(C.ReleaseX, 10);
     Release(C.ReleaseX, 10);
     EXPECT_EQ(Clicks, C.Clicks);
     EXPECT_EQ(Window->FormCloses, C.Closes);
@@ -125,21 +126,21 @@ TEST_F(BarsTest, TheCloseButtonClosesTheFormAfterAClickInsideIt) {
 
 TEST_F(BarsTest, AReleaseOverTheCloseButtonAfterAPressElsewhereClosesNothing) {
   auto* Button = Add<TkoCloseButton>(0, 0, 20, 20);
-  Click(10, 10);
+  ClickAt(10, 10);
   ASSERT_EQ(Window->FormCloses, 1);
-  Press(300, 150);  // an empty spot
+  Press(250, 150);  // an empty spot
   Release(10, 10);
   EXPECT_EQ(Window->FormCloses, 1);
   EXPECT_NE(Button, nullptr);
 }
 
 TEST_F(BarsTest, PressingASizeGripResizesTheWindowAtRunTimeOnly) {
-  auto* Grip = Add<TkoSizeGrip>(380, 180, 16, 16);
-  Press(388, 188);
+  auto* Grip = Add<TkoSizeGrip>(280, 180, 16, 16);
+  Press(288, 188);
   EXPECT_EQ(Window->FormResizes, 1);
-  Release(388, 188);
+  Release(288, 188);
   Scene->SetDesigningFlag(true);
-  Press(388, 188);
+  Press(288, 188);
   EXPECT_EQ(Window->FormResizes, 1);
   EXPECT_NE(Grip, nullptr);
 }

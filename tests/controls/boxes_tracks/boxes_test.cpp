@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/controls/boxes_tracks/controls_fixture.h"
+#include "tests/controls/basic/controls_test_support.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/group_box.h"
+#include "vector/controls/layouts/layout.h"
 #include "vector/core/objects/object_refs.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/shapes/path_shape.h"
@@ -17,6 +18,15 @@ namespace ko::controls_test {
 namespace {
 
 using BoxesTest = ControlsTest;
+
+// A radio button of the group under Parent, at (0, Y), styled.
+TkoRadioButton* AddRadio(TkoVisualObject& Parent, float Y) {
+  auto* Radio = new TkoRadioButton(nullptr);
+  Radio->SetBounds(0, Y, 100, 19);
+  Radio->SetParent(&Parent);
+  Radio->ApplyResource();
+  return Radio;
+}
 constexpr uint16_t VkReturn = 13, VkSpace = 32;
 
 // Logs "name.Click" and "name.Change" of each box it watches.
@@ -34,18 +44,18 @@ TEST_F(BoxesTest, AClickInsideTogglesAfterOnClickAndAReleaseOutsideDoesNothing) 
   EventLog Log;
   Log.Watch(*Box, "box");
   // 1. A click: OnClick, then the change.
-  Click(20, 20);
+  ClickAt(20, 20);
   EXPECT_TRUE(Box->GetIsChecked());
   EXPECT_EQ(Log.Take(), (std::vector<std::string>{"box.Click", "box.Change"}));
   // 2. Pressed while held inside; dragging out shows it released, back in pressed.
   Press(20, 20);
   EXPECT_TRUE(Box->GetIsPressed());
-  Move(200, 100);
+  Drag(200, 100);
   EXPECT_FALSE(Box->GetIsPressed());
-  Move(25, 20);
+  Drag(25, 20);
   EXPECT_TRUE(Box->GetIsPressed());
   // 3. Released outside: no click, no change, not pressed.
-  Move(200, 100);
+  Drag(200, 100);
   Release(200, 100);
   EXPECT_TRUE(Box->GetIsChecked());
   EXPECT_FALSE(Box->GetIsPressed());
@@ -71,11 +81,11 @@ TEST_F(BoxesTest, EnterAndSpaceToggleAFocusedCheckBoxButNotARadioButton) {
 
 TEST_F(BoxesTest, ARadioGroupKeepsOneCheckedMemberPerParentAndName) {
   auto* Panel = Add<TkoLayout>(0, 0, 200, 200);
-  auto* A = Add<TkoRadioButton>(0, 0, 100, 19, Panel);
-  auto* B = Add<TkoRadioButton>(0, 20, 100, 19, Panel);
-  auto* Other = Add<TkoRadioButton>(0, 40, 100, 19, Panel);
+  auto* A = AddRadio(*Panel, 0);
+  auto* B = AddRadio(*Panel, 20);
+  auto* Other = AddRadio(*Panel, 40);
   Other->SetGroupName("other");
-  auto* Elsewhere = Add<TkoRadioButton>(220, 0, 100, 19);  // same name, another parent
+  auto* Elsewhere = Add<TkoRadioButton>(210, 0, 80, 19);  // same name, another parent
   for (TkoRadioButton* R : {A, B, Elsewhere}) R->SetIsChecked(false);
   Other->SetIsChecked(true);
   Elsewhere->SetIsChecked(true);
@@ -83,15 +93,15 @@ TEST_F(BoxesTest, ARadioGroupKeepsOneCheckedMemberPerParentAndName) {
   Log.Watch(*A, "a");
   Log.Watch(*B, "b");
   // 1. Checking A: nothing else to uncheck.
-  Click(10, 9);
+  ClickAt(10, 9);
   EXPECT_EQ(Log.Take(), (std::vector<std::string>{"a.Click", "a.Change"}));
   // 2. Checking B unchecks A first; other groups and parents stay.
-  Click(10, 29);
+  ClickAt(10, 29);
   EXPECT_EQ(Log.Take(), (std::vector<std::string>{"b.Click", "a.Change", "b.Change"}));
   EXPECT_FALSE(A->GetIsChecked());
   EXPECT_TRUE(B->GetIsChecked() && Other->GetIsChecked() && Elsewhere->GetIsChecked());
   // 3. Clicking the checked member leaves it checked; code cannot uncheck the last one.
-  Click(10, 29);
+  ClickAt(10, 29);
   EXPECT_EQ(Log.Take(), (std::vector<std::string>{"b.Click"}));
   B->SetIsChecked(false);
   EXPECT_TRUE(B->GetIsChecked());

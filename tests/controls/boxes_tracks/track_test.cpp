@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/controls/boxes_tracks/controls_fixture.h"
+#include "tests/controls/basic/controls_test_support.h"
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/core/objects/object_refs.h"
 
@@ -102,15 +102,15 @@ TEST_F(TrackTest, TheThumbIsAPageLongOrTwelveUnitsCentredOnTheValue) {
 
 TEST_F(TrackTest, ClicksBesideTheThumbJumpWithoutAPageAndPageWithOne) {
   auto* Track = Add<TkoTrack>(0, 0, 200, 15);
-  Click(150, 7);  // 75 % of the way
+  ClickAt(150, 7);  // 75 % of the way
   EXPECT_EQ(Track->GetValue(), 75);
   Track->SetViewportSize(20);
   Track->SetValue(0);  // thumb 0..40
-  Click(150, 7);
+  ClickAt(150, 7);
   EXPECT_EQ(Track->GetValue(), 20);
-  Click(190, 7);
+  ClickAt(190, 7);
   EXPECT_EQ(Track->GetValue(), 40);
-  Click(10, 7);  // before the thumb (now 80..120): a page back
+  ClickAt(10, 7);  // before the thumb (now 80..120): a page back
   EXPECT_EQ(Track->GetValue(), 20);
 }
 
@@ -125,8 +125,8 @@ TEST_F(TrackTest, DraggingTheThumbFollowsThePointerAndReportsPerTracking) {
     Source->SetOnChange(Changes.Event());
     Source->OnTracking = Moves.Event();
     Press(6, 10);  // on the thumb at 0
-    Move(50, 10);
-    Move(100, 10);
+    Drag(50, 10);
+    Drag(100, 10);
     EXPECT_EQ(Source->GetValue(), 50);
     EXPECT_EQ(Moves.Count, 2);
     EXPECT_EQ(Changes.Count, Tracking ? 2 : 0);
@@ -148,7 +148,7 @@ TEST_F(TrackTest, AHeldBackDragReportsEveryFinalValueAndReachesBindingsWithoutAH
   Bound->SetBindingSource(Source);
   Source->SetTracking(false);
   Press(6, 10);
-  Move(100, 10);
+  Drag(100, 10);
   Release(100, 10);
   EXPECT_EQ(Source->GetValue(), 65535);
   EXPECT_EQ(Bound->GetValue(), 65535) << "no OnChange handler, still bound";
@@ -158,7 +158,7 @@ TEST_F(TrackTest, AHeldBackDragReportsEveryFinalValueAndReachesBindingsWithoutAH
   Source->SetValue(0);
   Changes.Count = 0;
   Press(6, 10);
-  Move(100, 10);
+  Drag(100, 10);
   Release(100, 10);
   EXPECT_EQ(Changes.Count, 1);
   // A press that moves nothing reports nothing.
@@ -199,7 +199,9 @@ TEST_F(TrackTest, KeysStepToTheEndsAndReportOncePerRealChange) {
 TEST_F(TrackTest, AZeroLengthTrackIgnoresClicksAndDrags) {
   // No point of the scene lies on it, so the events go to it directly.
   for (const TkoOrientation Orientation : {TkoOrientation::muHorizontal, TkoOrientation::muVertical}) {
-    auto* Track = Add<TkoTrackBar>(0, 0, 0, 0);
+    auto* Track = Add<TkoTrackBar>(0, 0);
+    Track->SetWidth(0);
+    Track->SetHeight(0);
     Track->SetOrientation(Orientation);
     Track->SetValue(30);
     Track->MouseDown(TkoMouseButton::mbLeft, {}, 5, 5);

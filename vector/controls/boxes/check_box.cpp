@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "vector/controls/control_data.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/shapes/path_shape.h"
 
@@ -39,6 +40,8 @@ const TkoClassInfo TkoCheckBox::ClassInfo = DefineClass<TkoCheckBox, TkoTextCont
     "TkoCheckBox",
     {
         IsPressedProp(),
+        Redeclared(
+            BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, true)),
         BoolProp("IsChecked", &TkoCheckBox::GetIsChecked, &TkoCheckBox::SetIsChecked, std::optional<bool>()),
         ComponentProp("BindingSource", &TkoControl::GetBindingSource, &TkoControl::SetBindingSource),
         BoolProp("CanFocused", &TkoVisualObject::GetCanFocused, &TkoVisualObject::SetCanFocused,

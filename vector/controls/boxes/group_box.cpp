@@ -3,7 +3,12 @@
 
 namespace ko {
 
-const TkoClassInfo TkoGroupBox::ClassInfo = DefineClass<TkoGroupBox, TkoTextControl>("TkoGroupBox", {});
+const TkoClassInfo TkoGroupBox::ClassInfo = DefineClass<TkoGroupBox, TkoTextControl>(
+    "TkoGroupBox",
+    {
+        Redeclared(
+            BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, true)),
+    });
 const TkoClassInfo TkoHudGroupBox::ClassInfo = DefineClass<TkoHudGroupBox, TkoGroupBox>("TkoHudGroupBox", {});
 
 TkoGroupBox::TkoGroupBox(TkoComponent* Owner) : TkoTextControl(Owner) {

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "vector/controls/control_data.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/position.h"
 

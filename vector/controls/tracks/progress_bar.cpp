@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vector/controls/control_data.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/core/values/bounds.h"
 
 namespace ko {

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "vector/controls/buttons/custom_button.h"
-#include "vector/controls/control_data.h"
+#include "vector/core/objects/object_refs.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/controls/tracks/custom_track.h"
 
 namespace ko {
@@ -138,5 +139,7 @@ void TkoScrollBar::Realign() {
   TkoControl::Realign();
   InRealign_ = false;
 }
+
+const TkoClassInfo TkoHudScrollBar::ClassInfo = DefineClass<TkoHudScrollBar, TkoScrollBar>("TkoHudScrollBar", {});
 
 }  // namespace ko

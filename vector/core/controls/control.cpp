@@ -244,6 +244,7 @@ void TkoControl::ApplyStyle() {
   if (!GetIsFocused() || !GetCanFocused()) return;
   RecalcUpdateRect();
   Repaint();
+  if (GetNoFocusTrigger()) return;  // DisableFocusEffect
   const TkoAliveGuard Alive(this);
   StartTriggerAnimation(this, "IsFocused");
   if (Alive) ApplyTriggerEffect(this, "IsFocused");

@@ -128,4 +128,10 @@ class ImuWindowScene {
   ~ImuWindowScene() = default;
 };
 
+// The window of the form that shows Scene's tree: the host's own window when the host is
+// shown in one, else the window of the first of the host's owners (GetOwner, then its
+// owners in turn) that is a shown host; nullptr when there is none. Controls reach the
+// form through it (a button's modal result).
+TkoHostWindow* FindFormWindow(ImuScene& Scene);
+
 }  // namespace ko
