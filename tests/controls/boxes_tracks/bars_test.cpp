@@ -29,11 +29,12 @@ TEST_F(BarsTest, TheProgressIndicatorSpansTheValuesShareOfItsTrack) {
     float Value, Length;
     bool Visible;
   };
+  // The default style's indicators keep 1 unit from the track's edge: 198 of 200 to fill.
   const Case Cases[] = {
-      {TkoOrientation::muHorizontal, 25, 50, true},  {TkoOrientation::muHorizontal, 100, 200, true},
-      {TkoOrientation::muHorizontal, 1, 2, false},   // too short to show
-      {TkoOrientation::muHorizontal, 150, 200, true},  // past Max: full, never past the track
-      {TkoOrientation::muVertical, 50, 100, true},   {TkoOrientation::muVertical, -10, 0, false},
+      {TkoOrientation::muHorizontal, 25, 49.5f, true}, {TkoOrientation::muHorizontal, 100, 198, true},
+      {TkoOrientation::muHorizontal, 1, 1.98f, false},  // too short to show
+      {TkoOrientation::muHorizontal, 150, 198, true},   // past Max: full, never past the track
+      {TkoOrientation::muVertical, 50, 99, true},       {TkoOrientation::muVertical, -10, 0, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << "value " << C.Value);
