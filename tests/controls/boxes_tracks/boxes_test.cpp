@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/controls/basic/controls_test_support.h"
+#include "tests/support/fake_event_loop.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/group_box.h"
 #include "vector/controls/layouts/layout.h"
@@ -130,6 +131,25 @@ TEST_F(BoxesTest, SetDataTakesBooleansAndLiveHandlersOnly) {
   }
   EXPECT_EQ(Changes, 4) << "the handler stayed through the forged texts";
   EXPECT_EQ(std::get<bool>(Box->GetData()), false);
+}
+
+TEST_F(BoxesTest, TheCheckMarkFollowsTheStateAlsoInAFreshStyle) {
+  TkoFakeEventLoop Loop;
+  SetEventLoop(&Loop);
+  for (const char* Class : {"checkbox", "radio"}) {
+    SCOPED_TRACE(Class);
+    TkoCheckBox* Box = Class[0] == 'c' ? new TkoCheckBox(nullptr) : new TkoRadioButton(nullptr);
+    Box->SetIsChecked(true);
+    Place(*Box, 10, 10, 120, 19);
+    auto Mark = [&] { return Box->AppliedStyle()->FindResource("checkmark")->AsVisualObject()->GetOpacity(); };
+    Loop.Advance(1000);
+    EXPECT_EQ(Mark(), 1) << "checked before the style came";
+    Box->SetIsChecked(false);
+    Loop.Advance(1000);
+    EXPECT_EQ(Mark(), Class[0] == 'c' ? 0 : 1) << "a lone radio button stays checked";
+    TkoPersistent::Free(Box);
+  }
+  SetEventLoop(nullptr);
 }
 
 TEST_F(BoxesTest, ThePathCheckBoxDrawsItsOwnPathAsTheCheckMark) {
