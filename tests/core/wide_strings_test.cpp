@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/objects/wide_strings.h"
 #include "tests/support/temp_folder.h"
+#include "vector/core/base/unicode.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -596,6 +597,23 @@ TEST(TkoWideStringList, NameValueEntries) {
   List.SetValue(u"k", u"");
   List.SetValue(u"absent", u"");
   EXPECT_EQ(EntriesOf(List), (Texts{u"k2=z", u"plain", u"a=b=c", u"new=1"}));
+}
+
+TEST(TkoWideStringList, ASortedListFindsNamesAsAScanDoes) {
+  // The sorted list searches by halves; a scan over the same entries in the same order
+  // is the reference.
+  TkoWideStringList Sorted;
+  Sorted.SetSorted(true);
+  Fill(Sorted, {u"k=v", u"K=w", u"k", u"k2=x", u"k==y", u"k =z", u"a=b=c", u"\u00e9=1", u"=empty", u"kk=1"});
+  TkoWideStringList Scanned;
+  for (int I = 0; I < Sorted.GetCount(); ++I) Scanned.Add(Sorted.Get(I));
+
+  for (const std::u16string Name :
+       {u"k", u"K", u"k2", u"k=", u"a", u"a=b", u"\u00e9", u"\u00c9", u"", u"x", u"k ", u"kk", u"zz"}) {
+    SCOPED_TRACE(WideToUtf8(Name));
+    EXPECT_EQ(Sorted.IndexOfName(Name), Scanned.IndexOfName(Name));
+  }
+  EXPECT_EQ(Sorted.GetValue(u"K"), Scanned.GetValue(u"k"));
 }
 
 // --- copying ---

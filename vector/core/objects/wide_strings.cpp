@@ -589,6 +589,20 @@ bool TkoWideStringList::Find(const std::u16string& S, int& Index) const {
       [&](int I) { return CompareStrings(List_[static_cast<size_t>(I)].Text, S); }, Index);
 }
 
+int TkoWideStringList::IndexOfName(const std::u16string& Name) const {
+  if (!GetSorted() || SortByObject_) return TkoWideStrings::IndexOfName(Name);
+  // A name ends at the first "=", so a name holding one matches no entry.
+  if (Name.find(u'=') != std::u16string::npos) return -1;
+  // In text order the entries named Name are the run that starts with Name + "=";
+  // its first entry is the one a scan from the front finds.
+  const std::u16string Key = Name + u"=";
+  int Index;  // the first entry not below Key
+  BinarySearch(GetCount(), true, [&](int I) { return CompareStrings(List_[static_cast<size_t>(I)].Text, Key); }, Index);
+  if (Index < GetCount() && CompareStrings(List_[static_cast<size_t>(Index)].Text.substr(0, Key.size()), Key) == 0)
+    return Index;
+  return -1;
+}
+
 bool TkoWideStringList::FindObject(void* Object, int& Index) const {
   return BinarySearch(
       GetCount(), Duplicates_ == TkoDuplicates::dupAccept,

@@ -159,6 +159,7 @@ class TkoWideStringList : public TkoWideStrings {
  public:
   void Exchange(int Index1, int Index2) override;
   int IndexOf(const std::u16string& S) const override;
+  int IndexOfName(const std::u16string& Name) const override;
   void Insert(int Index, const std::u16string& S) override;
   void Sort() override;
   int Add(const std::u16string& S) override;
