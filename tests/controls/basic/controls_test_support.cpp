@@ -42,7 +42,11 @@ void ControlsTest::Press(float X, float Y, TkoMouseButton Button) {
 
 void ControlsTest::Drag(float X, float Y) { Scene->MouseMove(LeftHeld, X, Y); }
 
-void ControlsTest::Release(float X, float Y, TkoMouseButton Button) { Scene->MouseUp(Button, NoShift, X, Y); }
+void ControlsTest::Release(float X, float Y, TkoMouseButton Button) {
+  // The window system reports the pointer's way there before the release.
+  Scene->MouseMove(Button == TkoMouseButton::mbLeft ? LeftHeld : NoShift, X, Y);
+  Scene->MouseUp(Button, NoShift, X, Y);
+}
 
 void ControlsTest::ClickAt(float X, float Y) {
   Press(X, Y);

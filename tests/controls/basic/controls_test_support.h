@@ -32,7 +32,8 @@ class ControlsTest : public testing::Test {
   }
   void Place(TkoVisualObject& Control, float X, float Y, float Width, float Height);
 
-  // Mouse input at scene points: a press, moves with the left button held, a release.
+  // Mouse input at scene points: a press, moves with the left button held, a release
+  // (after a move there).
   void Press(float X, float Y, TkoMouseButton Button = TkoMouseButton::mbLeft);
   void Drag(float X, float Y);
   void Release(float X, float Y, TkoMouseButton Button = TkoMouseButton::mbLeft);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "vector/controls/control_props_p.h"
 #include "vector/core/objects/object_refs.h"
 #include "vector/host/scene/host_window.h"
 
@@ -18,11 +19,13 @@ const TkoClassInfo TkoCustomButton::ClassInfo = DefineClass<TkoCustomButton, Tko
         BoolProp("StaysPressed", &TkoCustomButton::GetStaysPressed, &TkoCustomButton::SetStaysPressed,
                  std::optional<bool>()),
         BoolProp("IsPressed", &TkoCustomButton::GetIsPressed, &TkoCustomButton::SetIsPressed, std::optional<bool>()),
-        BoolProp("CanFocused", &TkoVisualObject::GetCanFocused, &TkoVisualObject::SetCanFocused, true),
+        CanFocusedDefault(true),
         BoolProp("DisableFocusEffect", &TkoCustomButton::GetDisableFocusEffect,
                  &TkoCustomButton::SetDisableFocusEffect, false),
         IntProp("ModalResult", &TkoCustomButton::GetModalResult, &TkoCustomButton::SetModalResult,
                 std::optional<int32_t>(0)),
+        WidthDefault(80),
+        HeightDefault(22),
     });
 
 TkoCustomButton::TkoCustomButton(TkoComponent* Owner) : TkoTextControl(Owner) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/text/label.h"
 
+#include "vector/controls/control_props_p.h"
 #include "vector/host/shapes/text_shape.h"
 
 namespace ko {
@@ -12,8 +13,10 @@ const TkoClassInfo TkoLabel::ClassInfo = DefineClass<TkoLabel, TkoTextControl>(
         Redeclared(
             BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, true)),
         ComponentProp("BindingSource", &TkoControl::GetBindingSource, &TkoControl::SetBindingSource),
-        Redeclared(BoolProp("HitTest", &TkoVisualObject::GetHitTest, &TkoVisualObject::SetHitTest, false)),
+        HitTestDefault(false),
         BoolProp("WordWrap", &TkoLabel::GetWordWrap, &TkoLabel::SetWordWrap, true),
+        WidthDefault(120),
+        HeightDefault(15),
     });
 
 TkoLabel::TkoLabel(TkoComponent* Owner) : TkoTextControl(Owner) {

@@ -3,11 +3,13 @@
 
 #include <optional>
 
+#include "vector/controls/control_props_p.h"
+
 namespace ko {
 
 // --- TkoPanel ---
 
-const TkoClassInfo TkoPanel::ClassInfo = DefineClass<TkoPanel, TkoControl>("TkoPanel", {});
+const TkoClassInfo TkoPanel::ClassInfo = DefineClass<TkoPanel, TkoControl>("TkoPanel", {WidthDefault(120), HeightDefault(100)});
 
 TkoPanel::TkoPanel(TkoComponent* Owner) : TkoControl(Owner) {
   SetWidth(120);
@@ -18,7 +20,7 @@ const TkoClassInfo TkoHudPanel::ClassInfo = DefineClass<TkoHudPanel, TkoPanel>("
 
 // --- TkoToolBar ---
 
-const TkoClassInfo TkoToolBar::ClassInfo = DefineClass<TkoToolBar, TkoControl>("TkoToolBar", {});
+const TkoClassInfo TkoToolBar::ClassInfo = DefineClass<TkoToolBar, TkoControl>("TkoToolBar", {HeightDefault(40), AlignDefault(TkoAlign::maTop)});
 
 TkoToolBar::TkoToolBar(TkoComponent* Owner) : TkoControl(Owner) {
   SetHeight(40);
@@ -31,6 +33,8 @@ const TkoClassInfo TkoStatusBar::ClassInfo = DefineClass<TkoStatusBar, TkoContro
     "TkoStatusBar", {
                         BoolProp("ShowSizeGrip", &TkoStatusBar::GetShowSizeGrip, &TkoStatusBar::SetShowSizeGrip,
                                  std::optional<bool>()),
+                        HeightDefault(22),
+                        AlignDefault(TkoAlign::maBottom),
                     });
 
 TkoStatusBar::TkoStatusBar(TkoComponent* Owner) : TkoControl(Owner) {
@@ -63,7 +67,7 @@ const TkoClassInfo TkoHudStatusBar::ClassInfo = DefineClass<TkoHudStatusBar, Tko
 
 // --- TkoSelectionItem ---
 
-const TkoClassInfo TkoSelectionItem::ClassInfo = DefineClass<TkoSelectionItem, TkoControl>("TkoSelectionItem", {});
+const TkoClassInfo TkoSelectionItem::ClassInfo = DefineClass<TkoSelectionItem, TkoControl>("TkoSelectionItem", {HitTestDefault(false)});
 
 TkoSelectionItem::TkoSelectionItem(TkoComponent* Owner) : TkoControl(Owner) { SetHitTest(false); }
 

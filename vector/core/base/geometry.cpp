@@ -27,6 +27,14 @@ float FromIntersectGrid(std::int32_t Value) { return static_cast<float>(Value / 
 
 }  // namespace
 
+int32_t RoundToInt32(float Value) {
+  const double R = std::nearbyint(static_cast<double>(Value));
+  if (std::isnan(R)) return 0;
+  if (R <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (R >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(R);
+}
+
 TkoPoint MakePoint(float X, float Y) { return {X, Y}; }
 
 TkoRect MakeRect(float Left, float Top, float Right, float Bottom) { return {Left, Top, Right, Bottom}; }

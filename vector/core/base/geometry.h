@@ -27,6 +27,10 @@ struct TkoRect {
   friend bool operator==(const TkoRect&, const TkoRect&) = default;
 };
 
+// To the nearest whole number, halves to even as the component library rounds, kept
+// inside the integer range; not-a-number gives 0.
+int32_t RoundToInt32(float Value);
+
 // Whole-pixel rectangle, used for window invalidation and back-buffer flushing.
 struct TkoIntRect {
   std::int32_t Left = 0;

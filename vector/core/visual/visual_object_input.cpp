@@ -42,16 +42,6 @@ bool RunStateTriggers(TkoVisualObject& Object, const std::string& PropertyName) 
   return static_cast<bool>(Alive);
 }
 
-// To the nearest whole number, halves to even as the component library rounds (the
-// default rounding mode), kept inside the integer range; not-a-number gives 0.
-int32_t RoundToInt32(float Value) {
-  const double R = std::nearbyint(static_cast<double>(Value));
-  if (std::isnan(R)) return 0;
-  if (R <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (R >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(R);
-}
-
 float RoundToWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
 
 // Tells the host that each live object of the list is gone from its tree; the host then
