@@ -55,6 +55,19 @@ TEST_F(BarsTest, TheProgressIndicatorSpansTheValuesShareOfItsTrack) {
   }
 }
 
+TEST_F(BarsTest, TurningAProgressBarBackShowsItsTrackAgain) {
+  auto* Bar = Add<TkoProgressBar>(0, 0, 200, 20);
+  Bar->SetValue(50);
+  Bar->SetOrientation(TkoOrientation::muVertical);
+  Bar->Realign();
+  EXPECT_FALSE(Part(*Bar, "htrack")->GetVisible());
+  Bar->SetOrientation(TkoOrientation::muHorizontal);
+  Bar->Realign();
+  EXPECT_TRUE(Part(*Bar, "htrack")->GetVisible());
+  EXPECT_FALSE(Part(*Bar, "vtrack")->GetVisible());
+  EXPECT_TRUE(Part(*Bar, "hindicator")->GetVisible());
+}
+
 TEST_F(BarsTest, TheScrollBarOwnsTheValueAndItsTrackAndButtonsReportBack) {
   auto* Bar = Add<TkoScrollBar>(0, 0, 200, 18);
   Window->Paint();  // styles the inner track and buttons
