@@ -3,6 +3,10 @@
 
 #include <cstddef>
 
+#include "vector/controls/boxes/check_box.h"
+#include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/group_box.h"
+#include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/buttons/bitmap_button.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
@@ -13,6 +17,9 @@
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
+#include "vector/controls/tracks/custom_track.h"
+#include "vector/controls/tracks/progress_bar.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -47,6 +54,17 @@ void RegisterStyledControlClasses() {
   RegisterClass(TkoSelectionItem::ClassInfo);
   RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo});
+  // Check and radio boxes, group boxes, tracks, scroll and progress bars, the close
+  // button and the size grip.
+  RegisterObjectClasses("Boxes", {&TkoCheckBox::ClassInfo, &TkoPathCheckBox::ClassInfo, &TkoRadioButton::ClassInfo,
+                                  &TkoGroupBox::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
+                                     &TkoProgressBar::ClassInfo});
+  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
+                                &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
+                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
+  RegisterClass(TkoThumb::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -16,6 +16,10 @@
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "tests/host/window/window_test_support.h"
+#include "vector/controls/boxes/check_box.h"
+#include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/group_box.h"
+#include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/buttons/bitmap_button.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
@@ -25,6 +29,9 @@
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
+#include "vector/controls/tracks/custom_track.h"
+#include "vector/controls/tracks/progress_bar.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -55,6 +62,9 @@ struct TGalleryRow {
 };
 
 const std::vector<TState> Passive = {TState::Normal, TState::Disabled};
+const std::vector<TState> BoxStates = {TState::Normal,  TState::Hover,    TState::Pressed,
+                                       TState::Focused, TState::Disabled, TState::Checked};
+const std::vector<TState> SliderStates = {TState::Normal, TState::Hover, TState::Focused, TState::Disabled};
 
 template <class T>
 std::function<TkoControl*()> Captioned(const char16_t* Caption) {
@@ -110,6 +120,28 @@ std::function<TkoControl*()> WithGlyph(const char16_t* Caption) {
   };
 }
 
+// A range control of class T at Value, with a page of ViewportSize where it has one.
+template <class T>
+std::function<TkoControl*()> Ranged(float Value, float ViewportSize = 0) {
+  return [=] {
+    auto* Control = new T(nullptr);
+    if constexpr (requires { Control->SetViewportSize(ViewportSize); }) Control->SetViewportSize(ViewportSize);
+    Control->SetValue(Value);
+    return Control;
+  };
+}
+
+// Radio buttons of a group of their own, so that each row keeps its checked one.
+template <class T>
+std::function<TkoControl*()> Radio(const char16_t* Caption, const char* Group) {
+  return [=] {
+    auto* Button = new T(nullptr);
+    Button->SetText(Caption);
+    Button->SetGroupName(Group);
+    return Button;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -151,6 +183,25 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD round button", Captioned<TkoHudRoundButton>(u"HUD round"), 90, 28, ButtonStates, true},
       {"HUD corner button", Captioned<TkoHudCornerButton>(u"HUD corner"), 90, 28, ButtonStates, true},
       {"HUD speed button", Captioned<TkoHudSpeedButton>(u"H"), 24, 24, ButtonStates, true},
+      {"Check box", Captioned<TkoCheckBox>(u"Check box"), 104, 20, BoxStates},
+      {"Path check box", Captioned<TkoPathCheckBox>(u"Path check"), 104, 20, BoxStates},
+      {"Radio button", Radio<TkoRadioButton>(u"Radio", "plain"), 104, 20, BoxStates},
+      {"HUD check box", Captioned<TkoHudCheckBox>(u"HUD check"), 104, 20, BoxStates, true},
+      {"HUD radio button", Radio<TkoHudRadioButton>(u"HUD radio", "hud"), 104, 20, BoxStates, true},
+      {"Group box", Captioned<TkoGroupBox>(u"Group"), 104, 56, Passive},
+      {"HUD group box", Captioned<TkoHudGroupBox>(u"HUD group"), 104, 56, Passive, true},
+      {"Close button", Plain<TkoCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}},
+      {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
+      {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},
+      {"HUD size grip", Plain<TkoHudSizeGrip>(), 16, 16, Passive, true},
+      {"Track", Ranged<TkoTrack>(30, 20), 104, 15, {TState::Normal, TState::Hover, TState::Disabled}},
+      {"HUD track", Ranged<TkoHudTrack>(30, 20), 104, 15, {TState::Normal, TState::Hover, TState::Disabled}, true},
+      {"Track bar", Ranged<TkoTrackBar>(40), 104, 20, SliderStates},
+      {"HUD track bar", Ranged<TkoHudTrackBar>(40), 104, 20, SliderStates, true},
+      {"Scroll bar", Ranged<TkoScrollBar>(30, 25), 104, 16, {TState::Normal, TState::Hover, TState::Disabled}},
+      {"HUD scroll bar", Ranged<TkoHudScrollBar>(30, 25), 104, 16, {TState::Normal, TState::Hover, TState::Disabled},
+       true},
+      {"Progress bar", Ranged<TkoProgressBar>(60), 104, 12, Passive},
   };
 }
 
@@ -167,11 +218,20 @@ void ShowState(TkoControl& Control, TState State) {
       break;
     case TState::Hover:
       Control.MouseEnter();
+      // A range control lights the thumb the pointer rests on.
+      if (TkoObject* Thumb = Control.AppliedStyle() ? Control.AppliedStyle()->FindResource("thumb") : nullptr)
+        Thumb->AsVisualObject()->MouseEnter();
       break;
     case TState::Pressed:
       // A toggle button held down shows the pressed look while the mouse is elsewhere.
       SetFlag("StaysPressed");
       SetFlag("IsPressed");
+      // A check or radio box is pressed only by a held left button (here without the focus).
+      if (const TkoPropInfo* P = Class.FindProperty("IsPressed"); P && !P->Set) {
+        Control.SetCanFocused(false);
+        Control.MouseDown(TkoMouseButton::mbLeft, {}, 1, 1);
+        Control.SetCanFocused(true);
+      }
       break;
     case TState::Focused:
       Control.EnterFocus();
@@ -323,6 +383,41 @@ TEST_F(Gallery, ShowsEveryControlInEachOfItsStates) {
   EXPECT_LT(Brightness(Face(TState::Disabled)), Brightness(Face(TState::Normal))) << Shot.Path;
   const uint32_t Glow = PixelAt(Shot, 1, LabelWidth + ColumnWidth * 3 + 45, Y - 1);
   EXPECT_GT((Glow >> 16) & 0xFF, Glow & 0xFF) << Shot.Path;  // amber: more red than blue
+}
+
+// The top of a row in the unscaled gallery.
+float RowTop(const std::string& Name) {
+  float Y = 34;
+  for (const TGalleryRow& Row : GalleryRows()) {
+    if (Row.Name == Name) return Y;
+    Y += Row.Height + 8;
+  }
+  ADD_FAILURE() << "no row " << Name;
+  return 0;
+}
+
+bool Amber(uint32_t C) { return ((C >> 16) & 0xFF) > 200 && (C & 0xFF) < 110; }
+
+TEST_F(Gallery, TheBoxesAndBarsShowTheirState) {
+  Show(1);
+  const TScreenshot Shot("controls_gallery_boxes", FormArea());
+  auto At = [&](const char* Row, TState S, float X, float Y) {
+    return PixelAt(Shot, 1, LabelWidth + ColumnWidth * static_cast<float>(static_cast<int>(S)) + X, RowTop(Row) + Y);
+  };
+  // Inside the box, clear of the tick: amber only when checked.
+  EXPECT_TRUE(Amber(At("Check box", TState::Checked, 16, 15))) << Shot.Path;
+  EXPECT_FALSE(Amber(At("Check box", TState::Normal, 16, 15))) << Shot.Path;
+  EXPECT_TRUE(Amber(At("Radio button", TState::Checked, 11, 10))) << Shot.Path;
+  // A pressed box is framed in amber.
+  EXPECT_TRUE(Amber(At("Check box", TState::Pressed, 3, 10))) << Shot.Path;
+  // The progress bar fills 60 % of its track; the hovered close button turns red.
+  EXPECT_TRUE(Amber(At("Progress bar", TState::Normal, 30, 6))) << Shot.Path;
+  EXPECT_FALSE(Amber(At("Progress bar", TState::Normal, 90, 6))) << Shot.Path;
+  const uint32_t Close = At("Close button", TState::Hover, 4, 10);
+  EXPECT_GT((Close >> 16) & 0xFF, 2 * ((Close >> 8) & 0xFF)) << Shot.Path;
+  // The hovered track bar's thumb is amber, the normal one light.
+  EXPECT_TRUE(Amber(At("Track bar", TState::Hover, 42, 10))) << Shot.Path;
+  EXPECT_GT(Brightness(At("Track bar", TState::Normal, 42, 10)), 600) << Shot.Path;
 }
 
 TEST_F(Gallery, ShowsTheSameAt150And200Percent) {

@@ -49,7 +49,7 @@ void TkoCustomButton::SetIsPressed(bool Value) {
 void TkoCustomButton::SetData(const TkoVariant& Value) {
   // The text is a handle into this process's registry: an unknown, malformed or foreign
   // one (a handler of another kind) changes nothing.
-  if (TkoNotifyEvent Handler; NotifyEventFromText(Value, Handler)) SetOnClick(Handler);
+  if (TkoNotifyEvent Handler = GetOnClick(); TakeMethodRef(Value, Handler)) SetOnClick(Handler);
 }
 
 void TkoCustomButton::Click() {

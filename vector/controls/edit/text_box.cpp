@@ -168,9 +168,9 @@ void TkoTextBox::FontChanged(TkoPersistent*) {
 TkoVariant TkoTextBox::GetData() { return Text_; }
 
 void TkoTextBox::SetData(const TkoVariant& Value) {
-  if (IsMethodRefText(Value)) {
-    // A malformed or unknown handle (from a bound control) changes nothing.
-    if (TkoNotifyEvent Handler; NotifyEventFromText(Value, Handler)) SetOnChange(Handler);
+  // A method reference sets the change handler; a malformed or unknown one changes nothing.
+  if (TkoNotifyEvent Handler = GetOnChange(); TakeMethodRef(Value, Handler)) {
+    SetOnChange(Handler);
     return;
   }
   SetText(VariantToWide(Value));

@@ -87,18 +87,4 @@ std::any MethodRefFromText(const TkoVariant& V) {
   return Handle >= 1 && Handle <= Methods.size() ? Methods[Handle - 1] : std::any();
 }
 
-bool NotifyEventFromText(const TkoVariant& V, TkoNotifyEvent& Handler) {
-  if (!IsMethodRefText(V)) return false;
-  std::any Method;
-  try {
-    Method = MethodRefFromText(V);
-  } catch (const EConvertError&) {
-    return false;
-  }
-  const auto* Found = std::any_cast<TkoNotifyEvent>(&Method);
-  if (!Found) return false;
-  Handler = *Found;
-  return true;
-}
-
 }  // namespace ko

@@ -74,6 +74,8 @@ class TkoHostWindow {
   virtual bool BeginFormResize() = 0;
   // Ends the modal loop of the form the window is in with Result; false without one.
   virtual bool EndModalForm(int Result) = 0;
+  // Runs the close step of the form the window is in; false without one.
+  virtual bool CloseForm() = 0;
   // Starts a drag of the window system that carries an object of this program.
   virtual void BeginObjectDrag() = 0;
 };
