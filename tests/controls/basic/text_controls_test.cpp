@@ -166,6 +166,23 @@ TEST_F(TextControls, HidingTheSizeGripKeepsItInTheStatusBarInvisible) {
   EXPECT_FALSE(Grip->GetVisible());
 }
 
+TEST_F(TextControls, AStatusBarsGripResizesTheFormFromItsCorner) {
+  auto* Bar = new TkoStatusBar(nullptr);
+  Bar->SetParent(Root);  // aligned to the bottom of the 300 x 200 root
+  Bar->ApplyResource();
+  auto* Grip = dynamic_cast<TkoVisualObject*>(Bar->FindResource("sizegrip"));
+  ASSERT_NE(Grip, nullptr);
+  const TkoRect R = Grip->GetAbsoluteRect();
+  EXPECT_EQ(R, (TkoRect{282, 182, 298, 198}));
+  Press(290, 190);
+  EXPECT_EQ(Window->FormResizes, 1);
+  Release(290, 190);
+  // Hidden, it resizes nothing.
+  Bar->SetShowSizeGrip(false);
+  Press(290, 190);
+  EXPECT_EQ(Window->FormResizes, 1);
+}
+
 TEST_F(TextControls, TheSelectionHighlightPaintsNothingWhileItsOwnerIsDesigned) {
   TkoOwned<TkoComponent> Form(new TkoComponent(nullptr));
   auto* Item = new TkoSelectionItem(Form.get());
