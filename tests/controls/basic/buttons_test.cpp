@@ -20,6 +20,7 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/path_data.h"
+#include "vector/core/visual/effect.h"
 #include "vector/host/shapes/image_shape.h"
 #include "vector/host/shapes/path_shape.h"
 #include "vector/host/shapes/rectangles.h"
@@ -235,6 +236,8 @@ TEST_F(Buttons, TheColourDialogAnswerComesBackOpaque) {
   ClickAt(40, 30);
   EXPECT_EQ(Button->GetColor(), "#80102030");
   EXPECT_EQ(Changes, 1);
+  // The dialog shows the colour opaque, and its answer comes back opaque.
+  EXPECT_EQ(Services.ColorsOffered, (std::vector<TkoColor>{0xFF102030}));
   Services.ColorAnswer = true;
   Services.Color = 0x00405060;
   ClickAt(40, 30);
@@ -318,6 +321,26 @@ TEST_F(Buttons, APathButtonHandsItsGlyphToThePathPart) {
   EXPECT_EQ(Glyph->GetStrokeThickness(), 2);
   EXPECT_EQ(Owner->GetAlign(), TkoAlign::maLeft);
   EXPECT_EQ(Owner->GetWidth(), 32);
+}
+
+TEST_F(Buttons, WithDisableFocusEffectTheFocusGlowStaysOff) {
+  auto Glow = [](TkoControl& Control) {
+    for (int I = 0; I < Control.AppliedStyle()->GetChildrenCount(); ++I)
+      if (auto* Effect = dynamic_cast<TkoEffect*>(Control.AppliedStyle()->GetChild(I))) return Effect;
+    return static_cast<TkoEffect*>(nullptr);
+  };
+  TkoButton* Plain = AddButton(20, 20);
+  TkoButton* Quiet = AddButton(120, 20);
+  Quiet->SetDisableFocusEffect(true);
+  ASSERT_NE(Glow(*Plain), nullptr);
+  Plain->SetFocus();
+  EXPECT_TRUE(Glow(*Plain)->GetEnabled());
+  Quiet->SetFocus();
+  EXPECT_FALSE(Glow(*Plain)->GetEnabled());
+  EXPECT_FALSE(Glow(*Quiet)->GetEnabled());
+  // Nor when the style is applied again while focused.
+  Quiet->SetResource("");
+  EXPECT_FALSE(Glow(*Quiet)->GetEnabled());
 }
 
 TEST_F(Buttons, ACornerButtonShapesItsBackground) {

@@ -7,6 +7,7 @@
 #include "tests/controls/basic/controls_test_support.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
+#include "vector/core/animation/animation.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/translation.h"
 #include "vector/core/objects/wide_strings.h"
@@ -181,6 +182,34 @@ TEST_F(TextControls, AStatusBarsGripResizesTheFormFromItsCorner) {
   Bar->SetShowSizeGrip(false);
   Press(290, 190);
   EXPECT_EQ(Window->FormResizes, 1);
+}
+
+TEST_F(TextControls, DisablingAControlOrItsParentFadesItsStyle) {
+  auto* Panel = Add<TkoPanel>(10, 10, 200, 100);
+  auto* Label = new TkoLabel(nullptr);
+  Label->SetParent(Panel);
+  Label->ApplyResource();
+  auto Fading = [](TkoControl& Control) {
+    TkoVisualObject* Style = Control.AppliedStyle();
+    for (int I = 0; I < Style->GetChildrenCount(); ++I)
+      if (auto* A = dynamic_cast<TkoAnimation*>(Style->GetChild(I)); A && A->GetTrigger() == "IsEnabled=false")
+        return A->GetRunning();
+    return false;
+  };
+  Window->Paint();
+  EXPECT_TRUE(Label->GetIsEnabled());
+  Panel->SetEnabled(false);
+  Window->Paint();  // the look follows when the control is painted
+  EXPECT_FALSE(Panel->GetIsEnabled());
+  EXPECT_FALSE(Label->GetIsEnabled());
+  EXPECT_TRUE(Fading(*Label));
+  // A fresh copy of the style of a disabled control fades too.
+  Label->SetResource("");
+  EXPECT_TRUE(Fading(*Label));
+  Panel->SetEnabled(true);
+  Window->Paint();
+  EXPECT_TRUE(Label->GetIsEnabled());
+  EXPECT_FALSE(Fading(*Label));
 }
 
 TEST_F(TextControls, TheSelectionHighlightPaintsNothingWhileItsOwnerIsDesigned) {
