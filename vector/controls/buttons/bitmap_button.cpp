@@ -62,15 +62,11 @@ void TkoBitmapButton::ApplyStyle() {
   if (!Alive) return;
   if (auto* Image = dynamic_cast<TkoImage*>(FindResource("image"))) {
     Image->SetBitmap(Bitmap_.get());
-    SetAllPadding(*Image, BitmapPadding_);
-    // The placeholder has no picture to place.
-    if (Image->GetBitmap()->GetWidth() == 1 || Image->GetBitmap()->GetHeight() == 1)
-      Image->SetAlign(TkoAlign::maNone);
-    else
-      ApplyGlyphLayout(*Image, BitmapLayout_, BitmapSize_, BitmapSpacing_);
+    // The 1 x 1 placeholder is no picture to place.
+    const bool Empty = Image->GetBitmap()->GetWidth() == 1 || Image->GetBitmap()->GetHeight() == 1;
+    PlaceGlyph(*Image, Empty, BitmapLayout_, BitmapSize_, BitmapSpacing_, BitmapPadding_);
   }
-  if (TkoObject* Found = FindResource("text"))
-    if (TkoVisualObject* Text = Found->AsVisualObject()) SetAllPadding(*Text, BitmapPadding_);
+  PadCaption(*this, BitmapPadding_);
 }
 
 // --- TkoToolButton ---

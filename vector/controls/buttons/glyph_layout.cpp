@@ -1,11 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/buttons/glyph_layout.h"
 
-#include "vector/core/visual/visual_object.h"
+#include "vector/core/controls/control.h"
 
 namespace ko {
 
-void SetAllPadding(TkoVisualObject& Part, float Padding) { Part.GetPadding()->SetRect({Padding, Padding, Padding, Padding}); }
+namespace {
+
+void SetAllPadding(TkoVisualObject& Part, float Padding) {
+  Part.GetPadding()->SetRect({Padding, Padding, Padding, Padding});
+}
+
+}  // namespace
+
+void PlaceGlyph(TkoVisualObject& Part, bool Empty, TkoButtonLayout Layout, float Size, float Spacing, float Padding) {
+  SetAllPadding(Part, Padding);
+  if (Empty)
+    Part.SetAlign(TkoAlign::maNone);
+  else
+    ApplyGlyphLayout(Part, Layout, Size, Spacing);
+}
+
+void PadCaption(TkoControl& Button, float Padding) {
+  if (TkoObject* Found = Button.FindResource("text"))
+    if (TkoVisualObject* Text = Found->AsVisualObject()) SetAllPadding(*Text, Padding);
+}
 
 void ApplyGlyphLayout(TkoVisualObject& Part, TkoButtonLayout Layout, float Size, float Spacing) {
   TkoBounds& Padding = *Part.GetPadding();

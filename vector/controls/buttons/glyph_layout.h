@@ -11,6 +11,7 @@
 
 namespace ko {
 
+class TkoControl;
 class TkoVisualObject;
 
 enum class TkoButtonLayout : uint8_t { muGlyphLeft, muGlyphRight, muGlyphTop, muGlyphBottom, muGlyphCenter };
@@ -22,7 +23,11 @@ constexpr std::span<const std::string_view> EnumNames(TkoButtonLayout) { return 
 // Spacing becomes the padding toward the caption (all four paddings when centred).
 void ApplyGlyphLayout(TkoVisualObject& Part, TkoButtonLayout Layout, float Size, float Spacing);
 
+// The picture part of a button with a picture: Padding on all four sides, then placed by
+// Layout, or left unaligned when there is no picture (Empty).
+void PlaceGlyph(TkoVisualObject& Part, bool Empty, TkoButtonLayout Layout, float Size, float Spacing, float Padding);
+// The caption part ("text", any visual object) of Button's style, when there is one, gets
 // Padding on all four sides.
-void SetAllPadding(TkoVisualObject& Part, float Padding);
+void PadCaption(TkoControl& Button, float Padding);
 
 }  // namespace ko

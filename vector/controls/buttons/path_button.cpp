@@ -91,15 +91,9 @@ void TkoPathButton::ApplyStyle() {
     Glyph->SetStrokeDash(PathStrokeDash_);
   }
   if (TkoObject* Found = FindResource("pathowner"))
-    if (TkoVisualObject* Owner = Found->AsVisualObject()) {
-      SetAllPadding(*Owner, PathPadding_);
-      if (Path_->IsEmpty())
-        Owner->SetAlign(TkoAlign::maNone);
-      else
-        ApplyGlyphLayout(*Owner, PathLayout_, PathSize_, PathSpacing_);
-    }
-  if (TkoObject* Found = FindResource("text"))
-    if (TkoVisualObject* Text = Found->AsVisualObject()) SetAllPadding(*Text, PathPadding_);
+    if (TkoVisualObject* Owner = Found->AsVisualObject())
+      PlaceGlyph(*Owner, Path_->IsEmpty(), PathLayout_, PathSize_, PathSpacing_, PathPadding_);
+  PadCaption(*this, PathPadding_);
 }
 
 // --- TkoToolPathButton ---
