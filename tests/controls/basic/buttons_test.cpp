@@ -5,6 +5,7 @@
 // what each button hands to its style's parts.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_refs.h"
 #include "vector/core/values/bitmap.h"
@@ -302,6 +304,34 @@ TEST_F(Buttons, ABitmapButtonPlacesItsPictureByItsLayout) {
     EXPECT_EQ(Image->GetPadding()->GetRect(), C.Padding);
     EXPECT_EQ(Image->GetBitmap()->GetWidth(), 16);
   }
+}
+
+// Counts how often its style is applied.
+class TCountingBitmapButton : public TkoBitmapButton {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TkoBitmapButton::TkoBitmapButton;
+  void ApplyStyle() override {
+    ++Applied;
+    TkoBitmapButton::ApplyStyle();
+  }
+  int Applied = 0;
+};
+const TkoClassInfo TCountingBitmapButton::ClassInfo =
+    DefineClass<TCountingBitmapButton, TkoBitmapButton>("TCountingBitmapButton", {});
+
+TEST_F(Buttons, ReadingABitmapButtonDoesNotApplyItsStyleForEachSetting) {
+  RegisterClass(TCountingBitmapButton::ClassInfo);
+  std::istringstream In(
+      "object TCountingBitmapButton\r\n  BitmapSpacing = 3\r\n  BitmapSize = 40\r\n  BitmapPadding = 1\r\nend\r\n");
+  TkoOwned<TkoObject> Read(LoadObjectFromTextStream(nullptr, In));
+  auto* Button = dynamic_cast<TCountingBitmapButton*>(Read.get());
+  ASSERT_NE(Button, nullptr);
+  EXPECT_EQ(Button->GetBitmapSize(), 40);
+  EXPECT_EQ(Button->Applied, 0);
+  Button->SetBitmapSize(24);  // outside loading, each change applies it
+  EXPECT_EQ(Button->Applied, 1);
 }
 
 TEST_F(Buttons, APathButtonHandsItsGlyphToThePathPart) {
