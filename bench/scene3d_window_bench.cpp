@@ -7,17 +7,29 @@
 //
 // Prints, for the window: frames shown per second while the moves stream, and the cost of
 // one shown frame (GDK's frame clock from before-paint to after-paint: the frame drawn,
-// read back into the scene's buffer, painted into the window and copied to the X server);
-// for the canvas alone: the cost of one frame. Run under xvfb-run:
+// read back into the scene's buffer and shown in the window), split into the frame and
+// the rest of the paint, which is the window's own share; for the canvas alone: the cost
+// of one frame drawn and read back into memory. Wall times are noisy on a loaded machine, so
+// beside them come the processor times per frame of this program's main thread, of the
+// whole program (with the rasterising threads), and, for the window, of the X server
+// (read from /proc). Run under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/scene3d_window_bench [SECONDS]
 #include <gtk/gtk.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/application.h"
@@ -118,9 +130,24 @@ class TBenchScene : public TqeVisualObject {
 };
 const TkoClassInfo TBenchScene::ClassInfo = DefineClass<TBenchScene, TqeVisualObject>("TBenchScene", {});
 
+double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+
+// A scene that adds up the wall time of its frames (drawn and read back into the back
+// buffer), so the window's own share of a shown frame is the rest of the paint.
+class TTimedScene : public TqeScene {
+ public:
+  using TqeScene::TqeScene;
+  void RenderScene() override {
+    const TClock::time_point Start = TClock::now();
+    TqeScene::RenderScene();
+    RenderMs += Milliseconds(TClock::now() - Start);
+  }
+  double RenderMs = 0;
+};
+
 // A scene of the window's size with the benchmark object, a light and a camera above it.
 struct TBenchSetup {
-  TkoOwned<TqeScene> Scene{new TqeScene(nullptr)};
+  TkoOwned<TTimedScene> Scene{new TTimedScene(nullptr)};
   TBenchScene* Object = nullptr;
   TqeCamera* Camera = nullptr;
   TBenchSetup() {
@@ -140,28 +167,97 @@ struct TBenchSetup {
   }
 };
 
-double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+double CpuMs(clockid_t Clock) {
+  timespec T{};
+  clock_gettime(Clock, &T);
+  return static_cast<double>(T.tv_sec) * 1000 + static_cast<double>(T.tv_nsec) / 1e6;
+}
+
+// The processor times so far of the main thread, the whole program and the X server.
+struct TCpuTimes {
+  double Thread = 0, Process = 0, Server = 0;
+};
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// The X server of DISPLAY when it runs on this machine as Xvfb or Xorg; 0 when not found.
+int FindXServer() {
+  const char* Display = std::getenv("DISPLAY");
+  if (!Display) return 0;
+  std::string Name(Display);
+  Name = Name.substr(0, Name.find('.'));
+  DIR* Dir = opendir("/proc");
+  if (!Dir) return 0;
+  int Found = 0;
+  while (dirent* Entry = readdir(Dir)) {
+    const int Pid = std::atoi(Entry->d_name);
+    if (Pid <= 0) continue;
+    std::string Command = ReadFile("/proc/" + std::to_string(Pid) + "/cmdline");
+    const std::string Program = Command.substr(0, Command.find('\0'));
+    if (Program.find("Xvfb") == std::string::npos && Program.find("Xorg") == std::string::npos) continue;
+    std::istringstream Arguments(Command);
+    for (std::string Argument; std::getline(Arguments, Argument, '\0');)
+      if (Argument == Name) Found = Pid;
+    if (Found) break;
+  }
+  closedir(Dir);
+  return Found;
+}
+
+double ProcessCpuMsOf(int Pid) {
+  if (Pid <= 0) return 0;
+  const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
+  const std::size_t End = Stat.rfind(')');
+  if (End == std::string::npos) return 0;
+  std::istringstream Fields(Stat.substr(End + 2));
+  std::string Field;
+  double UserTicks = 0, SystemTicks = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int Index = 3; Index <= 15 && Fields >> Field; ++Index) {
+    if (Index == 14) UserTicks = std::atof(Field.c_str());
+    if (Index == 15) SystemTicks = std::atof(Field.c_str());
+  }
+  return (UserTicks + SystemTicks) * 1000 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TCpuTimes CpuTimes(int Server) {
+  return {CpuMs(CLOCK_THREAD_CPUTIME_ID), CpuMs(CLOCK_PROCESS_CPUTIME_ID), ProcessCpuMsOf(Server)};
+}
+
+TCpuTimes PerFrame(const TCpuTimes& Before, const TCpuTimes& After, double Frames) {
+  return {(After.Thread - Before.Thread) / Frames, (After.Process - Before.Process) / Frames,
+          (After.Server - Before.Server) / Frames};
+}
 
 // The canvas alone: the scene's frames on its canvas, without a window.
-double CanvasAloneMs(int Frames) {
+double CanvasAloneMs(int Frames, TCpuTimes& Cpu) {
   TBenchSetup Setup;
   TkoFakeHostWindow Window(*Setup.Scene);
   TqeCamera* Camera = Setup.Scene->ViewCamera();
+  TqeCanvas& Canvas = *Setup.Scene->GetCanvas();
+  std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Width) * Height);
   for (int I = 0; I < 5; ++I) RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
+  const TCpuTimes CpuBefore = CpuTimes(0);
   const TClock::time_point Start = TClock::now();
   for (int I = 0; I < Frames; ++I) {
     Setup.Object->GetRotateAngle()->SetZ(static_cast<float>(I));
     RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
+    Canvas.ReadPixels(Pixels.data());
   }
-  return Milliseconds(TClock::now() - Start) / Frames;
+  const double Ms = Milliseconds(TClock::now() - Start) / Frames;
+  Cpu = PerFrame(CpuBefore, CpuTimes(0), Frames);
+  return Ms;
 }
 
 struct TFrameClockTimes {
   TClock::time_point Began;
-  double TotalMs = 0;
+  double TotalMs = 0, RenderMs = 0, RenderMsBefore = 0;
   int Frames = 0;
   std::int64_t SceneFrames = 0;
-  TqeScene* Scene = nullptr;
+  TTimedScene* Scene = nullptr;
 };
 
 int Run(double Seconds) {
@@ -172,10 +268,12 @@ int Run(double Seconds) {
     std::fprintf(stderr, "no OpenGL context\n");
     return 1;
   }
-  const double Alone = CanvasAloneMs(200);
+  TCpuTimes AloneCpu;
+  const double Alone = CanvasAloneMs(200, AloneCpu);
+  const int Server = FindXServer();
 
   TBenchSetup Setup;
-  TqeScene& Scene = *Setup.Scene;
+  TTimedScene& Scene = *Setup.Scene;
   // Each move turns the grid and asks for a frame.
   Scene.SetOnMouseMove(TkoMouseMoveEvent([&](TkoPersistent*, TkoShiftState, float X, float Y, float, float) {
     Setup.Object->GetRotateAngle()->SetZ(X * 0.5f);
@@ -196,11 +294,13 @@ int Run(double Seconds) {
   const gulong Before = g_signal_connect(Clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameClockTimes* T) {
                                            T->Began = TClock::now();
                                            T->SceneFrames = T->Scene->GetFrameCount();
+                                           T->RenderMsBefore = T->Scene->RenderMs;
                                          }),
                                          &Times);
   const gulong After = g_signal_connect(Clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameClockTimes* T) {
                                           if (T->Scene->GetFrameCount() == T->SceneFrames) return;
                                           T->TotalMs += Milliseconds(TClock::now() - T->Began);
+                                          T->RenderMs += T->Scene->RenderMs - T->RenderMsBefore;
                                           ++T->Frames;
                                         }),
                                         &Times);
@@ -233,10 +333,12 @@ int Run(double Seconds) {
       },
       &Done);
   const std::int64_t FramesBefore = Scene.GetFrameCount();
+  const TCpuTimes CpuBefore = CpuTimes(Server);
   const TClock::time_point Start = TClock::now();
   TkoApplication::Instance()->RunUntil([&] { return Done; }, static_cast<int>(Seconds * 1000) + 30000);
   const double Elapsed = Milliseconds(TClock::now() - Start) / 1000;
   const std::int64_t Shown = Scene.GetFrameCount() - FramesBefore;
+  const TCpuTimes WindowCpu = PerFrame(CpuBefore, CpuTimes(Server), static_cast<double>(std::max<std::int64_t>(Shown, 1)));
   g_signal_handler_disconnect(Clock, Before);
   g_signal_handler_disconnect(Clock, After);
 
@@ -246,6 +348,14 @@ int Run(double Seconds) {
               static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
   std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone\n", WindowMs,
               Times.Frames, (WindowMs / Alone - 1) * 100);
+  std::printf("window, of which drawn and read:  %.2f ms; the rest of the paint (%s): %.2f ms\n",
+              Times.Frames ? Times.RenderMs / Times.Frames : 0,
+              Control.PaintsDirectly() ? "put straight into the window" : "Cairo into GTK's double buffer",
+              Times.Frames ? (Times.TotalMs - Times.RenderMs) / Times.Frames : 0);
+  std::printf("processor ms per frame:         main thread %.2f alone, %.2f window (%+.0f%%); whole program %.2f "
+              "alone, %.2f window; X server %s%.2f\n",
+              AloneCpu.Thread, WindowCpu.Thread, (WindowCpu.Thread / AloneCpu.Thread - 1) * 100, AloneCpu.Process,
+              WindowCpu.Process, Server ? "" : "(not found) ", WindowCpu.Server);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/form.h"
+#include "platform/x11_shm_image.h"
 #include "vector/core/base/unicode.h"
 
 namespace ko {
@@ -91,9 +92,11 @@ TkoSceneControl::TkoSceneControl(ImuWindowScene* Scene) : Scene_(Scene), SceneAl
                              gtk_widget_get_allocation(Self->GetHandle(), &A);
                              if (A.width > 1 && A.height > 1) Shown->SetBounds(A.width, A.height);
                              Shown->SetWindow(Self);
+                             if (Self->LiveScene()) Self->ChooseDisplayPath(Shown->IsLayered());
                            }),
                            this);
   g_signal_connect_swapped(Widget, "unrealize", G_CALLBACK(+[](TkoSceneControl* Self) {
+                             Self->EndDirectPath();
                              if (ImuWindowScene* Shown = Self->LiveScene()) Shown->SetWindow(nullptr);
                            }),
                            this);
@@ -101,6 +104,7 @@ TkoSceneControl::TkoSceneControl(ImuWindowScene* Scene) : Scene_(Scene), SceneAl
 
 TkoSceneControl::~TkoSceneControl() {
   *Alive_ = false;
+  EndDirectPath();
   if (RedrawSource_) g_source_remove(RedrawSource_);
   if (LeaveSource_) g_source_remove(LeaveSource_);
   if (ImuWindowScene* Scene = LiveScene(); Scene && Scene->GetWindow() == this) Scene->SetWindow(nullptr);
@@ -133,8 +137,15 @@ void TkoSceneControl::Paint(cairo_t* Context, const std::vector<TkoIntRect>& Reg
   ImuWindowScene* Scene = LiveScene();
   if (!Scene) return;
   ++PaintCount_;
-  LastRegion_ = Region;
-  if (Scene->IsLayered()) {
+  // The image exists only while the widget is not double-buffered: this paint is on the
+  // window itself, unclipped, and its region is what was invalidated since the last one.
+  const bool Direct = ShmImage_ != nullptr;
+  std::vector<TkoIntRect> Update = Direct ? TakeDirectUpdate() : Region;
+  if (Update.empty()) Update = Region;
+  LastRegion_ = Update;
+  const bool Layered = Scene->IsLayered();
+  ChooseDisplayPath(Layered);
+  if (Layered) {
     // The whole buffer with its alpha; over black where the window cannot be translucent.
     const TkoBitmap& Buffer = Scene->GetBackBuffer();
     if (Buffer.IsEmpty()) return;
@@ -154,14 +165,72 @@ void TkoSceneControl::Paint(cairo_t* Context, const std::vector<TkoIntRect>& Reg
     return;
   }
   PaintContext_ = Context;
+  PaintDirect_ = Direct && ShmImage_;
   const std::shared_ptr<bool> Alive = Alive_;
-  Scene->Paint(Region);
-  if (*Alive) PaintContext_ = nullptr;
+  Scene->Paint(Update);
+  if (!*Alive) return;
+  PaintContext_ = nullptr;
+  PaintDirect_ = false;
+}
+
+void TkoSceneControl::ChooseDisplayPath(bool Layered) {
+  GtkWidget* Widget = GetHandle();
+  if (!Widget || !gtk_widget_get_realized(Widget) || Layered == !ShmImage_) return;
+  if (Layered) {
+    EndDirectPath();
+  } else {
+    GdkWindow* Window = gtk_widget_get_window(Widget);
+    ShmImage_ = TkoX11ShmImage::Create(Window);
+    if (!ShmImage_) return;
+    DirectWindow_ = GDK_WINDOW(g_object_ref(Window));
+    DirectUpdate_ = cairo_region_create();
+    g_object_set_data(G_OBJECT(Window), "ko-scene-control", this);
+    gdk_window_set_invalidate_handler(Window, OnInvalidate);
+  }
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(Widget, !ShmImage_);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void TkoSceneControl::EndDirectPath() {
+  ShmImage_.reset();
+  if (DirectWindow_) {
+    gdk_window_set_invalidate_handler(DirectWindow_, nullptr);
+    g_object_set_data(G_OBJECT(DirectWindow_), "ko-scene-control", nullptr);
+    g_object_unref(DirectWindow_);
+    DirectWindow_ = nullptr;
+  }
+  if (DirectUpdate_) cairo_region_destroy(DirectUpdate_);
+  DirectUpdate_ = nullptr;
+  if (GtkWidget* Widget = GetHandle()) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(Widget, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+}
+
+std::vector<TkoIntRect> TkoSceneControl::TakeDirectUpdate() {
+  cairo_region_t* Taken = DirectUpdate_;
+  DirectUpdate_ = cairo_region_create();
+  std::vector<TkoIntRect> Update;
+  for (int I = 0, Count = cairo_region_num_rectangles(Taken); I < Count; ++I) {
+    cairo_rectangle_int_t R;
+    cairo_region_get_rectangle(Taken, I, &R);
+    Update.push_back(MakeIntRect(R.x, R.y, R.x + R.width, R.y + R.height));
+  }
+  cairo_region_destroy(Taken);
+  return Update;
+}
+
+void TkoSceneControl::OnInvalidate(GdkWindow* Window, cairo_region_t* Region) {
+  auto* Self = static_cast<TkoSceneControl*>(g_object_get_data(G_OBJECT(Window), "ko-scene-control"));
+  if (Self && Self->DirectUpdate_) cairo_region_union(Self->DirectUpdate_, Region);
 }
 
 void TkoSceneControl::FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) {
   if (!PaintContext_ || Buffer.IsEmpty()) return;
   ++FlushCount_;
+  if (PaintDirect_ && ShmImage_->Put(Buffer, R)) return;
   cairo_surface_t* Surface = BufferSurface(Buffer);
   cairo_save(PaintContext_);
   cairo_rectangle(PaintContext_, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);

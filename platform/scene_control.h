@@ -4,12 +4,16 @@
 // rectangles to the host, which draws into its back buffer (the 3D host: a frame read
 // back from its canvas) and has them copied here; a layered host's whole buffer is
 // painted with its alpha (and shapes the input) when a compositing manager runs, opaque
-// otherwise. Mouse, wheel and keys go to the scene;
+// otherwise. Any other host paints every pixel it is asked for, so on X11 its rectangles
+// go straight into the control's own native window through shared memory
+// (TkoX11ShmImage), past GTK's double buffer; Cairo paints them where that cannot be
+// done. Mouse, wheel and keys go to the scene;
 // the form is moved and resized by the window system; drops of text/uri-list and text
 // from other programs, and drags of objects of this program, reach the scene.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,13 @@
 #include "vector/host/scene/scene.h"
 
 typedef struct _GdkDragContext GdkDragContext;
+typedef struct _GdkWindow GdkWindow;
+typedef struct _cairo_region cairo_region_t;
 typedef struct _GtkSelectionData GtkSelectionData;
 
 namespace ko {
+
+class TkoX11ShmImage;
 
 class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
  public:
@@ -34,6 +42,8 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   int64_t GetPaintCount() const { return PaintCount_; }
   const std::vector<TkoIntRect>& GetLastRegion() const { return LastRegion_; }
   int64_t GetFlushCount() const { return FlushCount_; }
+  // The host's rectangles go straight into the window, past GTK's double buffer.
+  bool PaintsDirectly() const { return ShmImage_ != nullptr; }
 
   // --- TkoHostWindow ---
   void Invalidate(const TkoIntRect& R) override;
@@ -83,11 +93,23 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   // nothing).
   ImuWindowScene* LiveScene() const;
   void ApplyInputShape(const TkoBitmap& Buffer);
+  // The display path for a host that is (not) layered: from the next paint on, since
+  // GTK chose the buffer of a paint before it starts.
+  void ChooseDisplayPath(bool Layered);
+  void EndDirectPath();
+  // Collects what is invalidated while painting directly: such a paint's context is not
+  // clipped to its update region.
+  static void OnInvalidate(GdkWindow* Window, cairo_region_t* Region);
+  std::vector<TkoIntRect> TakeDirectUpdate();
   void EndExternalDrag();
 
   ImuWindowScene* Scene_;
   TkoWeakPtr<TkoComponent> SceneAlive_;
   cairo_t* PaintContext_ = nullptr;  // during a paint only
+  bool PaintDirect_ = false;         // during a paint: the rectangles go to ShmImage_
+  std::unique_ptr<TkoX11ShmImage> ShmImage_;
+  GdkWindow* DirectWindow_ = nullptr;        // the window painted directly, while it is
+  cairo_region_t* DirectUpdate_ = nullptr;  // its update region since the last paint
   bool Captured_ = false;
   unsigned RedrawSource_ = 0;
   unsigned LeaveSource_ = 0;

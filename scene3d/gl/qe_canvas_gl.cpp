@@ -136,6 +136,7 @@ void TqeCanvasGL::CreateTargets() {
   MakeTarget(D.Target, D.TargetColor, Samples_ ? nullptr : &D.TargetDepth, 0, W, H, Cache);
   if (Samples_) MakeTarget(D.Multisampled, D.MultisampledColor, &D.MultisampledDepth, Samples_, W, H, Cache);
   if (!GetTargetBitmap()) Frame_.SetSize(W, H);
+  FrameUnread_ = false;
 }
 
 void TqeCanvasGL::FreeBuffer() {
@@ -150,6 +151,7 @@ void TqeCanvasGL::FreeBuffer() {
     if (Cache.UniformOwner == this) Cache.UniformOwner = nullptr;
     Device_.reset();
   }
+  FrameUnread_ = false;
   TqeCanvas::FreeBuffer();
 }
 
@@ -304,11 +306,14 @@ void TqeCanvasGL::EndScene() {
       // A bitmap canvas reads straight into its bitmap, when the sizes still agree.
       if (Target->GetBits() && Target->GetWidth() == GetWidth() && Target->GetHeight() == GetHeight())
         ReadFrame(Target->GetBits());
-    } else {
+    } else if (GetTransparency()) {
       ReadFrame(Frame_.GetBits());
       std::vector<std::uint32_t>& Buffer = GetBuffer();
-      if (GetTransparency() && Buffer.size() == static_cast<std::size_t>(Frame_.GetWidth()) * Frame_.GetHeight())
+      if (Buffer.size() == static_cast<std::size_t>(Frame_.GetWidth()) * Frame_.GetHeight())
         std::memcpy(Buffer.data(), Frame_.GetBits(), Buffer.size() * sizeof(std::uint32_t));
+    } else {
+      // Read when wanted: the scene reads it straight into the buffer its window shows.
+      FrameUnread_ = true;
     }
     CheckGLError("drawing the frame");
   } catch (const EGraphicsError& Error) {
@@ -322,8 +327,28 @@ void TqeCanvasGL::ReadFrame(std::uint32_t* Pixels) {
   glReadPixels(0, 0, std::max(GetWidth(), 1), std::max(GetHeight(), 1), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Pixels);
 }
 
+bool TqeCanvasGL::ReadUnreadFrame(std::uint32_t* Pixels) {
+  if (!FrameUnread_ || InScene_ || !Device_ || !Pixels) return false;
+  try {
+    Device_->Context->MakeCurrent();
+    Device_->Context->Cache().BindFramebuffer(Device_->Target.Get());
+    ReadFrame(Pixels);
+    CheckGLError("reading the frame back");
+  } catch (const EGraphicsError& Error) {
+    Fail(Error);
+    return false;
+  }
+  return true;
+}
+
+const TkoBitmap& TqeCanvasGL::GetFrame() {
+  if (ReadUnreadFrame(Frame_.GetBits())) FrameUnread_ = false;
+  return Frame_;
+}
+
 void TqeCanvasGL::ReadPixels(std::uint32_t* Buffer) {
   if (!Device_ || !Buffer) return;
+  if (ReadUnreadFrame(Buffer)) return;
   const std::size_t Count = static_cast<std::size_t>(std::max(GetWidth(), 1)) * std::max(GetHeight(), 1);
   if (TqeBitmap* Target = GetTargetBitmap()) {
     if (Target->GetBits() && static_cast<std::size_t>(Target->GetWidth()) * Target->GetHeight() == Count)

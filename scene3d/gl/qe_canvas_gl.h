@@ -69,8 +69,9 @@ class TqeCanvasGL : public TqeCanvas {
   const std::string& GetLastErrorMessage() const { return LastErrorMessage_; }
   // Samples per pixel of the render target (0: none).
   int GetSamples() const { return Samples_; }
-  // The last frame of a window canvas, premultiplied, top row first.
-  const TkoBitmap& GetFrame() const { return Frame_; }
+  // The last frame of a window canvas, premultiplied, top row first; read back from the
+  // device on the first call after the frame.
+  const TkoBitmap& GetFrame();
   const TqeDeviceState& GetDeviceState() const { return State_; }
   // The texture's size on this canvas: the bitmap's, or smaller to fit the device.
   TkoPoint GetTextureSize(TqeBitmap* Bitmap) const;
@@ -99,6 +100,9 @@ class TqeCanvasGL : public TqeCanvas {
   void CreateTargets();
   void Fail(const EGraphicsError& Error);
   void ReadFrame(std::uint32_t* Pixels);
+  // Reads the last frame from the render target into Pixels while it is not in Frame_
+  // (the target keeps it until the next frame); false otherwise.
+  bool ReadUnreadFrame(std::uint32_t* Pixels);
   // Makes or refreshes the texture of Bitmap; false when it has none.
   bool UploadTexture(TqeBitmap* Bitmap);
   TTexture* FindTexture(TqeBitmap* Bitmap) const;
@@ -112,6 +116,9 @@ class TqeCanvasGL : public TqeCanvas {
   std::uint64_t TextureUploads_ = 0;
   int Samples_ = 0;
   TkoBitmap Frame_;
+  // An opaque window canvas's last frame is only in its render target, not yet in Frame_:
+  // ReadPixels reads it from there straight into the memory that wants it.
+  bool FrameUnread_ = false;
   TqeGraphicsError LastError_ = TqeGraphicsError::None;
   std::string LastErrorMessage_;
   // Freed before the device: their pictures' textures go with them.

@@ -257,6 +257,34 @@ TEST(TkoCanvasCairoText, SurrogatePairsAndLoneSurrogatesAreDrawnAndMeasured) {
   EXPECT_GT(Canvas.TextWidth(std::u16string{u'A', u'\0', u'B'}), 0);
 }
 
+TEST(TkoCanvasCairoText, BoundariesAreTheAdvancesOfTheMeasuredLine) {
+  TTextCanvas Canvas(10, 10);
+  const std::u16string Pair = u"\U0001D400";
+  const std::u16string Texts[] = {u"Hamburg, Wien", u"AV To", u"A" + Pair + u"B", {u'A', u'\0', u'B'},
+                                  {u'A', char16_t(0xD835), u'B'}};
+  for (const std::u16string& Text : Texts) {
+    std::vector<float> Offsets;
+    Canvas.MeasureBoundaries(Text, Offsets);
+    ASSERT_EQ(Offsets.size(), Text.size() + 1);
+    // The first glyph starts after the line's margin; the last ends before the other.
+    EXPECT_NEAR(Offsets[0], Margin(20), 0.01);
+    EXPECT_NEAR(Offsets.back() + Offsets[0], Canvas.TextWidth(Text), 0.01);
+    for (size_t I = 1; I < Offsets.size(); ++I) EXPECT_GE(Offsets[I], Offsets[I - 1]);
+  }
+  // Each prefix ends where the prefix alone would.
+  std::vector<float> Offsets;
+  Canvas.MeasureBoundaries(u"Hamburg", Offsets);
+  EXPECT_NEAR(Offsets[3] + Offsets[0], Canvas.TextWidth(u"Ham"), 0.05);
+  // The low half of a pair sits where the pair starts; a NUL adds nothing.
+  Canvas.MeasureBoundaries(u"A" + Pair + u"B", Offsets);
+  EXPECT_EQ(Offsets[2], Offsets[1]);
+  EXPECT_GT(Offsets[3], Offsets[2]);
+  Canvas.MeasureBoundaries(std::u16string{u'A', u'\0', u'B'}, Offsets);
+  EXPECT_EQ(Offsets[2], Offsets[1]);
+  Canvas.MeasureBoundaries(u"", Offsets);
+  EXPECT_EQ(Offsets, std::vector<float>{0});
+}
+
 // --- fonts ---
 
 TEST(TkoCanvasCairoText, WindowsFamiliesDrawWithTheirDejaVuKind) {

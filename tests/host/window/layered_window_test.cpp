@@ -29,6 +29,7 @@ TEST_F(LayeredWindowTest, ATransparentSceneOnAFormWithoutCompositingIsOpaque) {
   Form->Show();
   ASSERT_TRUE(Scene->IsLayered());
   ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Half->Paints > 0; }));
+  EXPECT_FALSE(Control->PaintsDirectly()) << "a layered scene is painted with its alpha";
   Pump(200);
   const int64_t Draws = Scene->GetDrawCount();
   for (int I = 0; I < 10; ++I) Scene->AddUpdateRect(MakeRect(200.f + I, 40, 210.f + I, 50));

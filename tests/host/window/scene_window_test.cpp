@@ -19,6 +19,8 @@ TEST_F(SceneWindowTest, AChangeRepaintsOnlyItsDirtyRectangle) {
   scene_test::TLoggingObject* Changing = Add("changing", 50, 50, 40, 30, 0xFF00A000u);
   ASSERT_TRUE(WaitForPaint(Control->GetPaintCount()));
   Pump(100);
+  // The rectangles go straight into the window: what is outside them stays on screen.
+  EXPECT_TRUE(Control->PaintsDirectly());
   const int64_t Paints = Control->GetPaintCount();
   const int64_t Flushes = Control->GetFlushCount();
   int OtherPaints = 0;

@@ -3,6 +3,7 @@
 // textures beyond the device, uploads and the cache of bound state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "scene3d/core/values/qe_material.h"
@@ -72,6 +73,29 @@ TEST_F(DeviceGL, SetQualityRebuildsTheTarget) {
   Frame(
       Canvas, [] {}, 0xFF00FF00u);
   EXPECT_EQ(Canvas.GetFrame().GetBits()[40 * 20 - 1], 0xFF00FF00u);
+}
+
+TEST_F(DeviceGL, AnOpaqueWindowCanvasReadsTheLastFrameWhenAskedAndAsOftenAsAsked) {
+  TkoOwned<TqeCanvas> Owned = WindowCanvas(6, 4, false, TqeQuality::qeLowQuality);
+  auto& Canvas = dynamic_cast<TqeCanvasGL&>(*Owned);
+  const auto All = [](const std::vector<std::uint32_t>& Pixels, std::uint32_t Colour) {
+    return std::all_of(Pixels.begin(), Pixels.end(), [&](std::uint32_t P) { return P == Colour; });
+  };
+  std::vector<std::uint32_t> Pixels(24);
+  // Read into the frame bitmap, then straight into outside memory, twice, then the bitmap.
+  Frame(
+      Canvas, [] {}, 0xFFFF0000u);
+  EXPECT_EQ(Canvas.GetFrame().GetBits()[23], 0xFFFF0000u);
+  Frame(
+      Canvas, [] {}, 0xFF00FF00u);
+  for (int Read = 0; Read < 2; ++Read) {
+    std::fill(Pixels.begin(), Pixels.end(), 0u);
+    Canvas.ReadPixels(Pixels.data());
+    EXPECT_TRUE(All(Pixels, 0xFF00FF00u)) << "read " << Read;
+  }
+  EXPECT_EQ(Canvas.GetFrame().GetBits()[0], 0xFF00FF00u);
+  Canvas.ReadPixels(Pixels.data());
+  EXPECT_TRUE(All(Pixels, 0xFF00FF00u));
 }
 
 TEST_F(DeviceGL, TransparentWindowCanvasFillsItsWindowBufferEveryFrame) {

@@ -160,6 +160,8 @@ TEST_F(Scene3DWindow, TheCapturedCubeFollowsTheMouseAcrossTheWindowsEdge) {
 }
 
 TEST_F(Scene3DWindow, TheScreenShowsTheClearColourAndTheLitCubeWhereTheCameraPutsIt) {
+  // An opaque scene's frames go straight into its window, past GTK's double buffer.
+  EXPECT_TRUE(Control->PaintsDirectly());
   const TScreenshot Shot("scene3d_window");
   EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Fill) << Shot.Path;
   EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth - 5, FormTop + FormHeight - 5), Fill) << Shot.Path;
@@ -172,6 +174,29 @@ TEST_F(Scene3DWindow, TheScreenShowsTheClearColourAndTheLitCubeWhereTheCameraPut
   EXPECT_LT(B, R / 2) << Shot.Path;
   // Beside the cube the clear colour again.
   EXPECT_EQ(Shot.Pixel(FormLeft + static_cast<int>(C.X) + 80, FormTop + static_cast<int>(C.Y)), Fill) << Shot.Path;
+}
+
+TEST_F(Scene3DWindow, EachNewFrameReachesTheScreen) {
+  // Frames after the first reuse the window's image: each must replace the last on screen.
+  for (const TqeColor Colour : {0xFF605040u, 0xFF10A020u}) {
+    const std::int64_t Frames = Scene->GetFrameCount();
+    Scene->SetFillColor(qeColorToText(Colour));
+    ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
+    Pump(100);
+    const TScreenshot Shot("scene3d_window_refill");
+    EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Colour) << Shot.Path;
+    EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth - 5, FormTop + FormHeight - 5), Colour) << Shot.Path;
+  }
+}
+
+TEST_F(Scene3DWindow, AGrownWindowShowsTheWholeLargerFrame) {
+  const std::int64_t Frames = Scene->GetFrameCount();
+  Form->SetBounds(FormLeft, FormTop, FormWidth + 100, FormHeight + 60);
+  ASSERT_TRUE(PumpUntil([&] { return Scene->GetHeight() == FormHeight + 60 && Scene->GetFrameCount() > Frames; }));
+  Pump(100);
+  const TScreenshot Shot("scene3d_window_grown");
+  EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth + 95, FormTop + FormHeight + 55), Fill) << Shot.Path;
+  EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Fill) << Shot.Path;
 }
 
 }  // namespace

@@ -25,17 +25,13 @@ constexpr char16_t DeleteCharacter = 127;  // what some hosts type for the Delet
 constexpr TkoCursor crIBeam = -4;
 constexpr float UnboundedRight = 10000;
 
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
 int32_t Length(const std::u16string& S) { return static_cast<int32_t>(S.size()); }
 
 // A step of one character left or right of Index that never splits a surrogate pair.
 int32_t CharacterLeft(const std::u16string& S, int32_t Index) {
   if (Index <= 0) return 0;
   --Index;
-  if (Index > 0 && IsLowSurrogate(S[static_cast<size_t>(Index)]) && IsHighSurrogate(S[static_cast<size_t>(Index - 1)]))
-    --Index;
+  if (IsInsidePair(S, static_cast<size_t>(Index))) --Index;
   return Index;
 }
 
@@ -43,9 +39,7 @@ int32_t CharacterRight(const std::u16string& S, int32_t Index) {
   const int32_t Len = Length(S);
   if (Index >= Len) return Len;
   ++Index;
-  if (Index < Len && IsLowSurrogate(S[static_cast<size_t>(Index)]) &&
-      IsHighSurrogate(S[static_cast<size_t>(Index - 1)]))
-    ++Index;
+  if (IsInsidePair(S, static_cast<size_t>(Index))) ++Index;
   return Index;
 }
 

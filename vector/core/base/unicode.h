@@ -14,6 +14,15 @@ std::u16string Utf8ToWide(std::string_view Text);
 // Encodes UTF-16; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view Text);
 
+// The two halves of a UTF-16 surrogate pair.
+inline bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+// Whether unit I of Text is the low half of a pair, so that no character boundary lies
+// before it.
+inline bool IsInsidePair(std::u16string_view Text, size_t I) {
+  return I > 0 && I < Text.size() && IsLowSurrogate(Text[I]) && IsHighSurrogate(Text[I - 1]);
+}
+
 // True when every byte is a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view Text);
 

@@ -369,6 +369,11 @@ float TkoCanvas::TextWidth(const std::u16string& Text) {
   return RectWidth(R);
 }
 
+void TkoCanvas::MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets) {
+  Offsets.assign(Text.size() + 1, 0.f);
+  for (size_t I = 1; I <= Text.size(); ++I) Offsets[I] = TextWidth(std::u16string(Text.substr(0, I)));
+}
+
 void TkoCanvas::SetStrokeDash(TkoStrokeDash Dash) {
   if (Dash == StrokeDash_) return;
   StrokeDash_ = Dash;

@@ -168,6 +168,12 @@ class TkoCanvas : public TkoPersistent {
   virtual bool TextToPath(TkoPathData& Path, const TkoRect& R, const std::u16string& Text, bool WordWrap,
                           TkoTextAlign HorzAlign, TkoTextAlign VertAlign) = 0;
   virtual void SetTextRendering(TkoTextRendering Value) = 0;
+  // Text laid out on one line as TextWidth measures it: Offsets gets Text.size() + 1
+  // values, the x of the boundary before each UTF-16 unit (and after the last) from the
+  // left of the measured rectangle, so Offsets[0] is the space kept before the first glyph
+  // and TextWidth(Text) is Offsets.back() + Offsets[0]. Editors place carets and break
+  // lines with it. The base measures every prefix; a back end lays the text out once.
+  virtual void MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets);
 
   // --- operations built on the virtual ones ---
 

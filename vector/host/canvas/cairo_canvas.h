@@ -91,6 +91,7 @@ class TkoCanvasCairo : public TkoCanvas {
   bool TextToPath(TkoPathData& Path, const TkoRect& R, const std::u16string& Text, bool WordWrap,
                   TkoTextAlign HorzAlign, TkoTextAlign VertAlign) override;
   void SetTextRendering(TkoTextRendering Value) override;
+  void MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets) override;
 
   // The brush of the next fill from Fill, for the brush geometry R.
   void CreateGdipBrush(const TkoRect& R, float Opacity);
@@ -150,6 +151,9 @@ class TkoCanvasCairo : public TkoCanvas {
   // The style bits a text call draws with: Font's style, or the first the family has.
   int ChooseFontStyle() const;
   bool LayOutText(const TkoRect& R, const std::u16string& Text, bool WordWrap, TkoTextAlign HorzAlign,
+                  TkoTextAlign VertAlign, int Style, TTextPlacement& Placement);
+  // The same for text already in UTF-8 without NUL characters.
+  bool LayOutUtf8(const TkoRect& R, std::string_view Utf8, bool WordWrap, TkoTextAlign HorzAlign,
                   TkoTextAlign VertAlign, int Style, TTextPlacement& Placement);
 
   std::unique_ptr<TkoCairoCanvasParts> P_;

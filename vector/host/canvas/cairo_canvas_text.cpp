@@ -107,6 +107,14 @@ void TkoCanvasCairo::SetTextRendering(TkoTextRendering Value) {
 
 bool TkoCanvasCairo::LayOutText(const TkoRect& R, const std::u16string& Text, bool WordWrap, TkoTextAlign HorzAlign,
                                 TkoTextAlign VertAlign, int Style, TTextPlacement& Placement) {
+  // Pango takes UTF-8 without NUL characters.
+  std::string Utf8 = WideToUtf8(Text);
+  Utf8.erase(std::remove(Utf8.begin(), Utf8.end(), '\0'), Utf8.end());
+  return LayOutUtf8(R, Utf8, WordWrap, HorzAlign, VertAlign, Style, Placement);
+}
+
+bool TkoCanvasCairo::LayOutUtf8(const TkoRect& R, std::string_view Utf8, bool WordWrap, TkoTextAlign HorzAlign,
+                                TkoTextAlign VertAlign, int Style, TTextPlacement& Placement) {
   PangoLayout* Layout = P_->Layout.Get();
   // Font.Size is the em size in the canvas's units (pixels at scale 1).
   const double Size = GetFont()->GetSize();
@@ -129,9 +137,6 @@ bool TkoCanvasCairo::LayOutText(const TkoRect& R, const std::u16string& Text, bo
     pango_layout_set_attributes(Layout, nullptr);
   }
 
-  // Pango takes UTF-8 without NUL characters.
-  std::string Utf8 = WideToUtf8(Text);
-  Utf8.erase(std::remove(Utf8.begin(), Utf8.end(), '\0'), Utf8.end());
   if (Utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;
   pango_layout_set_text(Layout, Utf8.data(), static_cast<int>(Utf8.size()));
 
@@ -237,6 +242,68 @@ void TkoCanvasCairo::MeasureText(TkoRect& R, const TkoRect&, const std::u16strin
   TTextPlacement Placement;
   if (LayOutText(R, Text, WordWrap, HorzAlign, VertAlign, ChooseFontStyle(), Placement)) R = Placement.Bounds;
   if (TextRendering_ != TkoTextRendering::muAntiAlias) ApplyTextRendering(TextRendering_);
+}
+
+void TkoCanvasCairo::MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets) {
+  Offsets.assign(Text.size() + 1, 0.f);
+  if (Text.empty() || !PrepareText()) return;
+  // UTF-8 for Pango, with the byte at which each unit's character starts: the low half of
+  // a surrogate pair and a NUL (which Pango does not take) share the next boundary's
+  // place, and a lone surrogate stands as U+FFFD.
+  std::string Utf8;
+  Utf8.reserve(Text.size());
+  std::vector<std::size_t> ByteOf(Text.size() + 1);
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    ByteOf[I] = Utf8.size();
+    char32_t Code = Text[I];
+    if (Code == 0) continue;
+    if (IsInsidePair(Text, I + 1)) {
+      Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[I + 1] - 0xDC00u);
+      ++I;
+      ByteOf[I] = Utf8.size();
+    } else if (IsHighSurrogate(Text[I]) || IsLowSurrogate(Text[I])) {
+      Code = 0xFFFD;
+    }
+    char Bytes[6];
+    Utf8.append(Bytes, static_cast<std::size_t>(g_unichar_to_utf8(Code, Bytes)));
+  }
+  ByteOf[Text.size()] = Utf8.size();
+  if (Utf8.empty()) return;
+
+  if (TextRendering_ != TkoTextRendering::muAntiAlias) ApplyTextRendering(TkoTextRendering::muAntiAlias);
+  UseUnitTransform(P_->TextContext.Get());
+  TTextPlacement Placement;
+  const bool Laid = LayOutUtf8({0, 0, 10000, 20}, Utf8, false, TkoTextAlign::muTextAlignNear,
+                               TkoTextAlign::muTextAlignCenter, ChooseFontStyle(), Placement);
+  if (TextRendering_ != TkoTextRendering::muAntiAlias) ApplyTextRendering(TextRendering_);
+  if (!Laid) return;
+
+  // Each character's advance at the byte where it starts, taken in logical order from the
+  // runs (a cluster's width is shared among its characters), then summed up.
+  std::vector<int> Advance(Utf8.size() + 1, 0);
+  std::vector<int> Widths;
+  for (GSList* Line = pango_layout_get_lines_readonly(P_->Layout.Get()); Line; Line = Line->next) {
+    for (GSList* Run = static_cast<PangoLayoutLine*>(Line->data)->runs; Run; Run = Run->next) {
+      const auto* Item = static_cast<PangoGlyphItem*>(Run->data);
+      if (!Item || !Item->item || Item->item->num_chars <= 0) continue;
+      const char* ItemText = Utf8.data() + Item->item->offset;
+      Widths.assign(static_cast<std::size_t>(Item->item->num_chars), 0);
+      pango_glyph_string_get_logical_widths(Item->glyphs, ItemText, Item->item->length,
+                                            Item->item->analysis.level, Widths.data());
+      const char* Char = ItemText;
+      for (const int Width : Widths) {
+        Advance[static_cast<std::size_t>(Char - Utf8.data())] += Width;
+        Char = g_utf8_next_char(Char);
+      }
+    }
+  }
+  const double Lead = Placement.X - Placement.Bounds.Left;
+  std::int64_t Sum = 0;
+  std::size_t Byte = 0;
+  for (std::size_t I = 0; I <= Text.size(); ++I) {
+    for (; Byte < ByteOf[I]; ++Byte) Sum += Advance[Byte];
+    Offsets[I] = static_cast<float>(Lead + static_cast<double>(Sum) / PANGO_SCALE);
+  }
 }
 
 bool TkoCanvasCairo::TextToPath(TkoPathData& Path, const TkoRect& R, const std::u16string& Text, bool WordWrap,

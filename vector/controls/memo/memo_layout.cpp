@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/memo/memo_layout.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+#include "vector/controls/memo/memo_measurer.h"
+#include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko {
+
+namespace {
+
+constexpr char16_t CR = u'\r';
+constexpr char16_t LF = u'\n';
+
+bool IsBreak(char16_t C) { return C == CR || C == LF; }
+bool IsSeparator(char16_t C) { return C == u' ' || C == u',' || C == u'-'; }
+
+// Measured pieces stop at the first word boundary past this many units, so an edit in a
+// long paragraph measures little more than the lines it re-breaks.
+constexpr std::int32_t PieceUnits = 512;
+// A word longer than this is measured in pieces all the same.
+constexpr std::int32_t LongestPiece = 8 * PieceUnits;
+
+std::int32_t ClampInt(std::int64_t Value, std::int32_t Low, std::int32_t High) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, Low, High));
+}
+
+void CheckLength(std::int64_t Length) {
+  if (Length > MaxMemoTextLength) throw EKoError("Memo text too long");
+}
+
+}  // namespace
+
+float MemoLineHeight(float FontSize) { return static_cast<float>(std::nearbyint(static_cast<double>(FontSize) * 1.25)); }
+
+// The x of every boundary of one paragraph from a line start on, measured piece by piece
+// as breaking walks forward. Pieces end between words, where adding up the advances of
+// two pieces matches measuring them as one.
+class TkoMemoLayout::TAdvanceWalker {
+ public:
+  // Without a measurer nothing may be asked.
+  TAdvanceWalker(TkoMemoMeasurer* Measurer, const std::u16string& Text) : Measurer_(Measurer), Text_(Text) {}
+
+  void Reset(std::int32_t Start) {
+    Base_ = Start;
+    X_.assign(1, 0.f);
+  }
+
+  float X(std::int32_t I) {
+    while (Base_ + static_cast<std::int32_t>(X_.size()) - 1 < I) MeasurePiece();
+    return X_[static_cast<size_t>(I - Base_)];
+  }
+
+ private:
+  void MeasurePiece() {
+    const std::int32_t N = static_cast<std::int32_t>(Text_.size());
+    const std::int32_t From = Base_ + static_cast<std::int32_t>(X_.size()) - 1;
+    std::int32_t To = From;
+    while (To < N && !IsBreak(Text_[static_cast<size_t>(To)])) {
+      ++To;
+      const std::int32_t Length = To - From;
+      if (Length >= LongestPiece && !IsHighSurrogate(Text_[static_cast<size_t>(To - 1)])) break;
+      if (Length >= PieceUnits && To < N && IsSeparator(Text_[static_cast<size_t>(To - 1)]) &&
+          !IsSeparator(Text_[static_cast<size_t>(To)]))
+        break;
+    }
+    assert(To > From && "TAdvanceWalker::MeasurePiece: asked past the paragraph's end");
+    Measurer_->MeasureAdvances(std::u16string_view(Text_).substr(static_cast<size_t>(From), static_cast<size_t>(To - From)),
+                              Piece_);
+    const float Origin = X_.back();
+    for (size_t K = 1; K < Piece_.size(); ++K) X_.push_back(Origin + Piece_[K]);
+  }
+
+  TkoMemoMeasurer* Measurer_;
+  const std::u16string& Text_;
+  std::int32_t Base_ = 0;
+  std::vector<float> X_;
+  std::vector<float> Piece_;
+};
+
+// --- breaking ---
+
+template <class F>
+void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
+  const std::int32_t N = GetTextLength();
+  const char16_t* T = Text_.data();
+  const bool Measured = Measurer_ != nullptr;
+  const bool Wrap = WordWrap_ && Measured;
+  const float Margin2 = 2 * Margin_;
+  TAdvanceWalker Walker(Measurer_, Text_);
+  const auto Width = [&](std::int32_t From, std::int32_t To) {
+    return To > From ? Walker.X(To) - Walker.X(From) + Margin2 : 0.f;
+  };
+
+  std::int32_t LineStart = Start;
+  Out.Begins.push_back(Start);
+  Out.Widths.push_back(0);
+  for (;;) {
+    // One paragraph from LineStart, token by token: a run of non-separators and the
+    // separators after it. Separators at a paragraph's start make a token of their own,
+    // so such a paragraph wraps too.
+    if (Measured) Walker.Reset(LineStart);
+    std::int32_t Current = LineStart;
+    std::int32_t P = LineStart;
+    for (;;) {
+      const std::int32_t S = P;
+      while (P < N && !IsBreak(T[P]) && !IsSeparator(T[P])) ++P;
+      while (P < N && !IsBreak(T[P]) && IsSeparator(T[P])) ++P;
+      if (P == S) break;
+      // A token too wide for a line of its own stays on the line it starts; it never
+      // leaves an empty line before it.
+      if (Wrap && S > Current && Walker.X(P) - Walker.X(Current) + Margin2 > ViewWidth_) {
+        Out.Widths.back() = Width(Current, S);
+        if (Stop(S)) return;
+        Out.Begins.push_back(S);
+        Out.Widths.push_back(0);
+        Current = S;
+      }
+    }
+    if (Measured) Out.Widths.back() = Width(Current, P);
+    if (P == N) return;
+    std::int32_t Next = P + 1;
+    if (T[P] == CR && Next < N && T[Next] == LF) ++Next;
+    if (Stop(Next)) return;
+    Out.Begins.push_back(Next);
+    Out.Widths.push_back(0);
+    LineStart = Next;
+  }
+}
+
+void TkoMemoLayout::BreakAll() {
+  ++LayoutVersion_;
+  Begins_.clear();
+  Widths_.clear();
+  Widest_ = 0;
+  if (Text_.empty()) return;
+  Margin_ = Measurer_ ? Measurer_->GetMargin() : 0;
+  TBreakOut Out;
+  BreakFrom(0, Out, [](std::int32_t) { return false; });
+  Begins_ = std::move(Out.Begins);
+  Widths_ = std::move(Out.Widths);
+  Widest_ = FindWidest();
+}
+
+std::int32_t TkoMemoLayout::FindWidest() const {
+  if (Widths_.empty()) return 0;
+  return static_cast<std::int32_t>(std::max_element(Widths_.begin(), Widths_.end()) - Widths_.begin());
+}
+
+void TkoMemoLayout::SetText(std::u16string Value) {
+  CheckLength(static_cast<std::int64_t>(Value.size()));
+  Text_ = std::move(Value);
+  // Room to type into, so the first keystroke does not copy a large text.
+  Text_.reserve(Text_.size() + Text_.size() / 16 + 64);
+  ++ChangeCount_;
+  BreakAll();
+}
+
+void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16string_view S) {
+  const std::int32_t N = GetTextLength();
+  Offset = ClampInt(Offset, 0, N);
+  Count = ClampInt(Count, 0, N - Offset);
+  if (Count == 0 && S.empty()) return;
+  CheckLength(static_cast<std::int64_t>(N) - Count + static_cast<std::int64_t>(S.size()));
+  if (Begins_.empty()) {
+    Text_.replace(static_cast<size_t>(Offset), static_cast<size_t>(Count), S);
+    ++ChangeCount_;
+    BreakAll();
+    return;
+  }
+  // An edit on line E can pull words up into line E - 1 of the same paragraph, never
+  // further; so re-breaking starts there. An edit right after a CR may join it to an LF,
+  // which changes the break of the line that the CR ends.
+  const std::int32_t E = LineOf(Offset > 0 && Text_[static_cast<size_t>(Offset) - 1] == CR ? Offset - 1 : Offset);
+  const std::int32_t K0 = E > 0 && !EndsWithBreak(E - 1) ? E - 1 : E;
+  Text_.replace(static_cast<size_t>(Offset), static_cast<size_t>(Count), S);
+  ++ChangeCount_;
+  ++LayoutVersion_;
+  if (Text_.empty()) {
+    BreakAll();
+    return;
+  }
+
+  // Lines are re-broken until a new line begins where an old one did, past the edit:
+  // from there on the text, and so every line, is the old one moved by Delta.
+  const std::int32_t Delta = static_cast<std::int32_t>(S.size()) - Count;
+  const std::int32_t EditEnd = Offset + static_cast<std::int32_t>(S.size());
+  const std::int32_t OldCount = GetLineCount();
+  std::int32_t J = E + 1;
+  bool Met = false;
+  TBreakOut Out;
+  BreakFrom(Begins_[static_cast<size_t>(K0)], Out, [&](std::int32_t Begin) {
+    if (Begin < EditEnd) return false;
+    while (J < OldCount && Begins_[static_cast<size_t>(J)] + Delta < Begin) ++J;
+    Met = J < OldCount && Begins_[static_cast<size_t>(J)] + Delta == Begin;
+    return Met;
+  });
+  const std::int32_t OldEnd = Met ? J : OldCount;
+
+  const std::int32_t OldWidest = Widest_;
+  const float OldWidestWidth = Widths_[static_cast<size_t>(OldWidest)];
+  const auto NewCount = static_cast<std::int32_t>(Out.Begins.size());
+  const std::int32_t Shift = NewCount - (OldEnd - K0);
+  Begins_.erase(Begins_.begin() + K0, Begins_.begin() + OldEnd);
+  Begins_.insert(Begins_.begin() + K0, Out.Begins.begin(), Out.Begins.end());
+  Widths_.erase(Widths_.begin() + K0, Widths_.begin() + OldEnd);
+  Widths_.insert(Widths_.begin() + K0, Out.Widths.begin(), Out.Widths.end());
+  if (Delta != 0)
+    for (auto It = Begins_.begin() + K0 + NewCount; It != Begins_.end(); ++It) *It += Delta;
+
+  // The widest line stays the first of the widest; all lines are looked at again only
+  // when the widest was re-broken and came out narrower.
+  const auto Best = std::max_element(Out.Widths.begin(), Out.Widths.end());
+  const std::int32_t BestLine = K0 + static_cast<std::int32_t>(Best - Out.Widths.begin());
+  if (OldWidest >= K0 && OldWidest < OldEnd) {
+    Widest_ = *Best >= OldWidestWidth ? BestLine : FindWidest();
+  } else {
+    Widest_ = OldWidest < K0 ? OldWidest : OldWidest + Shift;
+    if (*Best > OldWidestWidth || (*Best == OldWidestWidth && BestLine < Widest_)) Widest_ = BestLine;
+  }
+}
+
+void TkoMemoLayout::SetMeasurer(TkoMemoMeasurer* Value) {
+  Measurer_ = Value;
+  BreakAll();
+}
+
+void TkoMemoLayout::SetWordWrap(bool Value) {
+  if (Value == WordWrap_) return;
+  WordWrap_ = Value;
+  BreakAll();
+}
+
+void TkoMemoLayout::SetViewWidth(float Value) {
+  if (Value == ViewWidth_) return;
+  ViewWidth_ = Value;
+  if (WordWrap_) BreakAll();
+}
+
+void TkoMemoLayout::Rebuild() { BreakAll(); }
+
+// --- line index ---
+
+std::int32_t TkoMemoLayout::LineOf(std::int32_t Offset) const {
+  const auto It = std::upper_bound(Begins_.begin(), Begins_.end(), Offset);
+  return It == Begins_.begin() ? 0 : static_cast<std::int32_t>(It - Begins_.begin()) - 1;
+}
+
+bool TkoMemoLayout::EndsWithBreak(std::int32_t Line) const {
+  const std::u16string_view Raw = RawLine(Line);
+  return !Raw.empty() && IsBreak(Raw.back());
+}
+
+TkoMemoLineBounds TkoMemoLayout::GetLineBounds(std::int32_t Index) const {
+  if (Begins_.empty()) return {1, 0};
+  if (Index < 0 || Index >= GetLineCount()) return {0, 0};
+  const std::int32_t Begin = Begins_[static_cast<size_t>(Index)];
+  const std::int32_t End = Index + 1 < GetLineCount() ? Begins_[static_cast<size_t>(Index) + 1] : GetTextLength();
+  return {Begin + 1, End - Begin};
+}
+
+std::int32_t TkoMemoLayout::GetLineStart(std::int32_t Index) const {
+  if (Begins_.empty()) return 0;
+  return Begins_[static_cast<size_t>(std::clamp(Index, 0, GetLineCount() - 1))];
+}
+
+std::u16string_view TkoMemoLayout::RawLine(std::int32_t Index) const {
+  if (Index < 0 || Index >= GetLineCount()) return {};
+  const TkoMemoLineBounds B = GetLineBounds(Index);
+  return std::u16string_view(Text_).substr(static_cast<size_t>(B.Begin - 1), static_cast<size_t>(B.Length));
+}
+
+std::u16string_view TkoMemoLayout::LineText(std::int32_t Index) const {
+  std::u16string_view S = RawLine(Index);
+  if (!S.empty() && S.back() == LF) S.remove_suffix(1);
+  if (!S.empty() && S.back() == CR) S.remove_suffix(1);
+  return S;
+}
+
+float TkoMemoLayout::GetLineWidth(std::int32_t Index) const {
+  if (Index < 0 || Index >= GetLineCount()) return 0;
+  return Widths_[static_cast<size_t>(Index)];
+}
+
+// --- positions ---
+
+TkoMemoPos TkoMemoLayout::ClampPos(TkoMemoPos P) const {
+  if (Begins_.empty()) return {0, 0};
+  const std::int32_t Line = std::clamp(P.Line, 0, GetLineCount() - 1);
+  return {Line, std::clamp(P.Column, 0, static_cast<std::int32_t>(LineText(Line).size()))};
+}
+
+std::int32_t TkoMemoLayout::PosToTextPos(TkoMemoPos P) const {
+  if (Begins_.empty()) return 0;
+  const std::int32_t Line = std::clamp(P.Line, 0, GetLineCount() - 1);
+  return Begins_[static_cast<size_t>(Line)] + std::clamp(P.Column, 0, GetLineBounds(Line).Length);
+}
+
+TkoMemoPos TkoMemoLayout::TextPosToPos(std::int32_t Offset) const {
+  if (Begins_.empty()) return {0, 0};
+  Offset = std::clamp(Offset, 0, GetTextLength());
+  const std::int32_t Line = LineOf(Offset);
+  return {Line, Offset - Begins_[static_cast<size_t>(Line)]};
+}
+
+TkoMemoPos TkoMemoLayout::MovePos(TkoMemoPos P, std::int32_t Delta) const {
+  const std::int32_t N = GetTextLength();
+  const auto InsidePair = [&](std::int32_t O) { return O > 0 && O < N && Text_[O - 1] == CR && Text_[O] == LF; };
+  std::int32_t O = PosToTextPos(P);
+  if (Delta > 0) {
+    O = ClampInt(static_cast<std::int64_t>(O) + Delta, 0, N);
+    if (InsidePair(O)) ++O;
+  } else {
+    for (std::int64_t Steps = -static_cast<std::int64_t>(Delta); Steps > 0 && O > 0; --Steps) {
+      --O;
+      if (InsidePair(O)) --O;
+    }
+  }
+  return TextPosToPos(O);
+}
+
+// --- Lines edits ---
+
+TkoMemoEdit TkoMemoLayout::LineInsertion(std::int32_t Index, std::u16string_view S) const {
+  const std::int32_t Count = GetLineCount();
+  if (Index < 0 || Index > Count) return {};
+  if (Index < Count) return {Begins_[static_cast<size_t>(Index)], 0, std::u16string(S) + u"\r\n"};
+  if (Count == 0) return {0, 0, std::u16string(S)};
+  return {GetTextLength(), 0, u"\r\n" + std::u16string(S)};
+}
+
+TkoMemoEdit TkoMemoLayout::LineDeletion(std::int32_t Index) const {
+  const std::int32_t Count = GetLineCount();
+  if (Index < 0 || Index >= Count) return {};
+  const TkoMemoLineBounds B = GetLineBounds(Index);
+  if (Index + 1 < Count || Index == 0) return {B.Begin - 1, B.Length, {}};
+  // The last line goes with the break before it, so the line above keeps its text.
+  const std::int32_t From = Begins_[static_cast<size_t>(Index) - 1] + static_cast<std::int32_t>(LineText(Index - 1).size());
+  return {From, GetTextLength() - From, {}};
+}
+
+}  // namespace ko
