@@ -11,6 +11,7 @@
 
 #include "tests/controls/basic/controls_test_support.h"
 #include "tests/support/fake_platform_services.h"
+#include "tests/support/fake_scene.h"
 #include "vector/controls/buttons/bitmap_button.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
@@ -166,6 +167,16 @@ TEST_F(Buttons, AModalResultReachesTheFormBeforeOnClick) {
   ClickAt(40, 30);
   EXPECT_TRUE(Window->ModalResults.empty());
   EXPECT_EQ(Clicks.Count, 2);
+}
+
+TEST_F(Buttons, AHostWithoutAWindowEndsTheFormOfTheFirstShownHostAmongItsOwners) {
+  // A host drawn inside another (as a 3D layer is) belongs to a component of the form.
+  TkoOwned<TkoFakeScene> Inner(new TkoFakeScene(Scene.get()));
+  auto* Button = new TkoButton(nullptr);
+  Inner->AddObject(Button);
+  Button->SetModalResult(6);
+  Button->Click();
+  EXPECT_EQ(Window->ModalResults, (std::vector<int>{6}));
 }
 
 TEST_F(Buttons, OnlyAReferenceToALiveClickHandlerBindsOnClick) {
