@@ -49,6 +49,9 @@ TkoGlibEventLoop::~TkoGlibEventLoop() {
   for (const uint32_t Id : Timers) DestroySource(Id);
   for (const uint32_t Id : Idles) DestroySource(Id);
   for (const uint32_t Id : Handlers) DestroySource(Id);
+  const std::lock_guard Lock(PostLock_);
+  if (PostSource_ != 0) DestroySource(PostSource_);
+  Posted_.clear();
 }
 
 int TkoGlibEventLoop::OnTimerSource(void* Data) {
@@ -74,6 +77,19 @@ int TkoGlibEventLoop::OnIdleHandlerSource(void* Data) {
   if (g_source_is_destroyed(g_main_current_source())) return G_SOURCE_REMOVE;
   if (Again) return G_SOURCE_CONTINUE;
   Source->Loop->IdleHandlers_.erase(Source->Id);
+  return G_SOURCE_REMOVE;
+}
+
+int TkoGlibEventLoop::OnPostSource(void* Data) {
+  auto* Loop = static_cast<TkoGlibEventLoop*>(Data);
+  std::vector<std::function<void()>> Batch;
+  {
+    const std::lock_guard Lock(Loop->PostLock_);
+    Batch.swap(Loop->Posted_);
+    Loop->PostSource_ = 0;
+  }
+  // The loop is not touched again: a callback may destroy it.
+  for (const auto& Callback : Batch) Callback();
   return G_SOURCE_REMOVE;
 }
 
@@ -118,6 +134,15 @@ bool TkoGlibEventLoop::RemoveIdleHandler(uint32_t Id) {
   return true;
 }
 
+void TkoGlibEventLoop::Post(std::function<void()> Callback) {
+  if (!Callback) return;
+  const std::lock_guard Lock(PostLock_);
+  Posted_.push_back(std::move(Callback));
+  // Attaching a source is thread-safe in GLib and wakes the context; the source cannot
+  // dispatch before PostSource_ is set, since it takes the lock first.
+  if (PostSource_ == 0) PostSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, OnPostSource, this, nullptr);
+}
+
 double TkoGlibEventLoop::Now() const { return static_cast<double>(g_get_monotonic_time()) / 1000.0; }
 
 bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t TimeoutMs) {
@@ -135,7 +160,12 @@ bool TkoGlibEventLoop::RunUntil(const std::function<bool()>& Done, int32_t Timeo
 }
 
 bool TkoGlibEventLoop::RunOnce() {
-  if (Timers_.empty() && Idles_.empty() && IdleHandlers_.empty()) return false;
+  bool Posted;
+  {
+    const std::lock_guard Lock(PostLock_);
+    Posted = !Posted_.empty();
+  }
+  if (Timers_.empty() && Idles_.empty() && IdleHandlers_.empty() && !Posted) return false;
   g_main_context_iteration(nullptr, TRUE);
   return true;
 }

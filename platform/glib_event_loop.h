@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "vector/core/base/event_loop.h"
 
@@ -22,6 +24,9 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   void Idle(std::function<void()> Callback) override;
   uint32_t AddIdleHandler(std::function<bool()> Handler) override;
   bool RemoveIdleHandler(uint32_t Id) override;
+  // Thread-safe: one source of the default context runs every callback posted until it
+  // dispatches, in order.
+  void Post(std::function<void()> Callback) override;
   double Now() const override;
   bool RunOnce() override;
 
@@ -36,10 +41,16 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   static int OnTimerSource(void* Data);
   static int OnIdleSource(void* Data);
   static int OnIdleHandlerSource(void* Data);
+  static int OnPostSource(void* Data);
 
   std::unordered_set<uint32_t> Timers_;
   std::unordered_set<uint32_t> Idles_;         // queued and not yet run
   std::unordered_set<uint32_t> IdleHandlers_;  // running until they answer false
+  // Posted callbacks and the source that will run them (0 when none is attached); the
+  // only members other threads touch, always under PostLock_.
+  mutable std::mutex PostLock_;
+  std::vector<std::function<void()>> Posted_;
+  uint32_t PostSource_ = 0;
 };
 
 }  // namespace ko

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "tests/support/fake_event_loop.h"
 #include "vector/core/objects/timer.h"
@@ -53,6 +55,32 @@ TEST(TkoGlibEventLoop, TimerMayRemoveItselfInsideItsCallback) {
   EXPECT_EQ(Token.use_count(), 1);
   EXPECT_FALSE(Loop.RemoveTimer(Id));
   EXPECT_TRUE(Loop.RemoveTimer(Pace));
+}
+
+TEST(TkoGlibEventLoop, CallbacksPostedFromOtherThreadsRunInOrderOnTheLoopsThread) {
+  TkoGlibEventLoop Loop;
+  const std::thread::id LoopThread = std::this_thread::get_id();
+  std::vector<int> Ran;
+  bool OnLoopThread = true;
+  std::thread Worker([&] {
+    for (int I = 0; I < 3; ++I)
+      Loop.Post([&, I] {
+        OnLoopThread = OnLoopThread && std::this_thread::get_id() == LoopThread;
+        Ran.push_back(I);
+      });
+  });
+  Worker.join();
+  EXPECT_TRUE(Loop.RunUntil([&] { return Ran.size() == 3; }, Patience));
+  EXPECT_EQ(Ran, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(OnLoopThread);
+  // Posted and never run: the loop drops them when it goes.
+  auto Token = std::make_shared<int>(0);
+  {
+    TkoGlibEventLoop Doomed;
+    Doomed.Post([Token] { ADD_FAILURE() << "ran after its loop was destroyed"; });
+  }
+  EXPECT_EQ(Token.use_count(), 1);
+  EXPECT_FALSE(Loop.RunUntil([] { return false; }, 20));
 }
 
 TEST(TkoGlibEventLoop, IdleHandlerRunsUntilItAnswersFalseOrIsRemoved) {

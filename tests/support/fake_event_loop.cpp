@@ -2,6 +2,7 @@
 #include "tests/support/fake_event_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace ko {
@@ -68,7 +69,37 @@ TkoScopedEventLoop::TkoScopedEventLoop(TkoEventLoop& Loop) : Previous_(GetEventL
 
 TkoScopedEventLoop::~TkoScopedEventLoop() { SetEventLoop(Previous_); }
 
+void TkoFakeEventLoop::Post(std::function<void()> Callback) {
+  if (!Callback) return;
+  {
+    const std::lock_guard Lock(PostLock_);
+    Posted_.push_back(std::move(Callback));
+  }
+  PostedChanged_.notify_all();
+}
+
+size_t TkoFakeEventLoop::RunPosted() {
+  std::vector<std::function<void()>> Batch;
+  {
+    const std::lock_guard Lock(PostLock_);
+    Batch.swap(Posted_);
+  }
+  for (const auto& Callback : Batch) Callback();
+  return Batch.size();
+}
+
+bool TkoFakeEventLoop::WaitForPosted(size_t Count) {
+  std::unique_lock Lock(PostLock_);
+  return PostedChanged_.wait_for(Lock, std::chrono::minutes(1), [&] { return Posted_.size() >= Count; });
+}
+
+size_t TkoFakeEventLoop::PendingPostCount() const {
+  const std::lock_guard Lock(PostLock_);
+  return Posted_.size();
+}
+
 bool TkoFakeEventLoop::RunOnce() {
+  if (RunPosted() != 0) return true;
   if (!Idle_.empty() || !IdleHandlers_.empty()) {
     RunIdle();
     return true;

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // TkoFakeEventLoop: an event loop for tests whose clock moves only when a test calls
-// Advance, firing due timers in time order; idle callbacks wait for RunIdle. It owns its
+// Advance, firing due timers in time order; idle callbacks wait for RunIdle and posted
+// ones for RunPosted, so a test drains what worker threads hand back by hand. It owns its
 // timers and callbacks. TkoScopedEventLoop installs a loop as the current one for a scope.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "vector/core/base/event_loop.h"
@@ -24,8 +27,11 @@ class TkoFakeEventLoop : public TkoEventLoop {
   void Idle(std::function<void()> Callback) override;
   uint32_t AddIdleHandler(std::function<bool()> Handler) override;
   bool RemoveIdleHandler(uint32_t Id) override;
+  // Thread-safe; the callback waits for RunPosted (or RunOnce).
+  void Post(std::function<void()> Callback) override;
   double Now() const override { return Now_; }
-  // Runs the queued idle callbacks, or else moves the clock to the next due timer.
+  // Runs the posted callbacks, else the queued idle callbacks, else moves the clock to
+  // the next due timer.
   bool RunOnce() override;
 
   // Moves the clock forward by Ms, firing every timer that falls due on the way, in
@@ -35,6 +41,13 @@ class TkoFakeEventLoop : public TkoEventLoop {
   // Runs the idle callbacks queued so far (ones they queue wait for the next call), then
   // each idle handler once; returns how many ran.
   size_t RunIdle();
+  // Runs the callbacks posted so far, in order (ones they post wait for the next call);
+  // returns how many ran.
+  size_t RunPosted();
+  // Blocks until at least Count callbacks are posted and not yet run; false when that has
+  // not happened after a minute, so a broken worker fails a test rather than hanging it.
+  bool WaitForPosted(size_t Count);
+  size_t PendingPostCount() const;
 
   // When set, AddTimer refuses every timer, as a system out of timers would.
   void SetRefuseTimers(bool Value) { RefuseTimers_ = Value; }
@@ -53,6 +66,9 @@ class TkoFakeEventLoop : public TkoEventLoop {
   std::map<uint32_t, TTimer> Timers_;
   std::vector<std::function<void()>> Idle_;
   std::map<uint32_t, std::function<bool()>> IdleHandlers_;
+  mutable std::mutex PostLock_;
+  std::condition_variable PostedChanged_;
+  std::vector<std::function<void()>> Posted_;
   double Now_ = 0;
   uint32_t NextId_ = 1;
   bool RefuseTimers_ = false;

@@ -2,7 +2,7 @@
 // TkoEventLoop: what the library needs from the user-interface thread's event loop,
 // periodic timers, idle callbacks and a monotonic clock. The platform layer supplies
 // the GLib loop and tests a fake one; the timer service and animation call the loop
-// that is current. Every call happens on the user-interface thread.
+// that is current. Every call but Post happens on the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,13 @@ class TkoEventLoop {
   virtual uint32_t AddIdleHandler(std::function<bool()> Handler) = 0;
   // False when no idle handler of this loop has that identifier.
   virtual bool RemoveIdleHandler(uint32_t Id) = 0;
+  // The one call any thread may make: queues Callback to run once on the user-interface
+  // thread, soon, after the callbacks posted before it. Worker threads hand their results
+  // back this way. Callbacks still queued when the loop is destroyed are dropped unrun.
+  virtual void Post(std::function<void()> Callback) = 0;
   // Milliseconds of a monotonic clock; only differences are meaningful.
   virtual double Now() const = 0;
-  // Runs the next round of pending work (due timers, idle callbacks), waiting for it when
+  // Runs the next round of pending work (due timers, posted and idle callbacks), waiting for it when
   // none is due yet; for the modal waits of the library. False when nothing of this loop
   // is pending, so nothing could ever run.
   virtual bool RunOnce() = 0;

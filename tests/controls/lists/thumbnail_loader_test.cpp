@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+// TkoThumbnailLoader: thumbnails decoded by workers and handed back on the user-interface
+// thread, which here is the test drained by hand through the fake event loop; Clear and
+// destruction with work in flight; broken pictures; the pool's size and priority.
+#include "vector/controls/lists/thumbnail_loader.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fake_event_loop.h"
+#include "tests/support/temp_folder.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/shapes/image_shape.h"
+
+namespace ko {
+namespace {
+
+// Where the gated codec's thumbnails wait until the test opens it.
+struct TGate {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Open = false;
+  int Entered = 0;            // thumbnails that reached the gate
+  int Waiting = 0;            // waiting at it now
+  int MostWaiting = 0;        // waiting at it at once, at most
+  std::vector<int> Policies;  // the scheduling policy of each thread that came
+
+  void Release() {
+    {
+      const std::lock_guard Hold(Lock);
+      Open = true;
+    }
+    Changed.notify_all();
+  }
+  // False when fewer came within a minute: a stuck worker fails the test, never hangs it.
+  bool WaitEntered(int Count) {
+    std::unique_lock Hold(Lock);
+    return Changed.wait_for(Hold, std::chrono::minutes(1), [&] { return Entered >= Count; });
+  }
+};
+TGate* GGate = nullptr;
+
+// The real codec, each thumbnail first waiting at the gate.
+class TGatedCodec : public TkoImageCodec {
+ public:
+  static std::unique_ptr<TkoFilter> Create() { return std::make_unique<TGatedCodec>(); }
+  bool LoadThumbnailFromFile(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
+                             bool UseEmbedded, TkoBitmap& Bitmap) override {
+    {
+      std::unique_lock Hold(GGate->Lock);
+      ++GGate->Entered;
+      GGate->MostWaiting = std::max(GGate->MostWaiting, ++GGate->Waiting);
+      GGate->Policies.push_back(sched_getscheduler(0));
+      GGate->Changed.notify_all();
+      GGate->Changed.wait(Hold, [] { return GGate->Open; });
+      --GGate->Waiting;
+    }
+    return TkoImageCodec::LoadThumbnailFromFile(FileName, FitWidth, FitHeight, UseEmbedded, Bitmap);
+  }
+};
+
+struct THandedBack {
+  TkoImage* Image;
+  TkoThumbnailResult Result;
+};
+
+class TkoThumbnailLoaderTest : public TkoTempFolder {
+ protected:
+  void SetUp() override {
+    TkoTempFolder::SetUp();
+    Previous_ = LibraryContext().Hooks.DefaultFilterClass;
+    LibraryContext().Hooks.DefaultFilterClass = &TkoImageCodec::Create;
+    GGate = &Gate_;
+  }
+  void TearDown() override {
+    GGate = nullptr;
+    LibraryContext().Hooks.DefaultFilterClass = Previous_;
+    TkoTempFolder::TearDown();
+  }
+
+  void UseGatedCodec() { LibraryContext().Hooks.DefaultFilterClass = &TGatedCodec::Create; }
+
+  // A one-colour JPEG of Width x Height.
+  std::string WritePicture(const std::string& Name, int Width = 400, int Height = 300) {
+    TkoBitmap Picture(Width, Height);
+    Picture.Clear(0xFF2060C0u);
+    EXPECT_TRUE(TkoImageCodec().SaveToFile(Path(Name), Picture, {}));
+    return Path(Name);
+  }
+  static TkoOwned<TkoImage> NewImage(float Width, float Height) {
+    TkoOwned<TkoImage> Image(new TkoImage(nullptr));
+    Image->SetSizeNoUpdate(Width, Height);
+    return Image;
+  }
+  // Records every hand-back of Loader.
+  void Listen(TkoThumbnailLoader& Loader) {
+    Loader.SetOnThumbnail(TkoThumbnailEvent([this](TkoImage* Image, const TkoThumbnailResult& Result) {
+      HandedBack_.push_back({Image, Result});
+    }));
+  }
+  static bool Untouched(const TkoImage& Image) {
+    return Image.GetBitmap()->GetWidth() == 1 && Image.GetBitmap()->GetHeight() == 1;
+  }
+
+  TkoFakeEventLoop Loop_;
+  TkoScopedEventLoop LoopScope_{Loop_};
+  TGate Gate_;
+  std::vector<THandedBack> HandedBack_;
+
+ private:
+  TkoFilterClass Previous_ = nullptr;
+};
+
+TEST_F(TkoThumbnailLoaderTest, HandsTheThumbnailBackOnTheUserInterfaceThreadAtTheSizeOfTheRequest) {
+  const std::string File = WritePicture("photo.jpg", 400, 300);
+  const auto Image = NewImage(100, 100);
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  // 1. The size is read when the thumbnail is asked for; a later change does not count.
+  Loader.Request(*Image, File);
+  Image->SetSizeNoUpdate(300, 300);
+  ASSERT_TRUE(Loop_.WaitForPosted(1));
+  // 2. Decoded, but nothing has reached the image before the loop runs the hand-back.
+  EXPECT_TRUE(Untouched(*Image));
+  EXPECT_EQ(Loader.GetPendingCount(), 1u);
+  EXPECT_EQ(Loop_.RunPosted(), 1u);
+  // 3. 400 x 300 fitted into 100 x 100.
+  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 100);
+  EXPECT_EQ(Image->GetBitmap()->GetHeight(), 75);
+  const std::uint32_t Middle = Image->GetBitmap()->GetScanline(37)[50];
+  EXPECT_NEAR(static_cast<int>((Middle >> 16) & 0xFF), 0x20, 3);
+  EXPECT_NEAR(static_cast<int>(Middle & 0xFF), 0xC0, 3);
+  ASSERT_EQ(HandedBack_.size(), 1u);
+  EXPECT_EQ(HandedBack_[0].Image, Image.get());
+  EXPECT_TRUE(HandedBack_[0].Result.Ok());
+  EXPECT_EQ(HandedBack_[0].Result.FileName, File);
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+}
+
+TEST_F(TkoThumbnailLoaderTest, ClearDropsQueuedRunningAndFinishedThumbnails) {
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg");
+  const auto A = NewImage(50, 50), B = NewImage(50, 50), C = NewImage(50, 50), D = NewImage(50, 50);
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  // 1. A is decoding (held at the gate), B and C wait in the queue.
+  Loader.Request(*A, File);
+  Loader.Request(*B, File);
+  Loader.Request(*C, File);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
+  // 2. Clear forgets all three at once.
+  Loader.Clear();
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+  // 3. A finishes and is posted; B and C never decode; the hand-back drops A.
+  Gate_.Release();
+  ASSERT_TRUE(Loop_.WaitForPosted(1));
+  EXPECT_EQ(Loop_.RunPosted(), 1u);
+  EXPECT_TRUE(Untouched(*A));
+  EXPECT_TRUE(HandedBack_.empty());
+  // 4. D decodes after the clear, is posted, then a Clear comes before the loop runs.
+  Loader.Request(*D, File);
+  ASSERT_TRUE(Loop_.WaitForPosted(1));
+  Loader.Clear();
+  Loop_.RunPosted();
+  EXPECT_TRUE(Untouched(*D));
+  EXPECT_TRUE(HandedBack_.empty());
+  EXPECT_EQ(Gate_.Entered, 2);
+  EXPECT_TRUE(Untouched(*B) && Untouched(*C));
+  // 5. The loader still works after a clear.
+  Loader.Request(*D, File);
+  ASSERT_TRUE(Loop_.WaitForPosted(1));
+  Loop_.RunPosted();
+  EXPECT_FALSE(Untouched(*D));
+  EXPECT_EQ(HandedBack_.size(), 1u);
+}
+
+TEST_F(TkoThumbnailLoaderTest, DestructionWithWorkInFlightHandsNothingBack) {
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg");
+  std::vector<TkoOwned<TkoImage>> Images;
+  for (int I = 0; I < 5; ++I) Images.push_back(NewImage(64, 64));
+  auto Loader = std::make_unique<TkoThumbnailLoader>(2);
+  Listen(*Loader);
+  for (const auto& Image : Images) Loader->Request(*Image, File);
+  // Two decode, three wait; the gate opens while the loader is being destroyed, so the
+  // running two finish before or after it stops, and whatever they post comes to nothing.
+  ASSERT_TRUE(Gate_.WaitEntered(2));
+  std::thread Opener([this] { Gate_.Release(); });
+  Loader.reset();
+  Opener.join();
+  Loop_.RunPosted();
+  for (const auto& Image : Images) EXPECT_TRUE(Untouched(*Image));
+  EXPECT_TRUE(HandedBack_.empty());
+}
+
+TEST_F(TkoThumbnailLoaderTest, AnImageFreedBeforeTheHandBackGetsNothing) {
+  const std::string File = WritePicture("photo.jpg");
+  auto Freed = NewImage(40, 40);
+  const auto Kept = NewImage(40, 40);
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  Loader.Request(*Freed, File);
+  Loader.Request(*Kept, File);
+  ASSERT_TRUE(Loop_.WaitForPosted(2));
+  Freed.reset();
+  Loop_.RunPosted();
+  ASSERT_EQ(HandedBack_.size(), 1u);
+  EXPECT_EQ(HandedBack_[0].Image, Kept.get());
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+}
+
+TEST_F(TkoThumbnailLoaderTest, CancelForgetsTheRequestsOfOneImage) {
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg");
+  const auto Running = NewImage(40, 40), Queued = NewImage(40, 40), Other = NewImage(40, 40);
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  Loader.Request(*Running, File);
+  Loader.Request(*Queued, File);
+  Loader.Request(*Other, File);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
+  Loader.Cancel(Running.get());
+  Loader.Cancel(Queued.get());
+  EXPECT_EQ(Loader.GetPendingCount(), 1u);
+  Gate_.Release();
+  ASSERT_TRUE(Loop_.WaitForPosted(2));
+  Loop_.RunPosted();
+  ASSERT_EQ(HandedBack_.size(), 1u);
+  EXPECT_EQ(HandedBack_[0].Image, Other.get());
+  EXPECT_EQ(Gate_.Entered, 2);  // the queued one never decoded
+  // Cancel(nullptr) forgets the requests of images already freed.
+  auto Freed = NewImage(40, 40);
+  Loader.Request(*Freed, File);
+  Freed.reset();
+  Loader.Cancel(nullptr);
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+}
+
+TEST_F(TkoThumbnailLoaderTest, ABrokenPictureFailsWithItsReasonAndLeavesTheImageAlone) {
+  const std::string Good = WritePicture("good.jpg");
+  std::string Bytes;
+  {
+    std::ifstream In(Good, std::ios::binary);
+    Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  std::ofstream(Path("text.jpg"), std::ios::binary) << "This is no picture at all.";
+  std::ofstream(Path("empty.png"), std::ios::binary);
+  std::ofstream(Path("header.jpg"), std::ios::binary) << Bytes.substr(0, 200);
+  struct Case {
+    const char* Name;
+    TkoImageError Kind;
+  };
+  const Case Cases[] = {
+      {"text.jpg", TkoImageError::UnknownFormat},
+      {"empty.png", TkoImageError::NoData},
+      {"header.jpg", TkoImageError::Truncated},
+      {"gone.jpg", TkoImageError::FileFailed},  // removed between listing and painting
+  };
+  TkoThumbnailLoader Loader(2);
+  Listen(Loader);
+  std::vector<TkoOwned<TkoImage>> Images;
+  for (const Case& C : Cases) {
+    Images.push_back(NewImage(64, 64));
+    Loader.Request(*Images.back(), Path(C.Name));
+  }
+  ASSERT_TRUE(Loop_.WaitForPosted(std::size(Cases)));
+  Loop_.RunPosted();
+  ASSERT_EQ(HandedBack_.size(), std::size(Cases));
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    SCOPED_TRACE(Cases[I].Name);
+    const auto It = std::find_if(HandedBack_.begin(), HandedBack_.end(),
+                                 [&](const THandedBack& H) { return H.Image == Images[I].get(); });
+    ASSERT_NE(It, HandedBack_.end());
+    EXPECT_EQ(It->Result.ErrorKind, Cases[I].Kind);
+    EXPECT_FALSE(It->Result.Error.empty());
+    EXPECT_EQ(It->Result.FileName, Path(Cases[I].Name));
+    EXPECT_TRUE(Untouched(*Images[I]));
+  }
+}
+
+TEST_F(TkoThumbnailLoaderTest, TheWorkersAreAFewThreadsAtIdlePriority) {
+  EXPECT_EQ(TkoThumbnailLoader(1000).GetWorkers(), TkoThumbnailLoader::MaxWorkers);
+  EXPECT_EQ(TkoThumbnailLoader(0).GetWorkers(), TkoThumbnailLoader::DefaultWorkerCount());
+  EXPECT_GE(TkoThumbnailLoader::DefaultWorkerCount(), 1);
+  EXPECT_LE(TkoThumbnailLoader::DefaultWorkerCount(), 4);
+
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg");
+  std::vector<TkoOwned<TkoImage>> Images;
+  TkoThumbnailLoader Loader(2);
+  for (int I = 0; I < 6; ++I) {
+    Images.push_back(NewImage(32, 32));
+    Loader.Request(*Images.back(), File);
+  }
+  EXPECT_EQ(Loader.GetThreadCount(), 2u);
+  Gate_.Release();
+  ASSERT_TRUE(Loop_.WaitForPosted(6));
+  Loop_.RunPosted();
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+  EXPECT_LE(Gate_.MostWaiting, 2);
+  ASSERT_EQ(Gate_.Policies.size(), 6u);
+  for (const int Policy : Gate_.Policies) EXPECT_EQ(Policy, SCHED_IDLE);
+}
+
+TEST_F(TkoThumbnailLoaderTest, WithoutAnEventLoopARequestFailsAtOnce) {
+  const std::string File = WritePicture("photo.jpg");
+  const auto Image = NewImage(32, 32);
+  SetEventLoop(nullptr);
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  Loader.Request(*Image, File);
+  ASSERT_EQ(HandedBack_.size(), 1u);
+  EXPECT_EQ(HandedBack_[0].Result.ErrorKind, TkoImageError::BadRequest);
+  EXPECT_EQ(Loader.GetThreadCount(), 0u);
+  EXPECT_TRUE(Untouched(*Image));
+}
+
+}  // namespace
+}  // namespace ko

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/lists/picture_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "vector/core/base/text_forms.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/values/image_filter.h"
+
+namespace ko {
+
+namespace {
+
+// The extension of the name's last component, from its last "." on; empty without one.
+std::string_view ExtensionOf(std::string_view FileName) {
+  const size_t Slash = FileName.rfind('/');
+  const std::string_view Name = Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1);
+  const size_t Dot = Name.rfind('.');
+  return Dot == std::string_view::npos ? std::string_view{} : Name.substr(Dot);
+}
+
+}  // namespace
+
+TkoPictureFileTypes::TkoPictureFileTypes() {
+  if (const auto Filter = CreateDefaultFilter()) *this = TkoPictureFileTypes(Filter->GetFileTypes());
+}
+
+TkoPictureFileTypes::TkoPictureFileTypes(std::string_view FileTypes) {
+  std::string Rest(FileTypes);
+  while (!Rest.empty()) {
+    const std::string Pattern = GetToken(Rest, ";");
+    // Only "*.ext": a pattern with more wildcards or no dot names no single extension.
+    if (Pattern.size() < 3 || Pattern[0] != '*' || Pattern[1] != '.' ||
+        Pattern.find_first_of("*?", 1) != std::string::npos)
+      continue;
+    std::string Extension = Pattern.substr(1);
+    if (!Accepts(Extension)) Extensions_.push_back(std::move(Extension));
+  }
+}
+
+bool TkoPictureFileTypes::Accepts(std::string_view FileName) const {
+  const std::string_view Extension = ExtensionOf(FileName);
+  if (Extension.size() < 2) return false;
+  return std::any_of(Extensions_.begin(), Extensions_.end(),
+                     [&](const std::string& Known) { return SameText(Known, Extension); });
+}
+
+std::vector<std::string> TkoPictureFileTypes::ListFolder(std::string_view Folder) const {
+  std::vector<std::string> Files;
+  // An empty name would list the working folder.
+  if (Folder.empty()) return Files;
+  std::error_code Error;
+  std::filesystem::directory_iterator It(std::filesystem::path(Folder), Error);
+  for (const std::filesystem::directory_iterator End; !Error && It != End; It.increment(Error)) {
+    std::error_code TypeError;
+    if (It->is_directory(TypeError)) continue;
+    if (Accepts(It->path().filename().string())) Files.push_back(It->path().string());
+  }
+  std::sort(Files.begin(), Files.end(), [](const std::string& A, const std::string& B) {
+    const TkoTextLess Less;
+    return Less(A, B) || (!Less(B, A) && A < B);
+  });
+  return Files;
+}
+
+}  // namespace ko

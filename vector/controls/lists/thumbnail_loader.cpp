@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/lists/thumbnail_loader.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+
+#include "vector/core/base/event_loop.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/host/codec/image_codec.h"
+#include "vector/host/shapes/image_shape.h"
+
+namespace ko {
+
+namespace {
+
+struct TJob {
+  std::uint64_t Id = 0;
+  std::string FileName;
+  std::int32_t FitWidth = 0;
+  std::int32_t FitHeight = 0;
+  // Read on the user-interface thread, so workers never look at the library context.
+  TkoFilterClass FilterClass = nullptr;
+};
+
+// A visual size as whole pixels for the codec; what is not a finite size becomes 0, which
+// the codec refuses with a reason.
+std::int32_t PixelSize(float Size) {
+  if (!std::isfinite(Size)) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::round(Size), 0.0f, 65536.0f));
+}
+
+void LowerPriority(TkoWorkerPriority Priority) {
+  if (Priority != TkoWorkerPriority::muWorkerIdle) return;
+  sched_param Param{};
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &Param) == 0) return;
+  // Without SCHED_IDLE the lowest nice value of this thread alone does nearly as well.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
+
+}  // namespace
+
+// What the user-interface thread and the workers share; it outlives the loader while
+// posted hand-backs still hold it.
+struct TkoThumbnailLoader::TShared {
+  std::mutex Lock;
+  std::condition_variable WorkReady;
+  std::deque<TJob> Queue;  // under Lock
+  bool Stopping = false;   // under Lock
+  // User-interface thread only: the loader, until its destructor runs.
+  TkoThumbnailLoader* Owner = nullptr;
+};
+
+// One decoded request on its way back; the thumbnail goes with it whatever happens.
+struct TkoThumbnailLoader::TDecoded {
+  std::uint64_t Id = 0;
+  TkoOwned<TkoBitmap> Thumbnail;
+  TkoThumbnailResult Result;
+};
+
+std::int32_t TkoThumbnailLoader::DefaultWorkerCount() {
+  const auto Processors = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+  return std::clamp(Processors - 1, 1, 4);
+}
+
+TkoThumbnailLoader::TkoThumbnailLoader(std::int32_t Workers, TkoWorkerPriority Priority)
+    : Shared_(std::make_shared<TShared>()),
+      Loop_(GetEventLoop()),
+      Workers_(Workers > 0 ? std::min(Workers, MaxWorkers) : DefaultWorkerCount()),
+      Priority_(Priority) {
+  Shared_->Owner = this;
+}
+
+TkoThumbnailLoader::~TkoThumbnailLoader() {
+  Shared_->Owner = nullptr;
+  {
+    const std::lock_guard Lock(Shared_->Lock);
+    Shared_->Stopping = true;
+    Shared_->Queue.clear();
+  }
+  Shared_->WorkReady.notify_all();
+  for (std::thread& Thread : Threads_) Thread.join();
+}
+
+void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
+  TJob Job{NextId_++, FileName, PixelSize(Image.GetWidth()), PixelSize(Image.GetHeight()),
+           LibraryContext().Hooks.DefaultFilterClass};
+  if (!Loop_) {
+    // Without an event loop nothing could come back: say so at once.
+    TkoThumbnailResult Result{FileName, TkoImageError::BadRequest, "There is no event loop to hand thumbnails back"};
+    FireEvent(OnThumbnail_, &Image, Result);
+    return;
+  }
+  const std::uint64_t Id = Job.Id;
+  Requests_.emplace(Id, &Image);
+  {
+    const std::lock_guard Lock(Shared_->Lock);
+    Shared_->Queue.push_back(std::move(Job));
+  }
+  Shared_->WorkReady.notify_one();
+  if (Threads_.size() >= static_cast<std::size_t>(Workers_)) return;
+  try {
+    Threads_.emplace_back(RunWorker, Shared_, Loop_, Priority_);
+  } catch (const std::system_error& E) {
+    // The workers there are take the request; with none, nothing ever would.
+    if (!Threads_.empty()) return;
+    Requests_.erase(Id);
+    PruneQueue();
+    const TkoThumbnailResult Result{FileName, TkoImageError::NoMemory,
+                                    std::string("Cannot start a thumbnail worker: ") + E.what()};
+    FireEvent(OnThumbnail_, &Image, Result);
+  }
+}
+
+void TkoThumbnailLoader::Cancel(const TkoImage* Image) {
+  std::erase_if(Requests_, [&](const auto& Entry) { return Entry.second.get() == Image; });
+  PruneQueue();
+}
+
+void TkoThumbnailLoader::Clear() {
+  Requests_.clear();
+  PruneQueue();
+}
+
+void TkoThumbnailLoader::PruneQueue() {
+  const std::lock_guard Lock(Shared_->Lock);
+  std::erase_if(Shared_->Queue, [&](const TJob& Job) { return !Requests_.contains(Job.Id); });
+}
+
+void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEventLoop* Loop,
+                                   TkoWorkerPriority Priority) {
+  LowerPriority(Priority);
+  for (;;) {
+    TJob Job;
+    {
+      std::unique_lock Lock(Shared->Lock);
+      Shared->WorkReady.wait(Lock, [&] { return Shared->Stopping || !Shared->Queue.empty(); });
+      if (Shared->Stopping) return;
+      Job = std::move(Shared->Queue.front());
+      Shared->Queue.pop_front();
+    }
+    auto Decoded = std::make_shared<TDecoded>();
+    Decoded->Id = Job.Id;
+    TkoThumbnailResult& Result = Decoded->Result;
+    Result.FileName = Job.FileName;
+    try {
+      const std::unique_ptr<TkoFilter> Filter = Job.FilterClass ? Job.FilterClass() : nullptr;
+      if (!Filter) {
+        Result.ErrorKind = TkoImageError::BadRequest;
+        Result.Error = "No image codec is installed";
+      } else {
+        Decoded->Thumbnail.reset(new TkoBitmap);
+        if (!Filter->LoadThumbnailFromFile(Job.FileName, Job.FitWidth, Job.FitHeight, true, *Decoded->Thumbnail)) {
+          const auto* Codec = dynamic_cast<const TkoImageCodec*>(Filter.get());
+          Result.ErrorKind = Codec ? Codec->GetLastErrorKind() : TkoImageError::Damaged;
+          Result.Error = Codec ? Codec->GetLastError() : "The picture cannot be decoded";
+          // A codec that fails must still say so.
+          if (Result.ErrorKind == TkoImageError::None) Result.ErrorKind = TkoImageError::Damaged;
+          Decoded->Thumbnail.reset();
+        }
+      }
+    } catch (const EFileError& E) {
+      Result.ErrorKind = TkoImageError::FileFailed;
+      Result.Error = E.what();
+    } catch (const std::bad_alloc&) {
+      Result.ErrorKind = TkoImageError::NoMemory;
+      Result.Error = "Not enough memory for the thumbnail";
+    } catch (const std::exception& E) {
+      Result.ErrorKind = TkoImageError::Damaged;
+      Result.Error = E.what();
+    }
+    if (Result.ErrorKind != TkoImageError::None) Decoded->Thumbnail.reset();
+    {
+      const std::lock_guard Lock(Shared->Lock);
+      if (Shared->Stopping) return;
+    }
+    // The loop outlives the loader, whose destructor waits for this thread.
+    Loop->Post([Shared, Decoded] {
+      if (TkoThumbnailLoader* Owner = Shared->Owner) Owner->HandBack(*Decoded);
+    });
+  }
+}
+
+void TkoThumbnailLoader::HandBack(TDecoded& Decoded) {
+  const auto It = Requests_.find(Decoded.Id);
+  if (It == Requests_.end()) return;
+  TkoImage* Image = It->second.get();
+  Requests_.erase(It);
+  if (!Image) return;
+  if (Decoded.Thumbnail) Image->SetBitmap(Decoded.Thumbnail.get());
+  Decoded.Thumbnail.reset();
+  FireEvent(OnThumbnail_, Image, Decoded.Result);
+}
+
+}  // namespace ko

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// TkoThumbnailLoader: decodes the thumbnails of the picture list off the user-interface
+// thread. A small pool of worker threads at idle priority takes requests in order, each
+// decoding its file through the image codec's decode-at-size path; the result comes back
+// through the event loop's Post and reaches its image on the user-interface thread, only
+// while the image lives. The picture list owns one; Clear and the destructor cancel what
+// is in flight. Every call but the workers' own runs on the user-interface thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "vector/core/base/errors.h"
+#include "vector/core/objects/events.h"
+#include "vector/core/objects/persistent.h"
+
+namespace ko {
+
+class TkoEventLoop;
+class TkoImage;
+
+// How the workers are scheduled: idle threads run only when a processor has nothing else
+// to do, so decoding never slows the user-interface thread or other programs.
+enum class TkoWorkerPriority : std::uint8_t { muWorkerIdle, muWorkerNormal };
+
+// What became of one request, handed back with its image.
+struct TkoThumbnailResult {
+  std::string FileName;
+  // None when the image took the thumbnail; otherwise why not, and the image is unchanged.
+  TkoImageError ErrorKind = TkoImageError::None;
+  std::string Error;  // the codec's reason, for people; empty on success
+  bool Ok() const { return ErrorKind == TkoImageError::None; }
+};
+
+using TkoThumbnailEvent = TkoEvent<TkoImage*, const TkoThumbnailResult&>;
+
+class TkoThumbnailLoader {
+ public:
+  // The most workers a loader runs, whatever it is asked.
+  static constexpr std::int32_t MaxWorkers = 16;
+  // One fewer than the processors, at least 1 and at most 4.
+  static std::int32_t DefaultWorkerCount();
+
+  // Workers 0 or less takes DefaultWorkerCount. The workers start with the first requests
+  // and hand back through the event loop current now, which must outlive the loader.
+  explicit TkoThumbnailLoader(std::int32_t Workers = 0, TkoWorkerPriority Priority = TkoWorkerPriority::muWorkerIdle);
+  // Cancels everything and waits for the workers, each of which may first finish the
+  // picture it is decoding; nothing more is handed back.
+  ~TkoThumbnailLoader();
+  TkoThumbnailLoader(const TkoThumbnailLoader&) = delete;
+  TkoThumbnailLoader& operator=(const TkoThumbnailLoader&) = delete;
+
+  // Queues a thumbnail of FileName for Image, fitted to Image's Width x Height as they
+  // are now (never enlarged; a JPEG's embedded thumbnail may serve), through the default
+  // codec. It is handed back on the user-interface thread: Image's Bitmap takes a copy,
+  // then OnThumbnail fires; a failure leaves the bitmap as it was and fires OnThumbnail
+  // with the reason. Nothing reaches an image that was freed meanwhile.
+  void Request(TkoImage& Image, const std::string& FileName);
+  // Forgets the requests for Image (or for images already freed, with nullptr): queued
+  // ones never decode, running ones are dropped when they finish.
+  void Cancel(const TkoImage* Image);
+  // Forgets every request: queued ones never decode, running ones are dropped.
+  void Clear();
+
+  // Requests neither handed back nor forgotten.
+  std::size_t GetPendingCount() const { return Requests_.size(); }
+  // Worker threads started so far.
+  std::size_t GetThreadCount() const { return Threads_.size(); }
+  std::int32_t GetWorkers() const { return Workers_; }
+
+  const TkoThumbnailEvent& GetOnThumbnail() const { return OnThumbnail_; }
+  void SetOnThumbnail(TkoThumbnailEvent Value) { OnThumbnail_ = std::move(Value); }
+
+ private:
+  struct TShared;
+  struct TDecoded;
+
+  static void RunWorker(const std::shared_ptr<TShared>& Shared, TkoEventLoop* Loop, TkoWorkerPriority Priority);
+  void HandBack(TDecoded& Decoded);
+  // Drops the queued jobs whose identifiers are no longer requested.
+  void PruneQueue();
+
+  std::shared_ptr<TShared> Shared_;
+  std::vector<std::thread> Threads_;
+  // Each request's image by its identifier; user-interface thread only.
+  std::unordered_map<std::uint64_t, TkoWeakPtr<TkoImage>> Requests_;
+  TkoThumbnailEvent OnThumbnail_;
+  TkoEventLoop* Loop_;
+  std::uint64_t NextId_ = 1;
+  std::int32_t Workers_;
+  TkoWorkerPriority Priority_;
+};
+
+}  // namespace ko
