@@ -57,6 +57,7 @@ class TBenchWindow : public TkoHostWindow {
   bool BeginFormMove() override { return false; }
   bool BeginFormResize() override { return false; }
   bool EndModalForm(int) override { return false; }
+  bool CloseForm() override { return false; }
   void BeginObjectDrag() override {}
 
  private:

@@ -315,6 +315,13 @@ bool TkoSceneControl::EndModalForm(int Result) {
   return true;
 }
 
+bool TkoSceneControl::CloseForm() {
+  TkoForm* Form = TkoForm::FromWidget(GetHandle());
+  if (!Form) return false;
+  Form->Close();
+  return true;
+}
+
 // --- input ---
 
 void TkoSceneControl::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {

@@ -61,6 +61,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   bool BeginFormMove() override;
   bool BeginFormResize() override;
   bool EndModalForm(int Result) override;
+  bool CloseForm() override;
   void BeginObjectDrag() override;
 
  protected:

@@ -15,8 +15,6 @@ namespace ko {
 
 namespace {
 
-constexpr std::uint16_t VK_TAB = 9;
-
 // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z as the letters text objects expect.
 char16_t ControlLetter(char16_t Character) {
   switch (Character) {

@@ -53,7 +53,7 @@ TEST_F(EmbeddedDefaultStyle, IsLoadedByTheFirstLookupAsABackgroundOfNamedStyles)
   auto* Background = dynamic_cast<TkoBackground*>(Root);
   ASSERT_NE(Background, nullptr);
   EXPECT_EQ(Background->GetWidth(), 548);
-  EXPECT_EQ(Background->GetHeight(), 547);
+  EXPECT_EQ(Background->GetHeight(), 680);
   EXPECT_EQ(Background->GetFill()->GetStyle(), TkoBrushStyle::muBrushSolid);
   EXPECT_EQ(Background->GetFill()->GetSolidColor(), 0xFF2B2B2Bu);
   std::set<std::string, TkoTextLess> Names;

@@ -193,7 +193,7 @@ TEST_F(StyleLookup, AStyleCopyFreedWithTheChildrenIsNoLongerApplied) {
 TEST_F(StyleLookup, WhileLoadingResourceIsOnlyStored) {
   std::istringstream In("object TkoButton\r\n  Resource = 'panelstyle'\r\nend\r\n");
   TkoOwned<TkoObject> Read(LoadObjectFromTextStream(nullptr, In));
-  auto* Button = dynamic_cast<TTestButton*>(Read.get());
+  auto* Button = dynamic_cast<TkoControl*>(Read.get());
   ASSERT_NE(Button, nullptr);
   EXPECT_EQ(Button->GetResource(), "panelstyle");
   EXPECT_EQ(Button->AppliedStyle(), nullptr);

@@ -28,7 +28,7 @@ void StylesTest::SetUp() {
   RegisterEffectClasses();
   RegisterShapeClasses();
   RegisterStyledControlClasses();
-  RegisterClass(TTestButton::ClassInfo);
+  // Streams make the styled controls' own TkoButton; this one is made by hand.
   RegisterClass(TTestPlainButton::ClassInfo);
 }
 

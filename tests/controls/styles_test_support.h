@@ -30,7 +30,7 @@ class TStyledScene : public TkoFakeScene {
   TkoControl* GetActiveControl() override { return Active; }
 };
 
-// Streams as "TkoButton", so it finds "buttonstyle".
+// Named "TkoButton", so it finds "buttonstyle" (streams make the real TkoButton).
 class TTestButton : public TkoControl {
  public:
   static const TkoClassInfo ClassInfo;

@@ -28,8 +28,9 @@ class TkoFakeHostWindow : public TkoHostWindow {
   TkoCursor Cursor = crDefault;
   int FormMoves = 0;
   int FormResizes = 0;
-  bool HasForm = true;  // answers BeginFormMove/BeginFormResize/EndModalForm
+  bool HasForm = true;  // answers BeginFormMove/BeginFormResize/EndModalForm/CloseForm
   std::vector<int> ModalResults;
+  int FormCloses = 0;
   int ObjectDrags = 0;
   TkoPoint ScreenOrigin{};  // the client origin on the screen
   TkoPoint Pointer{};       // screen coordinates
@@ -66,6 +67,10 @@ class TkoFakeHostWindow : public TkoHostWindow {
     if (!HasForm) return false;
     ModalResults.push_back(Result);
     return true;
+  }
+  bool CloseForm() override {
+    if (HasForm) ++FormCloses;
+    return HasForm;
   }
   void BeginObjectDrag() override { ++ObjectDrags; }
 

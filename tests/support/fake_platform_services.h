@@ -47,6 +47,7 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   std::string Folder;
   bool ColorAnswer = false;
   TkoColor Color = 0;
+  std::vector<TkoColor> ColorsOffered;  // the colours the colour dialog started with
   int MessageAnswer = 1;
   bool InputAnswer = false;
   std::u16string InputValue;
@@ -84,6 +85,7 @@ class TkoFakePlatformServices : public TkoPlatformServices {
     return true;
   }
   bool ColorDialog(TkoColor& Result) override {
+    ColorsOffered.push_back(Result);
     if (ColorAnswer) Result = Color;
     return ColorAnswer;
   }

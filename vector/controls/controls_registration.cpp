@@ -3,9 +3,23 @@
 
 #include <cstddef>
 
+#include "vector/controls/boxes/check_box.h"
+#include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/group_box.h"
+#include "vector/controls/boxes/size_grip.h"
+#include "vector/controls/buttons/bitmap_button.h"
+#include "vector/controls/buttons/button.h"
+#include "vector/controls/buttons/color_button.h"
+#include "vector/controls/buttons/corner_button.h"
+#include "vector/controls/buttons/path_button.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/text/label.h"
+#include "vector/controls/text/panel.h"
+#include "vector/controls/tracks/custom_track.h"
+#include "vector/controls/tracks/progress_bar.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -26,8 +40,31 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoLabel::ClassInfo, &TkoValueLabel::ClassInfo, &TkoPanel::ClassInfo});
+  RegisterObjectClasses("Buttons", {&TkoButton::ClassInfo, &TkoRoundButton::ClassInfo, &TkoCircleButton::ClassInfo,
+                                    &TkoPopupButton::ClassInfo, &TkoBitmapButton::ClassInfo, &TkoPathButton::ClassInfo,
+                                    &TkoSpeedButton::ClassInfo, &TkoColorButton::ClassInfo,
+                                    &TkoCornerButton::ClassInfo});
+  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo,
+                                            &TkoToolButton::ClassInfo, &TkoToolPathButton::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo,
+                                &TkoHudButton::ClassInfo, &TkoHudRoundButton::ClassInfo,
+                                &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
+  // Streams create it by name; no palette offers it.
+  RegisterClass(TkoSelectionItem::ClassInfo);
   RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo});
+  // Check and radio boxes, group boxes, tracks, scroll and progress bars, the close
+  // button and the size grip.
+  RegisterObjectClasses("Boxes", {&TkoCheckBox::ClassInfo, &TkoPathCheckBox::ClassInfo, &TkoRadioButton::ClassInfo,
+                                  &TkoGroupBox::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
+                                     &TkoProgressBar::ClassInfo});
+  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
+                                &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
+                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
+  RegisterClass(TkoThumb::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -13,15 +13,6 @@ namespace ko {
 
 namespace {
 
-// To the nearest whole number, halves to even, kept inside the integer range.
-std::int32_t RoundToInt32(float Value) {
-  const double R = std::nearbyint(static_cast<double>(Value));
-  if (std::isnan(R)) return 0;
-  if (R <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  if (R >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(R);
-}
-
 // Whole pixels toward zero, kept inside the integer range.
 float TruncPixel(float Value) {
   if (std::isnan(Value)) return 0;
@@ -105,7 +96,7 @@ void TqeVisualObject::ContextMenu(const TkoPoint& Point) {
   TkoPopupMenu* Menu = PopupMenu_.get();
   if (!Menu) return;
   Menu->SetPopupComponent(this);
-  Menu->Popup(RoundToInt32(Point.X), RoundToInt32(Point.Y));
+  Menu->PopupAt(Point);
 }
 
 // --- state flags ---

@@ -10,22 +10,6 @@
 
 namespace ko {
 
-namespace {
-
-// A published boolean that only the object itself changes (state read by triggers).
-TkoPropInfo StateProp(std::string Name, bool (TqeVisualObject::*Get)() const) {
-  TkoPropInfo P;
-  P.Name = std::move(Name);
-  P.Kind = TkoPropKind::Boolean;
-  P.Default.emplace(int64_t{0});
-  P.Get = [Get](const TkoPersistent& O) {
-    return TkoPropValue(int64_t{(detail::As<TqeVisualObject>(O).*Get)() ? 1 : 0});
-  };
-  return NotStored(std::move(P));
-}
-
-}  // namespace
-
 const TkoClassInfo TqeVisualObject::ClassInfo = DefineClass<TqeVisualObject, TqeObject>(
     "TqeVisualObject",
     {

@@ -134,5 +134,14 @@ TEST_F(SceneWindowTest, APressOnAnEmptySpotDragsTheForm) {
   EXPECT_EQ(Shot.Pixel(FormLeft + 30 + 70, FormTop + 60), 0xFF4080C0u) << Shot.Path;
 }
 
+TEST_F(SceneWindowTest, TheWindowRunsTheCloseStepOfItsForm) {
+  int Closes = 0;
+  Form->OnClose = [&] { ++Closes; };
+  ASSERT_TRUE(Form->GetVisible());
+  EXPECT_TRUE(Control->CloseForm());
+  EXPECT_EQ(Closes, 1);
+  EXPECT_FALSE(Form->GetVisible());
+}
+
 }  // namespace
 }  // namespace ko::window_test

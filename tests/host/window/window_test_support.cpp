@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -55,9 +56,15 @@ bool Xdotool(const std::vector<std::string>& Arguments) {
   return State.Done && g_spawn_check_wait_status(State.Status, nullptr);
 }
 
-TScreenshot::TScreenshot(const std::string& Name) {
+TScreenshot::TScreenshot(const std::string& Name) : TScreenshot(Name, {0, 0, 1 << 20, 1 << 20}) {}
+
+TScreenshot::TScreenshot(const std::string& Name, const TkoIntRect& Area) {
   GdkWindow* Root = gdk_get_default_root_window();
-  Pixbuf_ = gdk_pixbuf_get_from_window(Root, 0, 0, gdk_window_get_width(Root), gdk_window_get_height(Root));
+  Left_ = std::max(Area.Left, 0);
+  Top_ = std::max(Area.Top, 0);
+  const int Right = std::min(Area.Right, gdk_window_get_width(Root));
+  const int Bottom = std::min(Area.Bottom, gdk_window_get_height(Root));
+  if (Right > Left_ && Bottom > Top_) Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
   const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(Folder);
   Path = (Folder / (Name + ".png")).string();
@@ -69,6 +76,8 @@ TScreenshot::~TScreenshot() {
 }
 
 uint32_t TScreenshot::Pixel(int X, int Y) const {
+  X -= Left_;
+  Y -= Top_;
   auto* Pixbuf = static_cast<GdkPixbuf*>(Pixbuf_);
   if (!Pixbuf || X < 0 || Y < 0 || X >= gdk_pixbuf_get_width(Pixbuf) || Y >= gdk_pixbuf_get_height(Pixbuf)) return 0;
   const guchar* P =

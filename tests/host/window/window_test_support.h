@@ -33,6 +33,9 @@ class TScreenshot {
  public:
   // Takes it, and saves it as ZENTARO_BINARY_DIR/screenshots/<Name>.png.
   explicit TScreenshot(const std::string& Name);
+  // Only the part of the screen in Area (screen pixels, clipped to the screen); Pixel
+  // still takes screen coordinates.
+  TScreenshot(const std::string& Name, const TkoIntRect& Area);
   ~TScreenshot();
   // 0xAARRGGBB of the screen pixel at (X, Y), opaque.
   uint32_t Pixel(int X, int Y) const;
@@ -40,6 +43,7 @@ class TScreenshot {
 
  private:
   void* Pixbuf_ = nullptr;
+  int Left_ = 0, Top_ = 0;
 };
 
 // A borderless 400 x 300 form at (100, 100) holding one scene whose root fills it and

@@ -13,21 +13,13 @@
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
 #include "vector/host/scene/platform_services.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
 namespace ko {
 
 namespace {
 
-// The component library's key codes the box handles.
-constexpr uint16_t VK_BACK = 8;
-constexpr uint16_t VK_RETURN = 13;
-constexpr uint16_t VK_END = 35;
-constexpr uint16_t VK_HOME = 36;
-constexpr uint16_t VK_LEFT = 37;
-constexpr uint16_t VK_RIGHT = 39;
-constexpr uint16_t VK_INSERT = 45;
-constexpr uint16_t VK_DELETE = 46;
 constexpr char16_t DeleteCharacter = 127;  // what some hosts type for the Delete key
 
 constexpr TkoCursor crIBeam = -4;
@@ -170,15 +162,9 @@ void TkoTextBox::FontChanged(TkoPersistent*) {
 TkoVariant TkoTextBox::GetData() { return Text_; }
 
 void TkoTextBox::SetData(const TkoVariant& Value) {
-  if (IsMethodRefText(Value)) {
-    // A malformed handle (from a bound control) names no handler and changes nothing.
-    std::any Method;
-    try {
-      Method = MethodRefFromText(Value);
-    } catch (const EConvertError&) {
-      return;
-    }
-    if (const auto* Handler = std::any_cast<TkoNotifyEvent>(&Method)) SetOnChange(*Handler);
+  // A method reference sets the change handler; a malformed or unknown one changes nothing.
+  if (TkoNotifyEvent Handler = GetOnChange(); TakeMethodRef(Value, Handler)) {
+    SetOnChange(Handler);
     return;
   }
   SetText(VariantToWide(Value));

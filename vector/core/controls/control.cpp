@@ -42,6 +42,7 @@ const TkoClassInfo TkoControl::ClassInfo = DefineClass<TkoControl, TkoVisualObje
     {
         StringProp("Resource", &TkoControl::GetResource, &TkoControl::SetResource),
         IntProp("TabOrder", &TkoControl::GetTabOrder, &TkoControl::SetTabOrder, std::optional<int16_t>(-1)),
+        StateProp("IsEnabled", &TkoControl::GetIsEnabled),
     });
 
 TkoControl::TkoControl(TkoComponent* Owner) : TkoVisualObject(Owner) {}
@@ -241,12 +242,23 @@ void TkoControl::InsertStyle(TkoVisualObject& Style) {
 }
 
 void TkoControl::ApplyStyle() {
-  if (!GetIsFocused() || !GetCanFocused()) return;
+  const TkoAliveGuard Alive(this);
+  // A fresh copy of the style shows an enabled control as it is; a disabled one is
+  // made to look disabled.
+  ShowEnabled(true);
+  if (!Alive || !GetIsFocused() || !GetCanFocused()) return;
   RecalcUpdateRect();
   Repaint();
-  const TkoAliveGuard Alive(this);
+  if (GetNoFocusTrigger()) return;  // DisableFocusEffect
   StartTriggerAnimation(this, "IsFocused");
   if (Alive) ApplyTriggerEffect(this, "IsFocused");
+}
+
+void TkoControl::ShowEnabled(bool FreshStyle) {
+  const bool Enabled = GetAbsoluteEnabled();
+  const bool Changed = Enabled != ShownEnabled_;
+  ShownEnabled_ = Enabled;
+  if (FreshStyle ? !Enabled : Changed) StartTriggerAnimation(this, "IsEnabled");
 }
 
 void TkoControl::UpdateStyle() {
@@ -258,7 +270,10 @@ void TkoControl::UpdateStyle() {
 
 void TkoControl::BeforePaint() {
   TkoVisualObject::BeforePaint();
+  const TkoAliveGuard Alive(this);
   ApplyResource();
+  // Enabling or disabling the control or an ancestor repaints it: the look follows here.
+  if (Alive && AppliedStyle()) ShowEnabled(false);
 }
 
 void TkoControl::EnterFocus() {

@@ -45,6 +45,10 @@ class TkoControl : public TkoVisualObject {
   // Each bound control gets this control's data (SetData(GetData())).
   void NotifyBindingObjects();
 
+  // The enabled state the look shows, read by "IsEnabled" triggers: the effective
+  // enabled state when the style was applied or the control was last painted.
+  bool GetIsEnabled() const { return ShownEnabled_; }
+
   // Finds the style, in this order: Resource in the host's style book, in the default
   // style (when loaded) and among the stored objects (a copy without ResourceName); then
   // (the default style loaded first when it is not) Resource and the class's own style
@@ -80,10 +84,14 @@ class TkoControl : public TkoVisualObject {
   void InsertStyle(TkoVisualObject& Style);
   // How many applied style copies hold this control, one inside another.
   int StyleNesting() const;
+  // Runs the "IsEnabled" triggers when the effective enabled state differs from the one
+  // shown; on a FreshStyle copy, when the control is disabled.
+  void ShowEnabled(bool FreshStyle);
 
   std::string Resource_;
   TkoVisualObject* StyleObject_ = nullptr;  // a child, owned through the tree
   bool StyleNeeded_ = true;
+  bool ShownEnabled_ = true;
   std::vector<TkoControl*> BoundControls_;
   TkoWeakPtr<TkoControl> BindingSource_;
 };

@@ -289,6 +289,18 @@ inline TkoPropInfo NotStored(TkoPropInfo P) {
   return P;
 }
 
+// A published boolean that only the object itself changes: state that triggers read
+// ("IsMouseOver", "IsFocused"), never stored, never set from outside.
+template <class T>
+TkoPropInfo StateProp(std::string Name, bool (T::*Get)() const) {
+  TkoPropInfo P;
+  P.Name = std::move(Name);
+  P.Kind = TkoPropKind::Boolean;
+  P.Default.emplace(int64_t{0});
+  P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(int64_t{(detail::As<T>(O).*Get)() ? 1 : 0}); };
+  return NotStored(std::move(P));
+}
+
 // Gives a published property of a base class another default (or other accessors) in
 // this class: streams and ForEachProperty see only the redeclared one.
 inline TkoPropInfo Redeclared(TkoPropInfo P) {

@@ -23,6 +23,7 @@ class TkoFilter;
 class TAniThread;
 class TkoComponent;
 class TkoDesigner;
+class TkoBrush;
 
 // Makes a codec of the default class.
 using TkoFilterClass = std::unique_ptr<TkoFilter> (*)();
@@ -48,6 +49,9 @@ struct TkoLibraryHooks {
   // application, or answers nullptr. The application lends it; frames that find their
   // host shown elsewhere ask it for a host of their own.
   std::function<TkoComponent*(TkoComponent* Form)> NewFormInstance;
+  // The design layer's brush dialog offering the solid style only, editing Brush; false
+  // when cancelled. Colour buttons that do not use the desktop's colour dialog ask it.
+  std::function<bool(TkoBrush& Brush)> EditSolidBrush;
 };
 
 // A running timer of the timer service (timer.h).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <any>
+#include <exception>
 #include <string>
 
 #include "vector/core/objects/object.h"
@@ -24,5 +25,20 @@ TkoVariant MethodRefToText(const std::any& Method);
 // The handler the text stands for; an empty std::any without the prefix or for an
 // unknown handle. A malformed number throws EConvertError.
 std::any MethodRefFromText(const TkoVariant& V);
+
+// For a method reference text: Event becomes the handler it names when that is a live
+// handler of Event's type; an unknown, malformed or foreign one changes nothing. True for
+// every method reference text, so the caller treats the value no further.
+template <class E>
+bool TakeMethodRef(const TkoVariant& V, E& Event) {
+  if (!IsMethodRefText(V)) return false;
+  try {
+    const std::any Method = MethodRefFromText(V);
+    if (const E* Handler = std::any_cast<E>(&Method)) Event = *Handler;
+  } catch (const std::exception&) {
+    // A malformed handle: nothing changes.
+  }
+  return true;
+}
 
 }  // namespace ko

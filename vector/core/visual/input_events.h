@@ -24,6 +24,26 @@ enum class TkoMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 enum class TkoShift : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssMeta };
 using TkoShiftState = TkoSet<TkoShift>;
 
+// Key codes of the component library (the Windows virtual-key numbers) that hosts and
+// controls handle; Key in the key events is one of these or another such number.
+inline constexpr uint16_t VK_BACK = 8;
+inline constexpr uint16_t VK_TAB = 9;
+inline constexpr uint16_t VK_RETURN = 13;
+inline constexpr uint16_t VK_ESCAPE = 27;
+inline constexpr uint16_t VK_SPACE = 32;
+inline constexpr uint16_t VK_PRIOR = 33;
+inline constexpr uint16_t VK_NEXT = 34;
+inline constexpr uint16_t VK_END = 35;
+inline constexpr uint16_t VK_HOME = 36;
+inline constexpr uint16_t VK_LEFT = 37;
+inline constexpr uint16_t VK_UP = 38;
+inline constexpr uint16_t VK_RIGHT = 39;
+inline constexpr uint16_t VK_DOWN = 40;
+inline constexpr uint16_t VK_INSERT = 45;
+inline constexpr uint16_t VK_DELETE = 46;
+inline constexpr uint16_t VK_ADD = 107;
+inline constexpr uint16_t VK_SUBTRACT = 109;
+
 // The drag record of a host: the dragged 2D object of a drag an object started
 // (BeginDragObject), the dropped file names of a drop from another program, and the
 // first file name or the dropped text as Data (unassigned otherwise).

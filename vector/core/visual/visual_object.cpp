@@ -19,17 +19,6 @@ namespace ko {
 
 namespace {
 
-// A published boolean that only the object itself changes (state read by triggers).
-template <class T>
-TkoPropInfo StateProp(std::string Name, bool (T::*Get)() const) {
-  TkoPropInfo P;
-  P.Name = std::move(Name);
-  P.Kind = TkoPropKind::Boolean;
-  P.Default.emplace(int64_t{0});
-  P.Get = [Get](const TkoPersistent& O) { return TkoPropValue(int64_t{(detail::As<T>(O).*Get)() ? 1 : 0}); };
-  return NotStored(std::move(P));
-}
-
 TkoMatrix TranslationMatrix(float X, float Y) { return {1, 0, 0, 0, 1, 0, X, Y, 1}; }
 
 }  // namespace

@@ -74,6 +74,8 @@ class TkoHostWindow {
   virtual bool BeginFormResize() = 0;
   // Ends the modal loop of the form the window is in with Result; false without one.
   virtual bool EndModalForm(int Result) = 0;
+  // Runs the close step of the form the window is in; false without one.
+  virtual bool CloseForm() = 0;
   // Starts a drag of the window system that carries an object of this program.
   virtual void BeginObjectDrag() = 0;
 };
@@ -131,5 +133,11 @@ class ImuWindowScene {
  protected:
   ~ImuWindowScene() = default;
 };
+
+// The window of the form that shows Scene's tree: the host's own window when the host is
+// shown in one, else the window of the first of the host's owners (GetOwner, then its
+// owners in turn) that is a shown host; nullptr when there is none. Controls reach the
+// form through it (a button's modal result).
+TkoHostWindow* FindFormWindow(ImuScene& Scene);
 
 }  // namespace ko

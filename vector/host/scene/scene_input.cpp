@@ -13,18 +13,6 @@ namespace ko {
 
 namespace {
 
-// Key codes of the component library.
-constexpr uint16_t VK_TAB = 9;
-constexpr uint16_t VK_RETURN = 13;
-constexpr uint16_t VK_ESCAPE = 27;
-constexpr uint16_t VK_END = 35;
-constexpr uint16_t VK_HOME = 36;
-constexpr uint16_t VK_LEFT = 37;
-constexpr uint16_t VK_UP = 38;
-constexpr uint16_t VK_RIGHT = 39;
-constexpr uint16_t VK_DOWN = 40;
-constexpr uint16_t VK_ADD = 107;
-constexpr uint16_t VK_SUBTRACT = 109;
 constexpr int ModalResultCancel = 2;
 
 bool IsDialogKey(uint16_t Key) {

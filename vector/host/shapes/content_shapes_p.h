@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Helpers that the text, image and path shapes share: the text form of a bound value,
-// the dashed frame that marks pictures and paths at design time, and the tile counts
-// of the tiled wrap modes.
+// Helpers that the text, image and path shapes share: the dashed frame that marks
+// pictures and paths at design time, and the tile counts of the tiled wrap modes.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +8,12 @@
 
 #include "vector/core/base/geometry.h"
 #include "vector/core/objects/object.h"
+#include "vector/core/objects/variant_text.h"
 
 namespace ko {
 
 class TkoCanvas;
 class TkoVisualObject;
-
-// Texts as they are; whole numbers in decimal, other numbers in their shortest exact
-// form ("2.5"), booleans "True" or "False"; nothing gives the empty text.
-std::u16string VariantToWide(const TkoVariant& Value);
 
 // In a designing host, for an object that is neither locked nor painted into another
 // canvas: pictures and paths mark their area with a frame there.
