@@ -154,7 +154,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
 
   // --- drags of objects of this program (qe_scene_drop.cpp) ---
   // The object a drag of this program carries, and the one the drag is over now.
-  static TqeVisualObject* GetDraggedObject();
+  static TkoPersistent* GetDraggedObject();
   static TqeVisualObject* GetDropTargetObject();
   static void EndObjectDrag();
 
@@ -207,7 +207,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetCaptured(TqeVisualObject* Object) override;
   TqePoint GetMousePos() override { return MousePos_; }
   TkoPoint ClientToScreen(const TkoPoint& P) override;
-  void BeginDragObject(TqeVisualObject* Object) override;
+  void BeginDragObject(TkoPersistent* Object) override;
 
   void GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) override;
 

@@ -12,7 +12,7 @@ namespace {
 
 struct TDragState {
   TkoWeakPtr<TqeVisualObject> DropTarget;  // has had DragEnter and no DragLeave yet
-  TkoWeakPtr<TqeVisualObject> Dragged;     // the object a drag of this program carries
+  TkoWeakPtr<TkoPersistent> Dragged;       // the 3D or 2D object a drag of this program carries
 };
 
 TDragState& DragState() {
@@ -38,7 +38,7 @@ void SwitchDropTarget(TqeVisualObject* Target, const TqeDragObject& Data, const 
 }  // namespace
 
 TqeVisualObject* TqeScene::GetDropTargetObject() { return DragState().DropTarget.get(); }
-TqeVisualObject* TqeScene::GetDraggedObject() { return DragState().Dragged.get(); }
+TkoPersistent* TqeScene::GetDraggedObject() { return DragState().Dragged.get(); }
 
 void TqeScene::EndObjectDrag() {
   DragState().Dragged = nullptr;
@@ -102,7 +102,7 @@ void TqeScene::Drop(const TkoPoint& P) {
 
 // --- drags of objects of this program ---
 
-void TqeScene::BeginDragObject(TqeVisualObject* Object) {
+void TqeScene::BeginDragObject(TkoPersistent* Object) {
   if (!Object) return;
   DragState().Dragged = Object;
   DragState().DropTarget = nullptr;

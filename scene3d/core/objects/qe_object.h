@@ -59,8 +59,9 @@ class ImuScene3D {
   // The last mouse point in client pixels (Z 0).
   virtual TqePoint GetMousePos() = 0;
   virtual TkoPoint ClientToScreen(const TkoPoint& P) = 0;
-  // Starts a drag of the window system that carries Object.
-  virtual void BeginDragObject(TqeVisualObject* Object) = 0;
+  // Starts a drag of the window system that carries Object: a 3D object, or a 2D object
+  // of a layer in this scene.
+  virtual void BeginDragObject(TkoPersistent* Object) = 0;
   // Whether a press on empty space moves the form, and the moves and resizes of the form
   // that follow the pressed button (false when the form cannot follow).
   virtual bool GetAllowDrag() const = 0;

@@ -404,6 +404,8 @@ void TqeCustomObjectLayer::DragOver(const TqeDragObject& Data, const TqePoint& P
   auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot());
   TkoVisualObject* Target = Root ? Root->FindDropTarget(P, Data) : nullptr;
   if (!Alive) return;
+  // An object is not dropped onto itself.
+  if (Target && Target == Data.Source) Target = nullptr;
   SwitchDropTarget(Target, Data, P);
   Accept = Alive && CurrentDropTarget() != nullptr;
 }
@@ -458,6 +460,10 @@ TkoPoint TqeCustomObjectLayer::LocalToScreen(const TkoPoint& P) {
                    Client.Y + std::nearbyint(GetPosition()->GetY() - GetHeight() / 2));
 }
 
-void TqeCustomObjectLayer::BeginDragObject(TkoVisualObject*) {}
+// The 3D scene carries the drag, so the object can be dropped on this layer, on another
+// layer or on a 3D object.
+void TqeCustomObjectLayer::BeginDragObject(TkoVisualObject* Object) {
+  if (ImuScene3D* Scene = GetScene(); Scene && Object) Scene->BeginDragObject(Object);
+}
 
 }  // namespace ko

@@ -85,7 +85,7 @@ TEST_F(Visual3DInput, APressMovesTheFocusBeforeOnMouseDownOnlyAtRunTime) {
 TEST_F(Visual3DInput, AnAutomaticDragStartsInsteadOfThePress) {
   Box->SetDragMode(TqeDragMode::qeDragAutomatic);
   Press(TkoMouseButton::mbLeft);
-  EXPECT_EQ(Scene->Dragged, (std::vector<TqeVisualObject*>{Box}));
+  EXPECT_EQ(Scene->Dragged, (std::vector<TkoPersistent*>{Box}));
   EXPECT_TRUE(Log.empty());
 }
 

@@ -175,6 +175,24 @@ TEST_F(LayerRouting, DropTargetIsForgottenWithItsObjectOrItsLayer) {
   EXPECT_EQ(TakeLog(), (Strings{"a2.DragEnter", "a1.DragEnter"}));
 }
 
+TEST_F(LayerRouting, AControlIsDraggedThroughTheSceneOntoAnotherControl) {
+  A1->SetDragMode(TkoDragMode::muDragAutomatic);
+  A1->AcceptDrops = true;
+  A2->AcceptDrops = true;
+  Scene->MouseDown(TkoMouseButton::mbLeft, {}, 125, 125);
+  ASSERT_EQ(TqeScene::GetDraggedObject(), A1);
+  EXPECT_EQ(Window->ObjectDrags, 1) << "the window system carries the drag";
+  // The window system asks again and again while the pointer moves.
+  EXPECT_FALSE(Scene->SceneDragOver({130, 125}));
+  EXPECT_FALSE(Scene->SceneDragOver({130, 125})) << "not onto itself";
+  Scene->SceneDragOver({210, 120});
+  EXPECT_TRUE(Scene->SceneDragOver({211, 121}));
+  Scene->SceneDragDrop({212, 122});
+  EXPECT_EQ(TakeLog(), (Strings{"a1.MouseDown(15,15)", "a2.DragEnter", "a2.DragLeave", "a2.DragDrop"}));
+  EXPECT_EQ(A2->LastDrop.Source, A1);
+  EXPECT_EQ(TqeScene::GetDraggedObject(), nullptr);
+}
+
 // --- the layer's own moves and resizes ---
 
 TEST_F(LayerRouting, SizeGripResizesTheLayerFromItsBottomRightCorner) {

@@ -47,7 +47,7 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   TqePoint GetMousePos() override { return MousePos; }
   // The client point moved by ScreenOrigin.
   TkoPoint ClientToScreen(const TkoPoint& P) override { return {P.X + ScreenOrigin.X, P.Y + ScreenOrigin.Y}; }
-  void BeginDragObject(TqeVisualObject* Object) override { Dragged.push_back(Object); }
+  void BeginDragObject(TkoPersistent* Object) override { Dragged.push_back(Object); }
   bool GetAllowDrag() const override { return AllowDrag; }
   // Counted; the form follows.
   bool BeginWindowDrag() override { return ++WindowDrags > 0; }
@@ -62,7 +62,7 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   TkoWeakPtr<TqeVisualObject> Focused, Captured;
   TqePoint MousePos;
   TkoPoint ScreenOrigin{};
-  std::vector<TqeVisualObject*> Dragged;  // the objects BeginDragObject was asked for
+  std::vector<TkoPersistent*> Dragged;  // the objects BeginDragObject was asked for
   bool AllowDrag = false;
   int WindowDrags = 0, WindowResizes = 0;
 
