@@ -102,16 +102,7 @@ bool TqeCustomObjectLayer::ClientToLayer(const TkoPoint& Client, TkoPoint& P) {
 
 // --- the mouse ---
 
-void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) {
-  if (Object == Hovered_.get()) return;
-  TkoVisualObject* Old = Hovered_.get();
-  Hovered_ = Object;
-  const TkoAliveGuard Alive(this);
-  if (Old) Old->MouseLeave();
-  if (!Alive) return;
-  // The leave handler may have freed the new object.
-  if (TkoVisualObject* New = Hovered_.get(); New && New == Object) New->MouseEnter();
-}
+void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) { SwitchHostHover(Hovered_, Object, *this); }
 
 void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);

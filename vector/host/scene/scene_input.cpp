@@ -67,16 +67,7 @@ TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P) {
 
 bool TkoCustomScene::IsSizeGrip(TkoVisualObject* Object) { return dynamic_cast<ImuSizeGrip*>(Object) != nullptr; }
 
-void TkoCustomScene::SetHovered(TkoVisualObject* Object) {
-  if (Object == Hovered_.get()) return;
-  TkoVisualObject* Old = Hovered_.get();
-  Hovered_ = Object;
-  const TkoAliveGuard Alive(this);
-  if (Old) Old->MouseLeave();
-  if (!Alive) return;
-  // The leave handler may have freed the new object.
-  if (TkoVisualObject* New = Hovered_.get(); New && New == Object) New->MouseEnter();
-}
+void TkoCustomScene::SetHovered(TkoVisualObject* Object) { SwitchHostHover(Hovered_, Object, *this); }
 
 void TkoCustomScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   // A move or resize the window system ran ended without a release reaching the host.
