@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "vector/core/controls/control.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -24,6 +25,11 @@ inline TkoPropInfo AlignDefault(TkoAlign Value) {
 
 inline TkoPropInfo HitTestDefault(bool Value) {
   return Redeclared(BoolProp("HitTest", &TkoVisualObject::GetHitTest, &TkoVisualObject::SetHitTest, Value));
+}
+
+// For classes whose constructor names the style they look up.
+inline TkoPropInfo ResourceDefault(const char* Value) {
+  return Redeclared(StringProp("Resource", &TkoControl::GetResource, &TkoControl::SetResource, Value));
 }
 
 inline TkoPropInfo CanFocusedDefault(bool Value) {

@@ -15,6 +15,7 @@
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
 #include "vector/controls/tracks/custom_track.h"
@@ -65,6 +66,8 @@ void RegisterStyledControlClasses() {
                                 &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
                                 &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
   RegisterClass(TkoThumb::ClassInfo);
+  RegisterObjectClasses("Controls", {&TkoScrollBox::ClassInfo, &TkoVertScrollBox::ClassInfo,
+                                     &TkoFramedScrollBox::ClassInfo, &TkoFramedVertScrollBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
