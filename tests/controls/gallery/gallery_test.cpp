@@ -26,6 +26,7 @@
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -142,6 +143,23 @@ std::function<TkoControl*()> Radio(const char16_t* Caption, const char* Group) {
   };
 }
 
+// A scroll box of class T holding stripes larger than the gallery's cell both ways.
+template <class T>
+std::function<TkoControl*()> Scrolling() {
+  return [] {
+    auto* Box = new T(nullptr);
+    const char* Colors[] = {"#FF4A90D9", "#FF5CB85C", "#FFF0AD4E", "#FFD9534F"};
+    for (int I = 0; I < 4; ++I) {
+      auto* Stripe = new TkoRectangle(nullptr);
+      Stripe->SetBounds(4, 4 + 26.f * I, 150, 22);
+      Stripe->GetFill()->SetColor(Colors[I]);
+      Stripe->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+      Box->AddObject(Stripe);
+    }
+    return Box;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -202,6 +220,10 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD scroll bar", Ranged<TkoHudScrollBar>(30, 25), 104, 16, {TState::Normal, TState::Hover, TState::Disabled},
        true},
       {"Progress bar", Ranged<TkoProgressBar>(60), 104, 12, Passive},
+      {"Scroll box", Scrolling<TkoScrollBox>(), 104, 64, Passive},
+      {"Vertical scroll box", Scrolling<TkoVertScrollBox>(), 104, 64, Passive},
+      {"Framed scroll box", Scrolling<TkoFramedScrollBox>(), 104, 64, Passive},
+      {"Framed vertical scroll box", Scrolling<TkoFramedVertScrollBox>(), 104, 64, Passive},
   };
 }
 
