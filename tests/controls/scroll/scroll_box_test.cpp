@@ -159,10 +159,15 @@ TEST_F(ScrollBoxTest, AnEmptyBoxHidesBothBarsAndChildrenLiveInTheContent) {
   EXPECT_EQ(Bounds, (TkoRect{0, 0, BoxW, BoxH}));
   TkoRectangle* Child = AddRect(*Box, {0, 0, 50, 300}, "#FFFF0000");
   EXPECT_EQ(Child->GetParent(), Box->GetContent());
-  // A child that grows makes the box measure again.
-  Child->SetHeight(500);
+  // Children that come, grow and go make the box measure again.
   EXPECT_TRUE(Box->GetVScrollBar()->GetVisible());
+  EXPECT_EQ(Box->GetVScrollBar()->GetMax(), 300);
+  Child->SetHeight(500);
   EXPECT_EQ(Box->GetVScrollBar()->GetMax(), 500);
+  Wheel(BoxX + 50, BoxY + 50, -120);
+  TkoPersistent::Free(Child);
+  EXPECT_FALSE(Box->GetVScrollBar()->GetVisible());
+  EXPECT_EQ(Box->GetContent()->GetPosition()->GetY(), 0) << "scrolled back with the bar";
 }
 
 TEST_F(ScrollBoxTest, TheWheelScrollsThreeSmallStepsANotch) {
@@ -214,6 +219,16 @@ TEST_F(ScrollBoxTest, AnimatedScrollingEasesToTheTargetOnTheClock) {
   EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), Partway + 90);
   EXPECT_FALSE(Box->GetVScrollAnimation()->GetRunning());
   ExpectContentFollowsBars(*Box);
+  // Applying the parts again keeps the one animation of the bar.
+  Box->SetShowSizeGrip(true);
+  Wheel(BoxX + 50, BoxY + 50, 120);
+  int Animations = 0;
+  TkoScrollBar* V = Box->GetVScrollBar();
+  for (int I = 0; I < V->GetChildrenCount(); ++I) Animations += dynamic_cast<TkoFloatAnimation*>(V->GetChild(I)) != nullptr;
+  EXPECT_EQ(Animations, 1);
+  // A box freed while it scrolls leaves nothing running behind.
+  TkoPersistent::Free(Box);
+  Loop.Advance(1000);
 }
 
 TEST_F(ScrollBoxTest, DraggingTheThumbMovesTheContent) {

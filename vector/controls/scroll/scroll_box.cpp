@@ -34,6 +34,21 @@ bool TkoScrollContent::PointInObject(float X, float Y) {
   return P.X > Clip.Left && P.X < Clip.Right && P.Y > Clip.Top && P.Y < Clip.Bottom;
 }
 
+void TkoScrollContent::ChildAdded(TkoObject* Child) {
+  TkoContent::ChildAdded(Child);
+  if (TkoScrollBox* Owner = Box(); Owner && Child->IsVisual()) Owner->Realign();
+}
+
+void TkoScrollContent::ChildRemoving(TkoObject* Child) {
+  TkoContent::ChildRemoving(Child);
+  TkoScrollBox* Owner = Box();
+  if (!Owner || !Child->IsVisual() || Owner->IsDestroying()) return;
+  Leaving_ = Child;
+  const TkoAliveGuard Alive(this);
+  Owner->Realign();
+  if (Alive) Leaving_ = nullptr;
+}
+
 // --- TkoScrollBox ---
 
 const TkoClassInfo TkoScrollBox::ClassInfo = DefineClass<TkoScrollBox, TkoControl>(
@@ -88,7 +103,8 @@ TkoRect TkoScrollBox::GetContentBounds() {
   if (!Content || !Viewport) return {0, 0, GetWidth(), GetHeight()};
   TkoRect R{0, 0, Viewport->GetWidth(), Viewport->GetHeight()};
   for (int I = 0; I < Content->GetChildrenCount(); ++I)
-    if (TkoVisualObject* Child = Content->GetChild(I)->AsVisualObject(); Child && Child->GetVisible())
+    if (TkoVisualObject* Child = Content->GetChild(I)->AsVisualObject();
+        Child && Child->GetVisible() && Child != Content->GetLeavingChild())
       R = UniteRects(R, Child->GetParentedRect());
   return R;
 }

@@ -32,13 +32,19 @@ class TkoScrollContent : public TkoContent {
   TkoRect GetClipRect() override;
   // Only the seen window: children scrolled under the bars or out of view take no clicks.
   bool PointInObject(float X, float Y) override;
+  // The child on its way out, which the box no longer measures; nullptr otherwise.
+  TkoObject* GetLeavingChild() const { return Leaving_; }
 
  protected:
-  // The box measures the children again whenever one changes its size.
+  // The box measures the children again whenever one changes its size, comes or goes.
   bool RealignsOnChildResize() const override { return true; }
+  void ChildAdded(TkoObject* Child) override;
+  void ChildRemoving(TkoObject* Child) override;
 
  private:
   TkoScrollBox* Box() const;
+
+  TkoObject* Leaving_ = nullptr;
 };
 
 class TkoScrollBox : public TkoControl {
