@@ -201,6 +201,18 @@ TEST_F(ScrollBoxTest, TheWheelScrollsThreeSmallStepsANotch) {
   }
 }
 
+TEST_F(ScrollBoxTest, CenterScrollTakesEachVisibleBarToTheMiddle) {
+  TkoScrollBox* Box = MakeBox({{0, 0, 500, 600}});
+  Box->CenterScroll();
+  EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), (600 - (BoxH - Bar)) / 2);
+  EXPECT_FLOAT_EQ(Box->GetHScrollBar()->GetValue(), (500 - (BoxW - Bar)) / 2);
+  ExpectContentFollowsBars(*Box);
+  TkoPersistent::Free(Box);
+  Box = MakeBox({{0, 0, 100, 600}});
+  Box->CenterScroll();
+  EXPECT_FLOAT_EQ(Box->GetHScrollBar()->GetValue(), 0) << "a hidden bar stays";
+}
+
 TEST_F(ScrollBoxTest, AnimatedScrollingEasesToTheTargetOnTheClock) {
   SetEventLoop(&Loop);
   TkoScrollBox* Box = MakeBox({{0, 0, 100, 600}});
