@@ -14,6 +14,10 @@
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
+#include "vector/controls/images/bitmap_state_button.h"
+#include "vector/controls/images/image_control.h"
+#include "vector/controls/indicators/angle_button.h"
+#include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -65,6 +69,10 @@ void RegisterStyledControlClasses() {
                                 &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
                                 &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
   RegisterClass(TkoThumb::ClassInfo);
+  // The busy indicator, the angle knob, the bitmap state button and the image control.
+  RegisterObjectClasses("Controls", {&TkoAniIndicator::ClassInfo, &TkoImageControl::ClassInfo});
+  RegisterObjectClasses("Buttons", {&TkoAngleButton::ClassInfo, &TkoBitmapStateButton::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudAngleButton::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
