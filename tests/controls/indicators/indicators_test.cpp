@@ -99,6 +99,16 @@ TEST_F(Indicators, TheHighlightRunsOnlyWhileEnabled) {
   EXPECT_EQ(Pixel(X0, Y0), 0xFFBABABAu);
 }
 
+TEST_F(Indicators, AnIndicatorEnabledBeforeItIsPlacedTurnsOnceShown) {
+  auto* Busy = new TkoAniIndicator(nullptr);
+  Busy->SetEnabled(true);
+  Place(*Busy, 10, 10, 40, 40);
+  Paint();
+  Clock.Advance(1000);
+  EXPECT_TRUE(Busy->GetRotorAnimation()->GetRunning());
+  EXPECT_NEAR(Busy->GetRotor()->GetRotateAngle(), 36, 0.5f);
+}
+
 TEST_F(Indicators, TheCircleStyleFillsEightDots) {
   auto* Busy = Add<TkoAniIndicator>(10, 10, 60, 60);
   Busy->SetStyle(TkoAniIndicatorStyle::muAniIndicatorCircle);

@@ -46,11 +46,19 @@ void TkoAniIndicator::SetEnabled(bool Value) {
   if (Value == Running_) return;
   Running_ = Value;
   if (Running_) {
-    RotorAnimation_->Start();
+    StartRotor();
   } else {
     RotorAnimation_->Stop();
     Repaint();
   }
+}
+
+void TkoAniIndicator::StartRotor() {
+  // Outside a scene an animation would finish at once and stay immediate ever after: the
+  // rotor waits for the first paint, which happens in a scene.
+  if (!GetScene() || RotorAnimation_->GetRunning()) return;
+  RotorAnimation_->SetDuration(10);
+  RotorAnimation_->Start();
 }
 
 void TkoAniIndicator::SetStyle(TkoAniIndicatorStyle Value) {
@@ -62,6 +70,7 @@ void TkoAniIndicator::SetStyle(TkoAniIndicatorStyle Value) {
 void TkoAniIndicator::Paint() {
   TkoCanvas* Canvas = GetCanvas();
   if (!Canvas) return;
+  if (Running_) StartRotor();
   const float W = GetWidth(), H = GetHeight();
   const float R = std::min(W, H) / 2;
   if (R <= 0) return;

@@ -29,7 +29,8 @@ class TkoAniIndicator : public TkoControl {
   explicit TkoAniIndicator(TkoComponent* Owner);
 
   // The indicator's own running state (not the control's input state): true starts the
-  // rotor, false stops it and removes the highlight.
+  // rotor (in a scene; outside one at the first paint), false stops it and removes the
+  // highlight.
   bool GetEnabled() const { return Running_; }
   void SetEnabled(bool Value);
   TkoAniIndicatorStyle GetStyle() const { return Style_; }
@@ -42,6 +43,8 @@ class TkoAniIndicator : public TkoControl {
   void Paint() override;
 
  private:
+  void StartRotor();
+
   TkoVisualObject* Rotor_ = nullptr;            // owned as a child
   TkoFloatAnimation* RotorAnimation_ = nullptr;  // owned as the rotor's child
   bool Running_ = false;
