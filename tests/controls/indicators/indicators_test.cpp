@@ -391,6 +391,11 @@ TEST_F(ImageControl, APictureSetBeforeTheStyleOrKeptAcrossARestyleShows) {
   EXPECT_EQ(Control->GetImagePart()->GetBitmap()->GetHeight(), 80);
   Paint();
   EXPECT_EQ(Pixel(60, 60), 0xFF20A040u);
+  // Shrunk below the picture, the control shows it fitted anew.
+  Control->SetHeight(50);
+  const TkoImage& Part = *Control->GetImagePart();
+  EXPECT_EQ(Part.GetBitmap()->GetHeight(), std::lround(Part.GetHeight()));
+  EXPECT_EQ(Part.GetBitmap()->GetWidth(), std::lround(Part.GetHeight() / 2));
 }
 
 TEST_F(ImageControl, AClickOpensThePictureDialog) {

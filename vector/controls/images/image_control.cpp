@@ -45,6 +45,7 @@ bool TkoImageControl::UpdateImagePart() {
   if (!Part) return false;
   // A part not yet laid out has no room to fit into; its layout applies the style again.
   if (!(Part->GetWidth() > 0 && Part->GetHeight() > 0)) return true;
+  FittedTo_ = {Part->GetWidth(), Part->GetHeight()};
   TkoBitmap& Copy = *Part->GetBitmap();
   const TkoRect Source{0, 0, static_cast<float>(Bitmap_->GetWidth()), static_cast<float>(Bitmap_->GetHeight())};
   TkoRect Fitted = Source;
@@ -78,6 +79,14 @@ void TkoImageControl::ApplyStyle() {
   ImagePart_ = dynamic_cast<TkoImage*>(FindResource("image"));
   // A new part shows the picture at once; the picture itself has not changed.
   UpdateImagePart();
+}
+
+void TkoImageControl::Realign() {
+  const TkoAliveGuard Alive(this);
+  TkoControl::Realign();
+  if (!Alive) return;
+  const TkoImage* Part = ImagePart_.get();
+  if (Part && (Part->GetWidth() != FittedTo_.X || Part->GetHeight() != FittedTo_.Y)) UpdateImagePart();
 }
 
 void TkoImageControl::FreeStyle() {

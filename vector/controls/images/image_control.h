@@ -3,8 +3,8 @@
 // style's "image" part. A click asks for a picture file through the platform's open
 // dialog; a dropped picture file (by its extension, without regard to case) or a dropped
 // TkoImage replaces the picture. The fitted copy is made whenever the picture changes
-// and whenever a style is applied, so a picture set before the first paint or kept
-// across a restyle shows.
+// and whenever a style is applied or the part resized, so a picture set before the first
+// paint, kept across a restyle or shown at a new size shows whole.
 #pragma once
 
 #include <string>
@@ -43,6 +43,8 @@ class TkoImageControl : public TkoControl {
   void Click() override;
   void DragOver(const TkoDragObject& Data, const TkoPoint& Point, bool& Accept) override;
   void DragDrop(const TkoDragObject& Data, const TkoPoint& Point) override;
+  // A resized image part gets a copy fitted to its new size.
+  void Realign() override;
 
  protected:
   // Redraws the fitted copy in the image part, then fires OnChange; nothing without a part.
@@ -54,6 +56,7 @@ class TkoImageControl : public TkoControl {
   void LoadPicture(const std::string& FileName);
 
   TkoWeakPtr<TkoImage> ImagePart_;
+  TkoPoint FittedTo_{};  // the part's size when the copy was last fitted
   TkoNotifyEvent OnChange_;
   TkoOwned<TkoBitmap> Bitmap_;
 };
