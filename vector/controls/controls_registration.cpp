@@ -14,6 +14,10 @@
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
+#include "vector/controls/images/bitmap_state_button.h"
+#include "vector/controls/images/image_control.h"
+#include "vector/controls/indicators/angle_button.h"
+#include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
@@ -68,6 +72,10 @@ void RegisterStyledControlClasses() {
   RegisterClass(TkoThumb::ClassInfo);
   RegisterObjectClasses("Controls", {&TkoScrollBox::ClassInfo, &TkoVertScrollBox::ClassInfo,
                                      &TkoFramedScrollBox::ClassInfo, &TkoFramedVertScrollBox::ClassInfo});
+  // The busy indicator, the angle knob, the bitmap state button and the image control.
+  RegisterObjectClasses("Controls", {&TkoAniIndicator::ClassInfo, &TkoImageControl::ClassInfo});
+  RegisterObjectClasses("Buttons", {&TkoAngleButton::ClassInfo, &TkoBitmapStateButton::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudAngleButton::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

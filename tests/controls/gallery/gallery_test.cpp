@@ -25,6 +25,10 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/images/bitmap_state_button.h"
+#include "vector/controls/images/image_control.h"
+#include "vector/controls/indicators/angle_button.h"
+#include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
@@ -160,6 +164,55 @@ std::function<TkoControl*()> Scrolling() {
   };
 }
 
+// An angle knob at Value, its value shown.
+template <class T>
+std::function<TkoControl*()> Knob(float Value) {
+  return [=] {
+    auto* Control = new T(nullptr);
+    Control->SetValue(Value);
+    return Control;
+  };
+}
+
+// A running busy indicator.
+std::function<TkoControl*()> Busy(TkoAniIndicatorStyle Style) {
+  return [=] {
+    auto* Control = new TkoAniIndicator(nullptr);
+    Control->SetStyle(Style);
+    Control->SetEnabled(true);
+    return Control;
+  };
+}
+
+// A bitmap state button with the picture, its hot copy tinted and its pressed copy darker.
+std::function<TkoControl*()> StatePictures() {
+  return [] {
+    auto* Button = new TkoBitmapStateButton(nullptr);
+    PaintPicture(*Button->GetBitmap());
+    PaintPicture(*Button->GetBitmapHot());
+    PaintPicture(*Button->GetBitmapDown());
+    const auto Tint = [](TkoBitmap& Picture, uint32_t Disc) {
+      for (int Y = 0; Y < Picture.GetHeight(); ++Y)
+        for (uint32_t* P = Picture.GetScanline(Y); P != Picture.GetScanline(Y) + Picture.GetWidth(); ++P)
+          if (*P == 0xFFF2A03Du) *P = Disc;
+    };
+    Tint(*Button->GetBitmapHot(), 0xFFFFC070u);
+    Tint(*Button->GetBitmapDown(), 0xFFA06010u);
+    return Button;
+  };
+}
+
+// An image control holding the picture.
+std::function<TkoControl*()> PictureHolder() {
+  return [] {
+    auto* Control = new TkoImageControl(nullptr);
+    TkoBitmap Picture(1, 1);
+    PaintPicture(Picture);
+    Control->SetBitmap(Picture);
+    return Control;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -224,6 +277,12 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Vertical scroll box", Scrolling<TkoVertScrollBox>(), 104, 64, Passive},
       {"Framed scroll box", Scrolling<TkoFramedScrollBox>(), 104, 64, Passive},
       {"Framed vertical scroll box", Scrolling<TkoFramedVertScrollBox>(), 104, 64, Passive},
+      {"Angle button", Knob<TkoAngleButton>(45), 32, 32, SliderStates},
+      {"HUD angle button", Knob<TkoHudAngleButton>(-135), 32, 32, SliderStates, true},
+      {"Busy indicator", Busy(TkoAniIndicatorStyle::muAniIndicatorLine), 32, 32, Passive},
+      {"Busy indicator (dots)", Busy(TkoAniIndicatorStyle::muAniIndicatorCircle), 32, 32, Passive},
+      {"Bitmap state button", StatePictures(), 40, 40, {TState::Normal, TState::Hover, TState::Pressed}},
+      {"Image control", PictureHolder(), 64, 64, {TState::Normal, TState::Focused, TState::Disabled}},
   };
 }
 
