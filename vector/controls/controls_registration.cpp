@@ -19,6 +19,7 @@
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -76,6 +77,9 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Controls", {&TkoAniIndicator::ClassInfo, &TkoImageControl::ClassInfo});
   RegisterObjectClasses("Buttons", {&TkoAngleButton::ClassInfo, &TkoBitmapStateButton::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudAngleButton::ClassInfo});
+  RegisterObjectClasses("Lists", {&TkoListBox::ClassInfo, &TkoHorzListBox::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoListBoxItem::ClassInfo});
+  RegisterClass(TkoListBoxSelection::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -84,6 +84,9 @@ class TkoScrollBox : public TkoControl {
   TkoFloatAnimation* GetHScrollAnimation() const { return HAnimation_.get(); }
   TkoFloatAnimation* GetVScrollAnimation() const { return VAnimation_.get(); }
 
+  // The last step of the content drag: (0, 0) after a click that did not move.
+  TkoPoint GetLastStep() const { return LastStep_; }
+
   // Each visible bar to the middle of its range (the image viewer centres its picture).
   void CenterScroll();
 

@@ -1,0 +1,603 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/lists/list_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "vector/controls/boxes/check_box.h"
+#include "vector/controls/control_props_p.h"
+#include "vector/controls/tracks/scroll_bar.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/variant_text.h"
+
+namespace ko {
+
+namespace {
+
+constexpr uint16_t VkPrior = 33, VkNext = 34, VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
+
+TkoListBoxItem* AsItem(TkoObject* Object) { return dynamic_cast<TkoListBoxItem*>(Object); }
+
+// The order of two item texts, letters compared without their case.
+int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B) {
+  const std::string UA = WideToUtf8(A), UB = WideToUtf8(B);
+  const TkoTextLess Less;
+  return Less(UA, UB) ? -1 : (Less(UB, UA) ? 1 : 0);
+}
+
+// Shows or hides the check boxes of the items among Parent's children and, recursively,
+// of the items inside them.
+void ShowChecks(TkoObject& Parent, bool Visible) {
+  for (int I = 0; I < Parent.GetChildrenCount(); ++I)
+    if (TkoListBoxItem* Item = AsItem(Parent.GetChild(I))) {
+      if (TkoCheckBox* Check = Item->CheckPart()) Check->SetVisible(Visible);
+      ShowChecks(*Item, Visible);
+    }
+}
+
+// The outer extent of an item along one axis: its size and the padding around it.
+float OuterHeight(TkoVisualObject& O) { return O.GetPadding()->GetTop() + O.GetHeight() + O.GetPadding()->GetBottom(); }
+float OuterWidth(TkoVisualObject& O) { return O.GetPadding()->GetLeft() + O.GetWidth() + O.GetPadding()->GetRight(); }
+
+}  // namespace
+
+// --- TkoListBoxSelection ---
+
+const TkoClassInfo TkoListBoxSelection::ClassInfo =
+    DefineClass<TkoListBoxSelection, TkoSelectionItem>("TkoListBoxSelection", {});
+
+// --- TkoListBoxItem ---
+
+const TkoClassInfo TkoListBoxItem::ClassInfo = DefineClass<TkoListBoxItem, TkoTextControl>(
+    "TkoListBoxItem",
+    {
+        BoolProp("IsChecked", &TkoListBoxItem::GetIsChecked, &TkoListBoxItem::SetIsChecked, std::optional<bool>()),
+        Redeclared(
+            BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, true)),
+        Redeclared(EnumProp("TextAlign", &TkoTextControl::GetTextAlign, &TkoTextControl::SetTextAlign,
+                            std::optional(TkoTextAlign::muTextAlignNear))),
+        WidthDefault(19),
+        HeightDefault(19),
+        HitTestDefault(false),
+    });
+
+TkoListBoxItem::TkoListBoxItem(TkoComponent* Owner) : TkoTextControl(Owner) {
+  SetTextAlign(TkoTextAlign::muTextAlignNear);
+  SetAutoTranslate(true);
+  SetSizeNoUpdate(19, 19);
+  // The list, not the item, takes the mouse.
+  SetHitTest(false);
+}
+
+TkoListBox* TkoListBoxItem::ListBox() const {
+  for (TkoObject* O = GetParent(); O; O = O->GetParent())
+    if (auto* List = dynamic_cast<TkoListBox*>(O)) return List;
+  return nullptr;
+}
+
+void TkoListBoxItem::BeforeDestruction() {
+  if (TkoListBox* List = ListBox(); List && !List->IsDestroying() && GetParent()) {
+    const TkoAliveGuard Alive(List);
+    GetParent()->RemoveObject(this);
+    if (Alive) List->Realign();
+    if (Alive) {
+      const int32_t Count = List->GetCount();
+      if (List->GetItemIndex() >= Count) List->SetItemIndex(Count - 1);
+    }
+  }
+  TkoTextControl::BeforeDestruction();
+}
+
+TkoComponent* TkoListBoxItem::GetParentComponent() const {
+  if (TkoListBox* List = ListBox()) return List;
+  return TkoTextControl::GetParentComponent();
+}
+
+void TkoListBoxItem::SetIsChecked(bool Value) {
+  if (Value == IsChecked_) return;
+  IsChecked_ = Value;
+  if (TkoCheckBox* Check = Check_.get()) {
+    Syncing_ = true;
+    Check->SetIsChecked(Value);
+    Syncing_ = false;
+  }
+}
+
+void TkoListBoxItem::ApplyStyle() {
+  const TkoAliveGuard Alive(this);
+  TkoTextControl::ApplyStyle();
+  if (!Alive) return;
+  TkoVisualObject* Style = AppliedStyle();
+  auto* Check = Style ? dynamic_cast<TkoCheckBox*>(Style->FindResource("check")) : nullptr;
+  if (!Check) return;
+  Check_ = Check;
+  Check->SetIsChecked(IsChecked_);
+  // The box's own change, after a click has toggled it (a click event comes before that).
+  Check->SetOnChange(TkoNotifyEvent::Bind<&TkoListBoxItem::CheckClicked>(this));
+  if (TkoListBox* List = ListBox()) Check->SetVisible(List->GetShowCheckboxes());
+}
+
+void TkoListBoxItem::FreeStyle() {
+  TkoTextControl::FreeStyle();
+  Check_ = nullptr;
+}
+
+void TkoListBoxItem::CheckClicked(TkoPersistent*) {
+  if (Syncing_) return;
+  const TkoAliveGuard Alive(this);
+  if (TkoCheckBox* Check = Check_.get()) IsChecked_ = Check->GetIsChecked();
+  TkoListBox* List = ListBox();
+  if (!List) return;
+  List->SetFocus();
+  if (!Alive) return;
+  List->SetItemIndex(Index_);
+  if (Alive) List->ChangeCheck(this);
+}
+
+void TkoListBoxItem::ChildFocused(TkoVisualObject* Child) {
+  TkoTextControl::ChildFocused(Child);
+  if (TkoListBox* List = ListBox()) List->SetItemIndex(Index_);
+}
+
+void TkoListBoxItem::DesignSelect() {
+  TkoTextControl::DesignSelect();
+  if (TkoListBox* List = ListBox()) List->SetItemIndex(Index_);
+}
+
+// --- TkoListBox ---
+
+const TkoClassInfo TkoListBox::ClassInfo = DefineClass<TkoListBox, TkoScrollBox>(
+    "TkoListBox",
+    {
+        IntProp("ItemIndex", &TkoListBox::GetItemIndex, &TkoListBox::SetItemIndex, std::optional<int32_t>()),
+        EventProp("OnChange", &TkoListBox::GetOnChange, &TkoListBox::SetOnChange),
+        BoolProp("HideSelectionUnfocused", &TkoListBox::GetHideSelectionUnfocused,
+                 &TkoListBox::SetHideSelectionUnfocused, true),
+        BoolProp("ShowCheckboxes", &TkoListBox::GetShowCheckboxes, &TkoListBox::SetShowCheckboxes, false),
+        EventProp("OnChangeCheck", &TkoListBox::GetOnChangeCheck, &TkoListBox::SetOnChangeCheck),
+        BoolProp("Sorted", &TkoListBox::GetSorted, &TkoListBox::SetSorted, false),
+        EventProp("OnCompare", &TkoListBox::GetOnCompare, &TkoListBox::SetOnCompare),
+        IntProp("Columns", &TkoListBox::GetColumns, &TkoListBox::SetColumns, std::optional<int32_t>(1)),
+        FloatProp("ItemWidth", &TkoListBox::GetItemWidth, &TkoListBox::SetItemWidth, std::optional<float>()),
+        FloatProp("ItemHeight", &TkoListBox::GetItemHeight, &TkoListBox::SetItemHeight, std::optional<float>()),
+        EnumProp("ListStyle", &TkoListBox::GetListStyle, &TkoListBox::SetListStyle,
+                 std::optional(TkoListStyle::muListVertical)),
+        CanFocusedDefault(true),
+        BoolProp("DisableFocusEffect", &TkoVisualObject::GetNoFocusTrigger, &TkoVisualObject::SetNoFocusTrigger,
+                 std::optional<bool>(false)),
+        ComponentProp("BindingSource", &TkoControl::GetBindingSource, &TkoControl::SetBindingSource),
+        WidthDefault(100),
+        HeightDefault(100),
+    });
+
+TkoListBox::TkoListBox(TkoComponent* Owner) : TkoScrollBox(Owner) {
+  SetCanFocused(true);
+  SetAutoCapture(true);
+  SetSizeNoUpdate(100, 100);
+}
+
+int32_t TkoListBox::GetCount() {
+  TkoScrollContent* Content = GetContent();
+  if (!Content) return 0;
+  int32_t Count = 0;
+  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I)); Item && Item != Content->GetLeavingChild())
+      Item->SetIndex(Count++);
+  return Count;
+}
+
+TkoListBoxItem* TkoListBox::GetItem(int32_t Index) const {
+  TkoScrollContent* Content = GetContent();
+  if (!Content || Index < 0) return nullptr;
+  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I));
+        Item && Item->GetIndex() == Index && Item != Content->GetLeavingChild())
+      return Item;
+  return nullptr;
+}
+
+TkoListBoxItem* TkoListBox::ItemByPoint(float X, float Y) {
+  TkoScrollContent* Content = GetContent();
+  if (!Content) return nullptr;
+  const TkoPoint P = LocalToAbsolute({X, Y});
+  // Items scrolled out of the seen window are not under the point.
+  if (!Content->PointInObject(P.X, P.Y)) return nullptr;
+  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I));
+        Item && Item->GetVisible() && Item->PointInObject(P.X, P.Y))
+      return Item;
+  return nullptr;
+}
+
+void TkoListBox::PlaceSelection(TkoListBoxItem* Item, bool Hide) {
+  TkoVisualObject* Part = Selection_.get();
+  if (!Part) return;
+  TkoVisualObject* Viewport = GetViewport();
+  if (!Item || !GetContent() || !Viewport) {
+    if (Hide) Part->SetVisible(false);
+    return;
+  }
+  Part->SetVisible(HideSelectionUnfocused_ ? GetIsFocused() : true);
+  // The part lives in the viewport: the item's place there, wherever the content scrolled.
+  const TkoPoint P = Viewport->AbsoluteToLocal(Item->LocalToAbsolute({0, 0}));
+  Part->SetBounds(P.X, P.Y, Item->GetWidth(), Item->GetHeight());
+}
+
+void TkoListBox::SetItemIndex(int32_t Value) {
+  if (Value == ItemIndex_) return;
+  const TkoAliveGuard Alive(this);
+  if (TkoListBoxItem* Old = GetSelected()) Old->Repaint();
+  ItemIndex_ = Value;
+  TkoListBoxItem* Item = GetSelected();
+  TkoScrollContent* Content = GetContent();
+  TkoVisualObject* Viewport = GetViewport();
+  if (Item && Content && Viewport) {
+    // Into view: first the far edge, then the near one, which wins for items larger than
+    // the viewport.
+    if (TkoScrollBar* V = GetVScrollBar()) {
+      const float Bottom = Item->GetPosition()->GetY() + Content->GetPosition()->GetY() +
+                           Item->GetPadding()->GetTop() + Item->GetPadding()->GetBottom() + Item->GetHeight();
+      const float ViewY = Viewport->GetPosition()->GetY();
+      if (ViewY + Viewport->GetHeight() < Bottom) V->SetValue(V->GetValue() + Bottom - ViewY - Viewport->GetHeight());
+      if (!Alive) return;
+      const float Top = Item->GetPosition()->GetY() + Content->GetPosition()->GetY();
+      if (ViewY > Top) V->SetValue(V->GetValue() + Top - ViewY);
+      if (!Alive) return;
+    }
+    if (TkoScrollBar* H = GetHScrollBar()) {
+      const float Right = Item->GetPosition()->GetX() + Content->GetPosition()->GetX() +
+                          Item->GetPadding()->GetLeft() + Item->GetPadding()->GetRight() + Item->GetWidth();
+      const float ViewX = Viewport->GetPosition()->GetX();
+      if (ViewX + Viewport->GetWidth() < Right) H->SetValue(H->GetValue() + Right - ViewX - Viewport->GetWidth());
+      if (!Alive) return;
+      const float Left = Item->GetPosition()->GetX() + Content->GetPosition()->GetX();
+      if (ViewX > Left) H->SetValue(H->GetValue() + Left - ViewX);
+      if (!Alive) return;
+    }
+  }
+  if (ItemIndex_ >= 0)
+    PlaceSelection(GetSelected(), false);
+  else if (TkoVisualObject* Part = Selection_.get())
+    Part->SetVisible(false);
+  if (GetUpdateCount() > 0) return;
+  NotifyBindingObjects();
+  if (!Alive) return;
+  OnChange_(GetSelected());
+}
+
+void TkoListBox::Clear() {
+  const TkoAliveGuard Alive(this);
+  BeginUpdate();
+  if (TkoScrollContent* Content = GetContent())
+    for (int I = Content->GetChildrenCount() - 1; I >= 0 && Alive; --I) {
+      if (I >= Content->GetChildrenCount()) continue;
+      if (TkoListBoxItem* Item = AsItem(Content->GetChild(I))) TkoPersistent::Free(Item);
+    }
+  if (!Alive) return;
+  if (TkoScrollBar* H = GetHScrollBar()) H->SetValue(0);
+  if (TkoScrollBar* V = GetVScrollBar()) V->SetValue(0);
+  if (Alive) EndUpdate();
+}
+
+void TkoListBox::SetShowCheckboxes(bool Value) {
+  if (Value == ShowCheckboxes_) return;
+  ShowCheckboxes_ = Value;
+  if (TkoScrollContent* Content = GetContent()) ShowChecks(*Content, Value);
+}
+
+void TkoListBox::SetSorted(bool Value) {
+  if (Value == Sorted_) return;
+  Sorted_ = Value;
+  Realign();
+}
+
+void TkoListBox::SetColumns(int32_t Value) {
+  Value = std::max(Value, 1);
+  if (Value == Columns_) return;
+  Columns_ = Value;
+  Realign();
+}
+
+void TkoListBox::SetItemWidth(float Value) {
+  if (Value == ItemWidth_) return;
+  ItemWidth_ = Value;
+  Realign();
+}
+
+void TkoListBox::SetItemHeight(float Value) {
+  if (Value == ItemHeight_) return;
+  ItemHeight_ = Value;
+  Realign();
+}
+
+void TkoListBox::SetListStyle(TkoListStyle Value) {
+  if (Value == ListStyle_) return;
+  ListStyle_ = Value;
+  Realign();
+}
+
+void TkoListBox::ApplyStyle() {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::ApplyStyle();
+  if (!Alive) return;
+  TkoVisualObject* Style = AppliedStyle();
+  auto* Part = Style ? dynamic_cast<TkoSelectionItem*>(Style->FindResource("selection")) : nullptr;
+  Selection_ = Part;
+  if (Part) {
+    Part->SetHitTest(false);
+    Part->SetAlign(TkoAlign::maNone);
+    PlaceSelection(ItemIndex_ >= 0 ? GetSelected() : nullptr, true);
+  }
+}
+
+void TkoListBox::FreeStyle() {
+  TkoScrollBox::FreeStyle();
+  Selection_ = nullptr;
+}
+
+void TkoListBox::HScrollChange(TkoPersistent* Sender) {
+  TkoScrollBox::HScrollChange(Sender);
+  PlaceSelection(ItemIndex_ >= 0 ? GetSelected() : nullptr, false);
+}
+
+void TkoListBox::VScrollChange(TkoPersistent* Sender) {
+  TkoScrollBox::VScrollChange(Sender);
+  PlaceSelection(ItemIndex_ >= 0 ? GetSelected() : nullptr, false);
+}
+
+void TkoListBox::SortItems() {
+  TkoScrollContent* Content = GetContent();
+  if (!Content) return;
+  // The list's sort is safe with any comparison: an inconsistent one leaves some order
+  // of the same children, never reads past them.
+  Content->SortChildren([this](TkoObject* A, TkoObject* B) -> int32_t {
+    TkoListBoxItem* Item1 = AsItem(A);
+    TkoListBoxItem* Item2 = AsItem(B);
+    if (!Item1 || !Item2) return 0;
+    if (OnCompare_) {
+      int32_t Result = 0;
+      OnCompare_(Item1, Item2, Result);
+      return Result;
+    }
+    return CompareTextNoCase(Item1->GetText(), Item2->GetText());
+  });
+}
+
+TkoRect TkoListBox::GetContentBounds() {
+  TkoRect Result = GetLocalRect();
+  TkoVisualObject* Viewport = GetViewport();
+  if (GetUpdateCount() > 0 || !Viewport) return Result;
+  TkoRect R = Viewport->GetLocalRect();
+  if (!GetContent()) return R;
+  if (Sorted_) SortItems();
+  return ListStyle_ == TkoListStyle::muListVertical ? LayOutVertical(R) : LayOutHorizontal(R);
+}
+
+TkoRect TkoListBox::LayOutVertical(TkoRect R) {
+  TkoScrollContent* Content = GetContent();
+  // The child on its way out takes no place.
+  std::vector<TkoVisualObject*> Children;
+  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+    if (TkoVisualObject* V = Content->GetChild(I)->AsVisualObject(); V && V != Content->GetLeavingChild())
+      Children.push_back(V);
+  if (ItemWidth_ != 0) {
+    Columns_ = std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R) / ItemWidth_)));
+    for (TkoVisualObject* C : Children)
+      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_,
+                   ItemHeight_ != 0 ? ItemHeight_ : C->GetHeight());
+  } else if (ItemHeight_ != 0) {
+    for (TkoVisualObject* C : Children)
+      if (AsItem(C)) C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), C->GetWidth(), ItemHeight_);
+  }
+  const int32_t Columns = std::max(Columns_, 1);
+  const size_t Rows = (Children.size() + Columns - 1) / Columns;
+  // Each row is as high as its highest item; the others grow to it.
+  std::vector<float> RowHeight(Rows, 0);
+  for (size_t K = 0; K < Children.size(); ++K)
+    RowHeight[K / Columns] = std::max(RowHeight[K / Columns], OuterHeight(*Children[K]));
+  for (size_t K = 0; K < Children.size(); ++K) {
+    TkoVisualObject* C = Children[K];
+    C->SetHeight(RowHeight[K / Columns] - C->GetPadding()->GetTop() - C->GetPadding()->GetBottom());
+  }
+  const float ColumnWidth = ItemWidth_ != 0 ? ItemWidth_ : RectWidth(R) / static_cast<float>(Columns);
+  int32_t Index = 0;
+  float Top = 0, Sum = 0;
+  TkoListBoxItem* Selected = nullptr;
+  for (size_t K = 0; K < Children.size(); ++K) {
+    TkoVisualObject* C = Children[K];
+    const size_t Column = K % Columns;
+    if (Column == 0 && K > 0) Top += RowHeight[K / Columns - 1];
+    C->SetBounds(static_cast<float>(Column) * ColumnWidth + C->GetPadding()->GetLeft(),
+                 C->GetPadding()->GetTop() + Top, ColumnWidth, C->GetHeight());
+    if (TkoListBoxItem* Item = AsItem(C)) {
+      Item->SetIndex(Index++);
+      if (Item->GetIndex() == ItemIndex_) Selected = Item;
+    }
+  }
+  for (float H : RowHeight) Sum += H;
+  // The content takes its new bounds after this: place the highlight then.
+  if (Selected) {
+    if (TkoVisualObject* Part = Selection_.get()) Part->SetVisible(HideSelectionUnfocused_ ? GetIsFocused() : true);
+  } else if (TkoVisualObject* Part = Selection_.get()) {
+    Part->SetVisible(false);
+  }
+  if (Sum > 0) R.Bottom = R.Top + Sum;
+  if (ItemWidth_ != 0) R.Right = R.Left + ItemWidth_ * static_cast<float>(Columns);
+  return R;
+}
+
+TkoRect TkoListBox::LayOutHorizontal(TkoRect R) {
+  TkoScrollContent* Content = GetContent();
+  std::vector<TkoVisualObject*> Children;
+  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+    if (TkoVisualObject* V = Content->GetChild(I)->AsVisualObject(); V && V != Content->GetLeavingChild())
+      Children.push_back(V);
+  if (ItemHeight_ != 0) {
+    const float Room = RectHeight(R) - GetPadding()->GetTop() - GetPadding()->GetBottom();
+    Columns_ = std::max(1, static_cast<int32_t>(std::trunc(Room / ItemHeight_)));
+    for (TkoVisualObject* C : Children)
+      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_ != 0 ? ItemWidth_ : C->GetWidth(),
+                   ItemHeight_);
+  } else if (ItemWidth_ != 0) {
+    for (TkoVisualObject* C : Children)
+      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_, C->GetHeight());
+  }
+  const int32_t Rows = std::max(Columns_, 1);
+  const size_t Cols = (Children.size() + Rows - 1) / Rows;
+  std::vector<float> ColumnWidth(Cols, 0);
+  for (size_t K = 0; K < Children.size(); ++K)
+    ColumnWidth[K / Rows] = std::max(ColumnWidth[K / Rows], OuterWidth(*Children[K]));
+  for (size_t K = 0; K < Children.size(); ++K) {
+    TkoVisualObject* C = Children[K];
+    C->SetWidth(ColumnWidth[K / Rows] - C->GetPadding()->GetLeft() - C->GetPadding()->GetRight());
+  }
+  const int32_t Count = GetCount();
+  if (ItemIndex_ > Count - 1) ItemIndex_ = Count - 1;
+  const float RowHeight = ItemHeight_ != 0 ? ItemHeight_ : RectHeight(R) / static_cast<float>(Rows);
+  int32_t Index = 0;
+  float Left = 0, Sum = 0;
+  TkoListBoxItem* Selected = nullptr;
+  for (size_t K = 0; K < Children.size(); ++K) {
+    TkoVisualObject* C = Children[K];
+    const size_t Row = K % Rows;
+    if (Row == 0 && K > 0) Left += ColumnWidth[K / Rows - 1];
+    C->SetBounds(C->GetPadding()->GetLeft() + Left, static_cast<float>(Row) * RowHeight + C->GetPadding()->GetTop(),
+                 C->GetWidth(), RowHeight);
+    if (TkoListBoxItem* Item = AsItem(C)) {
+      Item->SetIndex(Index++);
+      if (Item->GetIndex() == ItemIndex_) Selected = Item;
+    }
+  }
+  for (float W : ColumnWidth) Sum += W;
+  if (TkoVisualObject* Part = Selection_.get())
+    Part->SetVisible(Selected && (HideSelectionUnfocused_ ? GetIsFocused() : true));
+  if (Sum > 0) R.Right = R.Left + Sum;
+  if (ItemHeight_ != 0) R.Bottom = R.Top + ItemHeight_ * static_cast<float>(Rows);
+  return R;
+}
+
+void TkoListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::KeyDown(Key, KeyChar, Shift);
+  if (!Alive) return;
+  const int32_t Count = GetCount();
+  if (Count == 0) return;
+  const int32_t Last = Count - 1;
+  // Every move lands on an item, so a stored index outside the list comes back into it,
+  // and the selection changes once per key (OnChange never sees a passing value).
+  auto Go = [&](int32_t Target) { SetItemIndex(std::clamp(Target, 0, Last)); };
+  switch (Key) {
+    case VkPrior: Go(ItemIndex_ - PageStep()); break;
+    case VkNext: Go(ItemIndex_ + PageStep()); break;
+    case VkEnd: Go(Last); break;
+    case VkHome: Go(0); break;
+    case VkLeft:
+      if (ItemIndex_ > 0) Go(ItemIndex_ - 1);
+      break;
+    case VkUp:
+      if (ItemIndex_ > 0) Go(ItemIndex_ - Columns_);
+      break;
+    case VkRight:
+      if (ItemIndex_ < Last) Go(ItemIndex_ + 1);
+      break;
+    case VkDown:
+      if (ItemIndex_ < Last) Go(ItemIndex_ + Columns_);
+      break;
+    default: return;
+  }
+  Key = 0;
+}
+
+int32_t TkoListBox::PageStep() const {
+  TkoVisualObject* Viewport = GetViewport();
+  TkoListBoxItem* Item = GetSelected();
+  if (!Item) Item = GetItem(0);
+  if (!Viewport || !Item) return Columns_;
+  // Whole lines of the selected item's size in the viewport, at least one.
+  const bool Vertical = ListStyle_ == TkoListStyle::muListVertical;
+  const float Line = Vertical ? OuterHeight(*Item) : OuterWidth(*Item);
+  const float Room = Vertical ? Viewport->GetHeight() : Viewport->GetWidth();
+  const int32_t Lines = Line > 0 ? std::max(1, static_cast<int32_t>(std::trunc(Room / Line))) : 1;
+  return Lines * Columns_;
+}
+
+void TkoListBox::SelectAt(float X, float Y) {
+  if (TkoListBoxItem* Item = ItemByPoint(X, Y)) SetItemIndex(Item->GetIndex());
+}
+
+void TkoListBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::MouseDown(Button, Shift, X, Y);
+  if (!Alive || Button != TkoMouseButton::mbLeft || GetMouseTracking()) return;
+  MouseSelecting_ = true;
+  SelectAt(X, Y);
+}
+
+void TkoListBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::MouseMove(Shift, X, Y, Dx, Dy);
+  if (Alive && MouseSelecting_ && Shift.Contains(TkoShift::ssLeft)) SelectAt(X, Y);
+}
+
+void TkoListBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::MouseUp(Button, Shift, X, Y);
+  if (!Alive) return;
+  MouseSelecting_ = false;
+  const TkoPoint Step = GetLastStep();
+  if (GetMouseTracking() && Button == TkoMouseButton::mbLeft && Step.X == 0 && Step.Y == 0) SelectAt(X, Y);
+}
+
+TkoVariant TkoListBox::GetData() {
+  if (TkoListBoxItem* Item = GetSelected()) return Item->GetText();
+  return std::u16string();
+}
+
+void TkoListBox::SetData(const TkoVariant& Value) {
+  if (TkoListBoxItem* Item = GetSelected()) Item->SetText(VariantToWide(Value));
+}
+
+void TkoListBox::EnterFocus() {
+  TkoScrollBox::EnterFocus();
+  if (HideSelectionUnfocused_ && ItemIndex_ >= 0 && Selection_ && GetCount() > 0)
+    PlaceSelection(GetSelected(), false);
+}
+
+void TkoListBox::KillFocus() {
+  TkoScrollBox::KillFocus();
+  if (HideSelectionUnfocused_ && Selection_) Selection_->SetVisible(false);
+}
+
+void TkoListBox::AddObject(TkoObject* Child) {
+  TkoScrollContent* Content = GetContent();
+  if (Content && (AsItem(Child) || dynamic_cast<TkoSelectionItem*>(Child))) {
+    Content->AddObject(Child);
+    if (GetUpdateCount() == 0) Realign();
+    return;
+  }
+  TkoScrollBox::AddObject(Child);
+}
+
+void TkoListBox::Realign() {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::Realign();
+  // The content has its final place now: the highlight follows the selected item.
+  if (Alive && GetUpdateCount() == 0 && ItemIndex_ >= 0) PlaceSelection(GetSelected(), true);
+}
+
+// --- TkoHorzListBox ---
+
+const TkoClassInfo TkoHorzListBox::ClassInfo = DefineClass<TkoHorzListBox, TkoListBox>(
+    "TkoHorzListBox", {
+                          ResourceDefault("listboxstyle"),
+                          Redeclared(EnumProp("ListStyle", &TkoListBox::GetListStyle, &TkoListBox::SetListStyle,
+                                              std::optional(TkoListStyle::muListHorizontal))),
+                      });
+
+TkoHorzListBox::TkoHorzListBox(TkoComponent* Owner) : TkoListBox(Owner) {
+  SetResource("listboxstyle");
+  SetListStyle(TkoListStyle::muListHorizontal);
+}
+
+}  // namespace ko

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// The item list: TkoListBox is a scroll box whose content holds TkoListBoxItem children,
+// laid out in one or more columns (TkoHorzListBox: rows), with one selected item marked by
+// the style's "selection" part, keyboard and mouse selection, optional check boxes and
+// optional sorting. The selection is an index: removing or re-sorting items keeps the
+// index and moves the highlight to whatever item has it now.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "vector/controls/scroll/scroll_box.h"
+#include "vector/controls/text/panel.h"
+#include "vector/controls/text/text_control.h"
+
+namespace ko {
+
+class TkoCheckBox;
+class TkoListBox;
+
+enum class TkoListStyle : uint8_t { muListVertical, muListHorizontal };
+inline constexpr std::string_view TkoListStyleNames[] = {"muListVertical", "muListHorizontal"};
+constexpr std::span<const std::string_view> EnumNames(TkoListStyle) { return TkoListStyleNames; }
+
+class TkoListBoxItem;
+// The order of two items when sorting: the handler stores a negative number, 0 or a
+// positive number in its third argument (which starts at 0).
+using TOnCompareListBoxItemEvent = TkoEvent<TkoListBoxItem*, TkoListBoxItem*, int32_t&>;
+
+// The highlight of the selected item; found by the list as its style's "selection" part.
+class TkoListBoxSelection : public TkoSelectionItem {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TkoSelectionItem::TkoSelectionItem;
+};
+
+class TkoListBoxItem : public TkoTextControl {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoListBoxItem(TkoComponent* Owner);
+
+  // The position among the list's items, as the list last numbered them.
+  int32_t GetIndex() const { return Index_; }
+  void SetIndex(int32_t Value) { Index_ = Value; }
+  bool GetIsChecked() const { return IsChecked_; }
+  // When different: stored and passed to the "check" part.
+  void SetIsChecked(bool Value);
+  // The nearest ancestor that is a list box; nullptr outside one.
+  TkoListBox* ListBox() const;
+  TkoCheckBox* CheckPart() const { return Check_.get(); }
+
+  // Items are streamed as children of their list, not of its content.
+  TkoComponent* GetParentComponent() const override;
+  void DesignSelect() override;
+  // Focusing a control inside the item selects the item.
+  void ChildFocused(TkoVisualObject* Child) override;
+  void ApplyStyle() override;
+  void FreeStyle() override;
+
+ protected:
+  // Leaves the list before dying, so the list re-lays out and keeps its index in range.
+  void BeforeDestruction() override;
+
+ private:
+  void CheckClicked(TkoPersistent* Sender);
+
+  int32_t Index_ = 0;
+  bool IsChecked_ = false;
+  bool Syncing_ = false;  // the item is passing its state to the check box
+  TkoWeakPtr<TkoCheckBox> Check_;  // a part of the applied style
+};
+
+class TkoListBox : public TkoScrollBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoListBox(TkoComponent* Owner);
+
+  // --- published ---
+  int32_t GetItemIndex() const { return ItemIndex_; }
+  const TkoNotifyEvent& GetOnChange() const { return OnChange_; }
+  void SetOnChange(TkoNotifyEvent Value) { OnChange_ = std::move(Value); }
+  const TkoNotifyEvent& GetOnChangeCheck() const { return OnChangeCheck_; }
+  void SetOnChangeCheck(TkoNotifyEvent Value) { OnChangeCheck_ = std::move(Value); }
+  const TOnCompareListBoxItemEvent& GetOnCompare() const { return OnCompare_; }
+  void SetOnCompare(TOnCompareListBoxItemEvent Value) { OnCompare_ = std::move(Value); }
+  bool GetHideSelectionUnfocused() const { return HideSelectionUnfocused_; }
+  void SetHideSelectionUnfocused(bool Value) { HideSelectionUnfocused_ = Value; }
+  bool GetShowCheckboxes() const { return ShowCheckboxes_; }
+  // When different: every item's check box (nested items' too) is shown or hidden.
+  void SetShowCheckboxes(bool Value);
+  bool GetSorted() const { return Sorted_; }
+  void SetSorted(bool Value);
+  int32_t GetColumns() const { return Columns_; }
+  // Values below 1 become 1.
+  void SetColumns(int32_t Value);
+  float GetItemWidth() const { return ItemWidth_; }
+  void SetItemWidth(float Value);
+  float GetItemHeight() const { return ItemHeight_; }
+  void SetItemHeight(float Value);
+  TkoListStyle GetListStyle() const { return ListStyle_; }
+  void SetListStyle(TkoListStyle Value);
+
+  // --- items ---
+  // Numbers the items of the content 0, 1, ... and returns how many there are.
+  int32_t GetCount();
+  // The item numbered Index; nullptr when none is.
+  TkoListBoxItem* GetItem(int32_t Index) const;
+  TkoListBoxItem* GetSelected() const { return GetItem(ItemIndex_); }
+  // The item under a point in the list's space; nullptr over empty space.
+  TkoListBoxItem* ItemByPoint(float X, float Y);
+  TkoVisualObject* SelectionPart() const { return Selection_.get(); }
+
+  // --- virtual operations the list introduces ---
+  // Selects, scrolls the item into view, places the highlight and (outside an update)
+  // tells the bound controls and OnChange. Out-of-range values are stored as they are.
+  virtual void SetItemIndex(int32_t Value);
+  // Frees every item; OnChange does not fire.
+  virtual void Clear();
+
+  // --- overrides ---
+  std::string ItemClassName() const override { return "TkoListBoxItem"; }
+  void ApplyStyle() override;
+  void FreeStyle() override;
+  void HScrollChange(TkoPersistent* Sender) override;
+  void VScrollChange(TkoPersistent* Sender) override;
+  TkoRect GetContentBounds() override;
+  void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
+  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) override;
+  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  TkoVariant GetData() override;
+  void SetData(const TkoVariant& Value) override;
+  void EnterFocus() override;
+  void KillFocus() override;
+  void AddObject(TkoObject* Child) override;
+  // The layout pass, then the highlight over the selected item in its final place.
+  void Realign() override;
+
+  void ChangeCheck(TkoListBoxItem* Item) { OnChangeCheck_(Item); }
+
+ private:
+  // Puts the highlight over Item (shown by the focus rule); without an item, content or
+  // viewport it is hidden when Hide, else left alone.
+  void PlaceSelection(TkoListBoxItem* Item, bool Hide);
+  void SortItems();
+  TkoRect LayOutVertical(TkoRect R);
+  TkoRect LayOutHorizontal(TkoRect R);
+  // How far PageUp and PageDown move: the lines the viewport shows times the columns.
+  int32_t PageStep() const;
+  // The item under the point selected; empty space selects nothing.
+  void SelectAt(float X, float Y);
+
+  int32_t ItemIndex_ = 0;
+  bool MouseSelecting_ = false;
+  TkoNotifyEvent OnChange_;
+  bool HideSelectionUnfocused_ = true;
+  TkoWeakPtr<TkoVisualObject> Selection_;  // a part of the applied style
+  bool ShowCheckboxes_ = false;
+  TkoNotifyEvent OnChangeCheck_;
+  bool Sorted_ = false;
+  TOnCompareListBoxItemEvent OnCompare_;
+  int32_t Columns_ = 1;
+  float ItemWidth_ = 0;
+  float ItemHeight_ = 0;
+  TkoListStyle ListStyle_ = TkoListStyle::muListVertical;
+};
+
+class TkoHorzListBox : public TkoListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoHorzListBox(TkoComponent* Owner);
+};
+
+}  // namespace ko
