@@ -30,6 +30,7 @@
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
@@ -213,6 +214,24 @@ std::function<TkoControl*()> PictureHolder() {
   };
 }
 
+// A list of class T with five items, the second selected and highlighted unfocused too;
+// a horizontal one lays them out in columns of a fixed width.
+template <class T>
+std::function<TkoControl*()> Listing() {
+  return [] {
+    auto* List = new T(nullptr);
+    List->SetHideSelectionUnfocused(false);
+    if (List->GetListStyle() == TkoListStyle::muListHorizontal) List->SetItemWidth(44);
+    for (const char16_t* Text : {u"One", u"Two", u"Three", u"Four", u"Five"}) {
+      auto* Item = new TkoListBoxItem(nullptr);
+      Item->SetText(Text);
+      List->AddObject(Item);
+    }
+    List->SetItemIndex(1);
+    return List;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -283,6 +302,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Busy indicator (dots)", Busy(TkoAniIndicatorStyle::muAniIndicatorCircle), 32, 32, Passive},
       {"Bitmap state button", StatePictures(), 40, 40, {TState::Normal, TState::Hover, TState::Pressed}},
       {"Image control", PictureHolder(), 64, 64, {TState::Normal, TState::Focused, TState::Disabled}},
+      {"List box", Listing<TkoListBox>(), 104, 64, Passive},
+      {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
   };
 }
 
