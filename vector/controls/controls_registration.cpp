@@ -79,6 +79,7 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("HUD", {&TkoHudAngleButton::ClassInfo});
   RegisterObjectClasses("Lists", {&TkoListBox::ClassInfo, &TkoHorzListBox::ClassInfo});
   RegisterObjectClasses("Items", {&TkoListBoxItem::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudListBox::ClassInfo, &TkoHudHorzListBox::ClassInfo});
   RegisterClass(TkoListBoxSelection::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }

@@ -304,6 +304,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Image control", PictureHolder(), 64, 64, {TState::Normal, TState::Focused, TState::Disabled}},
       {"List box", Listing<TkoListBox>(), 104, 64, Passive},
       {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
+      {"HUD list box", Listing<TkoHudListBox>(), 104, 64, Passive, true},
+      {"HUD horizontal list box", Listing<TkoHudHorzListBox>(), 104, 44, Passive, true},
   };
 }
 

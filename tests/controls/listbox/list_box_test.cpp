@@ -17,7 +17,9 @@
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/values/brush.h"
 #include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/shapes/shape.h"
 
 namespace ko::controls_test {
 namespace {
@@ -67,7 +69,11 @@ TEST_F(ListBoxTest, EachClassIsRegisteredAndFindsItsStyle) {
     const char* Class;
     const char* Category;
   };
-  const Case Cases[] = {{"TkoListBox", "Lists"}, {"TkoHorzListBox", "Lists"}, {"TkoListBoxItem", "Items"}};
+  const Case Cases[] = {{"TkoListBox", "Lists"},
+                        {"TkoHorzListBox", "Lists"},
+                        {"TkoListBoxItem", "Items"},
+                        {"TkoHudListBox", "HUD"},
+                        {"TkoHudHorzListBox", "HUD"}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Class);
     const TkoClassInfo* Class = FindClass(C.Class);
@@ -79,8 +85,20 @@ TEST_F(ListBoxTest, EachClassIsRegisteredAndFindsItsStyle) {
     ExpectPublishedPropertiesRoundTrip(*Class);
   }
   EXPECT_NE(FindClass("TkoListBoxSelection"), nullptr);
-  for (TkoListBox* List : {MakeList(1), static_cast<TkoListBox*>(MakeList<TkoHorzListBox>(1))}) {
-    EXPECT_NE(List->AppliedStyle(), nullptr);
+  struct Made {
+    TkoListBox* List;
+    const char* Background;  // the fill of the style's "background"
+  };
+  const Made Lists[] = {{MakeList(1), "#FF404040"},
+                        {MakeList<TkoHorzListBox>(1), "#FF404040"},
+                        {MakeList<TkoHudListBox>(1), "#82000000"},
+                        {MakeList<TkoHudHorzListBox>(1), "#82000000"}};
+  for (const auto& [List, Background] : Lists) {
+    SCOPED_TRACE(List->GetClassInfo().Name);
+    ASSERT_NE(List->AppliedStyle(), nullptr);
+    auto* Frame = dynamic_cast<TkoShape*>(List->FindResource("background"));
+    ASSERT_NE(Frame, nullptr);
+    EXPECT_EQ(Frame->GetFill()->GetColor(), Background);
     EXPECT_NE(dynamic_cast<TkoListBoxSelection*>(List->SelectionPart()), nullptr);
     EXPECT_NE(List->GetItem(0)->CheckPart(), nullptr);
     EXPECT_EQ(List->ItemClassName(), "TkoListBoxItem");
@@ -177,6 +195,38 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
     EXPECT_EQ(Changes, C.From == C.To ? 0 : 1) << "one change per key";
   }
   EXPECT_EQ(Key('A'), 'A') << "other keys pass on";
+}
+
+TEST_F(ListBoxTest, TheSelectedItemIsScrolledIntoView) {
+  // Ten rows of 19 in a viewport 96 high: the last row ends 190 - 96 = 94 below it.
+  TkoListBox* List = MakeList(10);
+  TkoScrollBar* V = List->GetVScrollBar();
+  ASSERT_TRUE(V->GetVisible());
+  List->SetFocus();
+  Key(VkEnd);
+  EXPECT_FLOAT_EQ(V->GetValue(), 94);
+  Key(VkUp);
+  EXPECT_FLOAT_EQ(V->GetValue(), 94) << "row 8 is in view already";
+  List->SetItemIndex(1);
+  EXPECT_FLOAT_EQ(V->GetValue(), 19);
+  // The highlight stays over the item, wherever the content scrolled.
+  const TkoPoint Item = List->GetItem(1)->LocalToAbsolute({0, 0});
+  const TkoPoint Part = List->SelectionPart()->LocalToAbsolute({0, 0});
+  EXPECT_FLOAT_EQ(Part.Y, Item.Y);
+  EXPECT_TRUE(List->SelectionPart()->GetVisible());
+}
+
+TEST_F(ListBoxTest, ItemsStreamAsTheListsChildren) {
+  TkoListBox* List = MakeList(3);
+  List->GetItem(1)->SetIsChecked(true);
+  List->SetItemIndex(2);
+  TkoOwned<TkoObject> Copy(List->Clone(nullptr));
+  auto* Loaded = dynamic_cast<TkoListBox*>(Copy.get());
+  ASSERT_NE(Loaded, nullptr);
+  EXPECT_EQ(Loaded->GetCount(), 3);
+  EXPECT_EQ(Texts(*Loaded), Texts(*List));
+  EXPECT_TRUE(Loaded->GetItem(1)->GetIsChecked());
+  EXPECT_EQ(Loaded->GetItemIndex(), 2);
 }
 
 TEST_F(ListBoxTest, SelectionReportsThroughOnChange) {

@@ -224,38 +224,36 @@ void TkoListBox::PlaceSelection(TkoListBoxItem* Item, bool Hide) {
   Part->SetBounds(P.X, P.Y, Item->GetWidth(), Item->GetHeight());
 }
 
+void TkoListBox::ScrollIntoView(TkoListBoxItem* Item) {
+  TkoVisualObject* Viewport = GetViewport();
+  if (!Item || !GetContent() || !Viewport) return;
+  const TkoAliveGuard Alive(this);
+  // The item's corner in the viewport's space, wherever the style nests the viewport.
+  auto Corner = [&] { return Viewport->AbsoluteToLocal(Item->LocalToAbsolute({0, 0})); };
+  TkoBounds& Pad = *Item->GetPadding();
+  // First the far edge, then the near one, which wins for an item larger than the viewport.
+  if (TkoScrollBar* V = GetVScrollBar(); V && V->GetVisible()) {
+    const float Bottom = Corner().Y + Pad.GetTop() + Pad.GetBottom() + Item->GetHeight();
+    if (Bottom > Viewport->GetHeight()) V->SetValue(V->GetValue() + Bottom - Viewport->GetHeight());
+    if (!Alive) return;
+    if (const float Top = Corner().Y; Top < 0) V->SetValue(V->GetValue() + Top);
+    if (!Alive) return;
+  }
+  if (TkoScrollBar* H = GetHScrollBar(); H && H->GetVisible()) {
+    const float Right = Corner().X + Pad.GetLeft() + Pad.GetRight() + Item->GetWidth();
+    if (Right > Viewport->GetWidth()) H->SetValue(H->GetValue() + Right - Viewport->GetWidth());
+    if (!Alive) return;
+    if (const float Left = Corner().X; Left < 0) H->SetValue(H->GetValue() + Left);
+  }
+}
+
 void TkoListBox::SetItemIndex(int32_t Value) {
   if (Value == ItemIndex_) return;
   const TkoAliveGuard Alive(this);
   if (TkoListBoxItem* Old = GetSelected()) Old->Repaint();
   ItemIndex_ = Value;
-  TkoListBoxItem* Item = GetSelected();
-  TkoScrollContent* Content = GetContent();
-  TkoVisualObject* Viewport = GetViewport();
-  if (Item && Content && Viewport) {
-    // Into view: first the far edge, then the near one, which wins for items larger than
-    // the viewport.
-    if (TkoScrollBar* V = GetVScrollBar()) {
-      const float Bottom = Item->GetPosition()->GetY() + Content->GetPosition()->GetY() +
-                           Item->GetPadding()->GetTop() + Item->GetPadding()->GetBottom() + Item->GetHeight();
-      const float ViewY = Viewport->GetPosition()->GetY();
-      if (ViewY + Viewport->GetHeight() < Bottom) V->SetValue(V->GetValue() + Bottom - ViewY - Viewport->GetHeight());
-      if (!Alive) return;
-      const float Top = Item->GetPosition()->GetY() + Content->GetPosition()->GetY();
-      if (ViewY > Top) V->SetValue(V->GetValue() + Top - ViewY);
-      if (!Alive) return;
-    }
-    if (TkoScrollBar* H = GetHScrollBar()) {
-      const float Right = Item->GetPosition()->GetX() + Content->GetPosition()->GetX() +
-                          Item->GetPadding()->GetLeft() + Item->GetPadding()->GetRight() + Item->GetWidth();
-      const float ViewX = Viewport->GetPosition()->GetX();
-      if (ViewX + Viewport->GetWidth() < Right) H->SetValue(H->GetValue() + Right - ViewX - Viewport->GetWidth());
-      if (!Alive) return;
-      const float Left = Item->GetPosition()->GetX() + Content->GetPosition()->GetX();
-      if (ViewX > Left) H->SetValue(H->GetValue() + Left - ViewX);
-      if (!Alive) return;
-    }
-  }
+  ScrollIntoView(GetSelected());
+  if (!Alive) return;
   if (ItemIndex_ >= 0)
     PlaceSelection(GetSelected(), false);
   else if (TkoVisualObject* Part = Selection_.get())
@@ -599,5 +597,14 @@ TkoHorzListBox::TkoHorzListBox(TkoComponent* Owner) : TkoListBox(Owner) {
   SetResource("listboxstyle");
   SetListStyle(TkoListStyle::muListHorizontal);
 }
+
+// --- the HUD kinds ---
+
+const TkoClassInfo TkoHudListBox::ClassInfo = DefineClass<TkoHudListBox, TkoListBox>("TkoHudListBox", {});
+
+const TkoClassInfo TkoHudHorzListBox::ClassInfo = DefineClass<TkoHudHorzListBox, TkoHorzListBox>(
+    "TkoHudHorzListBox", {ResourceDefault("hudlistboxstyle")});
+
+TkoHudHorzListBox::TkoHudHorzListBox(TkoComponent* Owner) : TkoHorzListBox(Owner) { SetResource("hudlistboxstyle"); }
 
 }  // namespace ko

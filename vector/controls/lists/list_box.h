@@ -148,6 +148,8 @@ class TkoListBox : public TkoScrollBox {
   // Puts the highlight over Item (shown by the focus rule); without an item, content or
   // viewport it is hidden when Hide, else left alone.
   void PlaceSelection(TkoListBoxItem* Item, bool Hide);
+  // Moves the bars just enough to show the whole item.
+  void ScrollIntoView(TkoListBoxItem* Item);
   void SortItems();
   TkoRect LayOutVertical(TkoRect R);
   TkoRect LayOutHorizontal(TkoRect R);
@@ -176,6 +178,21 @@ class TkoHorzListBox : public TkoListBox {
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
   explicit TkoHorzListBox(TkoComponent* Owner);
+};
+
+// The HUD kinds differ only in their style, "hudlistboxstyle".
+class TkoHudListBox : public TkoListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TkoListBox::TkoListBox;
+};
+
+class TkoHudHorzListBox : public TkoHorzListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoHudHorzListBox(TkoComponent* Owner);
 };
 
 }  // namespace ko
