@@ -178,7 +178,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
       {"Down past the last", 8, VkDown, 9},
       {"PageDown", 0, VkNext, 9},
       {"PageUp", 9, VkPrior, 0},
-      {"Right from past the end", 12, VkLeft, 9},
+      {"Left from past the end", 12, VkLeft, 9},
   };
   TkoListBox* List = MakeList(10);
   List->SetColumns(3);
