@@ -629,7 +629,8 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
     KeyChar = 0;
     if (!Alive) return;
   }
-  if (KeyChar == DeleteCharacter || (Shift.Contains(TkoShift::ssCtrl) && KeyChar < 32)) KeyChar = 0;
+  // Ctrl combinations are commands, never text (Ctrl+Alt stays: AltGr types with it).
+  if (KeyChar == DeleteCharacter || (Ctrl && (KeyChar < 32 || !Shift.Contains(TkoShift::ssAlt)))) KeyChar = 0;
   // Every key goes through the typing filter, so an Enter reported twice types once.
   const std::u16string Typed = Typing_.KeyDown(Key, KeyChar);
   if (!Typed.empty() && !ReadOnly_) {
