@@ -30,6 +30,7 @@
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
@@ -213,6 +214,17 @@ std::function<TkoControl*()> PictureHolder() {
   };
 }
 
+// A memo of class T with a wrapped paragraph and a second line.
+template <class T>
+std::function<TkoControl*()> Memo() {
+  return [] {
+    auto* Box = new T(nullptr);
+    Box->SetWordWrap(true);
+    Box->SetText(u"Word wrap breaks this paragraph.\r\nNext line");
+    return Box;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -283,6 +295,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Busy indicator (dots)", Busy(TkoAniIndicatorStyle::muAniIndicatorCircle), 32, 32, Passive},
       {"Bitmap state button", StatePictures(), 40, 40, {TState::Normal, TState::Hover, TState::Pressed}},
       {"Image control", PictureHolder(), 64, 64, {TState::Normal, TState::Focused, TState::Disabled}},
+      {"Memo", Memo<TkoMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}},
+      {"HUD memo", Memo<TkoHudMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}, true},
   };
 }
 

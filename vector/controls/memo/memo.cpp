@@ -77,7 +77,6 @@ TkoMemo::TkoMemo(TkoComponent* Owner)
 TkoMemo::~TkoMemo() = default;
 
 void TkoMemo::BeforeDestruction() {
-  Viewport_ = nullptr;
   Menu_.reset();
   Layout_.SetMeasurer(nullptr);
   Measurer_.reset();
@@ -167,18 +166,12 @@ void TkoMemo::SetData(const TkoVariant& Value) {
 void TkoMemo::ApplyStyle() {
   TkoScrollBox::ApplyStyle();
   if (TkoVisualObject* Viewport = GetViewport()) {
-    Viewport_ = Viewport;
     Viewport->SetOnPaint(TOnPaintEvent::Bind<&TkoMemo::PaintContent>(this));
   }
   if (auto* Part = dynamic_cast<TkoBrushObject*>(FindResource("selection"))) SelectionFill_->Assign(*Part->GetBrush());
   if (auto* Part = dynamic_cast<TkoBrushObject*>(FindResource("foreground"))) FontFill_->Assign(*Part->GetBrush());
   EnsureMeasurer();
   UpdateCaret(false);
-}
-
-void TkoMemo::FreeStyle() {
-  Viewport_ = nullptr;
-  TkoScrollBox::FreeStyle();
 }
 
 void TkoMemo::EnsureMeasurer() {
@@ -193,9 +186,9 @@ void TkoMemo::EnsureMeasurer() {
 }
 
 TkoRect TkoMemo::ContentRect() {
-  if (Viewport_) {
+  if (const TkoVisualObject* Viewport = GetViewport()) {
     const TkoPoint O = ViewportOrigin();
-    return {O.X, O.Y, O.X + Viewport_->GetWidth(), O.Y + Viewport_->GetHeight()};
+    return {O.X, O.Y, O.X + Viewport->GetWidth(), O.Y + Viewport->GetHeight()};
   }
   return GetLocalRect();
 }
@@ -219,7 +212,7 @@ TkoMemoPos TkoMemo::PointToPos(TkoPoint Pt) {
 TkoRect TkoMemo::GetContentBounds() {
   EnsureMeasurer();
   TkoRect R = TkoScrollBox::GetContentBounds();
-  if (Viewport_) Layout_.SetViewWidth(Viewport_->GetWidth());
+  if (const TkoVisualObject* Viewport = GetViewport()) Layout_.SetViewWidth(Viewport->GetWidth());
   if (Layout_.GetLineCount() > 0) R.Bottom = std::max(R.Bottom, R.Top + Layout_.GetContentHeight());
   if (!Layout_.GetWordWrap()) {
     const float Width = Layout_.GetContentWidth();
@@ -227,6 +220,15 @@ TkoRect TkoMemo::GetContentBounds() {
     if (Width > R.Right - R.Left) R.Right = R.Left + Width + 10;
   }
   return R;
+}
+
+void TkoMemo::Realign() {
+  TkoScrollBox::Realign();
+  // Bounded: a bar that comes with one width and goes with the other must not loop.
+  for (int Pass = 0; Pass < 2 && GetViewport() && Layout_.GetWordWrap() && GetUpdateCount() == 0 &&
+                     GetViewport()->GetWidth() != Layout_.GetViewWidth();
+       ++Pass)
+    TkoScrollBox::Realign();
 }
 
 void TkoMemo::HScrollChange(TkoPersistent* Sender) {

@@ -129,8 +129,10 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   TkoVariant GetData() override;
   void SetData(const TkoVariant& Value) override;
   void ApplyStyle() override;
-  void FreeStyle() override;
   TkoRect GetContentBounds() override;
+  // With word wrap, lays out again while the viewport's width (bars come and go) differs
+  // from the one the lines were broken for.
+  void Realign() override;
   void HScrollChange(TkoPersistent* Sender) override;
   void VScrollChange(TkoPersistent* Sender) override;
   void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
@@ -183,7 +185,6 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   bool LinesUpdating_ = false;
   int32_t MaxLength_ = 0;
   TEditCharCase CharCase_ = TEditCharCase::ecNormal;
-  TkoVisualObject* Viewport_ = nullptr;  // the style's "content" part, while applied
 };
 
 class TkoHudMemo : public TkoMemo {
