@@ -135,6 +135,28 @@ TEST_F(Memo, CtrlZUndoesTypingPastingAndTypingOverASelection) {
   EXPECT_EQ(M->GetText(), u"new");
 }
 
+TEST_F(Memo, ContextMenuOffersWhatApplies) {
+  auto* M = Focused(u"ab", 2);
+  auto Enabled = [&] {
+    M->ContextMenu({5, 5});
+    std::u16string Result;
+    for (const TkoMenuItem& Item : Services.Menus.at(0)->Shown.back().Items)
+      if (Item.Enabled) Result += Item.Caption + u";";
+    return Result;
+  };
+  EXPECT_EQ(Enabled(), u"Select All;");
+  Services.ClipboardText = u"cd";
+  EXPECT_EQ(Enabled(), u"Paste;Select All;");
+  Services.Menus[0]->Choose(u"Paste");
+  EXPECT_EQ(M->GetText(), u"abcd");
+  // The pasted text is selected: it can be cut, copied, deleted or taken back.
+  EXPECT_EQ(Enabled(), u"Undo;Cut;Copy;Paste;Delete;Select All;");
+  Services.Menus[0]->Choose(u"Undo");
+  EXPECT_EQ(M->GetText(), u"ab");
+  M->SelectAll();
+  EXPECT_EQ(Enabled(), u"Cut;Copy;Paste;Delete;");
+}
+
 TEST_F(Memo, SelectionAndCaretStayWithinTheTextAndFollowOnlyEarlierInsertions) {
   auto* M = Focused(u"abcdef", 2);
   M->Select(-5, 99);
