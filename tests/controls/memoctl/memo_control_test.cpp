@@ -135,6 +135,26 @@ TEST_F(Memo, CtrlZUndoesTypingPastingAndTypingOverASelection) {
   EXPECT_EQ(M->GetText(), u"new");
 }
 
+TEST_F(Memo, AClickPlacesTheCaretAndADragSelectsAcrossLines) {
+  auto* M = Focused(u"abc\r\ndef\r\nghi", 0);
+  // Scene coordinates of a place in the memo.
+  auto At = [&](TkoMemoPos P) {
+    const TkoPoint Pt = M->PosToPoint(P);
+    return TkoPoint{10 + Pt.X, 10 + Pt.Y + M->LineHeight() / 2};
+  };
+  const TkoPoint From = At(MakeMemoPos(0, 1)), To = At(MakeMemoPos(1, 2));
+  Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(0, 1));
+  Scene->MouseMove(NoShift, To.X, To.Y);
+  Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, To.X, To.Y);
+  EXPECT_EQ(M->GetSelText(), u"bc\r\nde");
+  // A click without a drag leaves nothing selected.
+  Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  EXPECT_EQ(M->GetSelLength(), 0);
+  EXPECT_EQ(M->GetCaretOffset(), 1);
+}
+
 TEST_F(Memo, ContextMenuOffersWhatApplies) {
   auto* M = Focused(u"ab", 2);
   auto Enabled = [&] {
