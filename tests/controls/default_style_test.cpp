@@ -52,8 +52,6 @@ TEST_F(EmbeddedDefaultStyle, IsLoadedByTheFirstLookupAsABackgroundOfNamedStyles)
   EXPECT_EQ(LoadDefaultStyle(), Root);  // read once
   auto* Background = dynamic_cast<TkoBackground*>(Root);
   ASSERT_NE(Background, nullptr);
-  EXPECT_EQ(Background->GetWidth(), 548);
-  EXPECT_EQ(Background->GetHeight(), 680);
   EXPECT_EQ(Background->GetFill()->GetStyle(), TkoBrushStyle::muBrushSolid);
   EXPECT_EQ(Background->GetFill()->GetSolidColor(), 0xFF2B2B2Bu);
   std::set<std::string, TkoTextLess> Names;
@@ -64,6 +62,11 @@ TEST_F(EmbeddedDefaultStyle, IsLoadedByTheFirstLookupAsABackgroundOfNamedStyles)
     EXPECT_EQ(Style->GetName(), "");
     if (TkoVisualObject* Visual = Style->AsVisualObject()) {
       EXPECT_TRUE(Visual->GetDesignHide()) << Style->GetResourceName();
+      // The sheet is where a style designer shows every style.
+      const TkoRect Bounds = Visual->GetParentedRect();
+      EXPECT_TRUE(Bounds.Left >= 0 && Bounds.Top >= 0 && Bounds.Right <= Background->GetWidth() &&
+                  Bounds.Bottom <= Background->GetHeight())
+          << Style->GetResourceName() << " lies outside the sheet";
     }
   }
   for (const char* Name : {"backgroundstyle", "panelstyle", "buttonstyle", "labelstyle", "checkboxstyle",

@@ -18,6 +18,7 @@
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
+#include "vector/controls/memo/memo.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/scroll_box.h"
@@ -58,8 +59,9 @@ void RegisterStyledControlClasses() {
                                 &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
   // Streams create it by name; no palette offers it.
   RegisterClass(TkoSelectionItem::ClassInfo);
-  RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo});
-  RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo});
+  RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo,
+                                       &TkoMemo::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTextBox::ClassInfo, &TkoHudNumberBox::ClassInfo, &TkoHudMemo::ClassInfo});
   // Check and radio boxes, group boxes, tracks, scroll and progress bars, the close
   // button and the size grip.
   RegisterObjectClasses("Boxes", {&TkoCheckBox::ClassInfo, &TkoPathCheckBox::ClassInfo, &TkoRadioButton::ClassInfo,

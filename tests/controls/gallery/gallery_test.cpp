@@ -31,6 +31,7 @@
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
@@ -232,6 +233,17 @@ std::function<TkoControl*()> Listing() {
   };
 }
 
+// A memo of class T with a wrapped paragraph and a second line.
+template <class T>
+std::function<TkoControl*()> Memo() {
+  return [] {
+    auto* Box = new T(nullptr);
+    Box->SetWordWrap(true);
+    Box->SetText(u"Word wrap breaks this paragraph.\r\nNext line");
+    return Box;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -306,6 +318,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
       {"HUD list box", Listing<TkoHudListBox>(), 104, 64, Passive, true},
       {"HUD horizontal list box", Listing<TkoHudHorzListBox>(), 104, 44, Passive, true},
+      {"Memo", Memo<TkoMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}},
+      {"HUD memo", Memo<TkoHudMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}, true},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <any>
 #include <cmath>
 
+#include "vector/controls/edit/edit_keys.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
@@ -20,45 +21,10 @@ namespace ko {
 
 namespace {
 
-constexpr char16_t DeleteCharacter = 127;  // what some hosts type for the Delete key
-
 constexpr TkoCursor crIBeam = -4;
 constexpr float UnboundedRight = 10000;
 
 int32_t Length(const std::u16string& S) { return static_cast<int32_t>(S.size()); }
-
-// A step of one character left or right of Index that never splits a surrogate pair.
-int32_t CharacterLeft(const std::u16string& S, int32_t Index) {
-  if (Index <= 0) return 0;
-  --Index;
-  if (IsInsidePair(S, static_cast<size_t>(Index))) --Index;
-  return Index;
-}
-
-int32_t CharacterRight(const std::u16string& S, int32_t Index) {
-  const int32_t Len = Length(S);
-  if (Index >= Len) return Len;
-  ++Index;
-  if (IsInsidePair(S, static_cast<size_t>(Index))) ++Index;
-  return Index;
-}
-
-// Ctrl+Left: back over blanks, then to the first character of the word before them.
-int32_t WordLeft(const std::u16string& S, int32_t Index) {
-  Index = std::clamp(Index, 0, Length(S));
-  while (Index > 0 && S[static_cast<size_t>(Index - 1)] == u' ') --Index;
-  while (Index > 0 && S[static_cast<size_t>(Index - 1)] != u' ') --Index;
-  return Index;
-}
-
-// Ctrl+Right: through the word and the blanks after it.
-int32_t WordRight(const std::u16string& S, int32_t Index) {
-  const int32_t Len = Length(S);
-  Index = std::clamp(Index, 0, Len);
-  while (Index < Len && S[static_cast<size_t>(Index)] != u' ') ++Index;
-  while (Index < Len && S[static_cast<size_t>(Index)] == u' ') ++Index;
-  return Index;
-}
 
 // A single-line box keeps pasted text on one line: each line break becomes a blank.
 std::u16string OnOneLine(const std::u16string& S) {
@@ -69,13 +35,6 @@ std::u16string OnOneLine(const std::u16string& S) {
     Result.push_back(S[I] == u'\r' || S[I] == u'\n' ? u' ' : S[I]);
   }
   return Result;
-}
-
-// Ctrl with a letter arrives as the letter or as its control code (Ctrl+A is 1).
-char16_t CommandLetter(char16_t C) {
-  if (C >= 1 && C <= 26) return static_cast<char16_t>(u'a' + C - 1);
-  if (C >= u'A' && C <= u'Z') return static_cast<char16_t>(C - u'A' + u'a');
-  return C;
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ class TkoScrollBox : public TkoControl {
   void ApplyStyle() override;
   void FreeStyle() override;
 
+ protected:
+  // The viewport's top-left corner in the box's space.
+  TkoPoint ViewportOrigin() const;
+
  private:
   // Measures, places the content and sets the bars up.
   void UpdateScrollBars();
@@ -129,8 +133,6 @@ class TkoScrollBox : public TkoControl {
   void StopAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation);
   bool BarShown(const TkoWeakPtr<TkoScrollBar>& Bar) const;
   bool BarEnabled(const TkoWeakPtr<TkoScrollBar>& Bar) const;
-  // The viewport's top-left corner in the box's space.
-  TkoPoint ViewportOrigin() const;
 
   bool AutoHide_ = true;
   bool DisableMouseWheel_ = false;

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+// The memo control through real key events on a scene host: typing across line breaks,
+// caret and selection moves, the clipboard, undo, scrolling the caret into view, and a
+// picture of a wrapped memo with a selection and the caret.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "tests/controls/text/text_test_support.h"
+#include "vector/controls/memo/memo.h"
+#include "vector/controls/tracks/scroll_bar.h"
+#include "vector/core/values/font.h"
+#include "vector/host/canvas/cairo_canvas.h"
+
+namespace ko::text_test {
+namespace {
+
+inline constexpr uint16_t VK_UP = 38, VK_DOWN = 40;
+
+class Memo : public TextFixture {
+ protected:
+  // A focused memo holding Text with the caret at Caret and nothing selected.
+  TkoMemo* Focused(const std::u16string& Text, int32_t Caret, float Width = 200, float Height = 100) {
+    auto* M = Add<TkoMemo>(10, 10, Width, Height);
+    M->SetText(Text);
+    M->SetAutoSelect(false);
+    M->SetFocus();
+    M->MoveCaretTo(M->GetLayout().TextPosToPos(Caret));
+    return M;
+  }
+};
+
+TEST_F(Memo, TypesAcrossLineBreaksWithOneBreakPerEnterHoweverItArrives) {
+  auto* M = Focused(u"", 0);
+  Type("ab");
+  // The key with its typed CR, then the input method's LF for the same press.
+  Press(VK_RETURN, NoShift, "\r");
+  Type("\n");
+  Type("cd");
+  Press(VK_RETURN, NoShift, "\r");
+  Type("e");
+  EXPECT_EQ(M->GetText(), u"ab\r\ncd\r\ne");
+  EXPECT_EQ(M->GetLines()->GetCount(), 3);
+  EXPECT_EQ(M->GetLines()->Get(1), u"cd");
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(2, 1));
+}
+
+struct TKeyCase {
+  const char* Name;
+  std::u16string Text;
+  int32_t Caret;
+  std::vector<std::pair<uint16_t, TkoShiftState>> Keys;
+  std::u16string After;
+  int32_t CaretAfter;
+  std::u16string Selected;
+};
+
+TEST_F(Memo, KeysMoveEditAndSelect) {
+  const std::vector<TKeyCase> Cases = {
+      {"backspace joins lines, the CR LF as one", u"ab\r\ncd", 4, {{VK_BACK, NoShift}}, u"abcd", 2, u""},
+      {"backspace at the start does nothing", u"ab", 0, {{VK_BACK, NoShift}}, u"ab", 0, u""},
+      {"delete before a CR LF takes both", u"ab\r\ncd", 2, {{VK_DELETE, NoShift}}, u"abcd", 2, u""},
+      {"right over a line break", u"ab\r\ncd", 2, {{VK_RIGHT, NoShift}}, u"ab\r\ncd", 4, u""},
+      {"left over a line break", u"ab\r\ncd", 4, {{VK_LEFT, NoShift}}, u"ab\r\ncd", 2, u""},
+      {"down keeps the column", u"abc\r\ndef", 2, {{VK_DOWN, NoShift}}, u"abc\r\ndef", 7, u""},
+      {"up from the first line stays", u"abc\r\ndef", 2, {{VK_UP, NoShift}}, u"abc\r\ndef", 2, u""},
+      {"end and home of a line", u"abc\r\ndef", 6, {{VK_END, NoShift}}, u"abc\r\ndef", 8, u""},
+      {"ctrl+home", u"abc\r\ndef", 6, {{VK_HOME, CtrlKey}}, u"abc\r\ndef", 0, u""},
+      {"ctrl+right stops before the next word", u"ab cd", 0, {{VK_RIGHT, CtrlKey}}, u"ab cd", 3, u""},
+      {"ctrl+right at a line's end goes to the next line", u"ab\r\ncd", 2, {{VK_RIGHT, CtrlKey}}, u"ab\r\ncd", 4,
+       u""},
+      {"shift+right selects a character", u"abc", 0, {{VK_RIGHT, ShiftKey}}, u"abc", 1, u"a"},
+      {"shift+down selects across the break", u"ab\r\ncd", 1, {{VK_DOWN, ShiftKey}}, u"ab\r\ncd", 5, u"b\r\nc"},
+      {"right without shift ends a selection", u"abc", 0, {{VK_RIGHT, ShiftKey}, {VK_RIGHT, NoShift}}, u"abc", 2,
+       u""},
+      {"delete takes a selection", u"abc", 0, {{VK_END, ShiftKey}, {VK_DELETE, NoShift}}, u"", 0, u""},
+  };
+  for (const TKeyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* M = Focused(C.Text, C.Caret);
+    for (const auto& [Key, Shift] : C.Keys) Press(Key, Shift);
+    EXPECT_EQ(M->GetText(), C.After);
+    EXPECT_EQ(M->GetCaretOffset(), C.CaretAfter);
+    EXPECT_EQ(M->GetSelText(), C.Selected);
+    TkoPersistent::Free(M);
+  }
+}
+
+TEST_F(Memo, ClipboardThroughKeysAndPastedBreaksLikeTyped) {
+  auto* M = Focused(u"one two", 0);
+  Press('A', CtrlKey, "\x01");
+  Press('C', CtrlKey, "\x03");
+  EXPECT_EQ(Services.ClipboardText, u"one two");
+  // Only Ctrl alone copies.
+  Services.ClipboardText.clear();
+  Press('C', CtrlShift, "C");
+  EXPECT_EQ(Services.ClipboardText, u"");
+  M->Select(4, 7);
+  Press('X', CtrlKey, "\x18");
+  EXPECT_EQ(Services.ClipboardText, u"two");
+  EXPECT_EQ(M->GetText(), u"one ");
+  // A lone LF from the clipboard becomes CR LF; the pasted text stays selected.
+  Services.ClipboardText = u"x\ny";
+  Press('V', CtrlKey, "\x16");
+  EXPECT_EQ(M->GetText(), u"one x\r\ny");
+  EXPECT_EQ(M->GetSelText(), u"x\r\ny");
+  M->SetReadOnly(true);
+  Press('V', CtrlKey, "\x16");
+  Type("q");
+  Press(VK_BACK);
+  EXPECT_EQ(M->GetText(), u"one x\r\ny");
+}
+
+TEST_F(Memo, CtrlZUndoesTypingPastingAndTypingOverASelection) {
+  auto* M = Focused(u"abc", 3);
+  Type("de");
+  Press(VK_RETURN, NoShift, "\r");
+  EXPECT_EQ(M->GetText(), u"abcde\r\n");
+  // Consecutive typing is one step.
+  Press('Z', CtrlKey, "\x1a");
+  EXPECT_EQ(M->GetText(), u"abc");
+  EXPECT_EQ(M->GetCaretOffset(), 3);
+  // Typing over a selection is one step.
+  M->Select(0, 2);
+  Type("X");
+  EXPECT_EQ(M->GetText(), u"Xc");
+  Press('Z', CtrlKey, "\x1a");
+  EXPECT_EQ(M->GetText(), u"abc");
+  // Text from code leaves nothing to undo.
+  Type("z");
+  M->SetText(u"new");
+  EXPECT_FALSE(M->GetUndoStack().CanUndo());
+  Press('Z', CtrlKey, "\x1a");
+  EXPECT_EQ(M->GetText(), u"new");
+}
+
+TEST_F(Memo, AClickPlacesTheCaretAndADragSelectsAcrossLines) {
+  auto* M = Focused(u"abc\r\ndef\r\nghi", 0);
+  // Scene coordinates of a place in the memo.
+  auto At = [&](TkoMemoPos P) {
+    const TkoPoint Pt = M->PosToPoint(P);
+    return TkoPoint{10 + Pt.X, 10 + Pt.Y + M->LineHeight() / 2};
+  };
+  const TkoPoint From = At(MakeMemoPos(0, 1)), To = At(MakeMemoPos(1, 2));
+  Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(0, 1));
+  Scene->MouseMove(NoShift, To.X, To.Y);
+  Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, To.X, To.Y);
+  EXPECT_EQ(M->GetSelText(), u"bc\r\nde");
+  // A click without a drag leaves nothing selected.
+  Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, From.X, From.Y);
+  EXPECT_EQ(M->GetSelLength(), 0);
+  EXPECT_EQ(M->GetCaretOffset(), 1);
+}
+
+TEST_F(Memo, ContextMenuOffersWhatApplies) {
+  auto* M = Focused(u"ab", 2);
+  auto Enabled = [&] {
+    M->ContextMenu({5, 5});
+    std::u16string Result;
+    for (const TkoMenuItem& Item : Services.Menus.at(0)->Shown.back().Items)
+      if (Item.Enabled) Result += Item.Caption + u";";
+    return Result;
+  };
+  EXPECT_EQ(Enabled(), u"Select All;");
+  Services.ClipboardText = u"cd";
+  EXPECT_EQ(Enabled(), u"Paste;Select All;");
+  Services.Menus[0]->Choose(u"Paste");
+  EXPECT_EQ(M->GetText(), u"abcd");
+  // The pasted text is selected: it can be cut, copied, deleted or taken back.
+  EXPECT_EQ(Enabled(), u"Undo;Cut;Copy;Paste;Delete;Select All;");
+  Services.Menus[0]->Choose(u"Undo");
+  EXPECT_EQ(M->GetText(), u"ab");
+  M->SelectAll();
+  EXPECT_EQ(Enabled(), u"Cut;Copy;Paste;Delete;");
+}
+
+TEST_F(Memo, SelectionAndCaretStayWithinTheTextAndFollowOnlyEarlierInsertions) {
+  auto* M = Focused(u"abcdef", 2);
+  M->Select(-5, 99);
+  EXPECT_EQ(M->GetSelStart(), 0);
+  EXPECT_EQ(M->GetSelLength(), 6);
+  M->SetText(u"ab");
+  EXPECT_EQ(M->GetSelLength(), 2);
+  EXPECT_EQ(M->GetCaretOffset(), 2);
+  M->MoveCaretTo(MakeMemoPos(-3, -3));
+  EXPECT_EQ(M->GetCaretOffset(), 0);
+  // A line added after the caret leaves it; one inserted before it moves it.
+  M->GetLines()->Add(u"cd");
+  EXPECT_EQ(M->GetCaretOffset(), 0);
+  M->MoveCaretTo(MakeMemoPos(1, 1));
+  M->GetLines()->Insert(0, u"top");
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(2, 1));
+}
+
+TEST_F(Memo, ScrollsTheCaretIntoView) {
+  std::u16string Text;
+  for (int I = 0; I < 30; ++I) Text += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + I % 26)) + u"\r\n";
+  Text += u"a long last line that runs well past the right edge of the memo";
+  auto* M = Focused(Text, 0, 150, 80);
+  TkoScrollBar* V = M->GetVScrollBar();
+  TkoScrollBar* H = M->GetHScrollBar();
+  ASSERT_TRUE(V && H);
+  EXPECT_EQ(V->GetValue(), 0);
+  Press(VK_END, CtrlKey);
+  const TkoRect R = M->ContentRect();
+  auto CaretInView = [&] {
+    const TkoPoint P = M->PosToPoint(M->GetCaretPos());
+    return P.Y >= R.Top - 0.5f && P.Y + M->LineHeight() <= R.Bottom + 0.5f && P.X >= R.Left && P.X <= R.Right;
+  };
+  EXPECT_GT(V->GetValue(), 0);
+  EXPECT_GT(H->GetValue(), 0);
+  EXPECT_TRUE(CaretInView());
+  Press(VK_HOME, CtrlKey);
+  EXPECT_EQ(V->GetValue(), 0);
+  EXPECT_EQ(H->GetValue(), 0);
+  EXPECT_TRUE(CaretInView());
+}
+
+TEST_F(Memo, PaintsWrappedTextTheSelectionAndTheCaret) {
+  Scene->SetBounds(240, 120);
+  auto* M = Add<TkoMemo>(10, 10, 200, 100);
+  M->SetWordWrap(true);
+  M->SetText(u"The quick brown fox jumps over the lazy dog.\r\nSecond paragraph here.");
+  M->SetAutoSelect(false);
+  M->SetFocus();
+  M->Select(4, 15);
+  Paint();
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "memo";
+  std::filesystem::create_directories(Folder);
+  EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / "memo_control.png").string()));
+  // The first paragraph wraps.
+  EXPECT_GT(M->GetLines()->GetCount(), 2);
+  auto Pixel = [&](float X, float Y) {
+    return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), static_cast<int32_t>(Y))[static_cast<int32_t>(X)];
+  };
+  // The selection's orange tints the middle of "quick".
+  const TkoPoint S = M->PosToPoint(M->GetLayout().TextPosToPos(6));
+  const uint32_t Sel = Pixel(10 + S.X, 10 + S.Y + M->LineHeight() / 2);
+  EXPECT_GT((Sel >> 16) & 0xFF, (Sel & 0xFF) + 20);
+}
+
+}  // namespace
+}  // namespace ko::text_test
