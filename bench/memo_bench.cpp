@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_host_window.h"
+#include "tests/support/fake_platform_services.h"
+#include "vector/controls/library_startup.h"
+#include "vector/controls/memo/memo.h"
 #include "vector/controls/memo/memo_layout.h"
 #include "vector/controls/memo/memo_measurer.h"
 #include "vector/core/values/bitmap.h"
@@ -23,6 +27,7 @@
 #include "vector/core/values/font.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/drawing_backend.h"
+#include "vector/host/scene/scene.h"
 
 namespace {
 
@@ -157,6 +162,63 @@ double PaintVisibleLines(TkoCanvas& Canvas, const TkoFont& Font, TkoMemoLayout& 
   return MsSince(Start);
 }
 
+// The whole control: a TkoMemo 400 x 300 with word wrap in a scene whose window paints
+// into its back buffer. Loading is setting the text and painting once; a keystroke is a
+// character typed in the middle of the long paragraph (or a Backspace) through the scene,
+// then the repaint of what that made dirty.
+void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystrokes) {
+  TkoFakePlatformServices Services;
+  TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
+  Scene->SetAnimatedCaret(false);
+  Scene->SetBounds(420, 320);
+  TkoFakeHostWindow Window(*Scene);
+  auto* Memo = new TkoMemo(nullptr);
+  Memo->SetBounds(10, 10, 400, 300);
+  Memo->GetFont()->SetFamily("Tahoma");
+  Memo->GetFont()->SetSize(11);
+  Memo->SetWordWrap(true);
+  Memo->SetAutoSelect(false);
+  Scene->AddObject(Memo);
+  Memo->ApplyResource();
+  Window.Paint();
+  double Load = 0;
+  for (int Round = 0; Round < 3; ++Round) {
+    Memo->SetText(Round % 2 == 0 ? u"" : u"x");
+    Window.Paint();
+    const auto Start = Clock::now();
+    Memo->SetText(Text);
+    Window.Paint();
+    const double Ms = MsSince(Start);
+    Load = Round == 0 ? Ms : std::min(Load, Ms);
+  }
+  Memo->SetFocus();
+  Memo->MoveCaretTo(Memo->GetLayout().TextPosToPos(LongParagraph + 500));
+  Window.Paint();
+  TKeystrokes Type, Delete;
+  const auto Keystroke = [&](int K, TKeystrokes& Times) {
+    const auto Start = Clock::now();
+    if (K >= 0) {
+      Scene->TextInput(K % 6 == 5 ? " " : "x");
+    } else {
+      uint16_t Key = VK_BACK;
+      Scene->KeyDown(Key, TkoShiftState{});
+      Key = VK_BACK;
+      Scene->KeyUp(Key, TkoShiftState{});
+    }
+    Window.Paint();
+    Times.Ms.push_back(MsSince(Start));
+  };
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(K, Type);
+  for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, Delete);
+  if (Memo->GetText() != Text) std::abort();
+  std::printf("%-22s %6d lines  load+paint %6.1f ms  type+repaint %.3f / %.3f / %.3f ms  "
+              "backspace+repaint %.3f / %.3f / %.3f ms\n",
+              "TkoMemo in a scene", Memo->GetLayout().GetLineCount(), Load, Type.Mean(), Type.P99(), Type.Max(),
+              Delete.Mean(), Delete.P99(), Delete.Max());
+  Window.Detach();
+  Scene.reset();
+}
+
 void Print(const char* Name, const TFigures& F) {
   std::printf("%-22s %6d lines  load %6.1f ms  type %.3f / %.3f / %.3f ms  delete %.3f / %.3f / %.3f ms\n",
               Name, F.Lines, F.Load, F.Type.Mean(), F.Type.P99(), F.Type.Max(), F.Delete.Mean(), F.Delete.P99(),
@@ -204,5 +266,12 @@ int main(int Argc, char** Argv) {
     std::printf("paint of the visible lines (400 x 300): %.3f ms\n", Best);
   }
   ko::StopDrawingBackend();
+  {
+    ko::StartVectorLibrary();
+    std::int32_t LongParagraph = 0;
+    const std::u16string Text = MakeText(false, LongParagraph);
+    RunMemo(Text, LongParagraph, Keystrokes);
+    ko::StopVectorLibrary();
+  }
   return 0;
 }

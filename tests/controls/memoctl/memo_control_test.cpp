@@ -4,6 +4,7 @@
 // picture of a wrapped memo with a selection and the caret.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -217,6 +218,82 @@ TEST_F(Memo, ScrollsTheCaretIntoView) {
   EXPECT_EQ(V->GetValue(), 0);
   EXPECT_EQ(H->GetValue(), 0);
   EXPECT_TRUE(CaretInView());
+}
+
+TEST_F(Memo, ScrollsSidewaysByWholeCharacters) {
+  std::u16string Line;
+  for (int I = 0; I < 12; ++I) Line += u"Wide iii W ";
+  auto* M = Focused(u"short\r\n" + Line, 0, 150, 80);
+  TkoScrollBar* H = M->GetHScrollBar();
+  ASSERT_TRUE(H && H->GetVisible());
+  const TkoRect R = M->ContentRect();
+  const auto X = [&](int32_t Column) { return M->GetLayout().PosToPoint({1, Column}).X; };
+  for (const int32_t Caret : {7 + 60, 7 + 30, 7 + 131, 7 + 3}) {
+    SCOPED_TRACE(Caret);
+    M->MoveCaretTo(M->GetLayout().TextPosToPos(Caret));
+    const float CaretX = M->PosToPoint(M->GetCaretPos()).X;
+    EXPECT_GE(CaretX, R.Left);
+    EXPECT_LE(CaretX, R.Right);
+    // The left edge is a character boundary of the line.
+    bool OnBoundary = false;
+    for (int32_t C = 0; C <= static_cast<int32_t>(Line.size()); ++C)
+      OnBoundary = OnBoundary || std::abs(X(C) - X(0) - H->GetValue()) < 0.01f;
+    EXPECT_TRUE(OnBoundary) << H->GetValue();
+  }
+  M->MoveCaretTo({1, 0});
+  EXPECT_EQ(H->GetValue(), 0);
+}
+
+TEST_F(Memo, EndOnAWrappedLineStaysOnThatLine) {
+  auto* M = Add<TkoMemo>(10, 10, 100, 100);
+  M->SetWordWrap(true);
+  M->SetText(u"alpha beta gamma delta epsilon zeta eta theta");
+  M->SetAutoSelect(false);
+  M->SetFocus();
+  const TkoMemoLayout& L = M->GetLayout();
+  ASSERT_GT(L.GetLineCount(), 2);
+  const int32_t End0 = static_cast<int32_t>(L.LineText(0).size());
+  ASSERT_EQ(L.GetLineStart(1), End0);  // the first line is wrapped, not broken
+  M->MoveCaretTo({0, 0});
+  Press(VK_END);
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(0, End0));
+  EXPECT_EQ(M->PosToPoint(M->GetCaretPos()).Y, M->PosToPoint({0, 0}).Y);
+  Press(VK_HOME);
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(0, 0));
+  Press(VK_END);
+  Type("!");
+  EXPECT_EQ(M->GetText().substr(static_cast<size_t>(End0), 1), u"!");
+  // Placed at the next line's start, the same offset stays there.
+  M->MoveCaretTo({1, 0});
+  EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(1, 0));
+}
+
+TEST_F(Memo, PrepareCanvasGivesTheCanvasTheMemosFont) {
+  auto* M = Focused(u"ab", 0);
+  M->GetFont()->SetSize(17);
+  M->PrepareCanvas(M->ContentRect(), false);
+  ASSERT_NE(M->GetCanvas(), nullptr);
+  EXPECT_EQ(M->GetCanvas()->GetFont()->GetSize(), 17);
+  EXPECT_EQ(M->GetCanvas()->GetFont()->GetFamily(), M->GetFont()->GetFamily());
+}
+
+TEST_F(Memo, AWheelNotchScrollsTheBoxsStepAndFourPixelsMore) {
+  std::u16string Text;
+  for (int I = 0; I < 40; ++I) Text += u"line\r\n";
+  for (const bool Disabled : {false, true}) {
+    SCOPED_TRACE(Disabled);
+    auto* M = Focused(Text, 0, 150, 80);
+    M->SetAnimated(false);
+    M->SetDisableMouseWheel(Disabled);
+    TkoScrollBar* V = M->GetVScrollBar();
+    ASSERT_TRUE(V && V->GetVisible());
+    Scene->MouseMove(NoShift, 50, 40);
+    Scene->MouseWheel(NoShift, -120);
+    EXPECT_FLOAT_EQ(V->GetValue(), Disabled ? 0.f : 3 * V->GetSmallChange() + 4);
+    Scene->MouseWheel(NoShift, 120);
+    EXPECT_FLOAT_EQ(V->GetValue(), 0.f);
+    TkoPersistent::Free(M);
+  }
 }
 
 TEST_F(Memo, PaintsWrappedTextTheSelectionAndTheCaret) {

@@ -249,6 +249,23 @@ void TkoMemo::ClampSelection() {
   const int32_t Len = Layout_.GetTextLength();
   Caret_ = std::clamp(Caret_, 0, Len);
   Anchor_ = std::clamp(Anchor_, 0, Len);
+  LineEndCaret_ = -1;
+}
+
+TkoMemoPos TkoMemo::GetCaretPos() const {
+  const TkoMemoPos P = Layout_.TextPosToPos(Caret_);
+  if (Caret_ != LineEndCaret_ || P.Line == 0 || P.Column != 0) return P;
+  return {P.Line - 1, Caret_ - Layout_.GetLineStart(P.Line - 1)};
+}
+
+void TkoMemo::StayAtLineEnd(TkoMemoPos P) {
+  // The end of a wrapped line and the start of the next are one offset: keep the caret
+  // on the line it was put on.
+  const int32_t Count = Layout_.GetLineCount();
+  if (P.Line < 0 || P.Line + 1 >= Count || P.Column == 0) return;
+  const int32_t End = Layout_.GetLineStart(P.Line) + Length(Layout_.LineText(P.Line));
+  if (P.Column == Length(Layout_.LineText(P.Line)) && End == Layout_.GetLineStart(P.Line + 1) && End == Caret_)
+    LineEndCaret_ = Caret_;
 }
 
 int32_t TkoMemo::GetSelStart() const { return Selecting_ ? std::min(Anchor_, Caret_) : Caret_; }
@@ -286,8 +303,10 @@ void TkoMemo::SelectWord() {
 }
 
 void TkoMemo::MoveCaretTo(TkoMemoPos P) {
-  Caret_ = Layout_.PosToTextPos(Layout_.ClampPos(P));
+  const TkoMemoPos At = Layout_.ClampPos(P);
+  Caret_ = Layout_.PosToTextPos(At);
   ClampSelection();
+  StayAtLineEnd(At);
   UpdateCaret(true);
 }
 
@@ -301,14 +320,28 @@ void TkoMemo::ScrollIntoView() {
     else if (P.Y + LineHeight() > Bar->GetValue() + H)
       Bar->SetValue(P.Y + LineHeight() - H);
   }
-  if (TkoScrollBar* Bar = GetHScrollBar(); Bar && Bar->GetVisible()) {
-    // A margin on the right keeps the caret itself in view.
-    const float W = R.Right - R.Left;
-    if (P.X < Bar->GetValue())
-      Bar->SetValue(std::max(0.f, P.X - 5));
-    else if (P.X > Bar->GetValue() + W - 5)
-      Bar->SetValue(P.X - W + 5);
+  TkoScrollBar* Bar = GetHScrollBar();
+  if (!Bar || !Bar->GetVisible() || Layout_.GetLineCount() == 0) return;
+  const float W = R.Right - R.Left;
+  const float X = std::round(P.X - Bar->GetValue());
+  if (X >= 0 && X <= W) return;
+  // Horizontal scrolling goes by whole characters, so none is cut at the left edge; a
+  // margin on the right keeps the caret itself in view.
+  const TkoMemoPos C = GetCaretPos();
+  const int32_t LineLength = Length(Layout_.LineText(C.Line));
+  const auto At = [&](int32_t Column) { return Layout_.PosToPoint({C.Line, Column}).X; };
+  if (C.Column + 1 <= FirstVisibleColumn_) {
+    FirstVisibleColumn_ = std::max(1, C.Column);
+  } else {
+    FirstVisibleColumn_ = std::min(FirstVisibleColumn_, std::max(1, LineLength));
+    while (At(C.Column) - At(FirstVisibleColumn_ - 1) > W - 5 && LineLength > FirstVisibleColumn_)
+      ++FirstVisibleColumn_;
   }
+  Bar->SetValue(At(FirstVisibleColumn_ - 1) - At(0));
+}
+
+void TkoMemo::PrepareCanvas(const TkoRect&, bool) {
+  if (TkoCanvas* Canvas = GetCanvas()) Canvas->GetFont()->Assign(*Font_);
 }
 
 void TkoMemo::UpdateCaret(bool Scroll) {
@@ -513,7 +546,13 @@ void TkoMemo::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float
 }
 
 void TkoMemo::MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled) {
+  const TkoAliveGuard Alive(this);
+  const bool HandledBefore = Handled;
   TkoScrollBox::MouseWheel(Shift, WheelDelta, Handled);
+  if (!Alive || HandledBefore || GetDisableMouseWheel()) return;
+  // A text reads better a little faster than the box's own step: 4 more pixels a notch.
+  TkoScrollBar* Bar = GetVScrollBar();
+  if (Bar != nullptr && Bar->GetVisible()) Bar->SetValue(Bar->GetValue() - static_cast<float>(WheelDelta) / 30);
 }
 
 // --- keys ---
@@ -530,12 +569,14 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   const TkoMemoPos P = GetCaretPos();
   const std::u16string_view Line = Layout_.LineText(P.Line);
   const int32_t LineStart = Layout_.GetLineCount() > 0 ? Layout_.GetLineStart(P.Line) : 0;
+  TkoMemoPos LineEnd{-1, 0};  // where End or Up/Down put the caret, kept at a wrapped line's end
   auto ToLine = [&](int32_t Delta) {
     const int32_t Count = Layout_.GetLineCount();
     if (Count == 0) return;
     const int32_t Target = std::clamp(P.Line + Delta, 0, Count - 1);
     const int32_t Column = Layout_.XToColumn(Target, Layout_.PosToPoint(P).X);
     Caret_ = Layout_.PosToTextPos({Target, Column});
+    LineEnd = {Target, Column};
   };
   bool Moved = false;
   switch (Key) {
@@ -564,6 +605,7 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
     }
     case VK_END:
       Caret_ = Ctrl ? Length(T) : LineStart + Length(Line);
+      if (!Ctrl) LineEnd = {P.Line, Length(Line)};
       Moved = true;
       break;
     case VK_HOME:
@@ -608,6 +650,7 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   }
   if (!Alive) return;
   ClampSelection();
+  StayAtLineEnd(LineEnd);
   if (CtrlOnly && KeyChar != 0) {
     switch (CommandLetter(KeyChar)) {
       case u'a':

@@ -84,7 +84,9 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   TkoMemoPos PointToPos(TkoPoint Pt);
 
   // --- caret and selection ---
-  TkoMemoPos GetCaretPos() const { return Layout_.TextPosToPos(Caret_); }
+  // At the end of a wrapped line when End or a move put it there, else where the offset
+  // maps (the start of the following line).
+  TkoMemoPos GetCaretPos() const;
   int32_t GetCaretOffset() const { return Caret_; }
   // Clamped to the lines and the line's text; scrolls it into view.
   void MoveCaretTo(TkoMemoPos P);
@@ -115,6 +117,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   // --- virtual operations the memo introduces ---
   virtual void Change();
   virtual bool ValidText(const std::u16string&) { return true; }
+  // Sets the canvas's font to the memo's, for drawing or measuring text as the memo does.
+  virtual void PrepareCanvas(const TkoRect& R, bool Flag);
   virtual void FontChanged(TkoPersistent* Sender);
 
   // --- ImuMemoLines, ImuMemoUndoTarget ---
@@ -156,6 +160,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   void Replace(int32_t Offset, int32_t Count, const std::u16string& S);
   // Offsets kept within the text.
   void ClampSelection();
+  // Keeps the caret at P, the end of a wrapped line, when it is there.
+  void StayAtLineEnd(TkoMemoPos P);
   std::u16string ApplyCharCase(std::u16string S) const;
   // Deletes the selection for typing over it; true when there was one.
   bool DeleteSelectionForTyping();
@@ -184,6 +190,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   bool HideSelection_ = true;
   bool LinesUpdating_ = false;
   int32_t MaxLength_ = 0;
+  int32_t FirstVisibleColumn_ = 1;
+  int32_t LineEndCaret_ = -1;  // the caret offset shown at the end of its wrapped line  // 1-based: the caret line's character at the left edge
   TEditCharCase CharCase_ = TEditCharCase::ecNormal;
 };
 
