@@ -181,7 +181,7 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
   Scene->AddObject(Memo);
   Memo->ApplyResource();
   Window.Paint();
-  double Load = 0;
+  double Load = 0, FirstLoad = 0;
   for (int Round = 0; Round < 3; ++Round) {
     Memo->SetText(Round % 2 == 0 ? u"" : u"x");
     Window.Paint();
@@ -189,6 +189,7 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
     Memo->SetText(Text);
     Window.Paint();
     const double Ms = MsSince(Start);
+    if (Round == 0) FirstLoad = Ms;
     Load = Round == 0 ? Ms : std::min(Load, Ms);
   }
   Memo->SetFocus();
@@ -211,9 +212,10 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
   for (int K = 0; K < Keystrokes; ++K) Keystroke(K, Type);
   for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, Delete);
   if (Memo->GetText() != Text) std::abort();
-  std::printf("%-22s %6d lines  load+paint %6.1f ms  type+repaint %.3f / %.3f / %.3f ms  "
+  std::printf("%-22s %6d lines  load+paint %6.1f ms (first, words new to the measurer: %.1f ms)\n"
+              "%-22s type+repaint %.3f / %.3f / %.3f ms  "
               "backspace+repaint %.3f / %.3f / %.3f ms\n",
-              "TkoMemo in a scene", Memo->GetLayout().GetLineCount(), Load, Type.Mean(), Type.P99(), Type.Max(),
+              "TkoMemo in a scene", Memo->GetLayout().GetLineCount(), Load, FirstLoad, "", Type.Mean(), Type.P99(), Type.Max(),
               Delete.Mean(), Delete.P99(), Delete.Max());
   Window.Detach();
   Scene.reset();
