@@ -5,7 +5,8 @@
 // keystroke re-breaking what it changed and placing the caret; beside it the visible lines
 // of a 400 x 300 view painted through the Cairo canvas, as the memo repaints after a
 // keystroke. Measured with the Cairo canvas's Pango measurer and with a fixed-width one,
-// with and without word wrap.
+// with and without word wrap. Last the whole control: a TkoMemo in a scene, timed per
+// keystroke with the repaint of what it made dirty, and for the load with its first paint.
 //   memo_bench [KEYSTROKES]
 #include <algorithm>
 #include <chrono>
