@@ -20,6 +20,7 @@
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
@@ -82,6 +83,8 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Lists", {&TkoListBox::ClassInfo, &TkoHorzListBox::ClassInfo});
   RegisterObjectClasses("Items", {&TkoListBoxItem::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudListBox::ClassInfo, &TkoHudHorzListBox::ClassInfo});
+  RegisterObjectClasses("Ext. Controls", {&TkoImageListBox::ClassInfo, &TkoHorzImageListBox::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoImageListBoxItem::ClassInfo});
   RegisterClass(TkoListBoxSelection::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }

@@ -249,6 +249,10 @@ void TkoListBox::ScrollIntoView(TkoListBoxItem* Item) {
 
 void TkoListBox::SetItemIndex(int32_t Value) {
   if (Value == ItemIndex_) return;
+  Select(Value);
+}
+
+void TkoListBox::Select(int32_t Value) {
   const TkoAliveGuard Alive(this);
   if (TkoListBoxItem* Old = GetSelected()) Old->Repaint();
   ItemIndex_ = Value;

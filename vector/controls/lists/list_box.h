@@ -144,6 +144,11 @@ class TkoListBox : public TkoScrollBox {
 
   void ChangeCheck(TkoListBoxItem* Item) { OnChangeCheck_(Item); }
 
+ protected:
+  // What SetItemIndex does, even when Value is the index already: a list whose index
+  // read 0 before it had items selects its first item and tells.
+  void Select(int32_t Value);
+
  private:
   // Puts the highlight over Item (shown by the focus rule); without an item, content or
   // viewport it is hidden when Hide, else left alone.

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "vector/controls/lists/image_list_box.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "vector/controls/control_props_p.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/scene_interface.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/host/shapes/text_shape.h"
+
+namespace ko {
+
+// --- TkoImageListBoxItem ---
+
+const TkoClassInfo TkoImageListBoxItem::ClassInfo =
+    DefineClass<TkoImageListBoxItem, TkoListBoxItem>("TkoImageListBoxItem", {});
+
+void TkoImageListBoxItem::ApplyStyle() {
+  const TkoAliveGuard Alive(this);
+  TkoListBoxItem::ApplyStyle();
+  if (!Alive) return;
+  auto* List = dynamic_cast<TkoImageListBox*>(ListBox());
+  TkoVisualObject* Style = AppliedStyle();
+  if (!List || !Style) return;
+  if (auto* Border = dynamic_cast<TkoVisualObject*>(Style->FindResource("textborder")))
+    Border->SetVisible(List->GetShowFileName());
+  if (auto* Text = dynamic_cast<TkoText*>(Style->FindResource("text")))
+    Text->SetText(Utf8ToWide(std::filesystem::path(FileName_).filename().string()));
+}
+
+// --- TkoImageListBox ---
+
+const TkoClassInfo TkoImageListBox::ClassInfo = DefineClass<TkoImageListBox, TkoListBox>(
+    "TkoImageListBox",
+    {
+        BoolProp("ShowFileName", &TkoImageListBox::GetShowFileName, &TkoImageListBox::SetShowFileName,
+                 std::optional<bool>()),
+        Redeclared(FloatProp("ItemHeight", &TkoImageListBox::GetImageItemHeight,
+                             &TkoImageListBox::SetImageItemHeight, std::optional<float>())),
+    });
+
+TkoImageListBox::TkoImageListBox(TkoComponent* Owner)
+    : TkoListBox(Owner), Loader_(std::make_unique<TkoThumbnailLoader>()) {
+  ItemHeight_ = std::trunc(GetWidth());
+  SetResource("listboxstyle");
+}
+
+// The loader goes first, so no thumbnail is decoded for items about to die.
+TkoImageListBox::~TkoImageListBox() { Loader_.reset(); }
+
+void TkoImageListBox::SetImageItemHeight(float Value) {
+  if (Value == ItemHeight_) return;
+  ItemHeight_ = Value;
+  const TkoAliveGuard Alive(this);
+  BeginUpdate();
+  try {
+    for (int32_t I = 0, Count = GetCount(); I < Count; ++I)
+      if (TkoListBoxItem* Item = GetItem(I)) Item->SetHeight(Value);
+  } catch (...) {
+    if (Alive) EndUpdate();
+    throw;
+  }
+  if (!Alive) return;
+  EndUpdate();
+  if (Alive) Realign();
+}
+
+void TkoImageListBox::AddFile(const std::string& FileName) {
+  const TkoAliveGuard Alive(this);
+  const bool Taken = FileTypes_.Accepts(FileName);
+  if (Taken) {
+    auto* Item = new TkoImageListBoxItem(nullptr);
+    AddObject(Item);
+    Item->SetHeight(ItemHeight_);
+    Item->SetStored(false);
+    auto* Image = new TkoImage(nullptr);
+    const float Bottom = ShowFileName_ ? 20 : 4;
+    TkoBounds& Pad = *Image->GetPadding();
+    Pad.SetLeft(4);
+    Pad.SetTop(4);
+    Pad.SetRight(4);
+    Pad.SetBottom(Bottom);
+    Image->SetAlign(TkoAlign::maClient);
+    Image->SetStored(false);
+    Image->SetLocked(true);
+    Image->SetHitTest(false);
+    Item->AddObject(Image);
+    Item->SetTag(1);
+    Item->SetFileName(FileName);
+    Item->SetImage(Image);
+    Item->SetOnPaint(TOnPaintEvent::Bind<&TkoImageListBox::ItemPaint>(this));
+  }
+  if (!Alive) return;
+  Realign();
+  // A new list's first picture is selected, and OnChange tells, even when the index
+  // already read 0 before there was an item to select.
+  if (Alive && Taken && GetCount() == 1) Select(0);
+}
+
+void TkoImageListBox::AddFolder(const std::string& Folder) {
+  if (Folder.empty()) return;
+  const TkoAliveGuard Alive(this);
+  ImuScene* Scene = GetScene();
+  if (Scene) Scene->BeginUpdate();
+  try {
+    for (const std::string& Name : FileTypes_.ListFolder(Folder)) {
+      AddFile(Name);
+      if (!Alive) break;
+    }
+  } catch (...) {
+    if (Scene) Scene->CancelUpdate();
+    throw;
+  }
+  if (Scene) Scene->CancelUpdate();
+  if (!Alive) return;
+  Realign();
+  if (Alive && GetCount() > 0) SetItemIndex(0);
+}
+
+std::string TkoImageListBox::GetSelectedFileName() const {
+  auto* Item = dynamic_cast<TkoImageListBoxItem*>(GetSelected());
+  return Item ? Item->GetFileName() : std::string();
+}
+
+void TkoImageListBox::Clear() {
+  for (int32_t I = 0, Count = GetCount(); I < Count; ++I)
+    if (TkoListBoxItem* Item = GetItem(I)) Item->SetTag(0);
+  Loader_->Clear();
+  TkoListBox::Clear();
+}
+
+void TkoImageListBox::ItemPaint(TkoPersistent* Sender, TkoCanvas*, const TkoRect&) {
+  auto* Item = dynamic_cast<TkoImageListBoxItem*>(Sender);
+  if (!Item || Item->GetTag() != 1 || Item->GetFileName().empty()) return;
+  Item->SetTag(0);
+  if (TkoImage* Image = Item->GetImage()) Loader_->Request(*Image, Item->GetFileName());
+}
+
+// --- TkoHorzImageListBox ---
+
+const TkoClassInfo TkoHorzImageListBox::ClassInfo = DefineClass<TkoHorzImageListBox, TkoImageListBox>(
+    "TkoHorzImageListBox",
+    {
+        Redeclared(EnumProp("ListStyle", &TkoListBox::GetListStyle, &TkoListBox::SetListStyle,
+                            std::optional(TkoListStyle::muListHorizontal))),
+    });
+
+TkoHorzImageListBox::TkoHorzImageListBox(TkoComponent* Owner) : TkoImageListBox(Owner) {
+  SetImageItemHeight(0);
+  SetItemWidth(10 + std::trunc(GetHeight()));
+  SetListStyle(TkoListStyle::muListHorizontal);
+  SetResource("listboxstyle");
+}
+
+}  // namespace ko

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The picture list: TkoImageListBox is a list box whose items show thumbnails of picture
+// files, added one at a time or a folder at once. An item asks for its thumbnail the first
+// time it is painted; the list's TkoThumbnailLoader decodes it off the user-interface
+// thread and hands it back to the item's image while the image lives.
+// TkoHorzImageListBox lays the thumbnails out in a row.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/picture_files.h"
+#include "vector/controls/lists/thumbnail_loader.h"
+#include "vector/host/shapes/image_shape.h"
+
+namespace ko {
+
+class TkoImage;
+
+// One picture: its file name, and its thumbnail image as a child. Tag is 1 until the
+// thumbnail is asked for, 0 after.
+class TkoImageListBoxItem : public TkoListBoxItem {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TkoListBoxItem::TkoListBoxItem;
+
+  const std::string& GetFileName() const { return FileName_; }
+  void SetFileName(std::string Value) { FileName_ = std::move(Value); }
+  TkoImage* GetImage() const { return Image_.get(); }
+  void SetImage(TkoImage* Value) { Image_ = Value; }
+
+  // The style's "textborder" follows the list's ShowFileName; its "text" shows the file
+  // name without its folder.
+  void ApplyStyle() override;
+
+ private:
+  std::string FileName_;
+  TkoWeakPtr<TkoImage> Image_;
+};
+
+class TkoImageListBox : public TkoListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  // The thumbnails come back through the event loop current now.
+  explicit TkoImageListBox(TkoComponent* Owner);
+  ~TkoImageListBox() override;
+
+  // --- published ---
+  bool GetShowFileName() const { return ShowFileName_; }
+  // Items made later leave room for the name; made ones follow at their next styling.
+  void SetShowFileName(bool Value) { ShowFileName_ = Value; }
+  // The height of every item (the list box's own ItemHeight stays as it is).
+  float GetImageItemHeight() const { return ItemHeight_; }
+  void SetImageItemHeight(float Value);
+
+  // Adds an item for FileName when it is a picture file; the list realigns in any case,
+  // and the first item of a list is selected (OnChange tells).
+  void AddFile(const std::string& FileName);
+  // Adds the picture files directly in Folder, without repainting the scene for each,
+  // and selects the first item. An empty folder name adds nothing.
+  void AddFolder(const std::string& Folder);
+  // The selected item's file name; empty when nothing is selected.
+  std::string GetSelectedFileName() const;
+  // Stops every thumbnail asked for or in flight, then frees the items.
+  void Clear() override;
+
+  std::string ItemClassName() const override { return "TkoImageListBoxItem"; }
+  TkoThumbnailLoader& GetLoader() { return *Loader_; }
+  const TkoPictureFileTypes& GetFileTypes() const { return FileTypes_; }
+
+ private:
+  void ItemPaint(TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& Rect);
+
+  bool ShowFileName_ = false;
+  float ItemHeight_ = 0;
+  TkoPictureFileTypes FileTypes_;
+  std::unique_ptr<TkoThumbnailLoader> Loader_;
+};
+
+class TkoHorzImageListBox : public TkoImageListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoHorzImageListBox(TkoComponent* Owner);
+};
+
+}  // namespace ko
