@@ -18,6 +18,7 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/codec/image_codec.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko::controls_test {
 namespace {
@@ -191,6 +192,38 @@ TEST_F(ImageListBoxTest, ClearWhileThumbnailsAreInFlightDropsThem) {
   List->AddFile(WritePicture("d.jpg"));
   EXPECT_EQ(List->GetCount(), 1);
   EXPECT_EQ(Changes.size(), 1u);
+}
+
+TEST_F(ImageListBoxTest, ShowFileNameShowsTheNameWithoutItsFolderUnderTheThumbnail) {
+  for (const bool Show : {false, true}) {
+    SCOPED_TRACE(Show);
+    // The names drawn at an uneven scale.
+    if (Show) Root->GetScale()->SetPoint({1.5f, 1.5f});
+    auto* List = MakeList(120, 180);
+    List->SetShowFileName(Show);
+    List->AddFile(WritePicture("holiday.jpg"));
+    TkoImageListBoxItem* First = Item(*List, 0);
+    EXPECT_EQ(First->GetImage()->GetPadding()->GetBottom(), Show ? 20 : 4);
+    First->ApplyResource();
+    TkoVisualObject* Style = First->AppliedStyle();
+    ASSERT_NE(Style, nullptr);
+    auto* Border = dynamic_cast<TkoVisualObject*>(Style->FindResource("textborder"));
+    auto* Text = dynamic_cast<TkoText*>(Style->FindResource("text"));
+    ASSERT_NE(Border, nullptr);
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(Border->GetVisible(), Show);
+    EXPECT_EQ(Text->GetText(), u"holiday.jpg");
+    if (Show) {
+      Window->Paint();
+      ASSERT_TRUE(Loop.WaitForPosted(1));
+      Loop.RunPosted();
+      Window->Paint();
+      const fs::path Shots = fs::path(ZENTARO_BINARY_DIR) / "screenshots" / "piclist";
+      fs::create_directories(Shots);
+      EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Shots / "image_list_box_names_150.png").string()));
+    }
+    TkoPersistent::Free(List);
+  }
 }
 
 }  // namespace
