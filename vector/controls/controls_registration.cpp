@@ -7,6 +7,7 @@
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/boxes/group_box.h"
 #include "vector/controls/boxes/size_grip.h"
+#include "vector/controls/boxes/window.h"
 #include "vector/controls/buttons/bitmap_button.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
@@ -69,7 +70,7 @@ void RegisterStyledControlClasses() {
                                   &TkoGroupBox::ClassInfo});
   RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
                                      &TkoProgressBar::ClassInfo});
-  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo});
+  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo, &TkoWindow::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
                                 &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
                                 &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "tests/support/fake_host_window.h"
+#include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
 #include "vector/host/scene/scene.h"
 
 namespace ko::controls_test {
@@ -45,5 +47,23 @@ class ControlsTest : public testing::Test {
   TkoVisualObject* Root = nullptr;
   std::unique_ptr<TkoFakeHostWindow> Window;
 };
+
+// A style book on the scene; Fill adds the styles to its root.
+template <class F>
+void UseStyleBook(TkoScene& Scene, F&& Fill) {
+  auto* Book = new TkoResources(&Scene);
+  auto* Root = new TkoBackground(nullptr);
+  Fill(*Root);
+  Book->SetResourceRoot(Root);
+  Scene.SetStyle(Book);
+}
+
+template <class T>
+T* AddStyle(TkoObject& Book, const char* Name) {
+  auto* Style = new T(nullptr);
+  Style->SetResourceName(Name);
+  Book.AddObject(Style);
+  return Style;
+}
 
 }  // namespace ko::controls_test

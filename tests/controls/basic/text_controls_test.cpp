@@ -22,24 +22,6 @@ using TextControls = ControlsTest;
 
 TkoText* TextPartOf(TkoControl& Control) { return dynamic_cast<TkoText*>(Control.FindResource("text")); }
 
-// A style book on the scene; Fill adds the styles to its root.
-template <class F>
-void UseStyleBook(TkoScene& Scene, F&& Fill) {
-  auto* Book = new TkoResources(&Scene);
-  auto* Root = new TkoBackground(nullptr);
-  Fill(*Root);
-  Book->SetResourceRoot(Root);
-  Scene.SetStyle(Book);
-}
-
-template <class T>
-T* AddStyle(TkoObject& Book, const char* Name) {
-  auto* Style = new T(nullptr);
-  Style->SetResourceName(Name);
-  Book.AddObject(Style);
-  return Style;
-}
-
 TEST_F(TextControls, TheTextPartShowsTextAlignmentAndFont) {
   auto* Label = Add<TkoLabel>(10, 10);
   Label->SetText(u"Hello");
