@@ -43,7 +43,7 @@ TEST_F(LibraryStartup, RegistersEveryClassByNameAndThePaletteByCategory) {
   EXPECT_EQ(P.at("Resources"), (std::set<std::string>{"TkoBrushObject"}));
   EXPECT_EQ(P.at("Layout"), (std::set<std::string>{"TkoFrame", "TkoLayout", "TkoScaledLayout", "TkoGridLayout"}));
   EXPECT_EQ(P.at("Popup"), (std::set<std::string>{"TkoPopup", "TkoMessagePopup"}));
-  EXPECT_EQ(P.at("Windows"), (std::set<std::string>{"TkoBackground", "TkoCloseButton", "TkoSizeGrip", "TkoWindow"}));
+  EXPECT_EQ(P.at("Windows"), (std::set<std::string>{"TkoBackground", "TkoCloseButton", "TkoSizeGrip", "TkoWindow", "TkoLayerWindow"}));
   EXPECT_EQ(P.at("Animations").size(), 9u);
   EXPECT_EQ(P.at("Effects").size(), 6u);
   EXPECT_EQ(P.at("Shapes").size(), 14u);

@@ -70,10 +70,12 @@ void RegisterStyledControlClasses() {
                                   &TkoGroupBox::ClassInfo});
   RegisterObjectClasses("Controls", {&TkoTrack::ClassInfo, &TkoTrackBar::ClassInfo, &TkoScrollBar::ClassInfo,
                                      &TkoProgressBar::ClassInfo});
-  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo, &TkoWindow::ClassInfo});
+  RegisterObjectClasses("Windows", {&TkoCloseButton::ClassInfo, &TkoSizeGrip::ClassInfo, &TkoWindow::ClassInfo,
+                                    &TkoLayerWindow::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
                                 &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
-                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo});
+                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo,
+                                &TkoHudWindow::ClassInfo});
   RegisterClass(TkoThumb::ClassInfo);
   RegisterObjectClasses("Controls", {&TkoScrollBox::ClassInfo, &TkoVertScrollBox::ClassInfo,
                                      &TkoFramedScrollBox::ClassInfo, &TkoFramedVertScrollBox::ClassInfo});

@@ -9,6 +9,12 @@
 #include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/boxes/window.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/text_shape.h"
 
@@ -121,6 +127,108 @@ TEST_F(WindowTest, HiddenPartsTakeNoClicks) {
 }
 
 TEST_F(WindowTest, ItStreamsItsPublishedProperties) { ExpectPublishedPropertiesRoundTrip(TkoWindow::ClassInfo); }
+
+TEST_F(WindowTest, AHudWindowReadsBackItsLookAndBoldCaption) {
+  TkoOwned<TkoLayerWindow> Owned(new TkoLayerWindow(nullptr));
+  TkoLayerWindow& Written = *Owned;
+  Written.GetFill()->SetSolidColor(0xFF102030);
+  Written.GetStroke()->SetSolidColor(0xFF405060);
+  Written.SetStrokeThickness(2.5f);
+  Written.SetStrokeDash(TkoStrokeDash::muDashDot);
+  Written.SetButtonAlign(TkoCloseAlign::muButtonAlignRight);
+  Written.SetShowCaption(false);
+  Written.SetDisableShadowOnOSX(false);
+  Written.SetText(u"Layers");
+  for (const bool Text : {false, true}) {
+    SCOPED_TRACE(Text ? "text" : "binary");
+    const TkoStreamComponent Record = WriteComponentRecord(Written);
+    const TkoStreamComponent Back = Text ? ReadTextComponentStream(WriteTextComponentStream(Record))
+                                         : ReadBinaryComponentStream(WriteBinaryComponentStream(Record));
+    TkoOwned<TkoLayerWindow> ReadOwned(new TkoLayerWindow(nullptr));
+    TkoLayerWindow& Read = *ReadOwned;
+    TkoObjectReader({}).ReadRoot(Read, Back);
+    EXPECT_EQ(Read.GetFill()->GetSolidColor(), 0xFF102030u);
+    EXPECT_EQ(Read.GetStroke()->GetSolidColor(), 0xFF405060u);
+    EXPECT_EQ(Read.GetStrokeThickness(), 2.5f);
+    EXPECT_EQ(Read.GetStrokeDash(), TkoStrokeDash::muDashDot);
+    EXPECT_EQ(Read.GetButtonAlign(), TkoCloseAlign::muButtonAlignRight);
+    EXPECT_FALSE(Read.GetShowCaption());
+    EXPECT_FALSE(Read.GetDisableShadowOnOSX());
+    EXPECT_EQ(Read.GetText(), u"Layers");
+    EXPECT_EQ(Read.GetFont()->GetStyle(), TkoFontStyle::muFontBold);
+  }
+}
+
+// The default style's HUD window, pressed on its caption, close part and grip, wherever
+// the style puts them.
+using HudWindowTest = ControlsTest;
+
+TEST_F(HudWindowTest, BothKindsUseTheHudStyleAndItsPartsWork) {
+  struct Case {
+    const char* Part;
+    int Moves, Closes, Resizes;
+  };
+  const Case Cases[] = {{"caption", 1, 0, 0}, {"close", 0, 1, 0}, {"sizegrip", 0, 0, 1}};
+  for (const TkoClassInfo* Class : {&TkoHudWindow::ClassInfo, &TkoLayerWindow::ClassInfo}) {
+    SCOPED_TRACE(Class->Name);
+    auto* Win = dynamic_cast<TkoHudWindow*>(Class->Create(nullptr));
+    ASSERT_NE(Win, nullptr);
+    Place(*Win, 0, 0, 200, 200);
+    Window->Paint();
+    ASSERT_NE(Win->AppliedStyle(), nullptr);
+    EXPECT_EQ(Win->AppliedStyle()->GetResourceName(), "hudwindowstyle");
+    EXPECT_EQ(Win->GetFont()->GetStyle(), TkoFontStyle::muFontBold);
+    for (const Case& C : Cases) {
+      SCOPED_TRACE(C.Part);
+      TkoObject* Found = Win->FindResource(C.Part);
+      ASSERT_TRUE(Found && Found->AsVisualObject());
+      const TkoRect R = Found->AsVisualObject()->GetAbsoluteRect();
+      // The caption's right end, clear of the close part.
+      const float X = C.Moves ? R.Right - 4 : (R.Left + R.Right) / 2, Y = (R.Top + R.Bottom) / 2;
+      Window->FormMoves = Window->FormCloses = Window->FormResizes = 0;
+      Press(X, Y);
+      Release(X, Y);
+      EXPECT_EQ(Window->FormMoves, C.Moves);
+      EXPECT_EQ(Window->FormCloses, C.Closes);
+      EXPECT_EQ(Window->FormResizes, C.Resizes);
+    }
+    TkoPersistent::Free(Win);
+  }
+}
+
+TEST_F(HudWindowTest, TheWindowsLookReachesItsParts) {
+  auto* Win = Add<TkoHudWindow>(0, 0, 200, 200);
+  const auto Visual = [&](const char* Name) {
+    TkoObject* Found = Win->FindResource(Name);
+    return Found ? Found->AsVisualObject() : nullptr;
+  };
+  Win->GetFill()->SetSolidColor(0xFF102030);
+  Win->SetStrokeThickness(3);
+  Win->SetButtonAlign(TkoCloseAlign::muButtonAlignRight);
+  auto* Back = dynamic_cast<TkoShape*>(Visual("back"));
+  auto* Stroke = dynamic_cast<TkoShape*>(Visual("stroke"));
+  ASSERT_TRUE(Back && Stroke && Visual("caption") && Visual("close"));
+  EXPECT_EQ(Back->GetFill()->GetSolidColor(), 0xFF102030u);
+  EXPECT_EQ(Stroke->GetStrokeThickness(), 3);
+  EXPECT_EQ(Stroke->GetMargins()->GetRect().Left, 3);
+  EXPECT_EQ(Visual("caption")->GetHeight(), 23);
+  EXPECT_EQ(Visual("caption")->GetPadding()->GetRect().Bottom, 0);
+  EXPECT_EQ(Visual("close")->GetAlign(), TkoAlign::maRight);
+  // Without a caption its parts hide, also in the designer, but keep following the stroke.
+  Win->SetShowCaption(false);
+  Win->SetStrokeThickness(5);
+  for (const char* Name : {"caption", "text", "close"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_FALSE(Visual(Name)->GetVisible());
+    EXPECT_TRUE(Visual(Name)->GetDesignHide());
+  }
+  EXPECT_EQ(Visual("caption")->GetHeight(), 25);
+  // A hidden close part stays hidden when the caption comes back.
+  Win->SetShowCloseButton(false);
+  Win->SetShowCaption(true);
+  EXPECT_FALSE(Visual("close")->GetVisible());
+  EXPECT_TRUE(Visual("caption")->GetVisible());
+}
 
 }  // namespace
 }  // namespace ko::controls_test

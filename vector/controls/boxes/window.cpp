@@ -5,6 +5,10 @@
 
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/control_props_p.h"
+#include "vector/core/values/bounds.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/font.h"
+#include "vector/host/shapes/shape.h"
 
 namespace ko {
 
@@ -71,5 +75,91 @@ void TkoWindow::ApplyStyle() {
     }
   }
 }
+
+// --- TkoHudWindow ---
+
+const TkoClassInfo TkoHudWindow::ClassInfo = DefineClass<TkoHudWindow, TkoWindow>(
+    "TkoHudWindow",
+    {
+        BoolProp("DisableShadowOnOSX", &TkoHudWindow::GetDisableShadowOnOSX, &TkoHudWindow::SetDisableShadowOnOSX,
+                 std::optional<bool>(true)),
+        ObjectProp("Fill", &TkoHudWindow::GetFill),
+        FloatProp("StrokeThickness", &TkoHudWindow::GetStrokeThickness, &TkoHudWindow::SetStrokeThickness,
+                  std::optional(1.f)),
+        ObjectProp("Stroke", &TkoHudWindow::GetStroke),
+        EnumProp("StrokeCap", &TkoHudWindow::GetStrokeCap, &TkoHudWindow::SetStrokeCap,
+                 std::optional(TkoStrokeCap::muCapFlat)),
+        EnumProp("StrokeDash", &TkoHudWindow::GetStrokeDash, &TkoHudWindow::SetStrokeDash,
+                 std::optional(TkoStrokeDash::muDashSolid)),
+        EnumProp("StrokeJoin", &TkoHudWindow::GetStrokeJoin, &TkoHudWindow::SetStrokeJoin,
+                 std::optional(TkoStrokeJoin::muJoinMiter)),
+        EnumProp("ButtonAlign", &TkoHudWindow::GetButtonAlign, &TkoHudWindow::SetButtonAlign,
+                 std::optional(TkoCloseAlign::muButtonAlignLeft)),
+        BoolProp("ShowCaption", &TkoHudWindow::GetShowCaption, &TkoHudWindow::SetShowCaption,
+                 std::optional<bool>(true)),
+    });
+
+TkoHudWindow::TkoHudWindow(TkoComponent* Owner)
+    : TkoWindow(Owner),
+      Fill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xE02F2F2F)),
+      Stroke_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0x5B000000)) {
+  GetFont()->SetStyle(TkoFontStyle::muFontBold);
+  Fill_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::LookChanged>(this);
+  Stroke_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::LookChanged>(this);
+}
+
+TkoHudWindow::~TkoHudWindow() = default;
+
+void TkoHudWindow::LookChanged(TkoPersistent*) {
+  if (!IsLoading()) ApplyStyle();
+}
+
+void TkoHudWindow::SetDisableShadowOnOSX(bool Value) {
+  if (Value == DisableShadowOnOSX_) return;
+  DisableShadowOnOSX_ = Value;
+  SetResource(GetResource());
+}
+
+void TkoHudWindow::SetFill(const TkoBrush& Value) { Fill_->Assign(Value); }
+void TkoHudWindow::SetStroke(const TkoBrush& Value) { Stroke_->Assign(Value); }
+void TkoHudWindow::SetStrokeThickness(float Value) { Change(StrokeThickness_, Value); }
+void TkoHudWindow::SetStrokeCap(TkoStrokeCap Value) { Change(StrokeCap_, Value); }
+void TkoHudWindow::SetStrokeDash(TkoStrokeDash Value) { Change(StrokeDash_, Value); }
+void TkoHudWindow::SetStrokeJoin(TkoStrokeJoin Value) { Change(StrokeJoin_, Value); }
+void TkoHudWindow::SetButtonAlign(TkoCloseAlign Value) { Change(ButtonAlign_, Value); }
+void TkoHudWindow::SetShowCaption(bool Value) { Change(ShowCaption_, Value); }
+
+void TkoHudWindow::ApplyStyle() {
+  const TkoAliveGuard Alive(this);
+  TkoWindow::ApplyStyle();
+  if (!Alive) return;
+  const float St = StrokeThickness_;
+  const auto Shown = [this](TkoVisualObject& Part) {
+    Part.SetVisible(ShowCaption_);
+    Part.SetDesignHide(!ShowCaption_);
+  };
+  if (auto* Close = dynamic_cast<TkoCloseButton*>(FindResource("close"))) {
+    Close->SetAlign(ButtonAlign_ == TkoCloseAlign::muButtonAlignRight ? TkoAlign::maRight : TkoAlign::maLeft);
+    if (Close->GetVisible()) Shown(*Close);
+  }
+  if (auto* Back = dynamic_cast<TkoShape*>(FindResource("back"))) Back->SetFill(*Fill_);
+  if (auto* Stroke = dynamic_cast<TkoShape*>(FindResource("stroke"))) {
+    Stroke->SetStroke(*Stroke_);
+    Stroke->SetStrokeThickness(St);
+    Stroke->SetStrokeCap(StrokeCap_);
+    Stroke->SetStrokeDash(StrokeDash_);
+    Stroke->SetStrokeJoin(StrokeJoin_);
+    Stroke->GetMargins()->SetRect(TkoRect{St, St, St, St});
+  }
+  if (TkoObject* Found = FindResource("caption"); TkoVisualObject* Caption = Found ? Found->AsVisualObject() : nullptr) {
+    Caption->SetHeight(20 + St);
+    Caption->GetPadding()->SetRect(TkoRect{St, St, St, 0});
+    Shown(*Caption);
+  }
+  if (TkoObject* Found = FindResource("text"); TkoVisualObject* Text = Found ? Found->AsVisualObject() : nullptr)
+    Shown(*Text);
+}
+
+const TkoClassInfo TkoLayerWindow::ClassInfo = DefineClass<TkoLayerWindow, TkoHudWindow>("TkoLayerWindow", {});
 
 }  // namespace ko

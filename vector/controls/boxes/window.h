@@ -4,7 +4,12 @@
 // the empty area takes no clicks, so the scene drags the form from there.
 #pragma once
 
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "vector/controls/text/text_control.h"
+#include "vector/core/values/canvas.h"
 
 namespace ko {
 
@@ -29,6 +34,70 @@ class TkoWindow : public TkoTextControl {
   bool ShowCloseButton_ = true;
   bool ShowSizeGrip_ = true;
   TkoNotifyEvent OnCloseClick_;
+};
+
+// Which end of the caption the close part sits at.
+enum class TkoCloseAlign : uint8_t { muButtonAlignLeft, muButtonAlignRight };
+inline constexpr std::array<std::string_view, 2> TkoCloseAlignNames = {"muButtonAlignLeft", "muButtonAlignRight"};
+constexpr std::span<const std::string_view> EnumNames(TkoCloseAlign) { return TkoCloseAlignNames; }
+
+// A window with its own translucent background, stroke and caption bar, pushed into the
+// style's "back", "stroke", "caption", "text" and "close" parts.
+class TkoHudWindow : public TkoWindow {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  explicit TkoHudWindow(TkoComponent* Owner);
+  ~TkoHudWindow() override;
+
+  // Kept and streamed for stored forms; nothing here casts a shadow of its own.
+  bool GetDisableShadowOnOSX() const { return DisableShadowOnOSX_; }
+  void SetDisableShadowOnOSX(bool Value);
+  TkoBrush* GetFill() const { return Fill_.get(); }
+  void SetFill(const TkoBrush& Value);
+  TkoBrush* GetStroke() const { return Stroke_.get(); }
+  void SetStroke(const TkoBrush& Value);
+  float GetStrokeThickness() const { return StrokeThickness_; }
+  void SetStrokeThickness(float Value);
+  TkoStrokeCap GetStrokeCap() const { return StrokeCap_; }
+  void SetStrokeCap(TkoStrokeCap Value);
+  TkoStrokeDash GetStrokeDash() const { return StrokeDash_; }
+  void SetStrokeDash(TkoStrokeDash Value);
+  TkoStrokeJoin GetStrokeJoin() const { return StrokeJoin_; }
+  void SetStrokeJoin(TkoStrokeJoin Value);
+  TkoCloseAlign GetButtonAlign() const { return ButtonAlign_; }
+  void SetButtonAlign(TkoCloseAlign Value);
+  bool GetShowCaption() const { return ShowCaption_; }
+  void SetShowCaption(bool Value);
+
+  void ApplyStyle() override;
+
+ private:
+  void LookChanged(TkoPersistent* = nullptr);
+  template <class T>
+  void Change(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
+    LookChanged();
+  }
+
+  bool DisableShadowOnOSX_ = true;
+  TkoOwned<TkoBrush> Fill_;
+  float StrokeThickness_ = 1;
+  TkoOwned<TkoBrush> Stroke_;
+  TkoStrokeCap StrokeCap_ = TkoStrokeCap::muCapFlat;
+  TkoStrokeDash StrokeDash_ = TkoStrokeDash::muDashSolid;
+  TkoStrokeJoin StrokeJoin_ = TkoStrokeJoin::muJoinMiter;
+  TkoCloseAlign ButtonAlign_ = TkoCloseAlign::muButtonAlignLeft;
+  bool ShowCaption_ = true;
+};
+
+class TkoLayerWindow : public TkoHudWindow {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TkoHudWindow::TkoHudWindow;
 };
 
 }  // namespace ko
