@@ -20,6 +20,7 @@
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/boxes/group_box.h"
 #include "vector/controls/boxes/size_grip.h"
+#include "vector/controls/boxes/window.h"
 #include "vector/controls/buttons/bitmap_button.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
@@ -296,6 +297,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},
       {"HUD size grip", Plain<TkoHudSizeGrip>(), 16, 16, Passive, true},
+      {"HUD window", Captioned<TkoHudWindow>(u"HUD window"), 150, 96, Passive, true},
+      {"Layer window", Captioned<TkoLayerWindow>(u"Layer window"), 150, 96, Passive, true},
       {"Track", Ranged<TkoTrack>(30, 20), 104, 15, {TState::Normal, TState::Hover, TState::Disabled}},
       {"HUD track", Ranged<TkoHudTrack>(30, 20), 104, 15, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Track bar", Ranged<TkoTrackBar>(40), 104, 20, SliderStates},
