@@ -19,14 +19,30 @@ void TkoGtkPopupMenu::BeforeDestruction() {
   TkoPopupMenu::BeforeDestruction();
 }
 
+namespace {
+
+GtkWidget* MakeItem(const TkoMenuItem& Entry) {
+  if (Entry.Caption == u"-") return gtk_separator_menu_item_new();
+  const std::string Caption = WideToUtf8(Entry.Caption);
+  if (Entry.Checked) {
+    GtkWidget* Item = Entry.Mnemonic ? gtk_check_menu_item_new_with_mnemonic(Caption.c_str())
+                                     : gtk_check_menu_item_new_with_label(Caption.c_str());
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(Item), TRUE);
+    return Item;
+  }
+  return Entry.Mnemonic ? gtk_menu_item_new_with_mnemonic(Caption.c_str())
+                        : gtk_menu_item_new_with_label(Caption.c_str());
+}
+
+}  // namespace
+
 void TkoGtkPopupMenu::Popup(int32_t X, int32_t Y) {
   if (Menu_) gtk_widget_destroy(Menu_);
   Menu_ = gtk_menu_new();
   const std::shared_ptr<const bool> Alive = AliveToken();
   const std::vector<TkoMenuItem>& Items = GetItems();
   for (size_t I = 0; I < Items.size(); ++I) {
-    GtkWidget* Item = Items[I].Caption == u"-" ? gtk_separator_menu_item_new()
-                                               : gtk_menu_item_new_with_mnemonic(WideToUtf8(Items[I].Caption).c_str());
+    GtkWidget* Item = MakeItem(Items[I]);
     gtk_widget_set_sensitive(Item, Items[I].Enabled);
     g_object_set_data(G_OBJECT(Item), "ko-index", GSIZE_TO_POINTER(I + 1));
     g_signal_connect(Item, "activate", G_CALLBACK(+[](GtkWidget* Widget, gpointer Data) {

@@ -5,7 +5,9 @@
 
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/expander.h"
 #include "vector/controls/boxes/group_box.h"
+#include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/boxes/window.h"
 #include "vector/controls/buttons/bitmap_button.h"
@@ -89,6 +91,11 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Ext. Controls", {&TkoImageListBox::ClassInfo, &TkoHorzImageListBox::ClassInfo});
   RegisterObjectClasses("Items", {&TkoImageListBoxItem::ClassInfo});
   RegisterClass(TkoListBoxSelection::ClassInfo);
+  // The expander (its header button is created by its style) and the popup boxes.
+  RegisterObjectClasses("Controls", {&TkoExpander::ClassInfo});
+  RegisterClass(TkoExpanderButton::ClassInfo);
+  RegisterObjectClasses("Boxes", {&TkoPopupBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudPopupBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -18,7 +18,9 @@
 #include "tests/host/window/window_test_support.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/close_button.h"
+#include "vector/controls/boxes/expander.h"
 #include "vector/controls/boxes/group_box.h"
+#include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/boxes/size_grip.h"
 #include "vector/controls/boxes/window.h"
 #include "vector/controls/buttons/bitmap_button.h"
@@ -41,6 +43,7 @@
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/objects/library_context.h"
+#include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/gradient.h"
@@ -73,6 +76,17 @@ const std::vector<TState> Passive = {TState::Normal, TState::Disabled};
 const std::vector<TState> BoxStates = {TState::Normal,  TState::Hover,    TState::Pressed,
                                        TState::Focused, TState::Disabled, TState::Checked};
 const std::vector<TState> SliderStates = {TState::Normal, TState::Hover, TState::Focused, TState::Disabled};
+
+// A popup box showing the second of three choices.
+template <class T>
+std::function<TkoControl*()> Choosing() {
+  return [] {
+    auto* Box = new T(nullptr);
+    for (const char16_t* Item : {u"First", u"Second", u"Third"}) Box->GetItems()->Add(Item);
+    Box->SetItemIndex(1);
+    return Box;
+  };
+}
 
 template <class T>
 std::function<TkoControl*()> Captioned(const char16_t* Caption) {
@@ -293,6 +307,9 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD radio button", Radio<TkoHudRadioButton>(u"HUD radio", "hud"), 104, 20, BoxStates, true},
       {"Group box", Captioned<TkoGroupBox>(u"Group"), 104, 56, Passive},
       {"HUD group box", Captioned<TkoHudGroupBox>(u"HUD group"), 104, 56, Passive, true},
+      {"Expander", Captioned<TkoExpander>(u"Expander"), 104, 64, Passive},
+      {"Popup box", Choosing<TkoPopupBox>(), 104, 21, ButtonStates},
+      {"HUD popup box", Choosing<TkoHudPopupBox>(), 104, 21, ButtonStates, true},
       {"Close button", Plain<TkoCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}},
       {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},

@@ -16,11 +16,15 @@
 
 namespace ko {
 
-// One entry of a menu; the caption "-" is a separator.
+// One entry of a menu; the caption "-" is a separator. A Mnemonic caption marks its
+// access key with "_"; otherwise every character shows as it stands (captions that are
+// data, such as the choices of a popup box).
 struct TkoMenuItem {
   std::u16string Caption;
   std::function<void()> OnClick;
   bool Enabled = true;
+  bool Checked = false;
+  bool Mnemonic = true;
 };
 
 class TkoPopupMenu : public TkoComponent {
@@ -35,6 +39,8 @@ class TkoPopupMenu : public TkoComponent {
   void SetPopupComponent(TkoComponent* Value) { PopupComponent_ = Value; }
 
   void AddItem(std::u16string Caption, std::function<void()> OnClick);
+  void AddItem(TkoMenuItem Item) { Items_.push_back(std::move(Item)); }
+  void ClearItems() { Items_.clear(); }
   const std::vector<TkoMenuItem>& GetItems() const { return Items_; }
   // Index must name an item.
   void SetItemEnabled(size_t Index, bool Value);
