@@ -89,6 +89,7 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Items", {&TkoListBoxItem::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudListBox::ClassInfo, &TkoHudHorzListBox::ClassInfo});
   RegisterObjectClasses("Ext. Controls", {&TkoImageListBox::ClassInfo, &TkoHorzImageListBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudImageListBox::ClassInfo, &TkoHudHorzImageListBox::ClassInfo});
   RegisterObjectClasses("Items", {&TkoImageListBoxItem::ClassInfo});
   RegisterClass(TkoListBoxSelection::ClassInfo);
   // The expander (its header button is created by its style) and the popup boxes.

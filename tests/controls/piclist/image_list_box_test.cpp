@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/controls/basic/controls_test_support.h"
@@ -88,6 +89,25 @@ TEST_F(ImageListBoxTest, EachClassIsRegisteredWithItsDefaults) {
   EXPECT_EQ(Horizontal->GetImageItemHeight(), 0);
   EXPECT_EQ(Horizontal->GetItemWidth(), 110);
   EXPECT_EQ(Horizontal->GetListStyle(), TkoListStyle::muListHorizontal);
+  // The HUD kinds take the HUD list's style and keep the rest.
+  auto* Hud = MakeList<TkoHudImageListBox>(120, 300);
+  auto* HudHorizontal = MakeList<TkoHudHorzImageListBox>(300, 90);
+  for (TkoListBox* List : {static_cast<TkoListBox*>(Hud), static_cast<TkoListBox*>(HudHorizontal)})
+    EXPECT_EQ(List->GetResource(), "hudlistboxstyle");
+  for (const auto& [Name, Category] : {std::pair{"TkoImageListBox", "Ext. Controls"},
+                                       {"TkoHorzImageListBox", "Ext. Controls"},
+                                       {"TkoHudImageListBox", "HUD"},
+                                       {"TkoHudHorzImageListBox", "HUD"},
+                                       {"TkoImageListBoxItem", "Items"}}) {
+    SCOPED_TRACE(Name);
+    const TkoClassInfo* Class = FindClass(Name);
+    ASSERT_NE(Class, nullptr);
+    bool InCategory = false;
+    for (const auto& [Registered, Info] : CategoryRegistry()) InCategory = InCategory || (Info == Class && Registered == Category);
+    EXPECT_TRUE(InCategory);
+  }
+  EXPECT_EQ(HudHorizontal->GetListStyle(), TkoListStyle::muListHorizontal);
+  EXPECT_EQ(Hud->GetImageItemHeight(), 100);
 }
 
 TEST_F(ImageListBoxTest, AddFileTakesOnlyPictureFilesAndSelectsTheFirstOnce) {

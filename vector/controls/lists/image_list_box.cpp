@@ -154,4 +154,20 @@ TkoHorzImageListBox::TkoHorzImageListBox(TkoComponent* Owner) : TkoImageListBox(
   SetResource("listboxstyle");
 }
 
+// --- the HUD kinds ---
+
+const TkoClassInfo TkoHudImageListBox::ClassInfo = DefineClass<TkoHudImageListBox, TkoImageListBox>(
+    "TkoHudImageListBox", {ResourceDefault("hudlistboxstyle")});
+
+TkoHudImageListBox::TkoHudImageListBox(TkoComponent* Owner) : TkoImageListBox(Owner) {
+  SetResource("hudlistboxstyle");
+}
+
+const TkoClassInfo TkoHudHorzImageListBox::ClassInfo = DefineClass<TkoHudHorzImageListBox, TkoHorzImageListBox>(
+    "TkoHudHorzImageListBox", {ResourceDefault("hudlistboxstyle")});
+
+TkoHudHorzImageListBox::TkoHudHorzImageListBox(TkoComponent* Owner) : TkoHorzImageListBox(Owner) {
+  SetResource("hudlistboxstyle");
+}
+
 }  // namespace ko

@@ -89,4 +89,19 @@ class TkoHorzImageListBox : public TkoImageListBox {
   explicit TkoHorzImageListBox(TkoComponent* Owner);
 };
 
+// The HUD kinds differ only in their style, "hudlistboxstyle".
+class TkoHudImageListBox : public TkoImageListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoHudImageListBox(TkoComponent* Owner);
+};
+
+class TkoHudHorzImageListBox : public TkoHorzImageListBox {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoHudHorzImageListBox(TkoComponent* Owner);
+};
+
 }  // namespace ko
