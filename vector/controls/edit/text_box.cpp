@@ -571,17 +571,11 @@ void TkoTextBox::ContextMenu(const TkoPoint& P) {
     if (!Services) return;
     Menu_.reset(Services->NewPopupMenu(nullptr));
     if (!Menu_) return;
-    const TkoWeakPtr<TkoTextBox> Self(this);
-    auto Command = [Self](void (TkoTextBox::*Action)()) {
-      return [Self, Action] {
-        if (TkoTextBox* Box = Self.get()) (Box->*Action)();
-      };
-    };
-    Menu_->AddItem(u"Cut", Command(&TkoTextBox::CutToClipboard));
-    Menu_->AddItem(u"Copy", Command(&TkoTextBox::CopyToClipboard));
-    Menu_->AddItem(u"Paste", Command(&TkoTextBox::PasteFromClipboard));
-    Menu_->AddItem(u"Delete", Command(&TkoTextBox::DeleteSelection));
-    Menu_->AddItem(u"Select All", Command(&TkoTextBox::SelectAll));
+    Menu_->AddItem(u"Cut", WeakMethod(this, &TkoTextBox::CutToClipboard));
+    Menu_->AddItem(u"Copy", WeakMethod(this, &TkoTextBox::CopyToClipboard));
+    Menu_->AddItem(u"Paste", WeakMethod(this, &TkoTextBox::PasteFromClipboard));
+    Menu_->AddItem(u"Delete", WeakMethod(this, &TkoTextBox::DeleteSelection));
+    Menu_->AddItem(u"Select All", WeakMethod(this, &TkoTextBox::SelectAll));
   }
   UpdateMenu();
   Menu_->SetPopupComponent(this);

@@ -705,18 +705,12 @@ void TkoMemo::ContextMenu(const TkoPoint& P) {
     if (!Services) return;
     Menu_.reset(Services->NewPopupMenu(nullptr));
     if (!Menu_) return;
-    const TkoWeakPtr<TkoMemo> Self(this);
-    auto Command = [Self](auto Action) {
-      return [Self, Action] {
-        if (TkoMemo* Memo = Self.get()) (Memo->*Action)();
-      };
-    };
-    Menu_->AddItem(u"Undo", Command(&TkoMemo::Undo));
-    Menu_->AddItem(u"Cut", Command(&TkoMemo::CutToClipboard));
-    Menu_->AddItem(u"Copy", Command(&TkoMemo::CopyToClipboard));
-    Menu_->AddItem(u"Paste", Command(&TkoMemo::PasteFromClipboard));
-    Menu_->AddItem(u"Delete", Command(&TkoMemo::DeleteSelection));
-    Menu_->AddItem(u"Select All", Command(&TkoMemo::SelectAll));
+    Menu_->AddItem(u"Undo", WeakMethod(this, &TkoMemo::Undo));
+    Menu_->AddItem(u"Cut", WeakMethod(this, &TkoMemo::CutToClipboard));
+    Menu_->AddItem(u"Copy", WeakMethod(this, &TkoMemo::CopyToClipboard));
+    Menu_->AddItem(u"Paste", WeakMethod(this, &TkoMemo::PasteFromClipboard));
+    Menu_->AddItem(u"Delete", WeakMethod(this, &TkoMemo::DeleteSelection));
+    Menu_->AddItem(u"Select All", WeakMethod(this, &TkoMemo::SelectAll));
   }
   UpdateMenu();
   Menu_->SetPopupComponent(this);

@@ -77,6 +77,15 @@ class TkoWeakPtr {
   std::shared_ptr<const bool> Alive_;
 };
 
+// A call of Method on Object that does nothing once Object is freed: for handlers that
+// may outlive the object, such as the items of a menu it shows. A result is dropped.
+template <class T, class R>
+auto WeakMethod(T* Object, R (T::*Method)()) {
+  return [Self = TkoWeakPtr<T>(Object), Method] {
+    if (T* Live = Self.get()) (Live->*Method)();
+  };
+}
+
 // Checks, after firing an event, that the object that fired it still lives.
 class TkoAliveGuard {
  public:
