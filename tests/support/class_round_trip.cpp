@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "vector/core/objects/component.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_binary.h"
@@ -65,14 +68,20 @@ void ExpectPublishedPropertiesRoundTrip(const TkoClassInfo& Class) {
   }
 
   TkoOwned<TkoComponent> Changed(Class.Create(nullptr));
-  std::vector<std::string> ChangedNames;
+  std::vector<std::pair<const TkoPropInfo*, TkoPropValue>> ChangedFrom;
   Class.ForEachProperty([&](const TkoPropInfo& P) {
     if (!P.Set || !P.IsStored(*Changed)) return;
-    const TkoPropValue Before = P.Get(*Changed);
-    if (Change(P, *Changed) && !(P.Get(*Changed) == Before)) ChangedNames.push_back(P.Name);
+    TkoPropValue Before = P.Get(*Changed);
+    if (Change(P, *Changed) && !(P.Get(*Changed) == Before)) ChangedFrom.emplace_back(&P, std::move(Before));
   });
   const TkoStreamComponent Record = WriteComponentRecord(*Changed);
-  for (const std::string& Name : ChangedNames) EXPECT_NE(Find(Record, Name), nullptr) << Name << " was not written";
+  // A value that a later change derived back to where it was (Columns from ItemWidth)
+  // need not be written.
+  for (const auto& [P, Before] : ChangedFrom) {
+    if (!(P->Get(*Changed) == Before)) {
+      EXPECT_NE(Find(Record, P->Name), nullptr) << P->Name << " was not written";
+    }
+  }
 
   for (const bool Text : {false, true}) {
     const TkoStreamComponent Back = Text ? ReadTextComponentStream(WriteTextComponentStream(Record))

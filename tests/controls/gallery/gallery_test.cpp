@@ -33,6 +33,7 @@
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/scroll_box.h"
@@ -48,6 +49,7 @@
 #include "vector/core/values/brush.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/values/path_data.h"
+#include "vector/host/shapes/image_shape.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/text_shape.h"
 
@@ -248,6 +250,34 @@ std::function<TkoControl*()> Listing() {
   };
 }
 
+// A picture list of class T with three pictures whose thumbnails are painted here, so the
+// row never waits for the decoding workers; the second is selected.
+template <class T>
+std::function<TkoControl*()> PictureListing() {
+  return [] {
+    auto* List = new T(nullptr);
+    List->SetHideSelectionUnfocused(false);
+    if (List->GetListStyle() == TkoListStyle::muListHorizontal)
+      List->SetItemWidth(56);
+    else
+      List->SetImageItemHeight(44);
+    const uint32_t Skies[] = {0xFF3A78C2u, 0xFFE0803Au, 0xFF5C9A5Au};
+    for (const uint32_t Sky : Skies) {
+      List->AddFile("picture.png");
+      auto* Item = dynamic_cast<TkoImageListBoxItem*>(List->GetItem(List->GetCount() - 1));
+      Item->SetTag(0);  // asks no worker for a thumbnail
+      TkoBitmap Thumbnail(48, 36);
+      for (int Y = 0; Y < 36; ++Y) {
+        uint32_t* Row = Thumbnail.GetScanline(Y);
+        for (int X = 0; X < 48; ++X) Row[X] = Y < 22 ? Sky : (X + Y) % 8 < 4 ? 0xFF2E4A2Cu : 0xFF3B5A36u;
+      }
+      Item->GetImage()->SetBitmap(&Thumbnail);
+    }
+    List->SetItemIndex(1);
+    return List;
+  };
+}
+
 // A memo of class T with a wrapped paragraph and a second line.
 template <class T>
 std::function<TkoControl*()> Memo() {
@@ -338,6 +368,10 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
       {"HUD list box", Listing<TkoHudListBox>(), 104, 64, Passive, true},
       {"HUD horizontal list box", Listing<TkoHudHorzListBox>(), 104, 44, Passive, true},
+      {"Picture list", PictureListing<TkoImageListBox>(), 64, 104, Passive},
+      {"Horizontal picture list", PictureListing<TkoHorzImageListBox>(), 150, 60, Passive},
+      {"HUD picture list", PictureListing<TkoHudImageListBox>(), 64, 104, Passive, true},
+      {"HUD horizontal picture list", PictureListing<TkoHudHorzImageListBox>(), 150, 60, Passive, true},
       {"Memo", Memo<TkoMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}},
       {"HUD memo", Memo<TkoHudMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}, true},
   };

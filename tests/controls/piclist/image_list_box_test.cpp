@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/controls/basic/controls_test_support.h"
+#include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/core/objects/class_registry.h"
@@ -105,6 +106,7 @@ TEST_F(ImageListBoxTest, EachClassIsRegisteredWithItsDefaults) {
     bool InCategory = false;
     for (const auto& [Registered, Info] : CategoryRegistry()) InCategory = InCategory || (Info == Class && Registered == Category);
     EXPECT_TRUE(InCategory);
+    ExpectPublishedPropertiesRoundTrip(*Class);
   }
   EXPECT_EQ(HudHorizontal->GetListStyle(), TkoListStyle::muListHorizontal);
   EXPECT_EQ(Hud->GetImageItemHeight(), 100);

@@ -35,6 +35,7 @@ void TkoImageListBoxItem::ApplyStyle() {
 const TkoClassInfo TkoImageListBox::ClassInfo = DefineClass<TkoImageListBox, TkoListBox>(
     "TkoImageListBox",
     {
+        ResourceDefault("listboxstyle"),
         BoolProp("ShowFileName", &TkoImageListBox::GetShowFileName, &TkoImageListBox::SetShowFileName,
                  std::optional<bool>()),
         Redeclared(FloatProp("ItemHeight", &TkoImageListBox::GetImageItemHeight,
