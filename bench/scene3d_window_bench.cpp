@@ -7,12 +7,11 @@
 //
 // Prints, for the window: frames shown per second while the moves stream, and the cost of
 // one shown frame (GDK's frame clock from before-paint to after-paint: the frame drawn,
-// read back into the scene's buffer and shown in the window), split into the frame and
-// the rest of the paint, which is the window's own share; for the canvas alone: the cost
-// of one frame drawn and read back into memory. Wall times are noisy on a loaded machine, so
-// beside them come the processor times per frame of this program's main thread, of the
-// whole program (with the rasterising threads), and, for the window, of the X server
-// (read from /proc). Run under xvfb-run:
+// read back and shown in the window), split into the drawing and the rest of the paint;
+// for the canvas alone: the cost of one frame drawn and read back into memory. Wall times
+// are noisy on a loaded machine, so beside them come the processor times per frame of this
+// program's main thread, of the whole program (with the rasterising threads), and, for the
+// window, of the X server (read from /proc). Run under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/scene3d_window_bench [SECONDS]
 #include <gtk/gtk.h>
 
@@ -132,8 +131,8 @@ const TkoClassInfo TBenchScene::ClassInfo = DefineClass<TBenchScene, TqeVisualOb
 
 double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
 
-// A scene that adds up the wall time of its frames (drawn and read back into the back
-// buffer), so the window's own share of a shown frame is the rest of the paint.
+// A scene that adds up the wall time of drawing its frames; the rest of the paint reads
+// them back and shows them.
 class TTimedScene : public TqeScene {
  public:
   using TqeScene::TqeScene;
@@ -348,9 +347,10 @@ int Run(double Seconds) {
               static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
   std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone\n", WindowMs,
               Times.Frames, (WindowMs / Alone - 1) * 100);
-  std::printf("window, of which drawn and read:  %.2f ms; the rest of the paint (%s): %.2f ms\n",
+  std::printf("window, of which drawn:  %.2f ms; the rest of the paint, read back and shown (%s): %.2f ms\n",
               Times.Frames ? Times.RenderMs / Times.Frames : 0,
-              Control.PaintsDirectly() ? "put straight into the window" : "Cairo into GTK's double buffer",
+              Control.PaintsDirectly() ? "read into shared memory, put straight into the window"
+                                       : "read into the back buffer, Cairo into GTK's double buffer",
               Times.Frames ? (Times.TotalMs - Times.RenderMs) / Times.Frames : 0);
   std::printf("processor ms per frame:         main thread %.2f alone, %.2f window (%+.0f%%); whole program %.2f "
               "alone, %.2f window; X server %s%.2f\n",

@@ -242,6 +242,16 @@ void TkoSceneControl::FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) {
   cairo_surface_destroy(Surface);
 }
 
+std::uint32_t* TkoSceneControl::FrameMemory(std::int32_t Width, std::int32_t Height) {
+  return PaintContext_ && PaintDirect_ ? ShmImage_->Pixels(Width, Height) : nullptr;
+}
+
+bool TkoSceneControl::PutFrame(const TkoIntRect& R) {
+  if (!PaintContext_ || !PaintDirect_) return false;
+  ++FlushCount_;
+  return ShmImage_->PutPixels(R);
+}
+
 void TkoSceneControl::UpdateLayered(const TkoBitmap& Buffer) {
   GtkWidget* Widget = GetHandle();
   if (!Widget) return;

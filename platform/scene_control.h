@@ -49,6 +49,8 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   void Invalidate(const TkoIntRect& R) override;
   void PostRedraw() override;
   void FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) override;
+  std::uint32_t* FrameMemory(std::int32_t Width, std::int32_t Height) override;
+  bool PutFrame(const TkoIntRect& R) override;
   void UpdateLayered(const TkoBitmap& Buffer) override;
   bool ParentIsForm() const override;
   TkoPoint ClientToScreen(const TkoPoint& P) const override;

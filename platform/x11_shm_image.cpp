@@ -116,19 +116,36 @@ std::unique_ptr<TkoX11ShmImage> TkoX11ShmImage::Create(GdkWindow* Window) {
 }
 
 bool TkoX11ShmImage::Put(const TkoBitmap& Buffer, const TkoIntRect& R) {
-  TState& S = *State_;
-  const int Width = Buffer.GetWidth(), Height = Buffer.GetHeight();
   if (Buffer.IsEmpty()) return true;
-  if (!S.Image || S.Image->width != Width || S.Image->height != Height)
-    if (!S.Allocate(Width, Height)) return false;
+  const int Width = Buffer.GetWidth(), Height = Buffer.GetHeight();
+  std::uint32_t* Target = Pixels(Width, Height);
+  if (!Target) return false;
   const int Left = std::max(R.Left, 0), Top = std::max(R.Top, 0);
   const int Right = std::min(R.Right, Width), Bottom = std::min(R.Bottom, Height);
   if (Left >= Right || Top >= Bottom) return true;
-  if (LastKnownRequestProcessed(S.XDisplay) < S.PutRequest) XSync(S.XDisplay, False);
   const std::size_t RowBytes = static_cast<std::size_t>(Right - Left) * sizeof(std::uint32_t);
   for (int Y = Top; Y < Bottom; ++Y)
-    std::memcpy(S.Image->data + static_cast<std::ptrdiff_t>(Y) * S.Image->bytes_per_line + Left * 4,
-                Buffer.GetScanline(Y) + Left, RowBytes);
+    std::memcpy(Target + static_cast<std::ptrdiff_t>(Y) * Width + Left, Buffer.GetScanline(Y) + Left, RowBytes);
+  return PutPixels(R);
+}
+
+std::uint32_t* TkoX11ShmImage::Pixels(int Width, int Height) {
+  TState& S = *State_;
+  if (Width <= 0 || Height <= 0) return nullptr;
+  if (!S.Image || S.Image->width != Width || S.Image->height != Height)
+    if (!S.Allocate(Width, Height)) return nullptr;
+  if (S.Image->bytes_per_line != Width * 4) return nullptr;
+  // Until the server has handled the last put, the memory is the server's to read.
+  if (LastKnownRequestProcessed(S.XDisplay) < S.PutRequest) XSync(S.XDisplay, False);
+  return reinterpret_cast<std::uint32_t*>(S.Image->data);
+}
+
+bool TkoX11ShmImage::PutPixels(const TkoIntRect& R) {
+  TState& S = *State_;
+  if (!S.Image) return false;
+  const int Left = std::max(R.Left, 0), Top = std::max(R.Top, 0);
+  const int Right = std::min(R.Right, S.Image->width), Bottom = std::min(R.Bottom, S.Image->height);
+  if (Left >= Right || Top >= Bottom) return true;
   S.PutRequest = NextRequest(S.XDisplay);
   XShmPutImage(S.XDisplay, S.Target, S.Context, S.Image, Left, Top, Left, Top, static_cast<unsigned>(Right - Left),
                static_cast<unsigned>(Bottom - Top), False);

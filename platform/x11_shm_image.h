@@ -30,6 +30,12 @@ class TkoX11ShmImage {
   // Copies R of Buffer (premultiplied ARGB, Cairo's ARGB32) to the same place in the
   // window; false when no shared image of the buffer's size could be made.
   bool Put(const TkoBitmap& Buffer, const TkoIntRect& R);
+  // The shared image's own pixels at Width x Height, rows of Width * 4 bytes, to be
+  // written once the server has read the last put; nullptr when no such image can be
+  // made. A frame read straight into them is shown by PutPixels without a copy here.
+  std::uint32_t* Pixels(int Width, int Height);
+  // Puts R of the shared image's pixels into the window; false when it has none.
+  bool PutPixels(const TkoIntRect& R);
 
  private:
   struct TState;

@@ -199,7 +199,7 @@ void TqeScene::SetWindow(TkoHostWindow* Window) {
   Window_ = Window;
   // The canvas lives as long as the window: a new window gets a new one.
   Canvas_.reset();
-  FrameValid_ = false;
+  FrameValid_ = BackBufferBehind_ = false;
   if (!Window_) return;
   CreateCanvas();
   BackBuffer_.SetSize(Width_, Height_);
@@ -230,7 +230,7 @@ void TqeScene::SetBounds(std::int32_t Width, std::int32_t Height) {
   if (Width == Width_ && Height == Height_) return;
   Width_ = Width;
   Height_ = Height;
-  FrameValid_ = false;
+  FrameValid_ = BackBufferBehind_ = false;
   if (!Window_) return;
   BackBuffer_.SetSize(Width_, Height_);
   if (Canvas_) {
@@ -260,12 +260,36 @@ void TqeScene::Paint(const std::vector<TkoIntRect>& Region) {
   if (!Window_ || !Canvas_) return;
   const TkoAliveGuard Alive(this);
   if (!FrameValid_) RenderScene();
-  if (!Alive || !Window_ || BackBuffer_.IsEmpty()) return;
+  if (!Alive || !Window_ || !Canvas_ || BackBuffer_.IsEmpty()) return;
   const TkoIntRect Client = MakeIntRect(0, 0, BackBuffer_.GetWidth(), BackBuffer_.GetHeight());
+  // Read straight into what the window shows, one copy fewer than through the back buffer.
+  bool Direct = false;
+  if (BackBufferBehind_) {
+    if (std::uint32_t* Shown = Window_->FrameMemory(Client.Right, Client.Bottom)) {
+      Canvas_->ReadPixels(Shown);
+      Direct = true;
+    }
+  }
   for (const TkoIntRect& R : Region) {
     TkoIntRect Clipped;
-    if (IntersectIntRects(R, Client, Clipped)) Window_->FlushRect(BackBuffer_, Clipped);
+    if (!IntersectIntRects(R, Client, Clipped) || (Direct && Window_->PutFrame(Clipped))) continue;
+    CatchUpBackBuffer();
+    Window_->FlushRect(BackBuffer_, Clipped);
   }
+}
+
+TkoBitmap& TqeScene::GetBackBuffer() {
+  CatchUpBackBuffer();
+  return BackBuffer_;
+}
+
+void TqeScene::CatchUpBackBuffer() {
+  if (!BackBufferBehind_) return;
+  BackBufferBehind_ = false;
+  if (!Canvas_ || BackBuffer_.GetWidth() != Canvas_->GetWidth() || BackBuffer_.GetHeight() != Canvas_->GetHeight())
+    return;
+  Canvas_->ReadPixels(BackBuffer_.GetBits());
+  BackBuffer_.SetNeedUpdate(true);
 }
 
 void TqeScene::Redraw() {
@@ -292,12 +316,10 @@ void TqeScene::RenderScene() {
   if (!Alive || !Canvas_) return;
   ++FrameCount_;
   // A frame that could not start shows the last one again.
-  if (Drawn && BackBuffer_.GetWidth() == Canvas_->GetWidth() && BackBuffer_.GetHeight() == Canvas_->GetHeight()) {
-    Canvas_->ReadPixels(BackBuffer_.GetBits());
-    BackBuffer_.SetNeedUpdate(true);
-  }
+  if (Drawn && BackBuffer_.GetWidth() == Canvas_->GetWidth() && BackBuffer_.GetHeight() == Canvas_->GetHeight())
+    BackBufferBehind_ = true;
   FrameValid_ = true;
-  if (IsLayered()) Window_->UpdateLayered(BackBuffer_);
+  if (IsLayered()) Window_->UpdateLayered(GetBackBuffer());
 }
 
 // --- the real-time loop ---

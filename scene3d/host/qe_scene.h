@@ -114,8 +114,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetSelected(TqeVisualObject* Value) { Selected_ = Value; }
 
   // --- frames ---
-  // One frame: the tree drawn through the view camera, read back into the back buffer;
-  // a layered scene hands it to its window. Not nested; nothing without a canvas.
+  // One frame: the tree drawn through the view camera; a layered scene reads it back into
+  // the back buffer and hands it to its window. Not nested; nothing without a canvas.
   virtual void RenderScene();
   // The camera the frame is seen through: the design camera while designing or with
   // UsingDesignCamera, else Camera.
@@ -165,7 +165,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void Paint(const std::vector<TkoIntRect>& Region) override;
   void Redraw() override;
   bool IsLayered() const override;
-  TkoBitmap& GetBackBuffer() override { return BackBuffer_; }
+  // The last frame, read from the canvas first when it is still there only.
+  TkoBitmap& GetBackBuffer() override;
   void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
   void MouseMove(TkoShiftState Shift, float X, float Y) override;
   void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
@@ -216,6 +217,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
 
  private:
   void CreateCanvas();
+  // Reads the last frame into the back buffer when it is behind.
+  void CatchUpBackBuffer();
   void DeleteRoots();
   // Requests are dropped while loading, destroying or windowless.
   bool AcceptsRequests() const;
@@ -236,7 +239,10 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TkoOwned<TqeCanvas> Canvas_;
   std::string CanvasError_;
   TkoBitmap BackBuffer_;
-  bool FrameValid_ = false;  // the back buffer holds a frame drawn since the last request
+  bool FrameValid_ = false;  // a frame was drawn since the last request
+  // The last frame is still only on the canvas: an opaque window's paint reads it straight
+  // into memory the window shows, and the back buffer reads it when asked.
+  bool BackBufferBehind_ = false;
   std::int64_t FrameCount_ = 0;
   std::vector<TqeObject*> Roots_;  // owned: the roots go with the scene
   // References the scene does not own read nullptr once their object is freed.

@@ -6,6 +6,8 @@
 // the posted redraw once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "vector/core/objects/component.h"
@@ -21,6 +23,12 @@ class TkoFakeHostWindow : public TkoHostWindow {
 
   std::vector<TkoIntRect> Invalidated;  // since the last Paint
   std::vector<TkoIntRect> Flushed;      // copied to the window
+  // With OffersFrameMemory, frames may be read straight into FrameMemoryPixels and shown
+  // by PutFrame (recorded in PutFrames), which fails while PutFrameFails.
+  bool OffersFrameMemory = false;
+  bool PutFrameFails = false;
+  std::vector<std::uint32_t> FrameMemoryPixels;
+  std::vector<TkoIntRect> PutFrames;
   int RedrawRequests = 0;               // PostRedraw calls since the last Idle
   int LayeredUpdates = 0;
   bool Captured = false;
@@ -45,6 +53,16 @@ class TkoFakeHostWindow : public TkoHostWindow {
   void PostRedraw() override { ++RedrawRequests; }
   void FlushRect(const TkoBitmap&, const TkoIntRect& R) override {
     if (InPaint_) Flushed.push_back(R);
+  }
+  std::uint32_t* FrameMemory(std::int32_t Width, std::int32_t Height) override {
+    if (!InPaint_ || !OffersFrameMemory) return nullptr;
+    FrameMemoryPixels.resize(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    return FrameMemoryPixels.data();
+  }
+  bool PutFrame(const TkoIntRect& R) override {
+    if (!InPaint_ || !OffersFrameMemory || PutFrameFails) return false;
+    PutFrames.push_back(R);
+    return true;
   }
   void UpdateLayered(const TkoBitmap&) override { ++LayeredUpdates; }
   bool ParentIsForm() const override { return ParentIsForm_; }

@@ -60,6 +60,32 @@ TEST_F(Scene3DHost, AFrameDrawsCameraLightsClearAndRootsInOrderAndIsShownWhole) 
   EXPECT_EQ(Window->Flushed[0], MakeIntRect(0, 0, 800, 600));
 }
 
+TEST_F(Scene3DHost, AFrameGoesStraightIntoMemoryTheWindowShowsAndTheBackBufferCatchesUpWhenAsked) {
+  Window->OffersFrameMemory = true;
+  const auto ShownAt = [&](int X, int Y) { return Window->FrameMemoryPixels[static_cast<std::size_t>(Y) * 800 + X]; };
+  for (const char* Fill : {"#FF102030", "#FF405060"}) {
+    SCOPED_TRACE(Fill);
+    Scene->SetFillColor(Fill);
+    Window->Flushed.clear();
+    Window->PutFrames.clear();
+    Window->Invalidated.clear();
+    Scene->InvalidateScene();
+    Window->Paint();
+    const std::uint32_t Expected = Scene->GetFillColorValue();
+    EXPECT_EQ(ShownAt(5, 5), Expected);
+    EXPECT_EQ(Window->PutFrames, std::vector<TkoIntRect>{MakeIntRect(0, 0, 800, 600)});
+    EXPECT_TRUE(Window->Flushed.empty());
+    // The back buffer is read only when asked, and then holds this frame, not the last.
+    EXPECT_EQ(Scene->GetBackBuffer().GetScanline(5)[5], Expected);
+  }
+  // A rectangle the window cannot show from its memory comes through the back buffer.
+  Window->PutFrameFails = true;
+  Window->Invalidated.push_back(MakeIntRect(0, 0, 10, 10));
+  Window->Paint();
+  EXPECT_EQ(Window->Flushed, std::vector<TkoIntRect>{MakeIntRect(0, 0, 10, 10)});
+  EXPECT_EQ(Scene->GetBackBuffer().GetScanline(5)[5], Scene->GetFillColorValue());
+}
+
 TEST_F(Scene3DHost, ManyRequestsBeforeAPaintDrawOneFrame) {
   Window->Paint();
   const std::int64_t Before = Scene->GetFrameCount();

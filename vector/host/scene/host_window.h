@@ -55,6 +55,13 @@ class TkoHostWindow {
   virtual void PostRedraw() = 0;
   // During a paint: copies R of the back buffer to the window. Outside a paint: nothing.
   virtual void FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) = 0;
+  // During a paint: memory of Width x Height pixels (rows of Width * 4 bytes, the back
+  // buffer's layout) that the window shows without a copy, for a frame read straight into
+  // it; nullptr when the window has none, and frames go through FlushRect.
+  virtual std::uint32_t* FrameMemory(std::int32_t /*Width*/, std::int32_t /*Height*/) { return nullptr; }
+  // During a paint: shows R of the frame written into FrameMemory; false when it cannot,
+  // and the rectangle must go through FlushRect.
+  virtual bool PutFrame(const TkoIntRect& /*R*/) { return false; }
   // Hands the whole back buffer with its alpha to the window system (per-pixel alpha
   // form, or an opaque one when no compositing manager runs).
   virtual void UpdateLayered(const TkoBitmap& Buffer) = 0;
