@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -231,8 +232,9 @@ TCpuTimes PerFrame(const TCpuTimes& Before, const TCpuTimes& After, double Frame
           (After.Server - Before.Server) / Frames};
 }
 
-// The canvas alone: the scene's frames on its canvas, without a window.
-double CanvasAloneMs(int Frames, TCpuTimes& Cpu) {
+// The canvas alone: the scene's frames on its canvas, without a window, one after the
+// other, or one each Period as a window's frame clock paces them.
+double CanvasAloneMs(int Frames, TCpuTimes& Cpu, TClock::duration Period = {}) {
   TBenchSetup Setup;
   TkoFakeHostWindow Window(*Setup.Scene);
   TqeCamera* Camera = Setup.Scene->ViewCamera();
@@ -241,14 +243,17 @@ double CanvasAloneMs(int Frames, TCpuTimes& Cpu) {
   for (int I = 0; I < 5; ++I) RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
   const TCpuTimes CpuBefore = CpuTimes(0);
   const TClock::time_point Start = TClock::now();
+  TClock::duration Drawing{};
   for (int I = 0; I < Frames; ++I) {
+    if (Period != TClock::duration{}) std::this_thread::sleep_until(Start + I * Period);
+    const TClock::time_point Began = TClock::now();
     Setup.Object->GetRotateAngle()->SetZ(static_cast<float>(I));
     RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
     Canvas.ReadPixels(Pixels.data());
+    Drawing += TClock::now() - Began;
   }
-  const double Ms = Milliseconds(TClock::now() - Start) / Frames;
   Cpu = PerFrame(CpuBefore, CpuTimes(0), Frames);
-  return Ms;
+  return Milliseconds(Drawing) / Frames;
 }
 
 struct TFrameClockTimes {
@@ -267,8 +272,12 @@ int Run(double Seconds) {
     std::fprintf(stderr, "no OpenGL context\n");
     return 1;
   }
-  TCpuTimes AloneCpu;
+  TCpuTimes AloneCpu, PacedCpu;
   const double Alone = CanvasAloneMs(200, AloneCpu);
+  // At the 60 frames a second the window shows under the moves: between paced frames the
+  // rasterising threads sleep and the caches cool, which costs a frame more than drawing
+  // frames back to back.
+  const double Paced = CanvasAloneMs(120, PacedCpu, std::chrono::microseconds(16667));
   const int Server = FindXServer();
 
   TBenchSetup Setup;
@@ -343,10 +352,12 @@ int Run(double Seconds) {
 
   const double WindowMs = Times.Frames ? Times.TotalMs / Times.Frames : 0;
   std::printf("canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s)\n", Alone, 1000 / Alone);
+  std::printf("canvas alone, paced at 60 Hz:   %.2f ms per frame\n", Paced);
   std::printf("window, %d moves in %.1f s:  %lld frames, %.1f frames/s\n", Moves, Elapsed,
               static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
-  std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone\n", WindowMs,
-              Times.Frames, (WindowMs / Alone - 1) * 100);
+  std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone, %+.0f%% over "
+              "the canvas alone paced\n",
+              WindowMs, Times.Frames, (WindowMs / Alone - 1) * 100, (WindowMs / Paced - 1) * 100);
   std::printf("window, of which drawn:  %.2f ms; the rest of the paint, read back and shown (%s): %.2f ms\n",
               Times.Frames ? Times.RenderMs / Times.Frames : 0,
               Control.PaintsDirectly() ? "read into shared memory, put straight into the window"
