@@ -25,6 +25,7 @@
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -97,6 +98,8 @@ void RegisterStyledControlClasses() {
   RegisterClass(TkoExpanderButton::ClassInfo);
   RegisterObjectClasses("Boxes", {&TkoPopupBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudPopupBox::ClassInfo});
+  // The picture viewer that zooms with the wheel.
+  RegisterObjectClasses("Ext. Controls", {&TkoImageViewer::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -96,16 +96,20 @@ void TkoImageControl::FreeStyle() {
 
 TkoVariant TkoImageControl::GetData() { return ObjectRefToText(Bitmap_.get()); }
 
+TkoBitmap* PictureFromObjectRef(const TkoVariant& Value) {
+  TkoPersistent* Source = nullptr;
+  try {
+    Source = ObjectRefFromText(Value);
+  } catch (const std::exception&) {
+    return nullptr;  // a malformed handle names nothing
+  }
+  if (auto* Image = dynamic_cast<TkoImage*>(Source)) return Image->GetBitmap();
+  return dynamic_cast<TkoBitmap*>(Source);
+}
+
 void TkoImageControl::SetData(const TkoVariant& Value) {
   if (IsObjectRefText(Value)) {
-    TkoPersistent* Source = nullptr;
-    try {
-      Source = ObjectRefFromText(Value);
-    } catch (const std::exception&) {
-      return;  // a malformed handle names nothing
-    }
-    if (auto* Image = dynamic_cast<TkoImage*>(Source)) Source = Image->GetBitmap();
-    if (auto* Picture = dynamic_cast<TkoBitmap*>(Source)) Bitmap_->Assign(*Picture);
+    if (TkoBitmap* Picture = PictureFromObjectRef(Value)) Bitmap_->Assign(*Picture);
     return;
   }
   LoadPicture(WideToUtf8(VariantToWide(Value)));

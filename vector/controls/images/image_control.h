@@ -17,6 +17,10 @@ namespace ko {
 class TkoBitmap;
 class TkoImage;
 
+// The picture an object reference text names: a live bitmap, or a live image's bitmap.
+// nullptr for any other object, an unknown or freed handle, or a malformed text.
+TkoBitmap* PictureFromObjectRef(const TkoVariant& Value);
+
 class TkoImageControl : public TkoControl {
  public:
   static const TkoClassInfo ClassInfo;
