@@ -36,6 +36,7 @@
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/memo/memo.h"
+#include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
@@ -232,6 +233,25 @@ std::function<TkoControl*()> PictureHolder() {
   };
 }
 
+// An image viewer showing the picture at 150% over a checkerboard of 4 x 4 squares.
+std::function<TkoControl*()> Viewing() {
+  return [] {
+    auto* Viewer = new TkoImageViewer(nullptr);
+    TkoBitmap Picture(1, 1);
+    PaintPicture(Picture);
+    Viewer->SetBitmap(Picture);
+    TkoBrush Checkerboard(TkoBrushStyle::muBrushBitmap, 0xFFFFFFFFu);
+    TkoBitmap& Tile = *Checkerboard.GetBitmap()->GetBitmap();
+    Tile.SetSize(8, 8);
+    for (int Y = 0; Y < 8; ++Y)
+      for (int X = 0; X < 8; ++X) Tile.GetScanline(Y)[X] = (X < 4) == (Y < 4) ? 0xFFFFFFFFu : 0xFFC8C8C8u;
+    Viewer->SetBackgroundFill(Checkerboard);
+    Viewer->SetShowBackground(true);
+    Viewer->SetBitmapScale(1.5f);
+    return Viewer;
+  };
+}
+
 // A list of class T with five items, the second selected and highlighted unfocused too;
 // a horizontal one lays them out in columns of a fixed width.
 template <class T>
@@ -364,6 +384,7 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Busy indicator (dots)", Busy(TkoAniIndicatorStyle::muAniIndicatorCircle), 32, 32, Passive},
       {"Bitmap state button", StatePictures(), 40, 40, {TState::Normal, TState::Hover, TState::Pressed}},
       {"Image control", PictureHolder(), 64, 64, {TState::Normal, TState::Focused, TState::Disabled}},
+      {"Image viewer", Viewing(), 104, 64, Passive},
       {"List box", Listing<TkoListBox>(), 104, 64, Passive},
       {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
       {"HUD list box", Listing<TkoHudListBox>(), 104, 64, Passive, true},
