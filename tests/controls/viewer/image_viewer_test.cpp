@@ -320,6 +320,11 @@ TEST_F(ImageViewerTest, SetDataLoadsAFileAndKeepsThePictureWhenItCannot) {
     EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 40) << "the picture stays";
     EXPECT_EQ(Viewer->GetBitmap()->GetScanline(0)[0], 0xFFD9534Fu);
   }
+  // No value at all names no file: nothing happens, quietly.
+  for (const TkoVariant& Nothing : {TkoVariant(), TkoVariant(std::u16string())}) {
+    EXPECT_NO_THROW(Viewer->SetData(Nothing));
+    EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 40);
+  }
 }
 
 TEST_F(ImageViewerTest, SetDataTakesOnlyLiveObjectReferences) {

@@ -156,6 +156,8 @@ void TkoImageViewer::SetData(const TkoVariant& Value) {
     return;
   }
   const std::string FileName = WideToUtf8(VariantToWide(Value));
+  // No value (a binding that has none yet) names no file.
+  if (FileName.empty()) return;
   std::error_code Error;
   const std::filesystem::file_status Status = std::filesystem::status(FileName, Error);
   if (!std::filesystem::exists(Status))

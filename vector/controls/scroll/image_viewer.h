@@ -61,7 +61,7 @@ class TkoImageViewer : public TkoScrollBox {
   // An object reference text naming a live bitmap (or image) copies its picture; an
   // unknown or malformed reference, or a method reference, changes nothing. Any other
   // text is a file name to load: a file that is missing or holds no picture raises
-  // EFileError and keeps the picture shown.
+  // EFileError and keeps the picture shown. An empty value changes nothing.
   void SetData(const TkoVariant& Value) override;
   // With MouseScaling the wheel zooms; otherwise it scrolls as in any scroll box.
   void MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled) override;
