@@ -7,8 +7,6 @@
 // the export window's preview uses it.
 #pragma once
 
-#include <string>
-
 #include "vector/controls/scroll/scroll_box.h"
 
 namespace ko {
