@@ -617,6 +617,8 @@ TEST_F(Gallery, ShowsTheSameAt150And200Percent) {
   for (const float Scale : {1.5f, 2.f}) {
     Show(Scale);
     const TScreenshot Shot(Scale == 2 ? "controls_gallery_200" : "controls_gallery_150", FormArea());
+    // The whole gallery is on the screen, so the screenshot shows every row.
+    EXPECT_LE(FormArea().Bottom, gdk_window_get_height(gdk_get_default_root_window())) << Shot.Path;
     // The window's own colour around the controls, their faces inside.
     EXPECT_EQ(PixelAt(Shot, Scale, 4, 4), 0xFF2B2B2Bu) << Shot.Path;
     CloseWindow();
