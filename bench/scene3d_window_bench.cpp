@@ -11,7 +11,8 @@
 // for the canvas alone: the cost of one frame drawn and read back into memory. Wall times
 // are noisy on a loaded machine, so beside them come the processor times per frame of this
 // program's main thread, of the whole program (with the rasterising threads), and, for the
-// window, of the X server (read from /proc). Run under xvfb-run:
+// window, of the X server (read from /proc). Five rounds of the canvas alone and the window
+// in turn (SECONDS of moves each, 3 by default) end in the medians. Run under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/scene3d_window_bench [SECONDS]
 #include <gtk/gtk.h>
 
@@ -272,12 +273,6 @@ int Run(double Seconds) {
     std::fprintf(stderr, "no OpenGL context\n");
     return 1;
   }
-  TCpuTimes AloneCpu, PacedCpu;
-  const double Alone = CanvasAloneMs(200, AloneCpu);
-  // At the 60 frames a second the window shows under the moves: between paced frames the
-  // rasterising threads sleep and the caches cool, which costs a frame more than drawing
-  // frames back to back.
-  const double Paced = CanvasAloneMs(120, PacedCpu, std::chrono::microseconds(16667));
   const int Server = FindXServer();
 
   TBenchSetup Setup;
@@ -313,60 +308,88 @@ int Run(double Seconds) {
                                         }),
                                         &Times);
 
-  // One xdotool process streams the moves, back and forth across the window.
-  const int Moves = static_cast<int>(Seconds * 1000);
-  std::vector<std::string> Arguments = {"xdotool"};
-  for (int I = 0; I < Moves; ++I) {
-    const int X = 40 + (I * 7) % (Width - 80), Y = 40 + (I * 3) % (Height - 80);
-    for (const std::string& A :
-         {std::string("mousemove"), std::to_string(X), std::to_string(Y), std::string("sleep"), std::string("0.001")})
-      Arguments.push_back(A);
+  // Rounds of the canvas alone and the window in turn, so a change of the machine's load
+  // falls on both sides; the medians of the rounds are the result.
+  constexpr int Rounds = 5;
+  std::vector<double> Ratios, PacedRatios, Shares;
+  for (int Round = 1; Round <= Rounds; ++Round) {
+    TCpuTimes AloneCpu, PacedCpu;
+    const double Alone = CanvasAloneMs(150, AloneCpu);
+    // At the 60 frames a second the window shows under the moves: between paced frames
+    // the rasterising threads sleep and the caches cool, which costs a frame more than
+    // drawing frames back to back.
+    const double Paced = CanvasAloneMs(60, PacedCpu, std::chrono::microseconds(16667));
+
+    // One xdotool process streams the moves, back and forth across the window.
+    const int Moves = static_cast<int>(Seconds * 1000);
+    std::vector<std::string> Arguments = {"xdotool"};
+    for (int I = 0; I < Moves; ++I) {
+      const int X = 40 + (I * 7) % (Width - 80), Y = 40 + (I * 3) % (Height - 80);
+      for (const std::string& A :
+           {std::string("mousemove"), std::to_string(X), std::to_string(Y), std::string("sleep"), std::string("0.001")})
+        Arguments.push_back(A);
+    }
+    std::vector<char*> Argv;
+    for (std::string& A : Arguments) Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    GPid Pid = 0;
+    bool Done = false;
+    if (!g_spawn_async(nullptr, Argv.data(), nullptr,
+                       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+                       &Pid, nullptr)) {
+      std::fprintf(stderr, "xdotool did not start\n");
+      return 1;
+    }
+    g_child_watch_add(
+        Pid,
+        [](GPid Child, gint, gpointer Flag) {
+          *static_cast<bool*>(Flag) = true;
+          g_spawn_close_pid(Child);
+        },
+        &Done);
+    Times.TotalMs = Times.RenderMs = 0;
+    Times.Frames = 0;
+    const std::int64_t FramesBefore = Scene.GetFrameCount();
+    const TCpuTimes CpuBefore = CpuTimes(Server);
+    const TClock::time_point Start = TClock::now();
+    TkoApplication::Instance()->RunUntil([&] { return Done; }, static_cast<int>(Seconds * 1000) + 30000);
+    const double Elapsed = Milliseconds(TClock::now() - Start) / 1000;
+    const std::int64_t Shown = Scene.GetFrameCount() - FramesBefore;
+    const TCpuTimes WindowCpu =
+        PerFrame(CpuBefore, CpuTimes(Server), static_cast<double>(std::max<std::int64_t>(Shown, 1)));
+    const double WindowMs = Times.Frames ? Times.TotalMs / Times.Frames : 0;
+    const double DrawnMs = Times.Frames ? Times.RenderMs / Times.Frames : 0;
+    Ratios.push_back(WindowMs / Alone - 1);
+    PacedRatios.push_back(WindowMs / Paced - 1);
+    Shares.push_back(WindowMs - DrawnMs);
+
+    std::printf("round %d of %d\n", Round, Rounds);
+    std::printf("  canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s)\n", Alone, 1000 / Alone);
+    std::printf("  canvas alone, paced at 60 Hz:   %.2f ms per frame\n", Paced);
+    std::printf("  window, %d moves in %.1f s:  %lld frames, %.1f frames/s\n", Moves, Elapsed,
+                static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
+    std::printf("  window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone, %+.0f%% "
+                "over the canvas alone paced\n",
+                WindowMs, Times.Frames, Ratios.back() * 100, PacedRatios.back() * 100);
+    std::printf("  window, of which drawn:  %.2f ms; the rest of the paint, read back and shown (%s): %.2f ms\n",
+                DrawnMs,
+                Control.PaintsDirectly() ? "read into shared memory, put straight into the window"
+                                         : "read into the back buffer, Cairo into GTK's double buffer",
+                Shares.back());
+    std::printf("  processor ms per frame:         main thread %.2f alone, %.2f window (%+.0f%%); whole program %.2f "
+                "alone, %.2f window; X server %s%.2f\n",
+                AloneCpu.Thread, WindowCpu.Thread, (WindowCpu.Thread / AloneCpu.Thread - 1) * 100, AloneCpu.Process,
+                WindowCpu.Process, Server ? "" : "(not found) ", WindowCpu.Server);
   }
-  std::vector<char*> Argv;
-  for (std::string& A : Arguments) Argv.push_back(A.data());
-  Argv.push_back(nullptr);
-  GPid Pid = 0;
-  bool Done = false;
-  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
-                     nullptr)) {
-    std::fprintf(stderr, "xdotool did not start\n");
-    return 1;
-  }
-  g_child_watch_add(
-      Pid,
-      [](GPid Child, gint, gpointer Flag) {
-        *static_cast<bool*>(Flag) = true;
-        g_spawn_close_pid(Child);
-      },
-      &Done);
-  const std::int64_t FramesBefore = Scene.GetFrameCount();
-  const TCpuTimes CpuBefore = CpuTimes(Server);
-  const TClock::time_point Start = TClock::now();
-  TkoApplication::Instance()->RunUntil([&] { return Done; }, static_cast<int>(Seconds * 1000) + 30000);
-  const double Elapsed = Milliseconds(TClock::now() - Start) / 1000;
-  const std::int64_t Shown = Scene.GetFrameCount() - FramesBefore;
-  const TCpuTimes WindowCpu = PerFrame(CpuBefore, CpuTimes(Server), static_cast<double>(std::max<std::int64_t>(Shown, 1)));
   g_signal_handler_disconnect(Clock, Before);
   g_signal_handler_disconnect(Clock, After);
-
-  const double WindowMs = Times.Frames ? Times.TotalMs / Times.Frames : 0;
-  std::printf("canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s)\n", Alone, 1000 / Alone);
-  std::printf("canvas alone, paced at 60 Hz:   %.2f ms per frame\n", Paced);
-  std::printf("window, %d moves in %.1f s:  %lld frames, %.1f frames/s\n", Moves, Elapsed,
-              static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
-  std::printf("window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone, %+.0f%% over "
-              "the canvas alone paced\n",
-              WindowMs, Times.Frames, (WindowMs / Alone - 1) * 100, (WindowMs / Paced - 1) * 100);
-  std::printf("window, of which drawn:  %.2f ms; the rest of the paint, read back and shown (%s): %.2f ms\n",
-              Times.Frames ? Times.RenderMs / Times.Frames : 0,
-              Control.PaintsDirectly() ? "read into shared memory, put straight into the window"
-                                       : "read into the back buffer, Cairo into GTK's double buffer",
-              Times.Frames ? (Times.TotalMs - Times.RenderMs) / Times.Frames : 0);
-  std::printf("processor ms per frame:         main thread %.2f alone, %.2f window (%+.0f%%); whole program %.2f "
-              "alone, %.2f window; X server %s%.2f\n",
-              AloneCpu.Thread, WindowCpu.Thread, (WindowCpu.Thread / AloneCpu.Thread - 1) * 100, AloneCpu.Process,
-              WindowCpu.Process, Server ? "" : "(not found) ", WindowCpu.Server);
+  const auto Median = [](std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+  };
+  std::printf("median of %d rounds: a shown frame costs %+.0f%% over the canvas alone (%+.0f%% over it paced); "
+              "the rest of the paint %.2f ms\n",
+              Rounds, Median(Ratios) * 100, Median(PacedRatios) * 100, Median(Shares));
   return 0;
 }
 
@@ -374,6 +397,6 @@ int Run(double Seconds) {
 }  // namespace ko
 
 int main(int Argc, char** Argv) {
-  const double Seconds = Argc > 1 ? std::atof(Argv[1]) : 4;
-  return ko::Run(Seconds > 0 ? Seconds : 4);
+  const double Seconds = Argc > 1 ? std::atof(Argv[1]) : 3;
+  return ko::Run(Seconds > 0 ? Seconds : 3);
 }
