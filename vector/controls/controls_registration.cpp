@@ -15,6 +15,8 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/compound/compound_bars.h"
+#include "vector/controls/compound/compound_editors.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/images/bitmap_state_button.h"
@@ -100,6 +102,11 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("HUD", {&TkoHudPopupBox::ClassInfo});
   // The picture viewer that zooms with the wheel.
   RegisterObjectClasses("Ext. Controls", {&TkoImageViewer::ClassInfo});
+  // One row of a settings panel each: a caption and an editor.
+  RegisterObjectClasses(
+      "Compound", {&TkoCompoundTrackBar::ClassInfo, &TkoCompoundAngleBar::ClassInfo, &TkoCompoundTextBox::ClassInfo,
+                   &TkoCompoundMemo::ClassInfo, &TkoCompoundNumberBox::ClassInfo, &TkoCompoundPopupBox::ClassInfo,
+                   &TkoCompoundColorButton::ClassInfo, &TkoCompoundImage::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -68,6 +68,27 @@ TEST(TkoObjectWriter, WritesOnlyWhatDiffersFromTheDeclaredDefault) {
   EXPECT_TRUE(Find(R, "Points")->Collection[1].Properties.empty());
 }
 
+TEST(TkoObjectWriter, APartIsWrittenWhereItDiffersFromAFreshOwnersPart) {
+  TkoOwned<test::TTestRow> Row(new test::TTestRow(nullptr));
+  // 1. As the owner made it: nothing, though Count and Rect differ from their defaults.
+  EXPECT_TRUE(WriteComponentRecord(*Row).Properties.empty());
+  // 2. Back at the declared default, an emptied data property, a changed value: each is written.
+  Row->Part->Count = 0;
+  Row->Part->Fill->Rect.clear();
+  Row->Part->Caption = "x";
+  const TkoStreamComponent Record = WriteComponentRecord(*Row);
+  EXPECT_EQ(Names(Record), (std::vector<std::string>{"Part.Count", "Part.Caption", "Part.Fill.Rect"}));
+  // 3. Read back into a fresh owner, the part loads while its properties are set and hears
+  // Loaded once, after the whole tree.
+  TkoOwned<test::TTestRow> Read(new test::TTestRow(nullptr));
+  TkoObjectReader({}).ReadRoot(*Read, ReadTextComponentStream(WriteTextComponentStream(Record)));
+  EXPECT_EQ(Read->Part->Count, 0);
+  EXPECT_EQ(Read->Part->Caption, "x");
+  EXPECT_EQ(Read->Part->Fill->Rect, "");
+  EXPECT_EQ(Read->Part->LoadedCalls, 1);
+  EXPECT_FALSE(Read->Part->IsLoading());
+}
+
 TEST(TkoObjectWriter, WritesTheSingleValueNotTheDecimalOne) {
   auto Shape = MakeShape();
   Shape->Opacity = 0.1f;

@@ -56,6 +56,22 @@ TTestShape::TTestShape(TkoComponent* Owner)
 
 TTestShape::~TTestShape() { ++Destroyed; }
 
+const TkoClassInfo TTestPart::ClassInfo = DefineClass<TTestPart, TTestShape>("TTestPart", {});
+
+void TTestPart::Loaded() {
+  ++LoadedCalls;
+  TTestShape::Loaded();
+}
+
+const TkoClassInfo TTestRow::ClassInfo =
+    DefineClass<TTestRow, TkoObject>("TTestRow", {SubComponentProp("Part", &TTestRow::GetPart)});
+
+TTestRow::TTestRow(TkoComponent* Owner) : TkoObject(Owner) {
+  Part = new TTestPart(this);
+  Part->Count = 5;
+  Part->Fill->Rect = "(0,0,1,1)";
+}
+
 const TkoClassInfo TTestAnimation::ClassInfo = DefineClass<TTestAnimation, TkoAnimation>("TTestAnimation", {});
 
 void TTestAnimation::Start() {

@@ -100,6 +100,27 @@ class TTestShape : public TkoObject {
   static int Destroyed;
 };
 
+// A part that counts the Loaded calls it hears and whether it was loading when its Count
+// was set.
+class TTestPart : public TTestShape {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  using TTestShape::TTestShape;
+  void Loaded() override;
+  int LoadedCalls = 0;
+};
+
+// An owner that makes a part and publishes it (a sub-component) with its own values.
+class TTestRow : public TkoObject {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TTestRow(TkoComponent* Owner);
+  TTestPart* GetPart() const { return Part.get(); }
+  TkoWeakPtr<TTestPart> Part;  // owned as a component
+};
+
 // An animation that records how it was driven.
 class TTestAnimation : public TkoAnimation {
  public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/edit/number_box.h"
 
+#include <algorithm>
 #include <any>
 #include <charconv>
 #include <cmath>
@@ -33,6 +34,21 @@ std::u16string TruncatedText(float Value) {
   const double Whole = std::trunc(static_cast<double>(Value)) + 0.0;
   const std::to_chars_result R = std::to_chars(Buffer, Buffer + sizeof Buffer, Whole, std::chars_format::fixed, 0);
   return Latin1ToWide(std::string(Buffer, R.ptr));
+}
+
+std::u16string FixedText(float Value, int Digits, char16_t Separator) {
+  if (!std::isfinite(Value)) return {};
+  // The largest float has 39 digits before the point.
+  char Buffer[64 + MaxFixedDigits];
+  const int Precision = std::clamp(Digits, 0, MaxFixedDigits);
+  const std::to_chars_result R =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<double>(Value), std::chars_format::fixed, Precision);
+  std::string Text(Buffer, R.ptr);
+  if (Text.front() == '-' && Text.find_first_not_of("-0.") == std::string::npos) Text.erase(0, 1);
+  std::u16string Wide = Latin1ToWide(Text);
+  for (char16_t& C : Wide)
+    if (C == u'.') C = Separator;
+  return Wide;
 }
 
 std::optional<float> LocaleTextToFloat(const std::u16string& Text, char16_t Separator) {

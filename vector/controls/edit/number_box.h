@@ -28,6 +28,13 @@ constexpr std::span<const std::string_view> EnumNames(TkoValueType) { return Tko
 std::u16string FloatToLocaleText(float Value, char16_t Separator);
 // The whole part, truncated towards zero ("-2" for -2.7), of a finite value.
 std::u16string TruncatedText(float Value);
+// The most decimals FixedText writes: more say nothing of a float, and a text of any
+// length could be asked for.
+inline constexpr int MaxFixedDigits = 20;
+// Value rounded to Digits (0 .. MaxFixedDigits) decimals ("%.<Digits>f"), with Separator
+// in place of the point and no sign on a value that rounds to zero; "" for NaN and
+// infinities.
+std::u16string FixedText(float Value, int Digits, char16_t Separator);
 // Sign, digits, Separator and exponent with optional blanks around; nothing for any other
 // text, for NaN, infinities and numbers beyond the float range.
 std::optional<float> LocaleTextToFloat(const std::u16string& Text, char16_t Separator);

@@ -43,7 +43,8 @@ void TkoAngleButton::SetValue(float X) {
   const TkoAliveGuard Alive(this);
   UpdateTick();
   UpdateText();
-  if (Pressed_ && !Tracking_) return;
+  FireEvent(OnValueChanged, this);
+  if (!Alive || (Pressed_ && !Tracking_)) return;
   FireEvent(OnChange_, this);
 }
 

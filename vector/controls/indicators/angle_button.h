@@ -32,6 +32,9 @@ class TkoAngleButton : public TkoControl {
   bool GetPressed() const { return Pressed_; }
   const TkoNotifyEvent& GetOnChange() const { return OnChange_; }
   void SetOnChange(TkoNotifyEvent Value) { OnChange_ = std::move(Value); }
+  // Fires after every change of Value, before OnChange, also during a drag with Tracking
+  // off: what shows the value (the compound angle bar's label) follows it. Not published.
+  TkoNotifyEvent OnValueChanged;
 
   TkoVariant GetData() override;
   // A method reference text becomes OnChange; anything else is taken as a number.

@@ -17,12 +17,6 @@ constexpr float MinThumbLength = 12;
 
 constexpr uint16_t VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
-// X * round(X / Step), halves to even; the step only applies when it is not 0.
-float Snap(float X, float Step) {
-  if (Step == 0) return X;
-  return static_cast<float>(Step * std::nearbyint(static_cast<double>(X) / Step));
-}
-
 // The properties the track and the track bar publish, in their published order.
 std::vector<TkoPropInfo> TrackProperties(bool WithViewportSize) {
   using T = TkoCustomTrack;
@@ -42,6 +36,11 @@ std::vector<TkoPropInfo> TrackProperties(bool WithViewportSize) {
 
 }  // namespace
 
+float SnapToFrequency(float X, float Step) {
+  if (Step == 0) return X;
+  return static_cast<float>(Step * std::nearbyint(static_cast<double>(X) / Step));
+}
+
 // --- TkoCustomTrack ---
 
 const TkoClassInfo TkoCustomTrack::ClassInfo = DefineClass<TkoCustomTrack, TkoControl>("TkoCustomTrack", {});
@@ -50,7 +49,7 @@ TkoCustomTrack::TkoCustomTrack(TkoComponent* Owner) : TkoControl(Owner) { SetSiz
 
 void TkoCustomTrack::SetValue(float X) {
   if (std::isnan(X)) return;
-  X = Snap(X, Frequency_);
+  X = SnapToFrequency(X, Frequency_);
   // The change test comes before the clamping, so a value pushed past an end reports again.
   if (X == Value_) return;
   Value_ = X;
@@ -58,6 +57,8 @@ void TkoCustomTrack::SetValue(float X) {
   if (Value_ < Min_) Value_ = Min_;
   const bool Dragging = IsThumbPressed();
   const TkoAliveGuard Alive(this);
+  FireEvent(OnValueChanged, this);
+  if (!Alive) return;
   if (Dragging) {
     FireEvent(OnTracking, this);
     if (!Alive) return;
@@ -78,7 +79,12 @@ void TkoCustomTrack::SetMax(float X) {
   Max_ = X;
   if (Max_ < Min_) Max_ = Min_ + 0.001f;
   if (ViewportSize_ > Max_ - Min_) ViewportSize_ = Max_ - Min_;
-  if (Value_ > Max_ - ViewportSize_) Value_ = Max_ - ViewportSize_;
+  if (Value_ > Max_ - ViewportSize_) {
+    Value_ = Max_ - ViewportSize_;
+    const TkoAliveGuard Alive(this);
+    FireEvent(OnValueChanged, this);
+    if (!Alive) return;
+  }
   Realign();
 }
 
@@ -103,7 +109,10 @@ void TkoCustomTrack::SetViewportSize(float X) {
 void TkoCustomTrack::SetFrequency(float X) {
   if (X == Frequency_) return;
   Frequency_ = X;
-  if (X != 0) SetValue(Snap(Value_, X));
+  const TkoAliveGuard Alive(this);
+  if (X != 0) SetValue(SnapToFrequency(Value_, X));
+  // An unmoved value may show otherwise now (whole or decimal).
+  if (Alive) FireEvent(OnValueChanged, this);
 }
 
 void TkoCustomTrack::SetOrientation(TkoOrientation X) {

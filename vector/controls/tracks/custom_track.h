@@ -14,6 +14,9 @@ namespace ko {
 
 class TkoThumb;
 
+// X snapped to the nearest multiple of Step (halves to even); X itself when Step is 0.
+float SnapToFrequency(float X, float Step);
+
 class TkoCustomTrack : public TkoControl {
  public:
   static const TkoClassInfo ClassInfo;
@@ -40,8 +43,12 @@ class TkoCustomTrack : public TkoControl {
   void SetFrequency(float X);
   const TkoNotifyEvent& GetOnChange() const { return OnChange_; }
   void SetOnChange(TkoNotifyEvent Value) { OnChange_ = std::move(Value); }
-  // Fires while the thumb is dragged, on every value change (the compound track bar).
+  // Fires while the thumb is dragged, on every value change.
   TkoNotifyEvent OnTracking;
+  // Fires after every change of Value, however it came (set, clicked, keyed, dragged with
+  // or without Tracking, pulled in by Max), and after a new Frequency, before OnTracking
+  // and OnChange: what shows the value (the compound track bar's label) follows it.
+  TkoNotifyEvent OnValueChanged;
 
   // Max below Min becomes Min + 0.001; ViewportSize and Value are pulled in (no events).
   virtual void SetMax(float X);

@@ -58,6 +58,7 @@ struct TkoPropInfo {
   std::optional<TkoPropValue> Default;               // none: always written
   std::function<bool(const TkoPersistent&)> Stored;  // empty: stored
   bool Redeclared = false;                           // replaces the base class's property of that name
+  bool SubComponent = false;                         // Object kind: a part the owner makes (SubComponentProp)
 
   std::function<TkoPropValue(const TkoPersistent&)> Get;
   std::function<void(TkoPersistent&, const TkoPropValue&)> Set;  // empty: read-only
@@ -246,6 +247,18 @@ TkoPropInfo ObjectProp(std::string Name, U* (T::*Get)() const) {
   P.Get = [Get](const TkoPersistent& O) {
     return TkoPropValue(static_cast<TkoPersistent*>((detail::As<T>(O).*Get)()));
   };
+  return P;
+}
+
+// A component that its owner makes and keeps as a published part (a compound control's
+// caption and editor), streamed as "Name.Property" like an owned sub-object. Its
+// properties are written where they differ from the same part of a freshly made owner,
+// and it is loading while a stream sets them, as the components a stream creates are.
+template <class T, class U>
+TkoPropInfo SubComponentProp(std::string Name, U* (T::*Get)() const) {
+  static_assert(std::is_base_of_v<TkoComponent, U>);
+  TkoPropInfo P = ObjectProp(std::move(Name), Get);
+  P.SubComponent = true;
   return P;
 }
 

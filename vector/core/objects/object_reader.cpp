@@ -180,8 +180,18 @@ void TkoObjectReader::ReadProperty(TkoPersistent& Object, const TkoStreamPropert
       return;
     }
     Target = Prop->GetObject(*Target);
+    if (Prop->SubComponent) BeginPartLoading(*Target);
     Path.remove_prefix(Dot + 1);
   }
+}
+
+// A part its owner made loads while the stream sets its properties, as the components the
+// stream creates do, and hears Loaded with them once the whole tree is read.
+void TkoObjectReader::BeginPartLoading(TkoPersistent& Part) {
+  auto* Component = dynamic_cast<TkoComponent*>(&Part);
+  if (!Component || Component->IsLoading()) return;
+  Component->BeginLoading();
+  Read_.emplace_back(Component);
 }
 
 bool TkoObjectReader::ReadDataProperty(TkoPersistent& Target, const std::string& Name, const TkoStreamValue& Value) {

@@ -60,6 +60,7 @@ class TkoObjectReader : public TkoStreamSink {
   TkoComponent* CreateChild(TkoComponent& Parent, const TkoStreamComponentHead& Head);
   void StartComponent(TkoComponent& Component, const TkoStreamComponentHead& Head, bool IsRoot);
   void ReadProperty(TkoPersistent& Target, const TkoStreamProperty& Property);
+  void BeginPartLoading(TkoPersistent& Part);
   void ReadValue(TkoPersistent& Target, const TkoPropInfo& Prop, const TkoStreamValue& Value);
   bool ReadDataProperty(TkoPersistent& Target, const std::string& Name, const TkoStreamValue& Value);
   void ReadEvent(TkoPersistent& Target, const TkoPropInfo& Prop, const std::string& HandlerName);

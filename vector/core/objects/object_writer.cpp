@@ -8,26 +8,42 @@
 namespace ko {
 namespace {
 
-// Collects the data properties that have something to write.
+// Collects the data properties that have something to write. Given the data of an
+// ancestor (the same part of a freshly made owner), it collects those that differ from it.
 class WritingFiler : public TkoFiler {
  public:
-  WritingFiler(std::vector<TkoStreamProperty>& Out, const std::string& Prefix) : Out_(Out), Prefix_(Prefix) {}
+  WritingFiler(std::vector<TkoStreamProperty>& Out, const std::string& Prefix,
+               const std::vector<TkoStreamProperty>* AncestorData = nullptr)
+      : Out_(Out), Prefix_(Prefix), AncestorData_(AncestorData) {}
   void DefineProperty(std::string_view Name, ReadFn, WriteFn WriteData, bool HasData) override {
-    if (HasData) Out_.push_back({Prefix_ + std::string(Name), WriteData()});
+    const TkoStreamValue* Before = nullptr;
+    if (AncestorData_)
+      for (const TkoStreamProperty& P : *AncestorData_)
+        if (P.Name == Name) Before = &P.Value;
+    if (!HasData && !Before) return;
+    TkoStreamValue Value = WriteData();
+    if (!Before || !(*Before == Value)) Out_.push_back({Prefix_ + std::string(Name), std::move(Value)});
   }
 
  private:
   std::vector<TkoStreamProperty>& Out_;
   const std::string& Prefix_;
+  const std::vector<TkoStreamProperty>* AncestorData_;
 };
 
-bool IsDefault(const TkoPropInfo& P, const TkoPropValue& V) {
-  if (!P.Default) return false;
+bool SameValue(const TkoPropInfo& P, const TkoPropValue& V, const TkoPropValue& Other) {
   if (P.Kind == TkoPropKind::Float) {
-    const double A = std::get<double>(V), B = std::get<double>(*P.Default);
+    const double A = std::get<double>(V), B = std::get<double>(Other);
     return P.IsSingle ? static_cast<float>(A) == static_cast<float>(B) : A == B;
   }
-  return V == *P.Default;
+  return V == Other;
+}
+
+// Inside a part its owner makes, a value is left out when the part of a freshly made
+// owner (the Ancestor) holds it too; elsewhere when it is the declared default.
+bool Unchanged(const TkoPropInfo& P, const TkoPropValue& V, TkoPersistent* Ancestor) {
+  if (Ancestor && P.Kind != TkoPropKind::Component) return SameValue(P, V, P.Get(*Ancestor));
+  return P.Default && SameValue(P, V, *P.Default);
 }
 
 TkoStreamValue SetValue(const TkoPropInfo& P, uint64_t Bits) {
@@ -37,8 +53,13 @@ TkoStreamValue SetValue(const TkoPropInfo& P, uint64_t Bits) {
   return TkoStreamValue::Set(std::move(Members));
 }
 
-void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, std::vector<TkoStreamProperty>& Out,
-                   const std::string& Prefix) {
+void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, std::vector<TkoStreamProperty>& Out,
+                     const std::string& Prefix);
+
+// SubAncestor gives the sub-object an Object property is compared with (or nullptr).
+template <class F>
+void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, TkoPersistent* Ancestor, F&& SubAncestor,
+                   std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
   if (!P.IsStored(Object)) return;
   const std::string Path = Prefix + P.Name;
   if (P.Kind == TkoPropKind::Event) {
@@ -47,7 +68,7 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, std::vector<TkoS
     return;
   }
   const TkoPropValue V = P.Get(Object);
-  if (P.Kind != TkoPropKind::Object && P.Kind != TkoPropKind::Collection && IsDefault(P, V)) return;
+  if (P.Kind != TkoPropKind::Object && P.Kind != TkoPropKind::Collection && Unchanged(P, V, Ancestor)) return;
   switch (P.Kind) {
     case TkoPropKind::Boolean:
       Out.push_back({Path, TkoStreamValue::Boolean(std::get<int64_t>(V) != 0)});
@@ -75,7 +96,7 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, std::vector<TkoS
       Out.push_back({Path, TkoStreamValue::WideString(std::get<std::u16string>(V))});
       break;
     case TkoPropKind::Object:
-      if (TkoPersistent* Sub = std::get<TkoPersistent*>(V)) WriteObjectProperties(*Sub, Out, Path + ".");
+      if (TkoPersistent* Sub = std::get<TkoPersistent*>(V)) WriteProperties(*Sub, SubAncestor(P), Out, Path + ".");
       break;
     case TkoPropKind::Collection:
       if (auto* Collection = dynamic_cast<TkoCollection*>(std::get<TkoPersistent*>(V));
@@ -98,12 +119,31 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, std::vector<TkoS
   }
 }
 
+void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, std::vector<TkoStreamProperty>& Out,
+                     const std::string& Prefix) {
+  const TkoClassInfo& Class = Object.GetClassInfo();
+  TkoOwned<TkoComponent> Fresh;  // an owner as its constructor makes it, for its parts; made on first need
+  const auto SubAncestor = [&](const TkoPropInfo& P) -> TkoPersistent* {
+    if (Ancestor) return P.GetObject(*Ancestor);
+    if (!P.SubComponent || !Class.Create) return nullptr;
+    if (!Fresh) Fresh.reset(Class.Create(nullptr));
+    return P.GetObject(*Fresh);
+  };
+  Class.ForEachProperty([&](const TkoPropInfo& P) { WriteProperty(Object, P, Ancestor, SubAncestor, Out, Prefix); });
+  std::vector<TkoStreamProperty> AncestorData;
+  if (Ancestor) {
+    const std::string NoPrefix;
+    WritingFiler Collect(AncestorData, NoPrefix);
+    Ancestor->DefineProperties(Collect);
+  }
+  WritingFiler Filer(Out, Prefix, Ancestor ? &AncestorData : nullptr);
+  Object.DefineProperties(Filer);
+}
+
 }  // namespace
 
 void WriteObjectProperties(TkoPersistent& Object, std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
-  Object.GetClassInfo().ForEachProperty([&](const TkoPropInfo& P) { WriteProperty(Object, P, Out, Prefix); });
-  WritingFiler Filer(Out, Prefix);
-  Object.DefineProperties(Filer);
+  WriteProperties(Object, nullptr, Out, Prefix);
 }
 
 namespace {

@@ -19,7 +19,8 @@ class TkoFiler {
 
   virtual ~TkoFiler() = default;
 
-  // A data property of any value kind; WriteData runs only when HasData is true.
+  // A data property of any value kind; WriteData runs only when HasData is true, or, in a
+  // part that its owner makes, when that part of a freshly made owner has data there.
   // ReadData may throw EStreamError for a value it cannot take.
   virtual void DefineProperty(std::string_view Name, ReadFn ReadData, WriteFn WriteData, bool HasData) = 0;
 
