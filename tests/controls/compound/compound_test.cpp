@@ -73,6 +73,33 @@ struct Senders {
   }
 };
 
+// --- the parts' places ---
+
+TEST_F(Compound, ThePartsTakeTheirPlacesInTheRow) {
+  // The caption takes 70 and 5 beside it on the left, a value label 50 on the right, the
+  // editor what is left (a colour button 60); a knob is fitted square and centred; a button keeps its height.
+  struct Case {
+    const char* What;
+    std::function<TkoVisualObject*()> Editor;
+    TkoRect Expected;  // in the row, placed at (0, 100)
+  };
+  const Case Cases[] = {
+      {"caption", [&] { return Add<TkoCompoundTextBox>(0, 100)->GetTextLabel(); }, {0, 0, 70, 21}},
+      {"text box", [&] { return Add<TkoCompoundTextBox>(0, 100)->GetTextBox(); }, {75, 0, 200, 21}},
+      {"track bar", [&] { return Add<TkoCompoundTrackBar>(0, 100)->GetTrackBar(); }, {75, 2, 150, 17}},
+      {"its value label", [&] { return Add<TkoCompoundTrackBar>(0, 100)->GetValueLabel(); }, {155, 2, 200, 17}},
+      {"angle knob", [&] { return Add<TkoCompoundAngleBar>(0, 100)->GetAngleButton(); }, {103, 0, 123, 20}},
+      {"memo", [&] { return Add<TkoCompoundMemo>(0, 100)->GetMemo(); }, {75, 0, 200, 60}},
+      {"colour button", [&] { return Add<TkoCompoundColorButton>(0, 100)->GetColorButton(); }, {75, 0, 135, 22}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TkoVisualObject* Part = C.Editor();
+    const TkoPoint At = On(*Part, 0, 0);
+    EXPECT_EQ((TkoRect{At.X, At.Y - 100, At.X + Part->GetWidth(), At.Y - 100 + Part->GetHeight()}), C.Expected);
+  }
+}
+
 // --- the track bar row's label ---
 
 TEST_F(Compound, TheTrackBarLabelShowsTheValueAsTheTrackSnapsIt) {

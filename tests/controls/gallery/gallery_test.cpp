@@ -28,6 +28,9 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/compound/compound_bars.h"
+#include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/edit/number_box.h"
 #include "vector/controls/images/bitmap_state_button.h"
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
@@ -309,6 +312,40 @@ std::function<TkoControl*()> Memo() {
   };
 }
 
+// A compound row of class T captioned Caption, its editor set up by Fill.
+template <class T, class F>
+std::function<TkoControl*()> Row(const char16_t* Caption, F Fill) {
+  return [=] {
+    auto* Row = new T(nullptr);
+    Row->GetTextLabel()->SetText(Caption);
+    Fill(*Row);
+    return Row;
+  };
+}
+
+void ShowPercent(TkoCompoundTrackBar& Row) {
+  Row.SetDecimalDigits(0);
+  Row.SetSuffix(u" %");
+  Row.SetValue(40);
+}
+void ShowAngle(TkoCompoundAngleBar& Row) { Row.SetValue(-45.7f); }
+void ShowName(TkoCompoundTextBox& Row) { Row.SetValue(u"Zentaro"); }
+void ShowNotes(TkoCompoundMemo& Row) { Row.SetValue(u"Two lines\r\nof notes"); }
+void ShowWidth(TkoCompoundNumberBox& Row) {
+  Row.GetNumberBox()->SetMax(1000);
+  Row.SetValue(640);
+}
+void ShowCorners(TkoCompoundPopupBox& Row) {
+  for (const char16_t* Item : {u"Round", u"Bevel", u"Inner"}) Row.GetPopupBox()->GetItems()->Add(Item);
+  Row.SetValue(1);
+}
+void ShowStroke(TkoCompoundColorButton& Row) { Row.SetValue("#FF3D8BF2"); }
+void ShowLogo(TkoCompoundImage& Row) {
+  TkoBitmap Picture(1, 1);
+  PaintPicture(Picture);
+  Row.GetImage()->SetBitmap(Picture);
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -395,6 +432,15 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD horizontal picture list", PictureListing<TkoHudHorzImageListBox>(), 150, 60, Passive, true},
       {"Memo", Memo<TkoMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}},
       {"HUD memo", Memo<TkoHudMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}, true},
+      // The compound rows are wider than a column: shown normal and disabled, with room between.
+      {"Compound track bar", Row<TkoCompoundTrackBar>(u"Opacity", ShowPercent), 200, 20, Passive},
+      {"Compound angle bar", Row<TkoCompoundAngleBar>(u"Angle", ShowAngle), 200, 20, Passive},
+      {"Compound text box", Row<TkoCompoundTextBox>(u"Name", ShowName), 200, 21, Passive},
+      {"Compound memo", Row<TkoCompoundMemo>(u"Notes", ShowNotes), 200, 60, Passive},
+      {"Compound number", Row<TkoCompoundNumberBox>(u"Width", ShowWidth), 200, 21, Passive},
+      {"Compound popup", Row<TkoCompoundPopupBox>(u"Corners", ShowCorners), 200, 21, Passive},
+      {"Compound colour", Row<TkoCompoundColorButton>(u"Stroke", ShowStroke), 200, 21, Passive},
+      {"Compound image", Row<TkoCompoundImage>(u"Logo", ShowLogo), 200, 60, Passive},
   };
 }
 

@@ -54,6 +54,7 @@ TkoCompoundTrackBar::TkoCompoundTrackBar(TkoComponent* Owner) : TkoCompoundContr
   Track->SetOnChange(ChangeRelay());
   Track->OnValueChanged = TkoNotifyEvent::Bind<&TkoCompoundTrackBar::ShowValue>(this);
   ShowValue();
+  Realign();  // the parts take their places
 }
 
 float TkoCompoundTrackBar::GetValue() const {
@@ -121,6 +122,7 @@ TkoCompoundAngleBar::TkoCompoundAngleBar(TkoComponent* Owner) : TkoCompoundContr
   Knob->SetOnChange(ChangeRelay());
   Knob->OnValueChanged = TkoNotifyEvent::Bind<&TkoCompoundAngleBar::ShowValue>(this);
   ShowValue();
+  Realign();  // the parts take their places
 }
 
 float TkoCompoundAngleBar::GetValue() const {

@@ -46,6 +46,7 @@ const TkoClassInfo TkoCompoundTextBox::ClassInfo = DefineClass<TkoCompoundTextBo
 TkoCompoundTextBox::TkoCompoundTextBox(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 21) {
   TextBox_ = SetUpEditor(AddPart<TkoTextBox>(*AddLayout(TkoAlign::maClient), TkoAlign::maVertCenter), "TextBox",
                          ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 std::u16string TkoCompoundTextBox::GetValue() const {
@@ -66,6 +67,7 @@ const TkoClassInfo TkoCompoundMemo::ClassInfo = DefineClass<TkoCompoundMemo, Tko
 
 TkoCompoundMemo::TkoCompoundMemo(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 60) {
   Memo_ = SetUpEditor(AddPart<TkoMemo>(*this, TkoAlign::maClient), "Memo", ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 std::u16string TkoCompoundMemo::GetValue() const {
@@ -89,6 +91,7 @@ const TkoClassInfo TkoCompoundNumberBox::ClassInfo = DefineClass<TkoCompoundNumb
 TkoCompoundNumberBox::TkoCompoundNumberBox(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 21) {
   NumberBox_ = SetUpEditor(AddPart<TkoNumberBox>(*AddLayout(TkoAlign::maClient), TkoAlign::maVertCenter), "NumberBox",
                            ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 float TkoCompoundNumberBox::GetValue() const {
@@ -112,6 +115,7 @@ const TkoClassInfo TkoCompoundPopupBox::ClassInfo = DefineClass<TkoCompoundPopup
 TkoCompoundPopupBox::TkoCompoundPopupBox(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 21) {
   PopupBox_ = SetUpEditor(AddPart<TkoPopupBox>(*AddLayout(TkoAlign::maClient), TkoAlign::maVertCenter), "PopupBox",
                           ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 int32_t TkoCompoundPopupBox::GetValue() const {
@@ -134,6 +138,7 @@ const TkoClassInfo TkoCompoundColorButton::ClassInfo = DefineClass<TkoCompoundCo
 TkoCompoundColorButton::TkoCompoundColorButton(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 21) {
   ColorButton_ = SetUpEditor(AddPart<TkoColorButton>(*AddLayout(TkoAlign::maLeft, 60), TkoAlign::maVertCenter),
                              "ColorButton", ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 std::string TkoCompoundColorButton::GetValue() const {
@@ -152,6 +157,7 @@ const TkoClassInfo TkoCompoundImage::ClassInfo = DefineClass<TkoCompoundImage, T
 
 TkoCompoundImage::TkoCompoundImage(TkoComponent* Owner) : TkoCompoundControl(Owner, 200, 60) {
   Image_ = SetUpEditor(AddPart<TkoImageControl>(*this, TkoAlign::maClient), "Image", ChangeRelay());
+  Realign();  // the parts take their places
 }
 
 }  // namespace ko
