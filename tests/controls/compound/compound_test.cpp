@@ -359,6 +359,16 @@ TEST_F(Compound, ARowKeepsItsPartsThroughAStream) {
   EXPECT_EQ(ThroughStream(*Memo)->GetValue(), u"two\r\nlines");
 }
 
+TEST_F(Compound, AStreamAsksForAtMostTwentyDecimalsAndCannotSetTheLabelsText) {
+  auto* Row = Add<TkoCompoundTrackBar>(0, 0);
+  TkoObjectReader({}).ReadRoot(*Row, ReadTextComponentStream("object TkoCompoundTrackBar\n"
+                                                             "  ValueLabel.Text = 'forged'\n"
+                                                             "  DecimalDigits = 2147483647\n"
+                                                             "end\n"));
+  EXPECT_EQ(Row->GetDecimalDigits(), 20);
+  EXPECT_EQ(Shown(*Row), u"0.00000000000000000000");
+}
+
 TEST_F(Compound, AFreshRowWritesNothingOfItsParts) {
   TkoOwned<TkoCompoundTrackBar> Row(new TkoCompoundTrackBar(nullptr));
   const TkoStreamComponent Record = WriteComponentRecord(*Row);
