@@ -147,9 +147,11 @@ bool TkoX11ShmImage::PutPixels(const TkoIntRect& R) {
   const int Right = std::min(R.Right, S.Image->width), Bottom = std::min(R.Bottom, S.Image->height);
   if (Left >= Right || Top >= Bottom) return true;
   S.PutRequest = NextRequest(S.XDisplay);
+  // Not flushed here: GDK's event source flushes the display each time the loop looks for
+  // events, right after this paint, so the server's copy into the window no longer
+  // interrupts the paint when flushing wakes it.
   XShmPutImage(S.XDisplay, S.Target, S.Context, S.Image, Left, Top, Left, Top, static_cast<unsigned>(Right - Left),
                static_cast<unsigned>(Bottom - Top), False);
-  XFlush(S.XDisplay);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "scene3d/host/qe_scene.h"
 #include "tests/host/window/window_test_support.h"
 #include "tests/scene3d/scene3d_test_setup.h"
+#include "tests/scene3d/window/other_client.h"
 #include "tests/support/scene3d/test_box_3d.h"
 
 namespace ko::window_test {
@@ -177,12 +178,14 @@ TEST_F(Scene3DWindow, TheScreenShowsTheClearColourAndTheLitCubeWhereTheCameraPut
 }
 
 TEST_F(Scene3DWindow, EachNewFrameReachesTheScreen) {
-  // Frames after the first reuse the window's image: each must replace the last on screen.
+  // Frames after the first reuse the window's image: each must replace the last on screen,
+  // and be sent to the server by the loop itself, not only by a screenshot's round trip.
   for (const TqeColor Colour : {0xFF605040u, 0xFF10A020u}) {
     const std::int64_t Frames = Scene->GetFrameCount();
     Scene->SetFillColor(qeColorToText(Colour));
     ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
     Pump(100);
+    EXPECT_EQ(PixelSeenByAnotherClient(FormLeft + 5, FormTop + 5), Colour);
     const TScreenshot Shot("scene3d_window_refill");
     EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Colour) << Shot.Path;
     EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth - 5, FormTop + FormHeight - 5), Colour) << Shot.Path;
