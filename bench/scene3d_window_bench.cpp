@@ -235,7 +235,11 @@ TCpuTimes PerFrame(const TCpuTimes& Before, const TCpuTimes& After, double Frame
 
 // The canvas alone: the scene's frames on its canvas, without a window, one after the
 // other, or one each Period as a window's frame clock paces them.
-double CanvasAloneMs(int Frames, TCpuTimes& Cpu, TClock::duration Period = {}) {
+struct TAloneTimes {
+  double FrameMs = 0, ReadMs = 0;  // a frame drawn and read back; of which the read
+};
+
+TAloneTimes CanvasAlone(int Frames, TCpuTimes& Cpu, TClock::duration Period = {}) {
   TBenchSetup Setup;
   TkoFakeHostWindow Window(*Setup.Scene);
   TqeCamera* Camera = Setup.Scene->ViewCamera();
@@ -244,17 +248,20 @@ double CanvasAloneMs(int Frames, TCpuTimes& Cpu, TClock::duration Period = {}) {
   for (int I = 0; I < 5; ++I) RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
   const TCpuTimes CpuBefore = CpuTimes(0);
   const TClock::time_point Start = TClock::now();
-  TClock::duration Drawing{};
+  TClock::duration Drawing{}, Reading{};
   for (int I = 0; I < Frames; ++I) {
     if (Period != TClock::duration{}) std::this_thread::sleep_until(Start + I * Period);
     const TClock::time_point Began = TClock::now();
     Setup.Object->GetRotateAngle()->SetZ(static_cast<float>(I));
     RenderSceneFrame(*Setup.Scene, Camera, Setup.Scene->GetFillColorValue());
+    const TClock::time_point Drawn = TClock::now();
     Canvas.ReadPixels(Pixels.data());
-    Drawing += TClock::now() - Began;
+    const TClock::time_point Read = TClock::now();
+    Drawing += Read - Began;
+    Reading += Read - Drawn;
   }
   Cpu = PerFrame(CpuBefore, CpuTimes(0), Frames);
-  return Milliseconds(Drawing) / Frames;
+  return {Milliseconds(Drawing) / Frames, Milliseconds(Reading) / Frames};
 }
 
 struct TFrameClockTimes {
@@ -314,11 +321,13 @@ int Run(double Seconds) {
   std::vector<double> Ratios, PacedRatios, Shares;
   for (int Round = 1; Round <= Rounds; ++Round) {
     TCpuTimes AloneCpu, PacedCpu;
-    const double Alone = CanvasAloneMs(150, AloneCpu);
+    const TAloneTimes AloneTimes = CanvasAlone(150, AloneCpu);
+    const double Alone = AloneTimes.FrameMs;
     // At the 60 frames a second the window shows under the moves: between paced frames
     // the rasterising threads sleep and the caches cool, which costs a frame more than
     // drawing frames back to back.
-    const double Paced = CanvasAloneMs(60, PacedCpu, std::chrono::microseconds(16667));
+    const TAloneTimes PacedTimes = CanvasAlone(60, PacedCpu, std::chrono::microseconds(16667));
+    const double Paced = PacedTimes.FrameMs;
 
     // One xdotool process streams the moves, back and forth across the window.
     const int Moves = static_cast<int>(Seconds * 1000);
@@ -364,8 +373,10 @@ int Run(double Seconds) {
     Shares.push_back(WindowMs - DrawnMs);
 
     std::printf("round %d of %d\n", Round, Rounds);
-    std::printf("  canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s)\n", Alone, 1000 / Alone);
-    std::printf("  canvas alone, paced at 60 Hz:   %.2f ms per frame\n", Paced);
+    std::printf("  canvas alone, offscreen:        %.2f ms per frame (%.0f frames/s), of which read back %.2f ms\n",
+                Alone, 1000 / Alone, AloneTimes.ReadMs);
+    std::printf("  canvas alone, paced at 60 Hz:   %.2f ms per frame, of which read back %.2f ms\n", Paced,
+                PacedTimes.ReadMs);
     std::printf("  window, %d moves in %.1f s:  %lld frames, %.1f frames/s\n", Moves, Elapsed,
                 static_cast<long long>(Shown), static_cast<double>(Shown) / Elapsed);
     std::printf("  window, one shown frame:        %.2f ms (%d frames timed), %+.0f%% over the canvas alone, %+.0f%% "
