@@ -33,14 +33,6 @@ void UniteInto(std::vector<TkoRect>& List) {
 
 }  // namespace
 
-bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened) {
-  // Tested before widening: a rectangle just left of or above the area would otherwise
-  // grow into it.
-  if (!RectsOverlap(R, WholeArea(Width, Height))) return false;
-  Widened = MakeRect(std::floor(R.Left), std::floor(R.Top), std::floor(R.Right) + 1, std::floor(R.Bottom) + 1);
-  return true;
-}
-
 // --- creation and destruction ---
 
 TqeCustomObjectLayer::TqeCustomObjectLayer(TkoComponent* Owner)

@@ -233,9 +233,4 @@ class TqeScreenMULayer : public TqeGUIObjectLayer {
   explicit TqeScreenMULayer(TkoComponent* Owner) : TqeGUIObjectLayer(Owner) {}
 };
 
-// Widens R to whole pixels (left and top down, right and bottom down plus 1) when it
-// overlaps or touches (0, 0, Width, Height) before widening; false when it does not, so
-// a rectangle left of or above the area never becomes one inside it.
-bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened);
-
 }  // namespace ko

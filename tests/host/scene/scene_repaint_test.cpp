@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "tests/host/scene/scene_test_objects.h"
 
@@ -12,6 +13,35 @@ namespace {
 
 using RepaintTest = SceneFixture;
 
+// Shared by both 2D hosts (the scene and the 3D object layers).
+TEST(UpdateRectWidening, KeepsRectanglesBesideTheAreaOutside) {
+  struct Case {
+    const char* What;
+    TkoRect In;
+    bool Kept;
+    TkoRect Out;
+  };
+  const Case Cases[] = {
+      {"inside", MakeRect(10.7f, 5.2f, 20.1f, 8.9f), true, MakeRect(10, 5, 21, 9)},
+      {"left of the area", MakeRect(-5, 2, -0.5f, 4), false, {}},
+      {"above the area", MakeRect(3, -4, 8, -0.2f), false, {}},
+      {"touching x = 0", MakeRect(-5, 2, 0, 4), true, MakeRect(-5, 2, 1, 5)},
+      {"touching the right edge", MakeRect(40, 0, 50, 5), true, MakeRect(40, 0, 51, 6)},
+      {"right of the area", MakeRect(40.5f, 0, 50, 5), false, {}},
+      {"over the top-left corner", MakeRect(-0.5f, -0.5f, 0.5f, 0.5f), true, MakeRect(-1, -1, 1, 1)},
+      {"much larger than the area", MakeRect(-100, -100, 65535, 65535), true, MakeRect(-100, -100, 65536, 65536)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TkoRect Out{};
+    ASSERT_EQ(WidenUpdateRect(C.In, 40, 20, Out), C.Kept);
+    if (C.Kept) {
+      EXPECT_EQ(Out, C.Out);
+    }
+  }
+}
+
+
 TEST_F(RepaintTest, WidensRectanglesToPixelsAndDropsThoseOutside) {
   struct TCase {
     TkoRect Reported;
@@ -19,12 +49,15 @@ TEST_F(RepaintTest, WidensRectanglesToPixelsAndDropsThoseOutside) {
   };
   const TCase Cases[] = {
       {{10.7f, 5.2f, 20.1f, 30.9f}, {{10, 5, 21, 31}}},
-      {{-0.5f, -0.5f, 9.0f, 9.0f}, {{0, 0, 10, 10}}},
+      {{-0.5f, -0.5f, 9.0f, 9.0f}, {{-1, -1, 10, 10}}},
       {{-20, -20, -2, -2}, {}},
+      // Just above and left of the client area: it must not grow into it.
+      {{-20, -20, -0.5f, -0.5f}, {}},
       // Touching the client area at its corner counts as overlap.
-      {{-20, -20, -1, -1}, {{-20, -20, 0, 0}}},
+      {{-20, -20, 0, 0}, {{-20, -20, 1, 1}}},
       {{300, 0, 400, 50}, {}},
       {{1e30f, 1e30f, 2e30f, 2e30f}, {}},
+      {{-1e30f, -1e30f, 1e30f, 1e30f}, {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}},
   };
   for (const TCase& Case : Cases) {
     Window->Invalidated.clear();

@@ -47,33 +47,6 @@ class ObjectLayer : public testing::Test {
   TSolidObject* Root = nullptr;
 };
 
-TEST(ObjectLayerRects, WideningKeepsRectanglesBesideTheLayerOutside) {
-  struct Case {
-    const char* What;
-    TkoRect In;
-    bool Kept;
-    TkoRect Out;
-  };
-  const Case Cases[] = {
-      {"inside", MakeRect(10.7f, 5.2f, 20.1f, 8.9f), true, MakeRect(10, 5, 21, 9)},
-      {"left of the layer", MakeRect(-5, 2, -0.5f, 4), false, {}},
-      {"above the layer", MakeRect(3, -4, 8, -0.2f), false, {}},
-      {"touching x = 0", MakeRect(-5, 2, 0, 4), true, MakeRect(-5, 2, 1, 5)},
-      {"touching the right edge", MakeRect(40, 0, 50, 5), true, MakeRect(40, 0, 51, 6)},
-      {"right of the layer", MakeRect(40.5f, 0, 50, 5), false, {}},
-      {"over the top-left corner", MakeRect(-0.5f, -0.5f, 0.5f, 0.5f), true, MakeRect(-1, -1, 1, 1)},
-      {"much larger than the layer", MakeRect(-100, -100, 65535, 65535), true, MakeRect(-100, -100, 65536, 65536)},
-  };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What);
-    TkoRect Out{};
-    ASSERT_EQ(WidenUpdateRect(C.In, 40, 20, Out), C.Kept);
-    if (C.Kept) {
-      EXPECT_EQ(Out, C.Out);
-    }
-  }
-}
-
 TEST_F(ObjectLayer, UpdateRectsAreStoredUnclippedAndAskForAFrame) {
   const int Frames = Scene->Invalidations;
   Layer->AddUpdateRect(MakeRect(10.7f, 5.2f, 20.1f, 8.9f));

@@ -542,6 +542,13 @@ void TkoVisualObject::PaintEffects() {
   if (Alive) Dirty_.Exclude(TkoVisualDirty::EffectBitmap);
 }
 
+bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened) {
+  const TkoRect Area = MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+  if (!RectsOverlap(R, Area)) return false;
+  Widened = MakeRect(std::floor(R.Left), std::floor(R.Top), std::floor(R.Right) + 1, std::floor(R.Bottom) + 1);
+  return true;
+}
+
 bool HostFillClears(const TkoBrush& Fill) {
   return Fill.GetStyle() == TkoBrushStyle::muBrushNone ||
          (Fill.GetStyle() == TkoBrushStyle::muBrushSolid && (Fill.GetSolidColor() >> 24) == 0);

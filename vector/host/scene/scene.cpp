@@ -23,19 +23,17 @@ int32_t SaturateToInt(double Value) {
   return static_cast<int32_t>(std::clamp(Value, Low, High));
 }
 
+// Whole-pixel edges, saturated to the 32-bit range.
+TkoIntRect ToIntRect(const TkoRect& R) {
+  return MakeIntRect(SaturateToInt(R.Left), SaturateToInt(R.Top), SaturateToInt(R.Right), SaturateToInt(R.Bottom));
+}
+
 TkoRect ToRect(const TkoIntRect& R) {
   return MakeRect(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
                   static_cast<float>(R.Bottom));
 }
 
 }  // namespace
-
-TkoIntRect WidenToPixels(const TkoRect& R) {
-  return MakeIntRect(SaturateToInt(std::trunc(static_cast<double>(R.Left))),
-                     SaturateToInt(std::trunc(static_cast<double>(R.Top))),
-                     SaturateToInt(std::trunc(static_cast<double>(R.Right)) + 1.0),
-                     SaturateToInt(std::trunc(static_cast<double>(R.Bottom)) + 1.0));
-}
 
 TkoCustomScene::TkoCustomScene(TkoComponent* Owner)
     : TkoComponent(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000u)) {
@@ -107,16 +105,15 @@ bool TkoCustomScene::AcceptsUpdates() const {
 
 void TkoCustomScene::AddUpdateRect(const TkoRect& R) {
   if (!AcceptsUpdates()) return;
-  const TkoIntRect Pixels = WidenToPixels(R);
-  const TkoRect Widened = ToRect(Pixels);
-  if (!RectsOverlap(Widened, MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)))) return;
+  TkoRect Widened;
+  if (!WidenUpdateRect(R, Width_, Height_, Widened)) return;
   if (IsLayered()) {
     UpdateRects_.push_back(Widened);
     Window_->PostRedraw();
     return;
   }
   // The rectangle comes back with the window's update region when it paints.
-  Window_->Invalidate(Pixels);
+  Window_->Invalidate(ToIntRect(Widened));
 }
 
 void TkoCustomScene::EndUpdate() {
@@ -180,10 +177,8 @@ void TkoCustomScene::Draw() {
     return;
   }
   for (const TkoRect& R : UpdateRects_) {
-    TkoIntRect Pixels =
-        MakeIntRect(SaturateToInt(R.Left), SaturateToInt(R.Top), SaturateToInt(R.Right), SaturateToInt(R.Bottom));
     TkoIntRect Clipped;
-    if (!IntersectIntRects(Pixels, MakeIntRect(0, 0, Width_, Height_), Clipped)) continue;
+    if (!IntersectIntRects(ToIntRect(R), MakeIntRect(0, 0, Width_, Height_), Clipped)) continue;
     Window_->FlushRect(BackBuffer_, Clipped);
     ++ShownRectCount_;
   }
@@ -191,10 +186,9 @@ void TkoCustomScene::Draw() {
 
 void TkoCustomScene::ClearPixels(const TkoRect& R, uint32_t Value) {
   if (BackBuffer_.IsEmpty()) return;
-  const TkoIntRect Pixels =
-      MakeIntRect(SaturateToInt(R.Left), SaturateToInt(R.Top), SaturateToInt(R.Right), SaturateToInt(R.Bottom));
   TkoIntRect Clipped;
-  if (!IntersectIntRects(Pixels, MakeIntRect(0, 0, BackBuffer_.GetWidth(), BackBuffer_.GetHeight()), Clipped)) return;
+  if (!IntersectIntRects(ToIntRect(R), MakeIntRect(0, 0, BackBuffer_.GetWidth(), BackBuffer_.GetHeight()), Clipped))
+    return;
   FillLongwordRect(BackBuffer_.GetBits(), BackBuffer_.GetWidth(), BackBuffer_.GetHeight(), Clipped.Left, Clipped.Top,
                    Clipped.Right, Clipped.Bottom, Value);
 }

@@ -240,8 +240,4 @@ class TkoScene : public TkoCustomScene {
   explicit TkoScene(TkoComponent* Owner) : TkoCustomScene(Owner) {}
 };
 
-// Widens a rectangle to whole pixels as hosts do: Left and Top truncated toward zero,
-// Right and Bottom truncated and increased by 1 (saturated to the 32-bit range).
-TkoIntRect WidenToPixels(const TkoRect& R);
-
 }  // namespace ko
