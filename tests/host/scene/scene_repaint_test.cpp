@@ -163,6 +163,31 @@ TEST(LayeredRepaintTest, RequestsBeforeTheLoopRunsLeadToOneDrawOfAllRectangles) 
   Window.Detach();
 }
 
+TEST(LayeredRepaintTest, RectanglesReportedWhileDrawingAreDrawnNext) {
+  TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
+  Scene->SetTransparency(true);
+  TkoFakeHostWindow Window(*Scene, /*ParentIsForm=*/true);
+  auto* Object = new TkoVisualObject(nullptr);
+  Object->SetBounds(0, 0, 50, 50);
+  Scene->AddObject(Object);
+  int Paints = 0;
+  // While it paints the first time, the object reports more rectangles than the list had
+  // room for: the draw must neither read them mid-way nor lose them.
+  Object->SetOnPaint(TOnPaintEvent([&](TkoPersistent*, TkoCanvas*, const TkoRect&) {
+    if (Paints++ == 0)
+      for (int I = 0; I < 40; ++I) Scene->AddUpdateRect(MakeRect(I * 1.f, 0, I + 1.f, 1));
+  }));
+  Scene->AddUpdateRect(MakeRect(0, 0, 50, 50));
+  Window.Idle();
+  ASSERT_EQ(Paints, 1);
+  const int64_t Draws = Scene->GetDrawCount();
+  EXPECT_GT(Window.RedrawRequests, 0) << "a redraw is asked for the rectangles reported while drawing";
+  Window.Idle();
+  EXPECT_EQ(Scene->GetDrawCount(), Draws + 1);
+  EXPECT_EQ(Paints, 2);
+  Window.Detach();
+}
+
 TEST(LayeredRepaintTest, SettingTransparencyRequestsTheLargeRectangle) {
   TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
   TkoFakeHostWindow Window(*Scene);

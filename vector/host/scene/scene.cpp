@@ -66,6 +66,7 @@ void TkoCustomScene::SetWindow(TkoHostWindow* Window) {
   Window_ = Window;
   if (!Window_) {
     UpdateRects_.clear();
+    PendingRects_.clear();
     return;
   }
   BackBuffer_.SetSize(Width_, Height_);
@@ -108,7 +109,9 @@ void TkoCustomScene::AddUpdateRect(const TkoRect& R) {
   TkoRect Widened;
   if (!WidenUpdateRect(R, Width_, Height_, Widened)) return;
   if (IsLayered()) {
-    UpdateRects_.push_back(Widened);
+    // While drawing, the list is the one being drawn (children read it): the new
+    // rectangle waits for the next draw.
+    (Drawing_ ? PendingRects_ : UpdateRects_).push_back(Widened);
     Window_->PostRedraw();
     return;
   }
@@ -137,7 +140,8 @@ void TkoCustomScene::Draw() {
   struct TFinally {
     TkoCustomScene& Scene;
     ~TFinally() {
-      Scene.UpdateRects_.clear();
+      Scene.UpdateRects_.swap(Scene.PendingRects_);
+      Scene.PendingRects_.clear();
       Scene.Drawing_ = false;
     }
   } Finally{*this};

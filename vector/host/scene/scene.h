@@ -223,6 +223,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   TkoControl* ActiveControl_ = nullptr;  // not owned
   bool AnimatedCaret_ = true;
   std::vector<TkoRect> UpdateRects_;
+  // Reported to a layered host while it draws UpdateRects_: the next draw's.
+  std::vector<TkoRect> PendingRects_;
   int32_t Width_ = 100;
   int32_t Height_ = 100;
   TkoDropData DropData_;  // held from DragEnter to DragLeave or Drop
