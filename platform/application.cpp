@@ -3,14 +3,31 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/callback_guard.h"
 #include "platform/popup_window.h"
 #include "platform/services.h"
+#include "vector/core/base/unicode.h"
+#include "vector/host/scene/platform_services.h"
 
 namespace ko {
 
 namespace {
 
 TkoApplication* Current = nullptr;
+TkoUnhandledExceptionHandler ExceptionHandler;
+
+std::string CurrentExceptionMessage() {
+  try {
+    throw;
+  } catch (const std::exception& E) {
+    return E.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
 
 bool StartGtk() {
   static int Started = -1;
@@ -23,6 +40,25 @@ bool StartGtk() {
 }
 
 }  // namespace
+
+TkoUnhandledExceptionHandler SetUnhandledExceptionHandler(TkoUnhandledExceptionHandler Handler) {
+  std::swap(ExceptionHandler, Handler);
+  return Handler;
+}
+
+void ReportUnhandledException() noexcept {
+  try {
+    const std::string Message = CurrentExceptionMessage();
+    if (ExceptionHandler) {
+      ExceptionHandler(Message);
+      return;
+    }
+    std::fprintf(stderr, "%s\n", Message.c_str());
+    if (TkoApplication* Application = TkoApplication::Instance()) Application->ShowException(Message);
+  } catch (...) {
+    // Reporting failed too (no memory, or the handler threw): nothing more can be done.
+  }
+}
 
 bool TkoApplication::DisplayAvailable() { return StartGtk(); }
 
@@ -80,5 +116,20 @@ uint32_t TkoApplication::AddIdleHandler(std::function<bool()> Handler) {
 }
 
 void TkoApplication::RemoveIdleHandler(uint32_t Id) { Loop_.RemoveIdleHandler(Id); }
+
+void TkoApplication::ShowException(const std::string& Message) {
+  // Shown from the loop, not from inside the callback that failed (a paint, say), and one
+  // at a time: an error that repeats every frame does not stack up boxes.
+  if (ShowingException_) return;
+  ShowingException_ = true;
+  Loop_.Post([this, Message] {
+    struct TShown {
+      bool& Showing;
+      ~TShown() { Showing = false; }
+    } Shown{ShowingException_};
+    if (TkoPlatformServices* Services = GetPlatformServices())
+      Services->MessageBox(Utf8ToWide(Message), Utf8ToWide(Title_), TkoMessageButtons::mbOK);
+  });
+}
 
 }  // namespace ko

@@ -17,6 +17,11 @@ namespace ko {
 
 class TkoPlatformServices;
 
+// Receives the message of each exception that reached the event loop (tests install one;
+// nullptr restores the default: standard error and a message box). Returns the previous.
+using TkoUnhandledExceptionHandler = std::function<void(const std::string& Message)>;
+TkoUnhandledExceptionHandler SetUnhandledExceptionHandler(TkoUnhandledExceptionHandler Handler);
+
 // The platform cannot give what was asked (no display, no window system service).
 class EPlatformError : public EKoError {
  public:
@@ -60,12 +65,17 @@ class TkoApplication {
 
   TkoGlibEventLoop& GetEventLoop() { return Loop_; }
 
+  // Shows Message in a message box once the loop is idle, titled with the application's
+  // title; while one shows or waits, further messages go to standard error only.
+  void ShowException(const std::string& Message);
+
  private:
   TkoGlibEventLoop Loop_;
   std::unique_ptr<TkoPlatformServices> Services_;
   std::string Title_;
   bool Terminated_ = false;
   int NestedLoops_ = 0;
+  bool ShowingException_ = false;
 };
 
 }  // namespace ko

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/callback_guard.h"
 #include "platform/cursors.h"
 #include "platform/keys.h"
 #include "vector/core/base/unicode.h"
@@ -105,7 +106,7 @@ int TkoCustomControl::OnDraw(GtkWidget*, cairo_t* Context, void* Data) {
     Region.push_back(MakeIntRect(0, 0, Self->Width_, Self->Height_));
   }
   cairo_rectangle_list_destroy(List);
-  Self->Paint(Context, Region);
+  GuardCallback([&] { Self->Paint(Context, Region); });
   return TRUE;
 }
 
@@ -118,7 +119,7 @@ int TkoCustomControl::OnButtonPress(GtkWidget*, GdkEvent* Event, void* Data) {
   Self->PressEvent_ = gdk_event_copy(Event);
   TkoShiftState Shift = ShiftFromModifiers(E.state);
   if (E.type == GDK_2BUTTON_PRESS) Shift.Include(TkoShift::ssDouble);
-  Self->MouseDown(ButtonOf(E.button), Shift, static_cast<float>(E.x), static_cast<float>(E.y));
+  GuardCallback([&] { Self->MouseDown(ButtonOf(E.button), Shift, static_cast<float>(E.x), static_cast<float>(E.y)); });
   return TRUE;
 }
 
@@ -129,14 +130,18 @@ int TkoCustomControl::OnButtonRelease(GtkWidget*, GdkEvent* Event, void* Data) {
     gdk_event_free(Self->PressEvent_);
     Self->PressEvent_ = nullptr;
   }
-  Self->MouseUp(ButtonOf(E.button), ShiftFromModifiers(E.state), static_cast<float>(E.x), static_cast<float>(E.y));
+  GuardCallback([&] {
+    Self->MouseUp(ButtonOf(E.button), ShiftFromModifiers(E.state), static_cast<float>(E.x), static_cast<float>(E.y));
+  });
   return TRUE;
 }
 
 int TkoCustomControl::OnMotion(GtkWidget*, GdkEvent* Event, void* Data) {
   const GdkEventMotion& E = Event->motion;
-  static_cast<TkoCustomControl*>(Data)->MouseMove(ShiftFromModifiers(E.state), static_cast<float>(E.x),
-                                                  static_cast<float>(E.y));
+  GuardCallback([&] {
+    static_cast<TkoCustomControl*>(Data)->MouseMove(ShiftFromModifiers(E.state), static_cast<float>(E.x),
+                                                    static_cast<float>(E.y));
+  });
   return TRUE;
 }
 
@@ -150,14 +155,16 @@ int TkoCustomControl::OnScroll(GtkWidget*, GdkEvent* Event, void* Data) {
   else if (E.direction == GDK_SCROLL_SMOOTH)
     Delta = static_cast<int32_t>(std::lround(-E.delta_y * WheelDeltaStep));
   if (Delta != 0)
-    static_cast<TkoCustomControl*>(Data)->MouseWheel(ShiftFromModifiers(E.state), Delta, static_cast<float>(E.x),
-                                                     static_cast<float>(E.y));
+    GuardCallback([&] {
+      static_cast<TkoCustomControl*>(Data)->MouseWheel(ShiftFromModifiers(E.state), Delta, static_cast<float>(E.x),
+                                                       static_cast<float>(E.y));
+    });
   return TRUE;
 }
 
 int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
   // A leave caused by a grab (the pressed button) is no leave for hover.
-  if (Event->crossing.mode == GDK_CROSSING_NORMAL) static_cast<TkoCustomControl*>(Data)->MouseLeave();
+  if (Event->crossing.mode == GDK_CROSSING_NORMAL) GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->MouseLeave(); });
   return FALSE;
 }
 
@@ -172,7 +179,7 @@ int TkoCustomControl::OnKeyPress(GtkWidget*, GdkEvent* Event, void* Data) {
   if (Self->Composing_ && gtk_im_context_filter_keypress(InputMethod, &Event->key)) return TRUE;
   const GdkEventKey& E = Event->key;
   uint16_t Key = KeyCodeFromKeyval(E.keyval);
-  if (Key != 0) Self->KeyDown(Key, ShiftFromModifiers(E.state));
+  if (Key != 0) GuardCallback([&] { Self->KeyDown(Key, ShiftFromModifiers(E.state)); });
   // A key the handlers consumed types nothing, like Tab moving the focus.
   if (Key == 0 && KeyCodeFromKeyval(E.keyval) != 0) return TRUE;
   // Commands (Ctrl, Alt) keep the component library's control codes; text comes from
@@ -180,7 +187,7 @@ int TkoCustomControl::OnKeyPress(GtkWidget*, GdkEvent* Event, void* Data) {
   const bool Command = (E.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
   if (!Command && gtk_im_context_filter_keypress(InputMethod, &Event->key)) return TRUE;
   const std::string Text = KeyPressText(E.keyval, E.state);
-  if (!Text.empty()) Self->KeyPress(Text);
+  if (!Text.empty()) GuardCallback([&] { Self->KeyPress(Text); });
   return TRUE;
 }
 
@@ -189,7 +196,7 @@ int TkoCustomControl::OnKeyRelease(GtkWidget*, GdkEvent* Event, void* Data) {
   if (Self->Composing_ && gtk_im_context_filter_keypress(Self->InputMethod_, &Event->key)) return TRUE;
   const GdkEventKey& E = Event->key;
   uint16_t Key = KeyCodeFromKeyval(E.keyval);
-  if (Key != 0) Self->KeyUp(Key, ShiftFromModifiers(E.state));
+  if (Key != 0) GuardCallback([&] { Self->KeyUp(Key, ShiftFromModifiers(E.state)); });
   return TRUE;
 }
 
@@ -198,7 +205,7 @@ void TkoCustomControl::OnRealize(GtkWidget* Widget, void* Data) {
 }
 
 void TkoCustomControl::OnCommit(GtkIMContext*, const char* Text, void* Data) {
-  if (Text && *Text) static_cast<TkoCustomControl*>(Data)->TextInput(Text);
+  if (Text && *Text) GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->TextInput(Text); });
 }
 
 void TkoCustomControl::OnPreeditChanged(GtkIMContext* InputMethod, void* Data) {
@@ -210,7 +217,7 @@ void TkoCustomControl::OnPreeditChanged(GtkIMContext* InputMethod, void* Data) {
 
 int TkoCustomControl::OnFocusIn(GtkWidget*, GdkEvent*, void* Data) {
   gtk_im_context_focus_in(static_cast<TkoCustomControl*>(Data)->InputMethod_);
-  static_cast<TkoCustomControl*>(Data)->FocusChanged(true);
+  GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->FocusChanged(true); });
   return FALSE;
 }
 
@@ -220,7 +227,7 @@ int TkoCustomControl::OnFocusOut(GtkWidget*, GdkEvent*, void* Data) {
   gtk_im_context_focus_out(Self->InputMethod_);
   gtk_im_context_reset(Self->InputMethod_);
   Self->Composing_ = false;
-  Self->FocusChanged(false);
+  GuardCallback([&] { Self->FocusChanged(false); });
   return FALSE;
 }
 
@@ -230,13 +237,14 @@ void TkoCustomControl::OnSizeAllocate(GtkWidget*, void* Allocation, void* Data) 
   if (A->width == Self->Width_ && A->height == Self->Height_) return;
   Self->Width_ = A->width;
   Self->Height_ = A->height;
-  Self->Resized(A->width, A->height);
+  GuardCallback([&] { Self->Resized(A->width, A->height); });
 }
 
 int TkoCustomControl::OnQueryTooltip(GtkWidget*, int X, int Y, int Keyboard, void* Tooltip, void* Data) {
   if (Keyboard) return FALSE;
-  const std::u16string Hint =
-      static_cast<TkoCustomControl*>(Data)->HintAt(MakePoint(static_cast<float>(X), static_cast<float>(Y)));
+  const std::u16string Hint = GuardCallback([&] {
+    return static_cast<TkoCustomControl*>(Data)->HintAt(MakePoint(static_cast<float>(X), static_cast<float>(Y)));
+  });
   if (Hint.empty()) return FALSE;
   gtk_tooltip_set_text(static_cast<GtkTooltip*>(Tooltip), WideToUtf8(Hint).c_str());
   return TRUE;

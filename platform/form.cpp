@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/application.h"
+#include "platform/callback_guard.h"
 #include "platform/custom_control.h"
 
 namespace ko {
@@ -52,19 +53,19 @@ void TkoForm::OnDestroySignal(GtkWidget*, void* Data) {
 }
 
 int TkoForm::OnDeleteSignal(GtkWidget*, void*, void* Data) {
-  static_cast<TkoForm*>(Data)->Close();
+  GuardCallback([&] { static_cast<TkoForm*>(Data)->Close(); });
   return TRUE;  // the form decides; the window is not destroyed by GTK
 }
 
 int TkoForm::OnFocusOutSignal(GtkWidget*, void*, void* Data) {
   auto* Self = static_cast<TkoForm*>(Data);
-  if (Self->OnDeactivate) Self->OnDeactivate();
+  if (Self->OnDeactivate) GuardCallback([&] { Self->OnDeactivate(); });
   return FALSE;
 }
 
 int TkoForm::OnFocusInSignal(GtkWidget*, void*, void* Data) {
   auto* Self = static_cast<TkoForm*>(Data);
-  if (Self->OnActivate) Self->OnActivate();
+  if (Self->OnActivate) GuardCallback([&] { Self->OnActivate(); });
   return FALSE;
 }
 

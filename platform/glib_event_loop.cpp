@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/callback_guard.h"
+
 namespace ko {
 
 // Callback data of a source, freed by GLib's destroy notify. GLib holds it for the
@@ -56,7 +58,7 @@ TkoGlibEventLoop::~TkoGlibEventLoop() {
 
 int TkoGlibEventLoop::OnTimerSource(void* Data) {
   const auto* Source = static_cast<TTimerSource*>(Data);
-  Source->OnFire(Source->Id);
+  GuardCallback([&] { Source->OnFire(Source->Id); });
   return G_SOURCE_CONTINUE;
 }
 
@@ -64,7 +66,7 @@ int TkoGlibEventLoop::OnIdleSource(void* Data) {
   auto* Source = static_cast<TIdleSource*>(Data);
   // Forgotten before the call: the callback may destroy the loop.
   Source->Loop->Idles_.erase(Source->Id);
-  Source->Callback();
+  GuardCallback([&] { Source->Callback(); });
   return G_SOURCE_REMOVE;
 }
 
@@ -73,7 +75,8 @@ int TkoGlibEventLoop::OnIdleHandlerSource(void* Data) {
   // A copy: the handler may remove itself or destroy the loop, both of which destroy this
   // source (its data is freed only after the dispatch).
   const std::function<bool()> Handler = Source->Handler;
-  const bool Again = Handler();
+  // A handler that fails is called again, as one that answers true.
+  const bool Again = GuardCallback([&] { return Handler(); }, true);
   if (g_source_is_destroyed(g_main_current_source())) return G_SOURCE_REMOVE;
   if (Again) return G_SOURCE_CONTINUE;
   Source->Loop->IdleHandlers_.erase(Source->Id);
@@ -89,7 +92,7 @@ int TkoGlibEventLoop::OnPostSource(void* Data) {
     Loop->PostSource_ = 0;
   }
   // The loop is not touched again: a callback may destroy it.
-  for (const auto& Callback : Batch) Callback();
+  for (const auto& Callback : Batch) GuardCallback([&] { Callback(); });
   return G_SOURCE_REMOVE;
 }
 

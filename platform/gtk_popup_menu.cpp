@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/callback_guard.h"
 #include "vector/core/base/unicode.h"
 
 namespace ko {
@@ -55,7 +56,7 @@ void TkoGtkPopupMenu::Popup(int32_t X, int32_t Y) {
                        g_idle_add_full(
                            G_PRIORITY_DEFAULT,
                            +[](gpointer P) {
-                             (*static_cast<std::function<void()>*>(P))();
+                             GuardCallback([&] { (*static_cast<std::function<void()>*>(P))(); });
                              return G_SOURCE_REMOVE;
                            },
                            new std::function<void()>(std::move(Handler)),

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/callback_guard.h"
+
 namespace ko {
 
 TkoGtkPopupWindow::TkoGtkPopupWindow()
@@ -80,7 +82,7 @@ int TkoGtkPopupWindow::OnPress(void* Data, void* EventData, void*) {
                       E.x < gtk_widget_get_allocated_width(Handle) && E.y < gtk_widget_get_allocated_height(Handle);
   if (Inside) return FALSE;
   Self->Ungrab();
-  if (Self->OnDeactivate) Self->OnDeactivate();
+  if (Self->OnDeactivate) GuardCallback([&] { Self->OnDeactivate(); });
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/x11_shm_image.h"
 #include "vector/core/base/unicode.h"
@@ -90,14 +91,17 @@ TkoSceneControl::TkoSceneControl(ImuWindowScene* Scene) : Scene_(Scene), SceneAl
                              if (!Shown) return;
                              GtkAllocation A;
                              gtk_widget_get_allocation(Self->GetHandle(), &A);
-                             if (A.width > 1 && A.height > 1) Shown->SetBounds(A.width, A.height);
-                             Shown->SetWindow(Self);
+                             GuardCallback([&] {
+                               if (A.width > 1 && A.height > 1) Shown->SetBounds(A.width, A.height);
+                               Shown->SetWindow(Self);
+                             });
                              if (Self->LiveScene()) Self->ChooseDisplayPath(Shown->IsLayered());
                            }),
                            this);
   g_signal_connect_swapped(Widget, "unrealize", G_CALLBACK(+[](TkoSceneControl* Self) {
                              Self->EndDirectPath();
-                             if (ImuWindowScene* Shown = Self->LiveScene()) Shown->SetWindow(nullptr);
+                             if (ImuWindowScene* Shown = Self->LiveScene())
+                               GuardCallback([&] { Shown->SetWindow(nullptr); });
                            }),
                            this);
 }
@@ -129,7 +133,7 @@ void TkoSceneControl::PostRedraw() {
 int TkoSceneControl::OnRedrawIdle(void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
   Self->RedrawSource_ = 0;
-  if (ImuWindowScene* Scene = Self->LiveScene()) Scene->Redraw();
+  if (ImuWindowScene* Scene = Self->LiveScene()) GuardCallback([&] { Scene->Redraw(); });
   return G_SOURCE_REMOVE;
 }
 
@@ -413,7 +417,8 @@ void TkoSceneControl::OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionDat
 }
 
 void TkoSceneControl::OnDragEnd(GtkWidget*, GdkDragContext*, void* Data) {
-  if (ImuWindowScene* Scene = static_cast<TkoSceneControl*>(Data)->GetScene()) Scene->ObjectDragEnded();
+  if (ImuWindowScene* Scene = static_cast<TkoSceneControl*>(Data)->GetScene())
+    GuardCallback([&] { Scene->ObjectDragEnded(); });
 }
 
 void TkoSceneControl::EndExternalDrag() {
@@ -432,14 +437,14 @@ int TkoSceneControl::OnDragMotion(GtkWidget* Widget, GdkDragContext* Context, in
     return TRUE;
   }
   if (IsObjectDrag(*Scene, Widget, Context)) {
-    const bool Accept = Scene->SceneDragOver(P);
+    const bool Accept = GuardCallback([&] { return Scene->SceneDragOver(P); }, false);
     gdk_drag_status(Context, Accept ? GDK_ACTION_MOVE : static_cast<GdkDragAction>(0), Time);
     return TRUE;
   }
   if (Self->LeaveSource_) {
     g_source_remove(Self->LeaveSource_);
     Self->LeaveSource_ = 0;
-    if (Self->DragContext_ != Context && Self->DragAccepted_) Scene->DragLeave();
+    if (Self->DragContext_ != Context && Self->DragAccepted_) GuardCallback([&] { Scene->DragLeave(); });
   }
   if (Self->DragContext_ != Context) {
     Self->EndExternalDrag();
@@ -457,7 +462,7 @@ int TkoSceneControl::OnDragMotion(GtkWidget* Widget, GdkDragContext* Context, in
     gtk_drag_get_data(Widget, Context, Target, Time);
     return TRUE;
   }
-  const bool Accept = Self->DragAccepted_ && Scene->DragOver(P);
+  const bool Accept = Self->DragAccepted_ && GuardCallback([&] { return Scene->DragOver(P); }, false);
   gdk_drag_status(Context, Accept ? DropAction(Context) : static_cast<GdkDragAction>(0), Time);
   return TRUE;
 }
@@ -468,14 +473,15 @@ void TkoSceneControl::OnDragDataReceived(GtkWidget*, GdkDragContext* Context, in
   ImuWindowScene* Scene = Self->LiveScene();
   if (Info == InfoObject || !Scene || Context != Self->DragContext_) return;
   const std::shared_ptr<bool> Alive = Self->Alive_;
-  Self->DragAccepted_ = Scene->DragEnter(ReadSelectionDropData(Selection));
+  Self->DragAccepted_ = GuardCallback([&] { return Scene->DragEnter(ReadSelectionDropData(Selection)); }, false);
   if (!*Alive) return;
-  const bool Accept = Self->DragAccepted_ && Scene->DragOver(Self->DragPoint_);
+  const bool Accept = Self->DragAccepted_ && GuardCallback([&] { return Scene->DragOver(Self->DragPoint_); }, false);
   if (!*Alive) return;
   if (Self->DropPending_) {
-    if (Accept) Scene->Drop(Self->DragPoint_);
+    // A drop that fails (a broken picture file, say) still ends the drag.
+    if (Accept) GuardCallback([&] { Scene->Drop(Self->DragPoint_); });
     if (!*Alive) return;
-    if (!Accept && Self->DragAccepted_) Scene->DragLeave();
+    if (!Accept && Self->DragAccepted_) GuardCallback([&] { Scene->DragLeave(); });
     gtk_drag_finish(Context, Accept, FALSE, Time);
     if (*Alive) Self->EndExternalDrag();
     return;
@@ -493,7 +499,7 @@ int TkoSceneControl::OnLeaveIdle(void* Data) {
   auto* Self = static_cast<TkoSceneControl*>(Data);
   Self->LeaveSource_ = 0;
   if (ImuWindowScene* Scene = Self->LiveScene(); Scene && Self->DragAccepted_ && !Self->DropPending_)
-    Scene->DragLeave();
+    GuardCallback([&] { Scene->DragLeave(); });
   if (!Self->DropPending_) Self->EndExternalDrag();
   return G_SOURCE_REMOVE;
 }
@@ -511,15 +517,15 @@ int TkoSceneControl::OnDragDrop(GtkWidget* Widget, GdkDragContext* Context, int 
     return TRUE;
   }
   if (IsObjectDrag(*Scene, Widget, Context)) {
-    Scene->SceneDragDrop(P);
+    GuardCallback([&] { Scene->SceneDragDrop(P); });
     gtk_drag_finish(Context, TRUE, FALSE, Time);
     return TRUE;
   }
   Self->DragPoint_ = P;
   if (Self->DragContext_ == Context && Self->DragAccepted_) {
     const std::shared_ptr<bool> Alive = Self->Alive_;
-    Scene->DragOver(P);
-    if (*Alive) Scene->Drop(P);
+    GuardCallback([&] { Scene->DragOver(P); });
+    if (*Alive) GuardCallback([&] { Scene->Drop(P); });
     if (!*Alive) return TRUE;
     gtk_drag_finish(Context, TRUE, FALSE, Time);
     Self->EndExternalDrag();

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/application.h"
 #include "tests/support/fake_event_loop.h"
 #include "vector/core/objects/timer.h"
 
@@ -141,6 +145,31 @@ TEST(TkoGlibEventLoop, DrivesATkoTimerThatStopsItself) {
   EXPECT_FALSE(T.IsRunning());
   EXPECT_EQ(PlatformTimerCount(), 0u);
   FreePlatformTimers();
+}
+
+TEST(TkoGlibEventLoop, ExceptionsFromCallbacksAreReportedAndTheLoopGoesOn) {
+  std::vector<std::string> Reported;
+  const TkoUnhandledExceptionHandler Previous =
+      SetUnhandledExceptionHandler([&](const std::string& Message) { Reported.push_back(Message); });
+  TkoGlibEventLoop Loop;
+  int Ticks = 0, Idles = 0, Posted = 0;
+  const uint32_t Timer = Loop.AddTimer(1, [&](uint32_t) {
+    if (++Ticks == 1) throw std::runtime_error("timer");
+  });
+  Loop.AddIdleHandler([&] {
+    if (++Idles == 1) throw std::runtime_error("idle handler");
+    return Idles < 3;
+  });
+  Loop.Idle([] { throw 42; });
+  Loop.Post([] { throw std::runtime_error("posted"); });
+  Loop.Post([&] { ++Posted; });
+  // The timer and the idle handler keep running after they failed once, and the posted
+  // callback after the failing one still runs.
+  EXPECT_TRUE(Loop.RunUntil([&] { return Ticks >= 3 && Idles >= 3 && Posted == 1; }, Patience));
+  EXPECT_TRUE(Loop.RemoveTimer(Timer));
+  std::sort(Reported.begin(), Reported.end());
+  EXPECT_EQ(Reported, (std::vector<std::string>{"Unknown error", "idle handler", "posted", "timer"}));
+  SetUnhandledExceptionHandler(Previous);
 }
 
 }  // namespace

@@ -57,6 +57,23 @@ TEST_F(SceneWindowTest, ARealClickReachesTheObjectUnderIt) {
   for (const std::string& E : Events) EXPECT_EQ(E.rfind("a.", 0), std::string::npos) << E;
 }
 
+TEST_F(SceneWindowTest, AnExceptionFromAHandlerIsReportedAndTheProgramGoesOn) {
+  std::vector<std::string> Reported;
+  const TkoUnhandledExceptionHandler Previous =
+      SetUnhandledExceptionHandler([&](const std::string& Message) { Reported.push_back(Message); });
+  scene_test::TLoggingObject* A = Add("a", 40, 40, 100, 60, 0xFF4080C0u);
+  Add("b", 200, 40, 100, 60, 0xFF40C080u);
+  A->SetOnClick(TkoNotifyEvent([](TkoPersistent*) { throw EKoError("The picture cannot be read"); }));
+  ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(60)), Num(ScreenY(60)), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return !Reported.empty(); }));
+  EXPECT_EQ(Reported, std::vector<std::string>{"The picture cannot be read"});
+  // The window still takes input.
+  TakeLog();
+  ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(250)), Num(ScreenY(70)), "click", "1"}));
+  EXPECT_TRUE(PumpUntil([&] { return !Log.empty() && Log.back() == "b.Click"; }));
+  SetUnhandledExceptionHandler(Previous);
+}
+
 TEST_F(SceneWindowTest, TheCapturedObjectFollowsTheMouseAcrossTheWindowsEdge) {
   scene_test::TLoggingObject* A = Add("a", 40, 40, 100, 60, 0xFF4080C0u);
   A->SetAutoCapture(true);
