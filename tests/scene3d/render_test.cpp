@@ -92,6 +92,18 @@ TEST_F(Scene3DRender, AFailedBeginStillEndsTheFrame) {
   EXPECT_EQ(Scene->Canvas().Calls.back(), "EndScene()");
 }
 
+TEST_F(Scene3DRender, AFrameThatThrowsStillEndsAndTheNextOneDraws) {
+  auto* Box = Make<TBox>("Child", Make<TqeDummy>("Root"));
+  Box->SetOnPaint(TqePaintEvent([](TkoPersistent*, TqeCanvas*) { throw std::runtime_error("drawing failed"); }));
+  Scene->Canvas().Calls.clear();
+  EXPECT_THROW(RenderSceneFrame(*Scene, nullptr, 0), std::runtime_error);
+  EXPECT_EQ(Scene->Canvas().Calls.back(), "EndScene()");
+  Box->SetOnPaint(nullptr);
+  Scene->Canvas().Calls.clear();
+  EXPECT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Scene->Canvas().CallsStartingWith("FillCube").size(), 1u);
+}
+
 TEST_F(Scene3DRender, HiddenTinyAndDesignObjectsFollowTheDrawingRules) {
   auto* Root = Make<TqeDummy>("Root");
   auto* Hidden = Make<TBox>("Hidden", Root);

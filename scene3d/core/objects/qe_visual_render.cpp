@@ -254,18 +254,24 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
   const bool Began = Canvas->BeginScene();
   if (Began) {
     using RS = TqeRenderState;
-    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
-                     RS::qeRsFilterLinear, RS::qeRsCullCCW})
-      Canvas->SetRenderState(Entry);
-    Canvas->Clear(FillColor);
-    for (int I = 0; I < Scene.GetRootCount(); ++I) {
-      TqeVisualObject* Root = VisibleRoot(I);
-      if (!Root) continue;
-      const TkoAliveGuard Alive(Root);
-      Canvas->SetMatrix(Root->GetAbsoluteMatrix());
-      Root->BeforePaint();
-      if (Alive) Root->Render();
-      if (Alive) Root->RenderChildren();
+    try {
+      for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                       RS::qeRsFilterLinear, RS::qeRsCullCCW})
+        Canvas->SetRenderState(Entry);
+      Canvas->Clear(FillColor);
+      for (int I = 0; I < Scene.GetRootCount(); ++I) {
+        TqeVisualObject* Root = VisibleRoot(I);
+        if (!Root) continue;
+        const TkoAliveGuard Alive(Root);
+        Canvas->SetMatrix(Root->GetAbsoluteMatrix());
+        Root->BeforePaint();
+        if (Alive) Root->Render();
+        if (Alive) Root->RenderChildren();
+      }
+    } catch (...) {
+      // A frame that fails still ends, so the next one can begin.
+      Canvas->EndScene();
+      throw;
     }
   }
   Canvas->EndScene();
