@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <cassert>
+#include <unordered_map>
 
 #include "vector/core/objects/collection.h"
-#include "vector/core/streams/filer.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/streams/filer.h"
 
 namespace ko {
 namespace {
@@ -53,13 +54,17 @@ TkoStreamValue SetValue(const TkoPropInfo& P, uint64_t Bits) {
   return TkoStreamValue::Set(std::move(Members));
 }
 
-void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, std::vector<TkoStreamProperty>& Out,
-                     const std::string& Prefix);
+// Owners as their constructors make them, one per class, kept for one write: the parts of
+// every owner of a class are compared with the same fresh parts.
+using TFreshOwners = std::unordered_map<const TkoClassInfo*, TkoOwned<TkoComponent>>;
+
+void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, TFreshOwners& Fresh,
+                     std::vector<TkoStreamProperty>& Out, const std::string& Prefix);
 
 // SubAncestor gives the sub-object an Object property is compared with (or nullptr).
 template <class F>
 void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, TkoPersistent* Ancestor, F&& SubAncestor,
-                   std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
+                   TFreshOwners& Fresh, std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
   if (!P.IsStored(Object)) return;
   const std::string Path = Prefix + P.Name;
   if (P.Kind == TkoPropKind::Event) {
@@ -96,7 +101,8 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, TkoPersistent* A
       Out.push_back({Path, TkoStreamValue::WideString(std::get<std::u16string>(V))});
       break;
     case TkoPropKind::Object:
-      if (TkoPersistent* Sub = std::get<TkoPersistent*>(V)) WriteProperties(*Sub, SubAncestor(P), Out, Path + ".");
+      if (TkoPersistent* Sub = std::get<TkoPersistent*>(V))
+        WriteProperties(*Sub, SubAncestor(P), Fresh, Out, Path + ".");
       break;
     case TkoPropKind::Collection:
       if (auto* Collection = dynamic_cast<TkoCollection*>(std::get<TkoPersistent*>(V));
@@ -119,17 +125,18 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, TkoPersistent* A
   }
 }
 
-void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, std::vector<TkoStreamProperty>& Out,
-                     const std::string& Prefix) {
+void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, TFreshOwners& Fresh,
+                     std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
   const TkoClassInfo& Class = Object.GetClassInfo();
-  TkoOwned<TkoComponent> Fresh;  // an owner as its constructor makes it, for its parts; made on first need
   const auto SubAncestor = [&](const TkoPropInfo& P) -> TkoPersistent* {
     if (Ancestor) return P.GetObject(*Ancestor);
     if (!P.SubComponent || !Class.Create) return nullptr;
-    if (!Fresh) Fresh.reset(Class.Create(nullptr));
-    return P.GetObject(*Fresh);
+    TkoOwned<TkoComponent>& Owner = Fresh[&Class];  // made on first need
+    if (!Owner) Owner.reset(Class.Create(nullptr));
+    return P.GetObject(*Owner);
   };
-  Class.ForEachProperty([&](const TkoPropInfo& P) { WriteProperty(Object, P, Ancestor, SubAncestor, Out, Prefix); });
+  Class.ForEachProperty(
+      [&](const TkoPropInfo& P) { WriteProperty(Object, P, Ancestor, SubAncestor, Fresh, Out, Prefix); });
   std::vector<TkoStreamProperty> AncestorData;
   if (Ancestor) {
     const std::string NoPrefix;
@@ -143,20 +150,25 @@ void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, std::vector
 }  // namespace
 
 void WriteObjectProperties(TkoPersistent& Object, std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
-  WriteProperties(Object, nullptr, Out, Prefix);
+  TFreshOwners Fresh;
+  WriteProperties(Object, nullptr, Fresh, Out, Prefix);
 }
 
 namespace {
-TkoStreamComponent WriteRecord(TkoComponent& Component, TkoComponent& Root) {
+TkoStreamComponent WriteRecord(TkoComponent& Component, TkoComponent& Root, TFreshOwners& Fresh) {
   TkoStreamComponent Record;
   Record.ClassName = std::string(Component.ClassName());
   Record.Name = Component.GetName();
-  WriteObjectProperties(Component, Record.Properties);
-  Component.GetChildren([&](TkoComponent* Child) { Record.Children.push_back(WriteRecord(*Child, Root)); }, &Root);
+  WriteProperties(Component, nullptr, Fresh, Record.Properties, {});
+  Component.GetChildren([&](TkoComponent* Child) { Record.Children.push_back(WriteRecord(*Child, Root, Fresh)); },
+                        &Root);
   return Record;
 }
 }  // namespace
 
-TkoStreamComponent WriteComponentRecord(TkoComponent& Root) { return WriteRecord(Root, Root); }
+TkoStreamComponent WriteComponentRecord(TkoComponent& Root) {
+  TFreshOwners Fresh;
+  return WriteRecord(Root, Root, Fresh);
+}
 
 }  // namespace ko
