@@ -170,11 +170,17 @@ void TkoSceneControl::Paint(cairo_t* Context, const std::vector<TkoIntRect>& Reg
   }
   PaintContext_ = Context;
   PaintDirect_ = Direct && ShmImage_;
-  const std::shared_ptr<bool> Alive = Alive_;
+  // The paint's context is gone after it, also when the scene's paint throws.
+  struct TPainting {
+    TkoSceneControl& Control;
+    const std::shared_ptr<bool> Alive;
+    ~TPainting() {
+      if (!*Alive) return;
+      Control.PaintContext_ = nullptr;
+      Control.PaintDirect_ = false;
+    }
+  } Painting{*this, Alive_};
   Scene->Paint(Update);
-  if (!*Alive) return;
-  PaintContext_ = nullptr;
-  PaintDirect_ = false;
 }
 
 void TkoSceneControl::ChooseDisplayPath(bool Layered) {

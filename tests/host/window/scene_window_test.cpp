@@ -71,6 +71,17 @@ TEST_F(SceneWindowTest, AnExceptionFromAHandlerIsReportedAndTheProgramGoesOn) {
   TakeLog();
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(250)), Num(ScreenY(70)), "click", "1"}));
   EXPECT_TRUE(PumpUntil([&] { return !Log.empty() && Log.back() == "b.Click"; }));
+
+  // A paint that throws ends as a paint: afterwards nothing is copied into its context.
+  A->SetOnPaint(TOnPaintEvent([](TkoPersistent*, TkoCanvas*, const TkoRect&) { throw EKoError("paint failed"); }));
+  const int64_t Paints = Control->GetPaintCount();
+  A->Repaint();
+  ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > Paints && Reported.size() >= 2; }));
+  EXPECT_EQ(Reported.back(), "paint failed");
+  A->SetOnPaint(nullptr);
+  const int64_t Flushes = Control->GetFlushCount();
+  Control->FlushRect(Scene->GetBackBuffer(), MakeIntRect(0, 0, 10, 10));
+  EXPECT_EQ(Control->GetFlushCount(), Flushes);
   SetUnhandledExceptionHandler(Previous);
 }
 
