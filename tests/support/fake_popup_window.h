@@ -19,6 +19,8 @@ class TkoFakePopupWindow : public TkoPopupWindow {
   TkoCustomScene& GetScene() override { return *Scene_; }
   void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override {
     Bounds = MakeIntRect(Left, Top, Left + Width, Top + Height);
+    // As the platform's window does once it is laid out: the scene fills the window.
+    Scene_->SetBounds(Width, Height);
   }
   TkoIntRect GetBounds() const override { return Bounds; }
   void Show(bool CloseOnClickOutside) override {

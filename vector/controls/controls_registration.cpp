@@ -25,6 +25,7 @@
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/image_viewer.h"
@@ -95,6 +96,9 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("HUD", {&TkoHudImageListBox::ClassInfo, &TkoHudHorzImageListBox::ClassInfo});
   RegisterObjectClasses("Items", {&TkoImageListBoxItem::ClassInfo});
   RegisterClass(TkoListBoxSelection::ClassInfo);
+  // The combo boxes; the list they drop down is theirs and made by them only.
+  RegisterObjectClasses("Lists", {&TkoComboBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudComboBox::ClassInfo});
   // The expander (its header button is created by its style) and the popup boxes.
   RegisterObjectClasses("Controls", {&TkoExpander::ClassInfo});
   RegisterClass(TkoExpanderButton::ClassInfo);

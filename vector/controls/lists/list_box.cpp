@@ -7,6 +7,7 @@
 
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/control_props_p.h"
+#include "vector/controls/lists/combo_box.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/variant_text.h"
@@ -89,7 +90,17 @@ void TkoListBoxItem::BeforeDestruction() {
   TkoTextControl::BeforeDestruction();
 }
 
+TkoComboBox* TkoListBoxItem::ComboBox() const {
+  // The combo box's list sits in a popup beside the box, not inside it: the list knows it.
+  for (TkoObject* O = GetParent(); O; O = O->GetParent()) {
+    if (auto* Combo = dynamic_cast<TkoComboBox*>(O)) return Combo;
+    if (auto* List = dynamic_cast<TkoComboListBox*>(O)) return List->GetComboBox();
+  }
+  return nullptr;
+}
+
 TkoComponent* TkoListBoxItem::GetParentComponent() const {
+  if (TkoComboBox* Combo = ComboBox()) return Combo;
   if (TkoListBox* List = ListBox()) return List;
   return TkoTextControl::GetParentComponent();
 }
@@ -141,8 +152,19 @@ void TkoListBoxItem::ChildFocused(TkoVisualObject* Child) {
 }
 
 void TkoListBoxItem::DesignSelect() {
+  const TkoAliveGuard Alive(this);
   TkoTextControl::DesignSelect();
+  if (!Alive) return;
+  if (TkoComboBox* Combo = ComboBox()) Combo->DesignClick();
+  if (!Alive) return;
   if (TkoListBox* List = ListBox()) List->SetItemIndex(Index_);
+}
+
+void TkoListBoxItem::DesignInsert() {
+  const TkoAliveGuard Alive(this);
+  TkoTextControl::DesignInsert();
+  if (!Alive) return;
+  if (TkoComboBox* Combo = ComboBox()) Combo->DesignClick();
 }
 
 // --- TkoListBox ---

@@ -17,6 +17,7 @@
 namespace ko {
 
 class TkoCheckBox;
+class TkoComboBox;
 class TkoListBox;
 
 enum class TkoListStyle : uint8_t { muListVertical, muListHorizontal };
@@ -51,11 +52,15 @@ class TkoListBoxItem : public TkoTextControl {
   void SetIsChecked(bool Value);
   // The nearest ancestor that is a list box; nullptr outside one.
   TkoListBox* ListBox() const;
+  // The combo box whose list holds the item; nullptr outside one.
+  TkoComboBox* ComboBox() const;
   TkoCheckBox* CheckPart() const { return Check_.get(); }
 
-  // Items are streamed as children of their list, not of its content.
+  // Items are streamed as children of their combo box or list, not of the content.
   TkoComponent* GetParentComponent() const override;
+  // Inside a combo box both show its list in the designer.
   void DesignSelect() override;
+  void DesignInsert() override;
   // Focusing a control inside the item selects the item.
   void ChildFocused(TkoVisualObject* Child) override;
   void ApplyStyle() override;
