@@ -312,6 +312,17 @@ TEST_F(ComboBoxTest, TheChosenItemIsDrawnInTheBoxAndTheListBelowIt) {
   for (int Row = 0; Row < 3; ++Row)
     EXPECT_GT(Brightest(PopupScene.GetBackBuffer(), 4, 1 + 19 * Row, 80, 19 + 19 * Row), 500) << Row;
   Combo->DropDown();
+  // The HUD box too, whose list was styled before it had items.
+  TkoPersistent::Free(Combo);
+  TkoHudComboBox* Hud = MakeCombo<TkoHudComboBox>({u"First", u"Second"});
+  Hud->SetItemIndex(1);
+  Window->Paint();
+  EXPECT_GT(Brightest(Scene->GetBackBuffer(), 22, 22, 97, 41), 500);
+  // At an uneven scale the item stays inside the box's content part.
+  Root->GetScale()->SetPoint({1.5f, 1.5f});
+  Window->Paint();
+  EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / "combo_box_150.png").string()));
+  EXPECT_GT(Brightest(Scene->GetBackBuffer(), 33, 33, 145, 61), 500);
 }
 
 }  // namespace

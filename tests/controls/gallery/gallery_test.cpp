@@ -36,6 +36,7 @@
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/memo/memo.h"
@@ -89,6 +90,21 @@ std::function<TkoControl*()> Choosing() {
   return [] {
     auto* Box = new T(nullptr);
     for (const char16_t* Item : {u"First", u"Second", u"Third"}) Box->GetItems()->Add(Item);
+    Box->SetItemIndex(1);
+    return Box;
+  };
+}
+
+// A combo box, closed, showing the second of three items.
+template <class T>
+std::function<TkoControl*()> Dropping() {
+  return [] {
+    auto* Box = new T(nullptr);
+    for (const char16_t* Text : {u"First", u"Second", u"Third"}) {
+      auto* Item = new TkoListBoxItem(nullptr);
+      Item->SetText(Text);
+      Box->AddObject(Item);
+    }
     Box->SetItemIndex(1);
     return Box;
   };
@@ -397,6 +413,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Expander", Captioned<TkoExpander>(u"Expander"), 104, 64, Passive},
       {"Popup box", Choosing<TkoPopupBox>(), 104, 21, ButtonStates},
       {"HUD popup box", Choosing<TkoHudPopupBox>(), 104, 21, ButtonStates, true},
+      {"Combo box", Dropping<TkoComboBox>(), 104, 23, SliderStates},
+      {"HUD combo box", Dropping<TkoHudComboBox>(), 104, 23, SliderStates, true},
       {"Close button", Plain<TkoCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}},
       {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},

@@ -183,9 +183,16 @@ void TkoComboBox::FreeStyle() {
   Content_ = nullptr;
 }
 
-void TkoComboBox::PaintContent(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) {
+void TkoComboBox::PaintContent(TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& R) {
   TkoListBoxItem* Item = GetSelected();
   if (!Canvas || !Item || IsEmptyRect(R)) return;
+  // Styled now, where its parts are laid out: painting lays nothing out.
+  const TkoAliveGuard Alive(Item);
+  Item->ApplyResource();
+  if (!Alive || Item != GetSelected()) return;
+  // The part's opacity, which fades with the box's look when it is disabled.
+  auto* Part = dynamic_cast<TkoVisualObject*>(Sender);
+  const float Opacity = Part ? Part->GetAbsoluteOpacity() : GetAbsoluteOpacity();
   // The item stands in the part at the part's size, clipped to it, and gets back its own
   // size afterwards unless painting freed it.
   struct TRestore {
@@ -201,7 +208,7 @@ void TkoComboBox::PaintContent(TkoPersistent*, TkoCanvas* Canvas, const TkoRect&
   } Restore{*Canvas, Canvas->SaveCanvas(), *Item, TkoAliveGuard(Item), Item->GetWidth(), Item->GetHeight()};
   Canvas->IntersectClipRect(R);
   Item->SetSizeNoUpdate(RectWidth(R), RectHeight(R));
-  Item->PaintAsBrush(*Canvas, R, GetAbsoluteOpacity());
+  Item->PaintAsBrush(*Canvas, R, Opacity);
 }
 
 void TkoComboBox::Realign() {
