@@ -163,6 +163,22 @@ TEST_F(ComboBoxTest, AClickDropsTheListDownBelowTheBoxAndAnotherClosesIt) {
   Combo->DropDown();
 }
 
+TEST_F(ComboBoxTest, ThePopupFollowsTheBoxAndTheDesignerShowsItInPlace) {
+  TkoComboBox* Combo = MakeCombo({u"a", u"b"});
+  auto* Panel = new TkoVisualObject(nullptr);
+  Panel->SetParent(Root);
+  Combo->SetParent(Panel);
+  EXPECT_EQ(Combo->GetPopup()->GetParent(), Panel);
+  // Selecting an item in the designer shows the list below the box, and again hides it.
+  ASSERT_TRUE(Combo->GetPopup()->GetDesignHide());
+  Combo->GetListBox()->GetItem(1)->DesignSelect();
+  EXPECT_FALSE(Combo->GetPopup()->GetDesignHide());
+  EXPECT_EQ(Combo->GetPopup()->GetParentedRect(), (TkoRect{BoxX, BoxY + BoxH, BoxX + BoxW, BoxY + BoxH + 8 * 19}));
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  Combo->GetListBox()->GetItem(0)->DesignInsert();
+  EXPECT_TRUE(Combo->GetPopup()->GetDesignHide());
+}
+
 TEST_F(ComboBoxTest, AClickOnAnItemChoosesItAndClosesTheList) {
   TkoComboBox* Combo = MakeCombo({u"One", u"Two", u"Three"});
   Watch(*Combo);
