@@ -6,13 +6,12 @@
 #include "vector/core/objects/object_refs.h"
 #include "vector/core/objects/variant_text.h"
 #include "vector/core/values/path_data.h"
+#include "vector/core/visual/input_events.h"
 #include "vector/host/shapes/path_shape.h"
 
 namespace ko {
 
 namespace {
-
-constexpr uint16_t VkReturn = 13, VkSpace = 32;
 
 // The check mark of a path check box until another path is set.
 constexpr const char* DefaultCheckMark =
@@ -109,7 +108,7 @@ void TkoCheckBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, f
 void TkoCheckBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   const TkoAliveGuard Alive(this);
   TkoTextControl::KeyDown(Key, KeyChar, Shift);
-  if (Alive && (Key == VkReturn || Key == VkSpace)) SetIsChecked(!IsChecked_);
+  if (Alive && (Key == VK_RETURN || Key == VK_SPACE)) SetIsChecked(!IsChecked_);
 }
 
 void TkoCheckBox::ApplyStyle() {

@@ -5,12 +5,11 @@
 
 #include "vector/controls/control_props_p.h"
 #include "vector/core/values/canvas.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
 namespace {
-
-constexpr uint16_t VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
 // However many rows a stream asks for, the popup's window stays of a sane size.
 constexpr int32_t MaxDropDownRows = 100;
@@ -247,19 +246,19 @@ void TkoComboBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift)
   if (Count == 0) return;
   const int32_t Index = GetItemIndex();
   switch (Key) {
-    case VkEnd: SetItemIndex(Count - 1); break;
-    case VkHome: SetItemIndex(0); break;
-    case VkLeft:
+    case VK_END: SetItemIndex(Count - 1); break;
+    case VK_HOME: SetItemIndex(0); break;
+    case VK_LEFT:
       if (Index > 0) SetItemIndex(Index - 1);
       break;
-    case VkUp:
+    case VK_UP:
       if (Index > 0) SetItemIndex(Index - 1);
       if (Alive && GetItemIndex() < 0) SetItemIndex(0);
       break;
-    case VkRight:
+    case VK_RIGHT:
       if (Index < Count - 1) SetItemIndex(Index + 1);
       break;
-    case VkDown:
+    case VK_DOWN:
       if (Index < Count - 1) SetItemIndex(Index + 1);
       if (Alive && GetItemIndex() > Count - 1) SetItemIndex(Count - 1);
       break;

@@ -11,12 +11,11 @@
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/variant_text.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
 namespace {
-
-constexpr uint16_t VkPrior = 33, VkNext = 34, VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
 TkoListBoxItem* AsItem(TkoObject* Object) { return dynamic_cast<TkoListBoxItem*>(Object); }
 
@@ -512,20 +511,20 @@ void TkoListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   // and the selection changes once per key (OnChange never sees a passing value).
   auto Go = [&](int32_t Target) { SetItemIndex(std::clamp(Target, 0, Last)); };
   switch (Key) {
-    case VkPrior: Go(ItemIndex_ - PageStep()); break;
-    case VkNext: Go(ItemIndex_ + PageStep()); break;
-    case VkEnd: Go(Last); break;
-    case VkHome: Go(0); break;
-    case VkLeft:
+    case VK_PRIOR: Go(ItemIndex_ - PageStep()); break;
+    case VK_NEXT: Go(ItemIndex_ + PageStep()); break;
+    case VK_END: Go(Last); break;
+    case VK_HOME: Go(0); break;
+    case VK_LEFT:
       if (ItemIndex_ > 0) Go(ItemIndex_ - 1);
       break;
-    case VkUp:
+    case VK_UP:
       if (ItemIndex_ > 0) Go(ItemIndex_ - Columns_);
       break;
-    case VkRight:
+    case VK_RIGHT:
       if (ItemIndex_ < Last) Go(ItemIndex_ + 1);
       break;
-    case VkDown:
+    case VK_DOWN:
       if (ItemIndex_ < Last) Go(ItemIndex_ + Columns_);
       break;
     default: return;

@@ -7,6 +7,7 @@
 #include "vector/core/objects/variant_text.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/position.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
@@ -14,8 +15,6 @@ namespace {
 
 // The shortest thumb along the axis; a shorter one is this long, centred on its start.
 constexpr float MinThumbLength = 12;
-
-constexpr uint16_t VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
 // The properties the track and the track bar publish, in their published order.
 std::vector<TkoPropInfo> TrackProperties(bool WithViewportSize) {
@@ -110,9 +109,10 @@ void TkoCustomTrack::SetFrequency(float X) {
   if (X == Frequency_) return;
   Frequency_ = X;
   const TkoAliveGuard Alive(this);
+  const float Before = Value_;
   if (X != 0) SetValue(SnapToFrequency(Value_, X));
-  // An unmoved value may show otherwise now (whole or decimal).
-  if (Alive) FireEvent(OnValueChanged, this);
+  // An unmoved value may show otherwise now (whole or decimal); a moved one has told.
+  if (Alive && Value_ == Before) FireEvent(OnValueChanged, this);
 }
 
 void TkoCustomTrack::SetOrientation(TkoOrientation X) {
@@ -224,12 +224,12 @@ void TkoCustomTrack::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shi
   const float Step = Frequency_ != 0 ? Frequency_ : 1;
   float Target;
   switch (Key) {
-    case VkEnd: Target = Max_; break;
-    case VkHome: Target = Min_; break;
-    case VkLeft:
-    case VkUp: Target = Value_ - Step; break;
-    case VkRight:
-    case VkDown: Target = Value_ + Step; break;
+    case VK_END: Target = Max_; break;
+    case VK_HOME: Target = Min_; break;
+    case VK_LEFT:
+    case VK_UP: Target = Value_ - Step; break;
+    case VK_RIGHT:
+    case VK_DOWN: Target = Value_ + Step; break;
     default: return;
   }
   Key = 0;
