@@ -327,7 +327,9 @@ TEST(TkoObjectReader, StreamsThatCannotBeReadTellWhatAndWhere) {
     ASSERT_TRUE(Error.has_value());
     EXPECT_EQ(Error->Code(), C.Code) << Error->what();
     EXPECT_EQ(Error->Line(), C.Line) << Error->what();
-    if (!C.Text) EXPECT_EQ(Error->Offset(), C.Offset) << Error->what();
+    if (!C.Text) {
+      EXPECT_EQ(Error->Offset(), C.Offset) << Error->what();
+    }
     EXPECT_EQ(Form->GetComponentCount(), 0) << "nothing is left behind";
     EXPECT_EQ(Stream.tellg(), std::streampos(6));
     // The old entry points still answer nothing.
