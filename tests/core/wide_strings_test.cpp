@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/objects/wide_strings.h"
-#include "tests/support/temp_folder.h"
-#include "vector/core/base/unicode.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -13,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
 
 namespace ko {
 namespace {
@@ -345,7 +345,7 @@ TEST(TkoWideStringList, AddObjectOfAPresentTextReplacesItsObject) {
   EXPECT_EQ(List.GetObject(0), Obj(2));
 }
 
-TEST(TkoWideStringList, CompareStringsComparesUtf8BytesFoldingOnlyAsciiLetters) {
+TEST(TkoWideStringList, CompareStringsGoesByCodePointFoldingOnlyAsciiLetters) {
   struct Case {
     std::u16string S1, S2;
     bool CaseSensitive;
@@ -362,15 +362,23 @@ TEST(TkoWideStringList, CompareStringsComparesUtf8BytesFoldingOnlyAsciiLetters) 
       // Letters count as capitals: "a" (41 after folding) is below "[" (5B).
       {u"[", u"a", false, 1},
       {u"[", u"a", true, -1},
-      // é is C3 A9, above any ASCII byte.
+      // é is above any ASCII character.
       {u"\u00E9", u"z", false, 1},
-      // Accented letters are not folded: ä C3 A4, Ä C3 84.
+      // Accented letters are not folded.
       {u"\u00E4", u"\u00C4", false, 1},
-      // Ā C4 80 and ā C4 81 stay distinct.
       {u"\u0100", u"\u0101", false, -1},
-      // Code point order: U+1F600 (F0 ..) is above U+FFFD (EF ..) although its first
-      // UTF-16 unit D83D is below FFFD.
+      // Code point order: U+1F600 is above U+FFFD although its first UTF-16 unit D83D
+      // is below FFFD.
       {u"\U0001F600", u"\uFFFD", true, 1},
+      {u"\U0001F600", u"\uE000", false, 1},
+      {u"\U0001F600", u"\U0001F601", true, -1},
+      // Lone surrogates are texts of their own: distinct ones never compare equal, nor
+      // with the replacement character they would become in UTF-8.
+      {u"\xD800", u"\xD801", true, -1},
+      {u"\xDC00", u"\xD800", false, 1},
+      {u"a\xDFFF", u"A\xDFFF", false, 0},
+      {u"\xD800", u"\uFFFD", true, 1},
+      {u"\xD83D", u"\U0001F600", true, -1},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::PrintToString(C.S1) + " vs " + testing::PrintToString(C.S2));
@@ -697,8 +705,8 @@ TEST(TkoWideStringsStreaming, StringsValueRoundTripsAndAcceptsEveryStringKind) {
   // Entries of 8-bit kinds read as UTF-8; a sorted list sorts on the way in.
   TkoWideStringList Sorted;
   Sorted.SetSorted(true);
-  Sorted.ReadStringsValue(TkoStreamValue::List({TkoStreamValue::String("b"), TkoStreamValue::WideString(u"a"),
-                                                TkoStreamValue::String("\xC3\xA9")}));
+  Sorted.ReadStringsValue(TkoStreamValue::List(
+      {TkoStreamValue::String("b"), TkoStreamValue::WideString(u"a"), TkoStreamValue::String("\xC3\xA9")}));
   EXPECT_EQ(Sorted.GetTextStr(), u"a\r\nb\r\né\r\n");
 
   // A malformed value changes nothing.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
@@ -195,6 +196,22 @@ TEST_F(Scene3DTree, StreamsWhoseRootIsNoThreeDimensionalObjectAreRefused) {
   } catch (const EReadError& E) {
     EXPECT_NE(std::string(E.what()).find("not a 3D object"), std::string::npos);
   }
+}
+
+TEST_F(Scene3DTree, DamagedTextTellsItsLineAndLeavesTheStreamWhereItWas) {
+  TkoOwned<TkoComponent> Form(new TkoComponent(nullptr));
+  std::istringstream In("object TqeDummy\n  object TqeDummy\n    Width = @\n  end\nend\n");
+  std::optional<EStreamError> Error;
+  try {
+    ReadObject3DFromTextStream(Form.get(), In);
+  } catch (const EStreamError& E) {
+    Error = E;
+  }
+  ASSERT_TRUE(Error.has_value());
+  EXPECT_EQ(Error->Code(), TkoStreamErrorCode::BadSyntax);
+  EXPECT_EQ(Error->Line(), 3);
+  EXPECT_EQ(In.tellg(), std::streampos(0));
+  EXPECT_EQ(Form->GetComponentCount(), 0);
 }
 
 TEST_F(Scene3DTree, LoadFromBinStreamLetsReadErrorsThrough) {

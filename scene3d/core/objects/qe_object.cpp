@@ -2,10 +2,10 @@
 #include "scene3d/core/objects/qe_object.h"
 
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 #include "scene3d/core/objects/qe_visual_object.h"
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
@@ -215,8 +215,7 @@ void TqeObject::SaveToStream(std::ostream& Stream) {
 }
 
 void TqeObject::LoadFromBinStream(std::istream& Stream) {
-  const std::string Bytes{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
-  const TkoStreamComponent Record = ReadBinaryComponentStream(Bytes);
+  const TkoStreamComponent Record = ReadBinaryComponentStream(ReadStreamBytes(Stream, kMaxStreamBytes));
   TkoObjectReader({.ClearNames = true, .OnError = {}}).ReadRoot(*this, Record);
 }
 
@@ -232,19 +231,9 @@ void TqeObject::BeforeDestruction() {
 }
 
 TqeObject* ReadObject3DFromTextStream(TkoComponent* Owner, std::istream& Stream) {
-  const std::string Text{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
-  const TkoStreamComponent Record = ReadTextComponentStream(Text);
-  const TkoClassInfo* Class = FindClass(Record.ClassName);
-  if (!Class || !Class->Create) throw EReadError("Class " + Record.ClassName + " not found");
-  if (!Class->InheritsFrom(TqeObject::ClassInfo)) throw EReadError(Record.ClassName + " is not a 3D object");
-  auto* Object = static_cast<TqeObject*>(Class->Create(Owner));
-  try {
-    TkoObjectReader({.ClearNames = true, .OnError = {}}).ReadRoot(*Object, Record);
-  } catch (...) {
-    TkoPersistent::Free(Object);
-    throw;
-  }
-  return Object;
+  static const TkoRootClass Object3DRoot{TqeObject::ClassInfo, "a 3D object"};
+  return static_cast<TqeObject*>(
+      ReadComponentFromTextStream(Owner, Stream, Object3DRoot, {.ClearNames = true, .OnError = {}}));
 }
 
 TqeObject* CreateObjectFromStream(TkoComponent* Owner, std::istream& Stream) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "scene3d/objects/layers/qe_object_layer.h"
+#include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
-#include "vector/host/scene/scene.h"
 
 namespace ko {
 

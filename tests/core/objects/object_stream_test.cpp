@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "tests/core/objects/object_test_classes.h"
 #include "tests/support/class_round_trip.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object.h"
 #include "vector/core/streams/stream_binary.h"
 #include "vector/core/streams/stream_text.h"
 
@@ -281,6 +283,75 @@ TEST(TkoObjectReader, StreamsThatCannotBeReadGiveNoObject) {
   }
   std::istringstream Binary("TPF1");
   EXPECT_EQ(LoadObjectFromBinaryStream(nullptr, Binary), nullptr);
+}
+
+TEST(TkoObjectReader, StreamsThatCannotBeReadTellWhatAndWhere) {
+  const std::string Good = ObjectTextToBinary("object TTestShape\n  Count = 5\n  Caption = 'abc'\nend\n");
+  std::string UnknownKind = Good;
+  const size_t Kind = UnknownKind.find('\x02');  // Count's Int8 kind byte
+  UnknownKind[Kind] = '\x10';
+  struct Case {
+    const char* What;
+    bool Text;
+    std::string Input;
+    TkoStreamErrorCode Code;
+    int Line;        // text
+    int64_t Offset;  // binary, from where the stream was read
+  };
+  const Case Cases[] = {
+      {"a stray character", true, "object TTestShape\n  Count = 1\n  Caption = @\nend\n", TkoStreamErrorCode::BadSyntax,
+       3, -1},
+      {"a number out of range in a child", true,
+       "object TTestShape\n  object TTestShape\n    Count = 99999999999999999999\n  end\nend\n",
+       TkoStreamErrorCode::BadValue, 3, -1},
+      {"no end", true, "object TTestShape\n  Count = 1\n", TkoStreamErrorCode::BadSyntax, 3, -1},
+      {"text after the end", true, "object TTestShape\nend\nend\n", TkoStreamErrorCode::BadValue, 3, -1},
+      {"no signature", false, "TPF1", TkoStreamErrorCode::BadSignature, 0, 0},
+      {"cut short", false, Good.substr(0, Good.size() - 1), TkoStreamErrorCode::Truncated, 0,
+       static_cast<int64_t>(Good.size() - 1)},
+      {"an unknown kind", false, UnknownKind, TkoStreamErrorCode::UnknownKind, 0, static_cast<int64_t>(Kind)},
+  };
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    // Read after a prefix: positions count from where the read began, which is where a
+    // failed read leaves the stream.
+    std::istringstream Stream("prefix" + C.Input);
+    Stream.seekg(6);
+    std::optional<EStreamError> Error;
+    try {
+      C.Text ? ReadObjectFromTextStream(Form.get(), Stream) : ReadObjectFromBinaryStream(Form.get(), Stream);
+    } catch (const EStreamError& E) {
+      Error = E;
+    }
+    ASSERT_TRUE(Error.has_value());
+    EXPECT_EQ(Error->Code(), C.Code) << Error->what();
+    EXPECT_EQ(Error->Line(), C.Line) << Error->what();
+    if (!C.Text) {
+      EXPECT_EQ(Error->Offset(), C.Offset) << Error->what();
+    }
+    EXPECT_EQ(Form->GetComponentCount(), 0) << "nothing is left behind";
+    EXPECT_EQ(Stream.tellg(), std::streampos(6));
+    // The old entry points still answer nothing.
+    EXPECT_EQ(C.Text ? LoadObjectFromTextStream(Form.get(), Stream) : LoadObjectFromBinaryStream(Form.get(), Stream),
+              nullptr);
+  }
+}
+
+TEST(TkoObjectReader, ARootThatIsNoRegisteredObjectClassIsAReadError) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  for (const char* Text : {"object TNoSuchClass\nend\n", "object TkoWideStringList\nend\n"}) {
+    SCOPED_TRACE(Text);
+    std::istringstream Stream(Text);
+    EXPECT_THROW(ReadObjectFromTextStream(Form.get(), Stream), EReadError);
+    std::istringstream Binary(ObjectTextToBinary(Text));
+    EXPECT_THROW(ReadObjectFromBinaryStream(Form.get(), Binary), EReadError);
+    EXPECT_EQ(Form->GetComponentCount(), 0);
+  }
+  // What a read can skip it skips, as the old entry points do.
+  std::istringstream Stream("object TTestShape\n  Unknown = 1\n  Count = 3\nend\n");
+  TkoOwned<TkoObject> Read(ReadObjectFromTextStream(Form.get(), Stream));
+  EXPECT_EQ(static_cast<TTestShape*>(Read.get())->Count, 3);
 }
 
 // A form that offers handlers by name to what is streamed into it.

@@ -109,6 +109,36 @@ TEST_F(LangFileTest, EveryCutOfAValidFileIsRefusedOrReadWhole) {
   }
 }
 
+TEST_F(LangFileTest, LinesNamedByDistinctLoneSurrogatesKeepTheirPlaceAndTranslation) {
+  // The names in code point order: only their 16-bit units tell the lone surrogates
+  // apart from one another and from the character UTF-8 would put in their place.
+  const std::u16string Names[] = {u"\uFFFD", u"\xD800", u"\xD801", u"\xDBFF", u"\xDC00", u"\xDFFF"};
+  auto Line = [&](size_t I) { return Names[I] + u"=t" + static_cast<char16_t>(u'0' + I) + u"\r\n"; };
+  std::u16string Sorted, Reversed;
+  for (size_t I = 0; I < std::size(Names); ++I) {
+    Sorted += Line(I);
+    Reversed = Line(I) + Reversed;
+  }
+  Lang->AddLang("de");
+  Lang->GetLangStrings("de")->SetTextStr(Reversed);
+  EXPECT_EQ(Lang->GetLangStrings("de")->GetTextStr(), Sorted);
+
+  // Saved and read back, the lines stay where they are: a second save changes nothing.
+  const std::string Saved = Lang->SaveToBytes();
+  TkoOwned<TkoLang> Again(new TkoLang(nullptr));
+  Again->LoadFromBytes(Saved);
+  EXPECT_EQ(Again->GetLangStrings("de")->GetTextStr(), Sorted);
+  EXPECT_EQ(Again->SaveToBytes(), Saved);
+
+  Again->SetLang("de");
+  for (size_t I = 0; I < std::size(Names); ++I) {
+    SCOPED_TRACE(I);
+    const std::u16string Expected = u"t" + std::u16string(1, static_cast<char16_t>(u'0' + I));
+    EXPECT_EQ(Again->GetLangStrings("de")->GetValue(Names[I]), Expected);
+    EXPECT_EQ(TranslateText(Names[I]), Expected);
+  }
+}
+
 TEST_F(LangFileTest, ResourcesBinCarriesTheTableThroughAComponentStream) {
   Lang->LoadFromFile(ZENTARO_TEST_DATA "/lang/two_languages.lng");
   Lang->SetAutoSelect(false);

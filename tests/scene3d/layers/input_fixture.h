@@ -20,7 +20,7 @@
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_host_window.h"
 #include "tests/support/scene3d/recording_canvas_3d.h"
-#include "vector/host/scene/scene.h"
+#include "vector/core/visual/size_grip.h"
 
 namespace ko {
 

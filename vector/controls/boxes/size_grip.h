@@ -5,7 +5,7 @@
 #pragma once
 
 #include "vector/core/controls/control.h"
-#include "vector/host/scene/scene.h"
+#include "vector/core/visual/size_grip.h"
 
 namespace ko {
 

@@ -7,6 +7,7 @@
 
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_binary.h"
@@ -123,8 +124,7 @@ void TkoResources::ReadResourcesBin(std::string_view Data) {
     RefuseResourcesBin(TkoStreamErrorCode::BadValue,
                        "the style tree's root class " + QuotedExcerpt(ClassName) + " is no registered object class", 0);
   std::istringstream Stream{std::string(Data)};
-  TkoObject* Root = LoadObjectFromBinaryStream(nullptr, Stream);
-  if (!Root) RefuseResourcesBin(TkoStreamErrorCode::BadValue, "the style tree cannot be read", 0);
+  TkoObject* Root = ReadObjectFromBinaryStream(nullptr, Stream);
   ShowInDesigner(*Root);
   SetResourceRoot(Root);
 }

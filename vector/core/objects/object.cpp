@@ -377,13 +377,17 @@ std::string RestOfStream(std::istream& Stream, std::streampos& Start) {
   Start = Stream.tellg();
   return ReadStreamBytes(Stream, kMaxStreamBytes);
 }
+
+// Streams read into objects skip the properties and values they cannot take.
+TkoReadOptions SkippingReadErrors() {
+  return {.ClearNames = true, .OnError = [](const std::string&) { return true; }};
+}
 }  // namespace
 
 void TkoObject::LoadFromBinStream(std::istream& Stream) {
   std::streampos Start;
   const std::string Bytes = RestOfStream(Stream, Start);
-  const size_t Length =
-      ReadBinaryStreamInto(*this, Bytes, {.ClearNames = true, .OnError = [](const std::string&) { return true; }});
+  const size_t Length = ReadBinaryStreamInto(*this, Bytes, SkippingReadErrors());
   Stream.clear();
   Stream.seekg(Start + static_cast<std::streamoff>(Length));
 }
@@ -404,30 +408,20 @@ TkoObject* TkoObject::Clone(TkoComponent* Owner) {
 }
 
 namespace {
-// Reads the records Read sends into a new object of the class the root names, created
-// with Owner; nullptr on any error.
-TkoObject* CreateFromStream(TkoComponent* Owner, const std::function<void(TkoStreamSink&)>& Read) {
-  TkoObjectReader Reader({.ClearNames = true, .OnError = [](const std::string&) { return true; }});
-  Reader.CreateRootWith([Owner](const TkoStreamComponentHead& Head) -> TkoComponent* {
-    const TkoClassInfo* Class = FindClass(Head.ClassName);
-    if (!Class || !Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) return nullptr;
-    return Class->Create(Owner);
-  });
-  try {
-    Read(Reader);
-  } catch (const std::exception&) {
-    if (TkoComponent* Root = Reader.Root()) TkoPersistent::Free(Root);
-    return nullptr;
-  }
-  return static_cast<TkoObject*>(Reader.Root());
-}
+const TkoRootClass ObjectRoot{TkoObject::ClassInfo, "a 2D object"};
 }  // namespace
+
+TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
+  return static_cast<TkoObject*>(ReadComponentFromTextStream(Owner, Stream, ObjectRoot, SkippingReadErrors()));
+}
+
+TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream) {
+  return static_cast<TkoObject*>(ReadComponentFromBinaryStream(Owner, Stream, ObjectRoot, SkippingReadErrors()));
+}
 
 TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
   try {
-    std::streampos Start;
-    const std::string Text = RestOfStream(Stream, Start);
-    return CreateFromStream(Owner, [&](TkoStreamSink& Sink) { ReadTextComponentStream(Text, Sink); });
+    return ReadObjectFromTextStream(Owner, Stream);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -435,16 +429,7 @@ TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
 
 TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream) {
   try {
-    std::streampos Start;
-    const std::string Bytes = RestOfStream(Stream, Start);
-    TkoBinaryReader Reader(Bytes);
-    TkoObject* Object = CreateFromStream(Owner, [&](TkoStreamSink& Sink) {
-      Reader.ReadSignature();
-      Reader.ReadComponent(Sink);
-    });
-    Stream.clear();
-    Stream.seekg(Start + static_cast<std::streamoff>(Reader.Position()));
-    return Object;
+    return ReadObjectFromBinaryStream(Owner, Stream);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <cmath>
+#include <istream>
 
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/collection.h"
 #include "vector/core/objects/object.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_binary.h"
+#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {
@@ -58,6 +62,53 @@ size_t ReadBinaryStreamInto(TkoComponent& Root, std::string_view Bytes, TkoReadO
   Reader.ReadInto(Root);
   ReadBinaryComponentStream(Bytes.substr(0, Check.Position()), Reader);
   return Check.Position();
+}
+
+namespace {
+// Reads the records Read sends into a new object of the class the root names, made with
+// Owner; a failed read frees what it made and puts Stream back where it was.
+TkoComponent* CreateFromStream(TkoComponent* Owner, std::istream& Stream, const TkoRootClass& Root,
+                               TkoReadOptions Options,
+                               const std::function<size_t(std::string_view, TkoStreamSink&)>& Read) {
+  const std::streampos Start = Stream.tellg();
+  TkoObjectReader Reader(std::move(Options));
+  Reader.CreateRootWith([Owner, &Root](const TkoStreamComponentHead& Head) -> TkoComponent* {
+    const TkoClassInfo* Class = FindClass(Head.ClassName);
+    if (!Class || !Class->Create) throw EReadError("Class " + QuotedExcerpt(Head.ClassName) + " not found");
+    if (!Class->InheritsFrom(Root.Base))
+      throw EReadError("Class " + QuotedExcerpt(Head.ClassName) + " is not " + std::string(Root.What));
+    return Class->Create(Owner);
+  });
+  try {
+    const size_t Length = Read(ReadStreamBytes(Stream, kMaxStreamBytes), Reader);
+    Stream.clear();
+    Stream.seekg(Start + static_cast<std::streamoff>(Length));
+  } catch (...) {
+    if (TkoComponent* Made = Reader.Root()) TkoPersistent::Free(Made);
+    Stream.clear();
+    Stream.seekg(Start);
+    throw;
+  }
+  return Reader.Root();
+}
+}  // namespace
+
+TkoComponent* ReadComponentFromTextStream(TkoComponent* Owner, std::istream& Stream, const TkoRootClass& Root,
+                                          TkoReadOptions Options) {
+  return CreateFromStream(Owner, Stream, Root, std::move(Options), [](std::string_view Text, TkoStreamSink& Sink) {
+    ReadTextComponentStream(Text, Sink);
+    return Text.size();
+  });
+}
+
+TkoComponent* ReadComponentFromBinaryStream(TkoComponent* Owner, std::istream& Stream, const TkoRootClass& Root,
+                                            TkoReadOptions Options) {
+  return CreateFromStream(Owner, Stream, Root, std::move(Options), [](std::string_view Bytes, TkoStreamSink& Sink) {
+    TkoBinaryReader Reader(Bytes);
+    Reader.ReadSignature();
+    Reader.ReadComponent(Sink);
+    return Reader.Position();
+  });
 }
 
 void TkoObjectReader::Error(const std::string& Message) const {

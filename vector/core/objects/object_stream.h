@@ -7,14 +7,18 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vector/core/objects/component.h"
 #include "vector/core/streams/stream_value.h"
 
 namespace ko {
+
+class TkoObject;
 
 // The record of Root and, through GetChildren, of every child it streams.
 TkoStreamComponent WriteComponentRecord(TkoComponent& Root);
@@ -89,6 +93,34 @@ class TkoObjectReader : public TkoStreamSink {
   std::map<std::string, TkoWeakPtr<TkoComponent>, TkoTextLess> NamesRead_;
   std::vector<TkoWeakPtr<TkoComponent>> Read_;
 };
+
+// The class a stream's root must have to be read: Base or a class derived from it. What
+// names it in the error that refuses any other ("a 2D object").
+struct TkoRootClass {
+  const TkoClassInfo& Base;
+  std::string_view What;
+};
+
+// Reads the text form of a component stream, from Stream's position to its end, into a new
+// object of the registered class its root names, made with Owner. Throws EStreamError
+// with the code and line of damaged text, EReadError when the root's class is unknown or
+// not Root, or for a read error Options does not skip, EFileError for more than
+// kMaxStreamBytes. A failed read leaves nothing behind and Stream where it was.
+TkoComponent* ReadComponentFromTextStream(TkoComponent* Owner, std::istream& Stream, const TkoRootClass& Root,
+                                          TkoReadOptions Options);
+// The same for the binary form at Stream's position, damage reported with its byte
+// offset from there; Stream is left after the stream read.
+TkoComponent* ReadComponentFromBinaryStream(TkoComponent* Owner, std::istream& Stream, const TkoRootClass& Root,
+                                            TkoReadOptions Options);
+
+// LoadObjectFromTextStream and LoadObjectFromBinaryStream (object.h) with the error kept:
+// objects made from a stream by its root's class name, owned by Owner, every name
+// cleared, properties and values that cannot be read skipped. What stops the read is
+// thrown: EStreamError with its code and the line (text) or byte offset (binary) of the
+// damage, EReadError when the root's class is no registered 2D object class, EFileError
+// beyond kMaxStreamBytes. A failed read leaves nothing behind and the stream where it was.
+TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream);
+TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream);
 
 // Reads the binary stream at the start of Bytes into Root, record by record, after
 // checking that the whole stream is well formed, so that a malformed stream (EStreamError)

@@ -2,6 +2,7 @@
 #include "vector/core/objects/wide_strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -9,12 +10,13 @@
 
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
-#include "vector/core/streams/filer.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/streams/filer.h"
 
 namespace ko {
 
-const TkoClassInfo TkoWideStringList::ClassInfo = DefineClass<TkoWideStringList, TkoWideStrings>("TkoWideStringList", {});
+const TkoClassInfo TkoWideStringList::ClassInfo =
+    DefineClass<TkoWideStringList, TkoWideStrings>("TkoWideStringList", {});
 
 const TkoClassInfo TkoWideStrings::ClassInfo = DefineClass<TkoWideStrings, TkoPersistent>("TkoWideStrings", {});
 namespace {
@@ -45,8 +47,15 @@ int CompareObjects(void* A, void* B) {
   return D < 0 ? 1 : -1;
 }
 
-unsigned char FoldAsciiLetter(unsigned char C) {
-  return C >= 'a' && C <= 'z' ? static_cast<unsigned char>(C - ('a' - 'A')) : C;
+// A UTF-16 unit's place in code point order: the surrogates, which stand for the code
+// points above U+FFFF, move above U+E000..U+FFFF. Every unit keeps a place of its own, so
+// distinct texts never compare equal, lone surrogates included. Without CaseSensitive
+// "a" to "z" count as "A" to "Z".
+uint32_t UnitOrder(char16_t C, bool CaseSensitive) {
+  if (!CaseSensitive && C >= u'a' && C <= u'z') return C - (u'a' - u'A');
+  if (C >= 0xE000) return C - 0x800u;
+  if (C >= 0xD800) return C + 0x2000u;
+  return C;
 }
 
 [[noreturn]] void ThrowAbstract(const char* Operation) {
@@ -400,21 +409,14 @@ TkoWideStringList::~TkoWideStringList() {
 }
 
 int TkoWideStringList::CompareStrings(const std::u16string& S1, const std::u16string& S2) const {
-  // UTF-8 keeps every character distinct, and its byte order is code point order.
-  const std::string A = WideToUtf8(S1);
-  const std::string B = WideToUtf8(S2);
-  const size_t Common = std::min(A.size(), B.size());
+  const size_t Common = std::min(S1.size(), S2.size());
   for (size_t K = 0; K < Common; ++K) {
-    unsigned char X = static_cast<unsigned char>(A[K]);
-    unsigned char Y = static_cast<unsigned char>(B[K]);
-    if (!GetCaseSensitive()) {
-      X = FoldAsciiLetter(X);
-      Y = FoldAsciiLetter(Y);
-    }
+    const uint32_t X = UnitOrder(S1[K], GetCaseSensitive());
+    const uint32_t Y = UnitOrder(S2[K], GetCaseSensitive());
     if (X != Y) return X < Y ? -1 : 1;
   }
-  if (A.size() == B.size()) return 0;
-  return A.size() < B.size() ? -1 : 1;
+  if (S1.size() == S2.size()) return 0;
+  return S1.size() < S2.size() ? -1 : 1;
 }
 
 std::u16string TkoWideStringList::Get(int Index) const {
@@ -597,7 +599,8 @@ int TkoWideStringList::IndexOfName(const std::u16string& Name) const {
   // its first entry is the one a scan from the front finds.
   const std::u16string Key = Name + u"=";
   int Index;  // the first entry not below Key
-  BinarySearch(GetCount(), true, [&](int I) { return CompareStrings(List_[static_cast<size_t>(I)].Text, Key); }, Index);
+  BinarySearch(
+      GetCount(), true, [&](int I) { return CompareStrings(List_[static_cast<size_t>(I)].Text, Key); }, Index);
   if (Index < GetCount() && CompareStrings(List_[static_cast<size_t>(Index)].Text.substr(0, Key.size()), Key) == 0)
     return Index;
   return -1;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/objects/events.h"
 #include "vector/core/objects/class_info.h"
+#include "vector/core/objects/events.h"
 #include "vector/core/objects/persistent.h"
 #include "vector/core/streams/stream_value.h"
 
@@ -143,6 +143,8 @@ class TkoWideStringList : public TkoWideStrings {
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
+  // Code point order of the texts' UTF-16 units, "a" to "z" folded unless CaseSensitive;
+  // texts that differ in any other unit, a lone surrogate included, never compare equal.
   int CompareStrings(const std::u16string& S1, const std::u16string& S2) const override;
   std::u16string Get(int Index) const override;
   int GetCapacity() const override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vector/core/base/geometry.h"
+#include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -37,9 +38,6 @@ inline TkoDragObject DropDragObject(const TkoDropData& Drop) {
     Data.Data = *Drop.Text;
   return Data;
 }
-
-// Cursor numbers of the component library that the hosts use beyond crDefault.
-inline constexpr TkoCursor crSizeNWSE = -8;
 
 class TkoHostWindow {
  public:

@@ -20,18 +20,13 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
+#include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/scene/host_window.h"
 
 namespace ko {
 
 class TkoFrame;
-
-// The marker of the size grip: an object that has it resizes the host's form when pressed.
-class ImuSizeGrip {
- public:
-  virtual ~ImuSizeGrip() = default;
-};
 
 class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
  public:
