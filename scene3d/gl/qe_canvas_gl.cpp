@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/gl/qe_canvas_gl_p.h"
-#include "vector/host/codec/image_resample.h"
 
 namespace ko {
 
@@ -19,8 +19,9 @@ namespace {
 constexpr int ProjectionIndex(TqeRenderState Entry) { return Entry == TqeRenderState::qeRsScreenProjection ? 0 : 1; }
 
 // The renderbuffers of one framebuffer: colour as the bitmap's pixels, depth with stencil.
-void MakeTarget(TqeGLFramebuffer& Framebuffer, TqeGLRenderbuffer& Color, TqeGLRenderbuffer* Depth, GLsizei Samples,
-                std::int32_t Width, std::int32_t Height, TqeGLStateCache& Cache) {
+// Answers the samples per pixel the device gave, which may be more than asked.
+int MakeTarget(TqeGLFramebuffer& Framebuffer, TqeGLRenderbuffer& Color, TqeGLRenderbuffer* Depth, GLsizei Samples,
+               std::int32_t Width, std::int32_t Height, TqeGLStateCache& Cache) {
   GLuint Name = 0;
   glGenFramebuffers(1, &Name);
   Framebuffer = TqeGLFramebuffer(Name);
@@ -29,6 +30,8 @@ void MakeTarget(TqeGLFramebuffer& Framebuffer, TqeGLRenderbuffer& Color, TqeGLRe
   Color = TqeGLRenderbuffer(Name);
   glBindRenderbuffer(GL_RENDERBUFFER, Name);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, Width, Height);
+  GLint Given = 0;
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &Given);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Name);
   if (Depth) {
     glGenRenderbuffers(1, &Name);
@@ -41,6 +44,80 @@ void MakeTarget(TqeGLFramebuffer& Framebuffer, TqeGLRenderbuffer& Color, TqeGLRe
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw EGraphicsError(TqeGraphicsError::FramebufferFailed, "a render target of " + std::to_string(Width) + " x " +
                                                                   std::to_string(Height) + " pixels is not complete");
+  return Given;
+}
+
+// Which target cells one source pixel covers along an axis of a reduction, in target
+// units: First of Cell and Second of Cell + 1 (a source pixel is at most one cell wide).
+struct TCover {
+  std::int32_t Cell;
+  float First, Second;
+};
+
+std::vector<TCover> Covers(std::int32_t Source, std::int32_t Target) {
+  std::vector<TCover> Out(static_cast<std::size_t>(Source));
+  const double Scale = static_cast<double>(Target) / Source;
+  for (std::int32_t I = 0; I < Source; ++I) {
+    const double Start = I * Scale, End = (I + 1) * Scale;
+    const std::int32_t Cell = std::min(static_cast<std::int32_t>(Start), Target - 1);
+    const double Split = Cell + 1.0;
+    Out[static_cast<std::size_t>(I)] =
+        End > Split && Cell + 1 < Target
+            ? TCover{Cell, static_cast<float>(Split - Start), static_cast<float>(End - Split)}
+            : TCover{Cell, static_cast<float>(End - Start), 0.f};
+  }
+  return Out;
+}
+
+// Uploads Source into the bound texture of Width x Height, at most Source's size, each
+// texel the average of the source area it covers in premultiplied space. It goes a band
+// of rows at a time, so neither a reduced copy of the picture nor the sums for one are
+// ever held: a picture near the pixel cap costs its texture and a few rows.
+void UploadReduced(const TkoBitmap& Source, std::int32_t Width, std::int32_t Height) {
+  const std::vector<TCover> Columns = Covers(Source.GetWidth(), Width), Rows = Covers(Source.GetHeight(), Height);
+  const std::size_t W = static_cast<std::size_t>(Width);
+  std::vector<float> Across(W * 4);
+  std::vector<float> Sums(W * 8);  // A, R, G, B of the target row being summed, then of the next
+  const std::int32_t BandRows = std::max<std::int32_t>(1, 65536 / Width);
+  std::vector<std::uint32_t> Band(W * static_cast<std::size_t>(BandRows));
+  std::int32_t Done = 0, BandStart = 0;
+  const auto EmitRow = [&] {
+    std::uint32_t* Out = Band.data() + static_cast<std::size_t>(Done - BandStart) * W;
+    for (std::size_t X = 0; X < W; ++X) {
+      std::uint32_t Pixel = 0;
+      for (std::size_t C = 0; C < 4; ++C)
+        Pixel = Pixel << 8 | static_cast<std::uint32_t>(std::clamp(std::lround(Sums[X * 4 + C]), 0L, 255L));
+      Out[X] = Pixel;
+    }
+    std::copy(Sums.begin() + static_cast<std::ptrdiff_t>(W * 4), Sums.end(), Sums.begin());
+    std::fill(Sums.begin() + static_cast<std::ptrdiff_t>(W * 4), Sums.end(), 0.f);
+    ++Done;
+    if (Done - BandStart == BandRows || Done == Height) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, BandStart, Width, Done - BandStart, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                      Band.data());
+      BandStart = Done;
+    }
+  };
+  for (std::int32_t Y = 0; Y < Source.GetHeight(); ++Y) {
+    const TCover& Row = Rows[static_cast<std::size_t>(Y)];
+    while (Done < Row.Cell) EmitRow();
+    std::fill(Across.begin(), Across.end(), 0.f);
+    const std::uint32_t* Pixels = Source.GetScanline(Y);
+    for (std::int32_t X = 0; X < Source.GetWidth(); ++X) {
+      const TCover& Column = Columns[static_cast<std::size_t>(X)];
+      float* First = &Across[static_cast<std::size_t>(Column.Cell) * 4];
+      for (int C = 0; C < 4; ++C) {
+        const float Channel = static_cast<float>(Pixels[X] >> (24 - 8 * C) & 0xFF);
+        First[C] += Column.First * Channel;
+        if (Column.Second > 0) First[4 + C] += Column.Second * Channel;
+      }
+    }
+    for (std::size_t I = 0; I < W * 4; ++I) {
+      Sums[I] += Row.First * Across[I];
+      if (Row.Second > 0) Sums[W * 4 + I] += Row.Second * Across[I];
+    }
+  }
+  while (Done < Height) EmitRow();
 }
 
 }  // namespace
@@ -122,8 +199,8 @@ void TqeCanvasGL::CreateTargets() {
   if (W > Max || H > Max)
     throw EGraphicsError(TqeGraphicsError::OutOfMemory, "a render target of " + std::to_string(W) + " x " +
                                                             std::to_string(H) + " pixels is beyond the device");
-  // A bitmap canvas never multisamples; a window canvas takes 4 samples for the highest
-  // quality and 2 for high, as far as the device offers them.
+  // A bitmap canvas never multisamples; a window canvas asks 4 samples for the highest
+  // quality and 2 for high, as far as the device offers them, and keeps what it is given.
   const int MaxSamples = D.Context->GetMaxSamples();
   if (!GetTargetBitmap()) {
     if (GetQuality() == TqeQuality::qeSuperHighQuality && MaxSamples >= 4)
@@ -134,7 +211,7 @@ void TqeCanvasGL::CreateTargets() {
   }
   TqeGLStateCache& Cache = D.Context->Cache();
   MakeTarget(D.Target, D.TargetColor, Samples_ ? nullptr : &D.TargetDepth, 0, W, H, Cache);
-  if (Samples_) MakeTarget(D.Multisampled, D.MultisampledColor, &D.MultisampledDepth, Samples_, W, H, Cache);
+  if (Samples_) Samples_ = MakeTarget(D.Multisampled, D.MultisampledColor, &D.MultisampledDepth, Samples_, W, H, Cache);
   if (!GetTargetBitmap()) Frame_.SetSize(W, H);
   FrameUnread_ = false;
 }
@@ -477,13 +554,10 @@ bool TqeCanvasGL::UploadTexture(TqeBitmap* Bitmap) {
   // Once per frame: a bitmap changed again within the frame waits for the next one.
   if (Texture->UploadFrame == FrameNumber_ && FrameNumber_ != 0 && !Texture->Stale) return true;
   Cache.BindTexture(Texture->Name.Get());
-  if (W == Bitmap->GetWidth() && H == Bitmap->GetHeight()) {
+  if (W == Bitmap->GetWidth() && H == Bitmap->GetHeight())
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Bitmap->GetBits());
-  } else {
-    TkoBitmap Scaled(W, H);
-    ResampleArea(Bitmap->Pixels(), Scaled);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Scaled.GetBits());
-  }
+  else
+    UploadReduced(Bitmap->Pixels(), W, H);
   ++TextureUploads_;
   Texture->UploadFrame = FrameNumber_;
   // The bitmap's one change flag serves every canvas: the others holding a texture of it

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include "scene3d/core/values/qe_mesh.h"
 #include "scene3d/gl/qe_canvas_gl_p.h"
@@ -47,6 +49,37 @@ std::array<float, 9> NormalMatrix(const TqeMatrix& M) {
   if (Det < 0)
     for (float& V : C) V = -V;
   return C;
+}
+
+// The wrap of each texture axis for a draw: repeat where the draw's texture coordinates,
+// through the stage's transform, reach beyond the texture (it tiles), else clamp to the
+// edge, so a picture's border pixels never blend with the opposite border.
+std::pair<GLint, GLint> TextureWrap(std::span<const TqeColorTexVertexNormal> Vertices, const TqeDeviceState& S) {
+  if (Vertices.empty()) return {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+  float MinU = Vertices[0].U, MaxU = MinU, MinV = Vertices[0].V, MaxV = MinV;
+  for (const TqeColorTexVertexNormal& P : Vertices) {
+    MinU = std::min(MinU, P.U);
+    MaxU = std::max(MaxU, P.U);
+    MinV = std::min(MinV, P.V);
+    MaxV = std::max(MaxV, P.V);
+  }
+  if (S.TEXTURETRANSFORMFLAGS == TqeD3DTextureTransform::COUNT2) {
+    // An affine map: the corners of the range bound its image.
+    const auto& T = S.TEXTURE0.M;
+    float Lo[2] = {INFINITY, INFINITY}, Hi[2] = {-INFINITY, -INFINITY};
+    for (const float U : {MinU, MaxU})
+      for (const float V : {MinV, MaxV})
+        for (int Axis = 0; Axis < 2; ++Axis) {
+          const float Mapped = U * T[0][Axis] + V * T[1][Axis] + T[2][Axis];
+          Lo[Axis] = std::min(Lo[Axis], Mapped);
+          Hi[Axis] = std::max(Hi[Axis], Mapped);
+        }
+    MinU = Lo[0], MaxU = Hi[0], MinV = Lo[1], MaxV = Hi[1];
+  }
+  // Rounding in the coordinates of a picture shown whole is no tiling.
+  constexpr float Slack = 1.f / 4096;
+  const auto Wrap = [](float Min, float Max) { return Min < -Slack || Max > 1 + Slack ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
+  return {Wrap(MinU, MaxU), Wrap(MinV, MaxV)};
 }
 
 }  // namespace
@@ -189,6 +222,15 @@ bool TqeCanvasGL::DrawIndexed(unsigned Primitive, std::span<const TqeColorTexVer
     return false;
   if (!FlushState()) return false;
   TDevice& D = *Device_;
+  if (State_.Texture0) {
+    const auto [WrapS, WrapT] = TextureWrap(Vertices, State_);
+    if (D.SamplerWrapS != WrapS || D.SamplerWrapT != WrapT) {
+      glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_S, WrapS);
+      glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_T, WrapT);
+      D.SamplerWrapS = WrapS;
+      D.SamplerWrapT = WrapT;
+    }
+  }
   const std::int32_t V = static_cast<std::int32_t>(Vertices.size_bytes());
   const std::int32_t I = static_cast<std::int32_t>(Indices.size_bytes());
   if (PrimitiveCount <= 0 || V == 0 || I == 0) return true;

@@ -30,6 +30,7 @@ struct TqeCanvasGL::TDevice {
   std::vector<std::unique_ptr<TTexture>> Textures;
   std::vector<TqeColorTexVertexNormal> Scratch;  // a mesh's drawing vertices, kept between draws
   GLint SamplerMag = 0, SamplerMin = 0;          // filters set on Sampler; 0 before the first
+  GLint SamplerWrapS = 0, SamplerWrapT = 0;      // wraps set on Sampler; 0 before the first
   // Which shader uniforms must be sent before the next draw.
   bool TransformDirty = true, MaterialDirty = true, LightsDirty = true, StageDirty = true;
 

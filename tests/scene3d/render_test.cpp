@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
@@ -282,6 +285,84 @@ TEST_F(Scene3DRender, AProxyForgetsAFreedSource) {
   TkoPersistent::Free(Source);
   EXPECT_EQ(Proxy->GetSourceObject(), nullptr);
   RenderSceneFrame(*Scene, nullptr, 0);
+}
+
+TEST_F(Scene3DRender, ALongChainOfPlainProxiesDrawsTheSourceOnceInEachPlace) {
+  // Each proxy shows the one before it; made last first, so the first frame walks the
+  // whole chain from its far end. Drawn recursively, such a chain took time in the square
+  // of its length and a stack as deep as it is long.
+  constexpr int Length = 50000;
+  auto* Source = Make<TBox>("Source");
+  std::vector<TqeProxyObject*> Chain(Length);
+  for (int I = Length - 1; I >= 0; --I) {
+    // Roots of the scene, which frees them, owned by nothing: what owners pay for their
+    // components is not what this measures.
+    Chain[I] = new TqeProxyObject(nullptr);
+    Scene->AddRoot(Chain[I]);
+  }
+  for (int I = 0; I < Length; ++I) {
+    Chain[I]->SetSourceObject(I == 0 ? static_cast<TqeVisualObject*>(Source) : Chain[I - 1]);
+    Chain[I]->SetWidth(static_cast<float>(I + 2));
+  }
+  Scene->Canvas().Calls.clear();
+  RenderSceneFrame(*Scene, nullptr, 0);
+  EXPECT_EQ(Source->Renders, Length + 1);
+  const auto Cubes = Scene->Canvas().CallsStartingWith("FillCube");
+  ASSERT_EQ(Cubes.size(), static_cast<std::size_t>(Length + 1));
+  EXPECT_EQ(Cubes.back(), "FillCube((0,0,0),(2,1,1),1) #00000000") << "the last root made is the first proxy";
+  EXPECT_EQ(Cubes[1], "FillCube((0,0,0),(" + std::to_string(Length + 1) + ",1,1),1) #00000000");
+  EXPECT_EQ(Source->GetWidth(), 1);
+
+  // A chain that closes on itself shows nothing, and a changed link is seen at once.
+  Chain[0]->SetSourceObject(Chain[Length - 1]);
+  Source->Renders = 0;
+  RenderSceneFrame(*Scene, nullptr, 0);
+  EXPECT_EQ(Source->Renders, 1);
+  Chain[0]->SetSourceObject(Source);
+  RenderSceneFrame(*Scene, nullptr, 0);
+  EXPECT_EQ(Source->Renders, Length + 2);
+}
+
+TEST_F(Scene3DRender, ProxiesDoublingAtEachLevelStopAtTheFrameBound) {
+  // Level K is a group holding two proxies of level K - 1: drawing level 30 once would
+  // draw the box 2^30 times.
+  auto* Box = Make<TBox>("Box");
+  TqeVisualObject* Below = Box;
+  for (int Level = 1; Level <= 30; ++Level) {
+    auto* Group = Make<TqeDummy>("L" + std::to_string(Level));
+    for (int Copy = 0; Copy < 2; ++Copy) Make<TqeProxyObject>("", Group)->SetSourceObject(Below);
+    Below = Group;
+  }
+  const auto Started = std::chrono::steady_clock::now();
+  RenderSceneFrame(*Scene, nullptr, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(60)) << "the frame ends at all";
+  EXPECT_GT(Box->Renders, 1);
+  EXPECT_LE(Box->Renders, TqeCanvas::MaxProxyRenders + 1);
+  // The bound is the frame's: the next frame draws as much again.
+  const int FirstFrame = Box->Renders;
+  RenderSceneFrame(*Scene, nullptr, 0);
+  EXPECT_EQ(Box->Renders, 2 * FirstFrame);
+}
+
+TEST_F(Scene3DRender, ProxiesWithinSourcesNestOnlySoDeep) {
+  // Each proxy holds a box of its own, so it is drawn as a whole at the next one's place.
+  auto* Box = Make<TBox>("Box");
+  TqeVisualObject* Below = Box;
+  for (int Level = 0; Level < 3 * TqeCanvas::MaxProxyDepth; ++Level) {
+    auto* Proxy = Make<TqeProxyObject>("P" + std::to_string(Level));
+    Make<TBox>("", Proxy);
+    Proxy->SetSourceObject(Below);
+    Proxy->SetVisible(false);
+    Below = Proxy;
+  }
+  Box->SetVisible(false);
+  Below->SetVisible(true);
+  Scene->Canvas().Calls.clear();
+  RenderSceneFrame(*Scene, nullptr, 0);
+  // The top proxy's own box, then one box for each proxy drawn within another.
+  EXPECT_EQ(Scene->Canvas().CallsStartingWith("FillCube").size(),
+            static_cast<std::size_t>(TqeCanvas::MaxProxyDepth + 1));
+  EXPECT_EQ(Box->Renders, 0) << "the far end lies beyond the bound";
 }
 
 // --- rendering into bitmaps ---

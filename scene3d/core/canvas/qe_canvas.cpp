@@ -69,6 +69,14 @@ std::span<const TqeRenderState> RenderStateGroup(TqeRenderState Entry) {
 
 const TkoClassInfo TqeCanvas::ClassInfo = DefineClass<TqeCanvas, TkoPersistent>("TqeCanvas", {});
 
+namespace {
+// Unique over every canvas of the process, and never 0.
+std::uint64_t NextFrameSerial() {
+  static std::uint64_t Last = 0;
+  return ++Last;
+}
+}  // namespace
+
 TqeCanvas::TqeCanvas(void* Handle, std::int32_t Width, std::int32_t Height, bool Transparency, TqeQuality Quality)
     : Material_(new TqeMaterial),
       Font_(new TqeFont),
@@ -78,6 +86,7 @@ TqeCanvas::TqeCanvas(void* Handle, std::int32_t Width, std::int32_t Height, bool
       Transparency_(Transparency),
       Quality_(Quality) {
   Material_->OnChange = TkoNotifyEvent::Bind<&TqeCanvas::MaterialEvent>(this);
+  FrameSerial_ = NextFrameSerial();
   if (Transparency_) MakeBuffer();
 }
 
@@ -90,6 +99,7 @@ TqeCanvas::TqeCanvas(TqeBitmap& Bitmap)
       Transparency_(true),
       Quality_(TqeQuality::qeLowQuality) {
   Material_->OnChange = TkoNotifyEvent::Bind<&TqeCanvas::MaterialEvent>(this);
+  FrameSerial_ = NextFrameSerial();
 }
 
 TqeCanvas::~TqeCanvas() = default;
@@ -183,6 +193,20 @@ void TqeCanvas::ResetFrameState() {
   SetMatrix(IdentityMatrix3D);
   Lights_.clear();
   Material_->ResetQuietly();
+  FrameSerial_ = NextFrameSerial();
+  ProxyRenders_ = 0;
+}
+
+bool TqeCanvas::BeginProxyRender() {
+  if (ProxyDepth_ >= MaxProxyDepth || !CountProxyRender()) return false;
+  ++ProxyDepth_;
+  return true;
+}
+
+bool TqeCanvas::CountProxyRender() {
+  if (ProxyRenders_ >= MaxProxyRenders) return false;
+  ++ProxyRenders_;
+  return true;
 }
 
 void TqeCanvas::ScreenPointToRay(TqeProjection Projection, float X, float Y, TqeVector& RayPos,

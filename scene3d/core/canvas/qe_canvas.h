@@ -155,8 +155,9 @@ class TqeCanvas : public TkoPersistent {
   virtual TqePoint MeasureText(const std::u16string& Text) = 0;
 
   // --- frame and helpers ---
-  // Start of a frame: no render state in force, identity view and world, no lights, and
-  // the material's colours and texture name cleared without an event.
+  // Start of a frame: no render state in force, identity view and world, no lights, the
+  // material's colours and texture name cleared without an event, a new frame serial and
+  // no proxy drawing yet.
   void ResetFrameState();
   void SetMaterial(const TqeMaterial& Material) { Material_->Assign(Material); }
   // Origin and unit direction of the pick ray through the pixel (X, Y), in world space.
@@ -165,6 +166,21 @@ class TqeCanvas : public TkoPersistent {
   TqePoint WorldToScreen(TqeProjection Projection, const TqePoint& P) const;
   // The closed outline of Rect, extruded Depth deep, through FillExtrudedPath.
   void FillExtrudedRect(const TkoRect& Rect, float Depth, float Opacity);
+
+  // --- drawing through proxies ---
+  // A proxy draws its source between BeginProxyRender and EndProxyRender. Sources may hold
+  // proxies of themselves, each level multiplying the work, so within a frame proxies nest
+  // at most MaxProxyDepth deep and draw at most MaxProxyRenders objects (each source and
+  // each child drawn inside a proxy); past either bound BeginProxyRender and
+  // CountProxyRender answer false and the rest is left out.
+  static constexpr int MaxProxyDepth = 16;
+  static constexpr std::int32_t MaxProxyRenders = 65536;
+  bool BeginProxyRender();
+  void EndProxyRender() { --ProxyDepth_; }
+  bool InProxyRender() const { return ProxyDepth_ > 0; }
+  bool CountProxyRender();
+  // Different for every frame of every canvas, and never 0.
+  std::uint64_t GetFrameSerial() const { return FrameSerial_; }
 
   // --- texture registry (bitmaps by identity) ---
   // A registered bitmap keeps its first handle.
@@ -230,6 +246,9 @@ class TqeCanvas : public TkoPersistent {
   TqeMatrix ViewMatrix_, InvViewMatrix_, WorldMatrix_;
   std::vector<TqeLight*> Lights_;
   TqeMatrix ProjectionAdjust_ = IdentityMatrix3D;
+  std::uint64_t FrameSerial_ = 0;
+  int ProxyDepth_ = 0;
+  std::int32_t ProxyRenders_ = 0;
 };
 
 // A canvas class as start-up installs it: the two constructors of a back end.

@@ -52,17 +52,22 @@ const std::vector<std::pair<std::string, const TkoClassInfo*>>& qeObjectRegistry
   return Scene3DContext().ObjectRegistry;
 }
 
-void RegisterScene3DCoreClasses() {
+void RegisterScene3DCoreClasses(std::initializer_list<const TkoClassInfo*> UnitBases,
+                                std::initializer_list<const TkoClassInfo*> Shapes) {
+  // Streamed by name only: no design menu offers them.
+  for (const TkoClassInfo* Class : {&TqeBitmap::ClassInfo, &TqePosition::ClassInfo, &TqeMeshData::ClassInfo,
+                                    &TqeMaterial::ClassInfo, &TqeBitmapRect::ClassInfo, &TqeBounds::ClassInfo,
+                                    &TqeFont::ClassInfo, &TqeObject::ClassInfo, &TqeVisualObject::ClassInfo})
+    RegisterClass(*Class);
+  for (const TkoClassInfo* Class : UnitBases) RegisterClass(*Class);
+  for (const TkoClassInfo* Class :
+       {&TqeBitmapStream::ClassInfo, &TqeBitmapCollection::ClassInfo, &TqeBitmapList::ClassInfo})
+    RegisterClass(*Class);
+  // The design menu lists its categories in the order of their first registration.
   RegisterObjects("Scene",
                   {&TqeCamera::ClassInfo, &TqeLight::ClassInfo, &TqeDummy::ClassInfo, &TqeProxyObject::ClassInfo});
   RegisterObjects("Objects", {&TqeBitmapObject::ClassInfo});
-  // Streamed by name only: no design menu offers them.
-  for (const TkoClassInfo* Class :
-       {&TqeBitmap::ClassInfo, &TqePosition::ClassInfo, &TqeMeshData::ClassInfo, &TqeMaterial::ClassInfo,
-        &TqeBitmapRect::ClassInfo, &TqeBounds::ClassInfo, &TqeFont::ClassInfo, &TqeObject::ClassInfo,
-        &TqeVisualObject::ClassInfo, &TqeBitmapStream::ClassInfo, &TqeBitmapCollection::ClassInfo,
-        &TqeBitmapList::ClassInfo})
-    RegisterClass(*Class);
+  RegisterObjects("Shapes", Shapes);
 }
 
 void TqeDesigner::RegisterScene(TqeScene* Scene) {

@@ -53,8 +53,12 @@ void RegisterObject(const std::string& Category, const TkoClassInfo& Class);
 void RegisterObjects(const std::string& Category, std::initializer_list<const TkoClassInfo*> Classes);
 const std::vector<std::pair<std::string, const TkoClassInfo*>>& qeObjectRegistry();
 
-// Registers the 3D core's classes: the scene objects under "Scene", the bitmap object
-// under "Objects", and the value, base and bitmap-list classes for streaming only.
-void RegisterScene3DCoreClasses();
+// Registers the 3D core's classes in start-up order: for streaming only the value
+// classes, the base classes (TqeObject, then UnitBases: the scene and layer bases of the
+// units above the core), the bitmap list; then the scene objects under "Scene", the
+// bitmap object under "Objects" and Shapes under "Shapes". StartScene3DLibrary passes
+// the units' classes; the core alone registers without them.
+void RegisterScene3DCoreClasses(std::initializer_list<const TkoClassInfo*> UnitBases = {},
+                                std::initializer_list<const TkoClassInfo*> Shapes = {});
 
 }  // namespace ko

@@ -2,6 +2,7 @@
 #include "scene3d/core/objects/qe_scene_objects.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ko {
 
@@ -173,6 +174,7 @@ void TqeProxyObject::SetSourceObject(TqeVisualObject* Value) {
   if (Value == SourceObject_) return;
   if (SourceObject_) SourceObject_->RemoveFreeNotification(this);
   SourceObject_ = Value;
+  FinalSourceFrame_ = 0;
   if (SourceObject_) SourceObject_->FreeNotification(this);
   Repaint();
 }
@@ -182,20 +184,53 @@ void TqeProxyObject::Notification(TkoComponent* Component, TkoOperation Operatio
   if (Operation == TkoOperation::opRemove && Component == SourceObject_) SetSourceObject(nullptr);
 }
 
+TqeVisualObject* TqeProxyObject::FinalSource(std::uint64_t Frame) {
+  const auto Plain = [](TqeVisualObject* Object) -> TqeProxyObject* {
+    if (!Object || &Object->GetClassInfo() != &TqeProxyObject::ClassInfo || Object->GetChildrenCount() > 0 ||
+        Object->GetOnBeforePaint())
+      return nullptr;
+    return static_cast<TqeProxyObject*>(Object);
+  };
+  std::vector<TqeProxyObject*> Passed;
+  TqeVisualObject* End = nullptr;
+  for (TqeProxyObject* P = this;;) {
+    // Known this frame; a proxy passed in this walk is known as nullptr, closing a loop.
+    if (P->FinalSourceFrame_ == Frame) {
+      End = P->FinalSource_.get();
+      break;
+    }
+    P->FinalSourceFrame_ = Frame;
+    P->FinalSource_ = nullptr;
+    Passed.push_back(P);
+    TqeProxyObject* Next = Plain(P->SourceObject_);
+    if (!Next) {
+      End = P->SourceObject_;
+      break;
+    }
+    P = Next;
+  }
+  for (TqeProxyObject* P : Passed) P->FinalSource_ = End;
+  return End;
+}
+
 void TqeProxyObject::Render() {
-  TqeVisualObject* Source = SourceObject_;
   // Drawing the source draws its children, and so this proxy again when the source
   // contains it: such a nested call draws nothing.
-  if (!Source || Rendering_) return;
+  TqeCanvas* Canvas = GetCanvas();
+  if (!SourceObject_ || Rendering_ || !Canvas) return;
+  TqeVisualObject* Source = FinalSource(Canvas->GetFrameSerial());
+  if (!Source || !Canvas->BeginProxyRender()) return;
   struct TState {
     TqeVisualObject& S;
     TqeProxyObject& Proxy;
+    TqeCanvas& Canvas;
     TqeMatrix Matrix;
     bool Dirty;
     float W, H, D;
-    TState(TqeVisualObject& Src, TqeProxyObject& P)
+    TState(TqeVisualObject& Src, TqeProxyObject& P, TqeCanvas& C)
         : S(Src),
           Proxy(P),
+          Canvas(C),
           Matrix(Src.AbsoluteMatrix_),
           Dirty(Src.AbsoluteMatrixDirty_),
           W(Src.Width_),
@@ -205,6 +240,7 @@ void TqeProxyObject::Render() {
     }
     ~TState() {
       Proxy.Rendering_ = false;
+      Canvas.EndProxyRender();
       S.AbsoluteMatrix_ = Matrix;
       S.AbsoluteMatrixDirty_ = Dirty;
       S.Width_ = W;
@@ -214,7 +250,7 @@ void TqeProxyObject::Render() {
       for (int I = 0; I < S.GetChildrenCount(); ++I)
         if (TqeVisualObject* C = S.GetChild(I)->GetVisual()) C->RecalcAbsolute();
     }
-  } Saved(*Source, *this);
+  } Saved(*Source, *this, *Canvas);
   Source->AbsoluteMatrix_ = GetAbsoluteMatrix();
   Source->AbsoluteMatrixDirty_ = false;
   Source->Width_ = GetWidth();

@@ -94,14 +94,23 @@ class TqeProxyObject : public TqeVisualObject {
   void SetSourceObject(TqeVisualObject* Value);
 
   // Draws the source as if it stood in the proxy's place with the proxy's size; a source
-  // that contains the proxy (itself, an ancestor) is drawn once, never recursively.
+  // that contains the proxy (itself, an ancestor) is drawn once, never recursively, and
+  // proxies within sources nest and multiply only within the canvas's proxy bounds.
   void Render() override;
   bool RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) override;
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
 
  private:
+  // The object this proxy shows. A plain proxy as source (no children, no OnBeforePaint)
+  // shows its own source in the same place and adds nothing, so chains of them are
+  // followed to their end, once a frame: every proxy passed keeps the end for Frame.
+  // nullptr for none, or for a chain that closes on itself.
+  TqeVisualObject* FinalSource(std::uint64_t Frame);
+
   TqeVisualObject* SourceObject_ = nullptr;
   bool Rendering_ = false;
+  std::uint64_t FinalSourceFrame_ = 0;
+  TkoWeakPtr<TqeVisualObject> FinalSource_;
 };
 
 // A scene object that owns a bitmap and publishes it in the named-bitmap list under its

@@ -96,6 +96,7 @@ void TqeVisualObject::RenderChildren() {
     if (std::fabs(C->Scale_->GetX()) < 0.01f || std::fabs(C->Scale_->GetY()) < 0.01f) continue;
     TqeCanvas* Canvas = C->GetCanvas();
     if (!Canvas) continue;
+    if (Canvas->InProxyRender() && !Canvas->CountProxyRender()) break;
     const TkoAliveGuard ChildAlive(C);
     C->PaintSelf(*Canvas);
     if (!Alive || !ChildAlive) continue;

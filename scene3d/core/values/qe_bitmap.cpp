@@ -64,6 +64,13 @@ void TqeBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   TextureChanged_ = true;
 }
 
+void TqeBitmap::TakePixels(TkoBitmap& Picture) {
+  DropTextures();
+  Canvas_.reset();
+  Pixels_->MovePixelsFrom(Picture);
+  Changed();
+}
+
 void TqeBitmap::Reallocate() {
   DropTextures();
   Canvas_.reset();
@@ -127,11 +134,7 @@ void TqeBitmap::AssignTo(TkoPersistent& Target) const {
 bool TqeBitmap::LoadFromStream(std::istream& Stream) {
   TkoBitmap Decoded;
   if (!Decoded.LoadFromStream(Stream)) return false;
-  SetSize(Decoded.GetWidth(), Decoded.GetHeight());
-  if (GetBits())
-    std::copy_n(Decoded.GetBits(), static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()),
-                GetBits());
-  Changed();
+  TakePixels(Decoded);
   return true;
 }
 

@@ -39,6 +39,9 @@ class TqeBitmap : public TkoPersistent {
   // pixels, then TextureChanged and OnChange.
   void Assign(const TkoPersistent& Source) override;
 
+  // Takes Picture's size and pixel memory without copying (Picture becomes empty), then
+  // TextureChanged and OnChange: how a decoded picture becomes the bitmap's.
+  void TakePixels(TkoBitmap& Picture);
   // Nothing when unchanged; else Reallocate.
   void SetSize(std::int32_t Width, std::int32_t Height);
   // Canvases drop their textures, the canvas goes, and fresh transparent pixels of the

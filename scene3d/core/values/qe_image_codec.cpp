@@ -15,11 +15,11 @@ std::unique_ptr<TqeFilter> CreateDefault3DFilter() {
 }
 
 namespace {
-// A decoded 2D picture into the 3D bitmap: its size and pixels, then the bitmap's
-// textures are marked and its change event fires.
-bool Take(bool Loaded, const TkoBitmap& Picture, TqeBitmap& Bitmap) {
+// A decoded 2D picture becomes the 3D bitmap's pixels, not copied: a picture near the
+// pixel cap is held once. Then the bitmap's textures are marked and its change event fires.
+bool Take(bool Loaded, TkoBitmap& Picture, TqeBitmap& Bitmap) {
   if (!Loaded || Picture.IsEmpty()) return false;
-  Bitmap.Assign(Picture);
+  Bitmap.TakePixels(Picture);
   return true;
 }
 }  // namespace

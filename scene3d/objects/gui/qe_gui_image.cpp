@@ -11,9 +11,6 @@ namespace ko {
 
 namespace {
 
-// Halves to even, the default rounding of the floating-point environment.
-float RoundWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
-
 // Four corners in the X-Y plane, vertex 2i + j at (j - 0.5, i - 0.5) with texture
 // coordinates (j * RepeatX, i * RepeatY), and the triangles 0, 1, 2 and 2, 1, 3.
 void BuildQuad(TqeMeshData& Mesh, float RepeatX, float RepeatY) {
@@ -100,10 +97,11 @@ void TqeGUIImage::Render() {
   using RS = TqeRenderState;
   switch (WrapMode_) {
     case TkoImageWrap::muImageOriginal:
-      // The top-left corner on the layer's, on whole pixels.
+      // The top-left corner on the layer's, which the shift above has put on whole pixels.
+      // Rounding the centre instead moved the picture by half a pixel whenever the
+      // bitmap's and the layer's sizes differ in parity.
       Canvas->SetRenderState(RS::qeRsFilterNearest);
-      Canvas->FillMesh({RoundWhole(BW / 2 - W / 2) + OX, RoundWhole(BH / 2 - H / 2) + OY, 0, 1}, {BW, BH, 0, 0}, *Quad_,
-                       Opacity);
+      Canvas->FillMesh({(BW - W) / 2 + OX, (BH - H) / 2 + OY, 0, 1}, {BW, BH, 0, 0}, *Quad_, Opacity);
       break;
     case TkoImageWrap::muImageFit: {
       TkoRect R{0, 0, BW, BH};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The OpenGL canvas's device side: window targets and multisampling, failed frames,
+// The OpenGL canvas's device side: window targets and the samples they really have, failed frames,
 // textures beyond the device, uploads and the cache of bound state.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_mesh.h"
 #include "scene3d/gl/gl_context.h"
+#include "scene3d/gl/gl_headers_p.h"
 #include "tests/scene3d/gl/gl_test_support.h"
 
 namespace ko {
@@ -51,9 +52,21 @@ TEST_F(DeviceGL, WindowCanvasSamplesByQualityAndResolvesBeforeReading) {
     TkoOwned<TqeCanvas> Owned = WindowCanvas(32, 32, false, C.Quality);
     auto& Canvas = dynamic_cast<TqeCanvasGL&>(*Owned);
     ASSERT_TRUE(Canvas.HasDevice());
-    EXPECT_EQ(Canvas.GetSamples(), std::min(C.Samples, qeGLContext()->GetMaxSamples()));
+    GLint Drawn = -1;
     Frame(
-        Canvas, [&] { Wedge(Canvas, 32); }, 0xFF000000u, true);
+        Canvas,
+        [&] {
+          Wedge(Canvas, 32);
+          glGetIntegerv(GL_SAMPLES, &Drawn);
+        },
+        0xFF000000u, true);
+    // What the target really has: a device may give more samples than were asked
+    // (llvmpipe gives 4 for 2).
+    EXPECT_EQ(Canvas.GetSamples(), Drawn);
+    if (C.Samples == 0)
+      EXPECT_EQ(Canvas.GetSamples(), 0);
+    else
+      EXPECT_GE(Canvas.GetSamples(), std::min(C.Samples, qeGLContext()->GetMaxSamples()));
     // Without samples an edge pixel is black or white; with them it is in between.
     const std::size_t Expected = Canvas.GetSamples() ? 3u : 2u;
     EXPECT_GE(Levels(Canvas.GetFrame()).size(), Expected);
@@ -67,7 +80,7 @@ TEST_F(DeviceGL, SetQualityRebuildsTheTarget) {
   TkoOwned<TqeCanvas> Owned = WindowCanvas(16, 16, false, TqeQuality::qeLowQuality);
   auto& Canvas = dynamic_cast<TqeCanvasGL&>(*Owned);
   Canvas.SetQuality(TqeQuality::qeSuperHighQuality);
-  EXPECT_EQ(Canvas.GetSamples(), std::min(4, qeGLContext()->GetMaxSamples()));
+  EXPECT_GE(Canvas.GetSamples(), std::min(4, qeGLContext()->GetMaxSamples()));
   Canvas.ResizeBuffer(40, 20);
   EXPECT_EQ(Canvas.GetFrame().GetWidth(), 40);
   Frame(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_material.h"
@@ -213,6 +214,37 @@ TEST_F(RenderGL, HalfTransparentTexelBlendsPremultiplied) {
         C.Clear, true);
     EXPECT_TRUE(PixelNear(Pixel(Target, 2, 2), C.Expected));
   }
+}
+
+TEST_F(RenderGL, TexturesClampAtTheirEdgesUnlessTheyTile) {
+  // Four texels, red, green, green, blue, magnified eight times with linear filtering.
+  TqeBitmap Texture(4, 1);
+  for (const auto& [X, Color] : {std::pair{0, 0xFFFF0000u}, {1, 0xFF00FF00u}, {2, 0xFF00FF00u}, {3, 0xFF0000FFu}})
+    Texture.GetBits()[X] = Color;
+  TqeBitmap Target(32, 8);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  const auto Draw = [&](float Tile) {
+    Frame(
+        Canvas,
+        [&] {
+          Canvas.SetRenderState(TqeRenderState::qeRsFilterLinear);
+          UseTexture(Canvas, &Texture);
+          Canvas.GetMaterial()->SetBitmapTileX(Tile);
+          ScreenQuad(Canvas, 0, 0, 32, 8, 0xFFFFFFFFu);
+        },
+        0, true);
+  };
+  Draw(1);
+  SavePng(Target, "texture_clamped");
+  EXPECT_TRUE(PixelNear(Pixel(Target, 0, 4), 0xFFFF0000u)) << "no blue from the right edge";
+  EXPECT_TRUE(PixelNear(Pixel(Target, 31, 4), 0xFF0000FFu)) << "no red from the left edge";
+  // Tiled twice, the texture repeats: where the copies meet, blue runs into red.
+  Draw(2);
+  SavePng(Target, "texture_tiled");
+  const std::uint32_t Seam = Pixel(Target, 16, 4);
+  EXPECT_GT(Red(Seam), 60);
+  EXPECT_GT(Blue(Seam), 60);
+  EXPECT_TRUE(PixelNear(Pixel(Target, 4, 4), Pixel(Target, 20, 4), 2)) << "the same place in each copy";
 }
 
 TEST_F(RenderGL, FlatShadingTakesTheFirstVertexColour) {

@@ -5,6 +5,8 @@
 // The pictures are saved under build/screenshots/gl/.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/gui/qe_gui_selection.h"
@@ -64,6 +66,38 @@ TEST_F(GUIObjectsGL, TiledImageRepeatsTexelForPixelInsideTheLayerOnly) {
       const std::uint32_t Expected = Inside ? TileColor((X - 3) % 8, (Y - 2) % 6) : 0;
       ASSERT_TRUE(PixelNear(Pixel(*Target, X, Y), Expected)) << "at " << X << "," << Y;
     }
+}
+
+TEST_F(GUIObjectsGL, OriginalImageStartsOnTheLayersTopLeftPixelWhateverTheSizes) {
+  // Layers and bitmaps of every pairing of odd and even sizes, the layer's top-left
+  // corner on pixel (3, 2).
+  const struct {
+    float W, H;
+    int BW, BH;
+  } Cases[] = {{36, 28, 8, 6}, {35, 27, 7, 5}, {36, 28, 7, 5}, {35, 27, 8, 6}, {36, 27, 7, 6}, {35.5f, 28, 8, 5}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.W) + " x " + std::to_string(C.H) + " with " + std::to_string(C.BW) + " x " +
+                 std::to_string(C.BH));
+    const TkoOwned<TqeBitmap> Picture(new TqeBitmap(C.BW, C.BH));
+    for (int Y = 0; Y < C.BH; ++Y)
+      for (int X = 0; X < C.BW; ++X) Picture->GetBits()[Y * C.BW + X] = TileColor(X, Y);
+    TkoOwned<TqeGUIImage> Image(new TqeGUIImage(nullptr));
+    Image->SetParent(Root.get());
+    Image->SetBitmap(Picture.get());
+    Image->SetWrapMode(TkoImageWrap::muImageOriginal);
+    Image->SetWidth(C.W);
+    Image->SetHeight(C.H);
+    Image->GetPosition()->SetPoint({3 + C.W / 2, 2 + C.H / 2, 0});
+    const TkoOwned<TqeBitmap> Target(new TqeBitmap(48, 36));
+    Draw(*Target);
+    if (&C == &Cases[3]) SavePng(*Target, "gui_image_original_odd_layer");
+    for (int Y = 0; Y < 36; ++Y)
+      for (int X = 0; X < 48; ++X) {
+        const bool Inside = X >= 3 && X < 3 + C.BW && Y >= 2 && Y < 2 + C.BH;
+        const std::uint32_t Expected = Inside ? TileColor(X - 3, Y - 2) : 0;
+        ASSERT_TRUE(PixelNear(Pixel(*Target, X, Y), Expected)) << "at " << X << "," << Y;
+      }
+  }
 }
 
 TEST_F(GUIObjectsGL, SelectionShowsItsFrameAndTheHoveredGrip) {

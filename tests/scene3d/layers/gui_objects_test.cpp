@@ -64,7 +64,7 @@ TEST_F(GUIObjects, ImageCoversTheLayerByItsWrapMode) {
     float RepeatX, RepeatY;  // texture coordinates at the bottom-right corner
   };
   const Case Cases[] = {
-      // At its own size, its top-left corner on the layer's: round(50 - 128), round(30 - 128).
+      // At its own size, its top-left corner on the layer's: (50 - 128, 30 - 128).
       {TkoImageWrap::muImageOriginal, "qeRsFilterNearest", "FillMesh((-78,-98,0),(100,60,0),4,6,1)", 1, 1},
       // Never enlarged, centred.
       {TkoImageWrap::muImageFit, "qeRsFilterLinear", "FillMesh((0,0,0),(100,60,0),4,6,1)", 1, 1},

@@ -140,5 +140,34 @@ TEST_F(LayerGL, LayerInSpaceIsDrawnInPerspective) {
   EXPECT_EQ(Alpha(Pixel(Target, 160, 120)), 255) << "the layer's opaque fill at the centre";
 }
 
+TEST_F(LayerGL, ALayerInSpaceShowsNoLineOfItsOppositeEdge) {
+  // A 32 x 24 picture magnified about seven times: red down its left edge, clear elsewhere.
+  // Filtered pixels at the right edge must not reach across to the left one.
+  TkoOwned<TqeFakeScene> Scene(new TqeFakeScene(320, 240));
+  auto* Layer = new TqeObjectLayer(Scene.get());
+  Scene->AddRoot(Layer);
+  Layer->SetWidth(4);
+  Layer->SetDepth(3);
+  Layer->SetResolution(8);
+  auto* Root = new TSolidObject(nullptr);
+  Root->SetBounds(0, 0, 32, 24);
+  auto* Strip = new TSolidObject(nullptr);
+  Strip->Color = 0xFFFF0000u;
+  Strip->SetParent(Root);
+  Strip->SetBounds(0, 0, 4, 24);
+  Layer->AddObject(Root);
+  TkoOwned<TqeCamera> Camera(new TqeCamera(nullptr));
+  Camera->GetPosition()->SetPoint({0, -7, 0});
+  TqeBitmap Target(320, 240);
+  DrawLayer(CanvasOf(Target), *Layer, Camera.get());
+  SavePng(Target, "layer_edges");
+  int RedLeft = 0;
+  for (int Y = 0; Y < 240; ++Y) {
+    for (int X = 0; X < 160; ++X) RedLeft += Red(Pixel(Target, X, Y)) > 200;
+    for (int X = 160; X < 320; ++X) ASSERT_LT(Red(Pixel(Target, X, Y)), 4) << "at " << X << "," << Y;
+  }
+  EXPECT_GT(RedLeft, 0) << "the left edge is shown";
+}
+
 }  // namespace
 }  // namespace ko

@@ -2,7 +2,8 @@
 // The 3D scene in a real window on the X server, drawn by the OpenGL canvas and read back
 // into the window, driven by real input from xdotool: a click picks the cube with the
 // right object-space ray, capture holds across the window's edge, and a screenshot shows
-// the clear colour and the lit cube where the camera puts it.
+// the clear colour and the lit cube where the camera puts it, and a layer's picture
+// without its opposite edge bleeding in.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -10,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "scene3d/gl/qe_gl_library.h"
+#include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/layers/qe_buffer_layer.h"
 #include "tests/host/window/window_test_support.h"
-#include "tests/scene3d/scene3d_test_setup.h"
 #include "tests/scene3d/window/other_client.h"
 #include "tests/support/scene3d/test_box_3d.h"
+#include "vector/core/objects/core_registration.h"
 
 namespace ko::window_test {
 namespace {
@@ -39,8 +41,8 @@ class Scene3DWindow : public ::testing::Test {
   void SetUp() override {
     if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
     static const bool HasGL = [] {
-      RegisterScene3DTestClasses();
-      return InitializeScene3DGL();
+      RegisterVectorCoreClasses();
+      return StartScene3DLibrary();
     }();
     if (!HasGL) GTEST_SKIP() << "no OpenGL context";
     Pump(1);  // the application exists from here on
@@ -200,6 +202,42 @@ TEST_F(Scene3DWindow, AGrownWindowShowsTheWholeLargerFrame) {
   const TScreenshot Shot("scene3d_window_grown");
   EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth + 95, FormTop + FormHeight + 55), Fill) << Shot.Path;
   EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Fill) << Shot.Path;
+}
+
+TEST_F(Scene3DWindow, ALayerInSpaceShowsNoLineOfItsOppositeEdge) {
+  // A 32 x 24 picture magnified about seven times, red down its left edge and clear
+  // elsewhere, in place of the cube: its right half must show no more red than the clear
+  // colour has.
+  Cube->SetVisible(false);
+  auto* Layer = new TqeBufferLayer(Scene.get());
+  Layer->SetParent(World);
+  Layer->SetTwoSide(true);
+  Layer->SetWidth(4);
+  Layer->SetHeight(0);  // flat: its screen bounds are the picture's
+  Layer->SetDepth(3);
+  Layer->SetResolution(8);
+  Layer->SetOnUpdateBuffer(TkoNotifyEvent([Layer](TkoPersistent*) {
+    TqeBitmap& Picture = *Layer->GetBitmap();
+    for (std::int32_t Y = 0; Y < Picture.GetHeight(); ++Y)
+      for (std::int32_t X = 0; X < Picture.GetWidth(); ++X)
+        Picture.GetBits()[Y * Picture.GetWidth() + X] = X < 4 ? 0xFFFF0000u : 0;
+    Picture.SetTextureChanged(true);
+  }));
+  const std::int64_t Frames = Scene->GetFrameCount();
+  Scene->InvalidateScene();
+  ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
+  Pump(100);
+  const TScreenshot Shot("scene3d_window_layer_edges");
+  const TkoRect Bounds = Layer->GetScreenBounds();
+  ASSERT_GT(RectWidth(Bounds), 100) << "the picture is magnified";
+  const int Left = static_cast<int>(Bounds.Left), Right = static_cast<int>(Bounds.Right);
+  const int Top = static_cast<int>(Bounds.Top), Bottom = static_cast<int>(Bounds.Bottom);
+  const int Middle = (Top + Bottom) / 2;
+  EXPECT_GT((Shot.Pixel(FormLeft + Left + 3, FormTop + Middle) >> 16) & 255, 200u) << Shot.Path;
+  for (int Y = Top + 2; Y < Bottom - 2; ++Y)
+    for (int X = (Left + Right) / 2; X <= Right + 2; ++X)
+      ASSERT_LE((Shot.Pixel(FormLeft + X, FormTop + Y) >> 16) & 255, ((Fill >> 16) & 255) + 2)
+          << "at " << X << "," << Y << " " << Shot.Path;
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "scene3d/host/qe_library_startup.h"
+
+#include "scene3d/core/objects/qe_library.h"
+#include "scene3d/gl/qe_gl_library.h"
+#include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/animation/qe_ani.h"
+#include "scene3d/objects/gui/qe_controls.h"
+#include "scene3d/objects/layers/qe_buffer_layer.h"
+#include "scene3d/objects/layers/qe_layer.h"
+#include "scene3d/objects/layers/qe_layer_registration.h"
+
+namespace ko {
+
+bool StartScene3DLibrary() {
+  RegisterScene3DCoreClasses({&TqeScene::ClassInfo, &TqeCustomLayer::ClassInfo, &TqeCustomBufferLayer::ClassInfo},
+                             {&TqeBufferLayer::ClassInfo});
+  RegisterScene3DLayerClasses();
+  RegisterScene3DControlClasses();
+  RegisterScene3DAnimationClasses();
+  return InitializeScene3DGL();
+}
+
+void StopScene3DLibrary() {
+  FinalizeScene3DGL();
+  FinalizeScene3DLibrary();
+}
+
+}  // namespace ko
