@@ -32,6 +32,15 @@ class NumberBox : public TextFixture {
   TCounter Changed;
 };
 
+TEST_F(NumberBox, EachKindWearsAStyleOfItsOwn) {
+  EXPECT_EQ(Box->AppliedStyle()->GetResourceName(), "numberboxstyle");
+  auto* Hud = Add<TkoHudNumberBox>(10, 40, 80, 24);
+  EXPECT_EQ(Hud->AppliedStyle()->GetResourceName(), "hudnumberboxstyle");
+  for (TkoNumberBox* Each : {Box, static_cast<TkoNumberBox*>(Hud)})
+    for (const char* Part : {"background", "content", "foreground", "selection"})
+      EXPECT_NE(Each->AppliedStyle()->FindResource(Part), nullptr) << Part;
+}
+
 TEST_F(NumberBox, ANewBoxShowsZeroAndACommitIsClampedToMax) {
   EXPECT_EQ(Box->GetText(), u"0");
   Commit("12");
