@@ -35,6 +35,10 @@ bool StartGtk() {
     // Popups and window placement need absolute screen positions.
     gdk_set_allowed_backends("x11");
     Started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    // GTK's own menus and dialogs take the dark variant of the theme, as the program's
+    // controls are dark.
+    if (GtkSettings* Settings = Started == 1 ? gtk_settings_get_default() : nullptr)
+      g_object_set(Settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
   }
   return Started == 1;
 }

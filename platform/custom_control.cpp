@@ -115,6 +115,17 @@ int TkoCustomControl::OnButtonPress(GtkWidget*, GdkEvent* Event, void* Data) {
   const GdkEventButton& E = Event->button;
   // The third press of a triple click carries nothing new.
   if (E.type == GDK_3BUTTON_PRESS) return TRUE;
+  // GTK reports the second press of a double click twice, plainly and then as the double
+  // press queued right behind it; only the double one is passed on, so each press is one
+  // MouseDown (a button that toggles on presses toggles once).
+  if (E.type == GDK_BUTTON_PRESS) {
+    if (GdkEvent* Next = gdk_event_peek()) {
+      const bool DoubleFollows =
+          Next->type == GDK_2BUTTON_PRESS && Next->button.window == E.window && Next->button.button == E.button;
+      gdk_event_free(Next);
+      if (DoubleFollows) return TRUE;
+    }
+  }
   if (Self->PressEvent_) gdk_event_free(Self->PressEvent_);
   Self->PressEvent_ = gdk_event_copy(Event);
   TkoShiftState Shift = ShiftFromModifiers(E.state);

@@ -242,4 +242,12 @@ bool TkoGtkServices::InputQuery(const std::u16string& Caption, const std::u16str
 
 TkoPopupMenu* TkoGtkServices::NewPopupMenu(TkoComponent* Owner) { return new TkoGtkPopupMenu(Owner); }
 
+int32_t TkoGtkServices::GetDragThreshold() {
+  GtkSettings* Settings = gtk_settings_get_default();
+  if (!Settings) return DefaultDragThreshold;
+  gint Threshold = DefaultDragThreshold;
+  g_object_get(Settings, "gtk-dnd-drag-threshold", &Threshold, nullptr);
+  return Threshold >= 1 ? Threshold : DefaultDragThreshold;
+}
+
 }  // namespace ko

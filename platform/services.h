@@ -24,6 +24,8 @@ class TkoGtkServices : public TkoPlatformServices {
   bool InputQuery(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value) override;
   // A TkoGtkPopupMenu.
   TkoPopupMenu* NewPopupMenu(TkoComponent* Owner) override;
+  // GTK's "gtk-dnd-drag-threshold", which the desktop's settings feed.
+  int32_t GetDragThreshold() override;
 };
 
 }  // namespace ko

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/controls/styles_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "vector/controls/controls_registration.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_binary.h"
+#include "vector/host/effects/effects.h"
 
 namespace ko::styles_test {
 namespace {
@@ -98,6 +104,87 @@ TEST_F(EmbeddedDefaultStyle, WithoutTheResourceNoDefaultStyleIsLoaded) {
   LibraryContext().Hooks.FindResourceData = [](std::string_view) { return std::string_view("TPF0\x05Tko", 8); };
   EXPECT_EQ(LoadDefaultStyle(), nullptr);
   EXPECT_EQ(FindEmbeddedResource("nosuchresource"), std::string_view());
+}
+
+// Every colour text of the tree ("#AARRGGBB") with where it stands.
+void CollectColours(const TkoStreamComponent& Record, const std::string& Path,
+                    std::vector<std::pair<std::string, std::string>>& Out) {
+  for (const TkoStreamProperty& P : Record.Properties)
+    if (P.Value.IsString())
+      if (const std::string Text = WideToUtf8(P.Value.Text()); Text.size() == 9 && Text[0] == '#')
+        Out.emplace_back(Path + "." + P.Name, Text);
+  for (const TkoStreamComponent& Child : Record.Children) CollectColours(Child, Path + "/" + Child.ClassName, Out);
+}
+
+TEST_F(EmbeddedDefaultStyle, HasOneAccentColourAndFocusRingsShowIt) {
+  const TkoStreamComponent Root = ReadBinaryComponentStream(FindEmbeddedResource("DefaultKoStyle"));
+  std::vector<std::pair<std::string, std::string>> Colours;
+  CollectColours(Root, Root.ClassName, Colours);
+  ASSERT_FALSE(Colours.empty());
+  int Accents = 0;
+  for (const auto& [Where, Text] : Colours) {
+    const TkoColor C = TextToColor(Text);
+    const int R = (C >> 16) & 0xFF, G = (C >> 8) & 0xFF, B = C & 0xFF;
+    // Greys, whites and blacks are neutral, and a close button warns in red when hovered;
+    // anything else with a hue is the accent.
+    if (std::max({R, G, B}) - std::min({R, G, B}) <= 24 || C == 0xFFD9534Fu) continue;
+    EXPECT_EQ(C & 0x00FFFFFF, 0x00F2A03Du) << Where << " = " << Text;
+    ++Accents;
+  }
+  EXPECT_GT(Accents, 0);
+  // Every focus glow, HUD ones included, is drawn in the accent at full strength.
+  LoadDefaultStyle();
+  int Rings = 0;
+  std::function<void(TkoObject&)> Visit = [&](TkoObject& O) {
+    if (auto* Glow = dynamic_cast<TkoGlowEffect*>(&O); Glow && Glow->GetTrigger() == "IsFocused=true") {
+      EXPECT_EQ(Glow->GetGlowColor(), "#FFF2A03D") << O.GetParent()->GetResourceName();
+      ++Rings;
+    }
+    for (int I = 0; I < O.GetChildrenCount(); ++I) Visit(*O.GetChild(I));
+  };
+  Visit(*DefaultStyle());
+  EXPECT_GT(Rings, 0);
+}
+
+TEST_F(EmbeddedDefaultStyle, HoldsTheStylesTheControlsLookUpWithTheirParts) {
+  struct Case {
+    const char* Style;
+    std::vector<const char*> Parts;
+  };
+  const Case Cases[] = {
+      {"numberboxstyle", {"background", "content", "foreground", "selection"}},
+      {"hudscrollbarleftbutton", {"background"}},
+      {"hudscrollbarrightbutton", {"background"}},
+      {"hudscrollbartopbutton", {"background"}},
+      {"hudscrollbarbottombutton", {"background"}},
+      {"hudlistboxitemstyle", {"text", "check"}},
+      {"hudcombolistboxselectionstyle", {}},
+      {"smalllistboxstyle", {"background", "content", "selection", "vscrollbar", "hscrollbar"}},
+      {"windowstyle", {"back", "caption", "text", "close", "sizegrip"}},
+  };
+  TkoObject* Root = LoadDefaultStyle();
+  ASSERT_NE(Root, nullptr);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Style);
+    TkoObject* Style = Root->FindResource(C.Style);
+    ASSERT_NE(Style, nullptr);
+    EXPECT_EQ(Style->GetParent(), Root);
+    for (const char* Part : C.Parts) EXPECT_NE(Style->FindResource(Part), nullptr) << Part;
+  }
+  // The HUD scroll bar's arrows are HUD arrows.
+  TkoObject* HudBar = Root->FindResource("hudscrollbarstyle");
+  ASSERT_NE(HudBar, nullptr);
+  for (const char* Side : {"left", "right", "top", "bottom"}) {
+    auto* Arrow = dynamic_cast<TkoControl*>(HudBar->FindResource(std::string(Side) + "button"));
+    ASSERT_NE(Arrow, nullptr) << Side;
+    EXPECT_EQ(Arrow->GetResource(), "hudscrollbar" + std::string(Side) + "button");
+  }
+  // The HUD combo list highlights its chosen row with a selection of its own.
+  TkoObject* HudList = Root->FindResource("hudcombolistboxstyle");
+  ASSERT_NE(HudList, nullptr);
+  auto* Selection = dynamic_cast<TkoControl*>(HudList->FindResource("selection"));
+  ASSERT_NE(Selection, nullptr);
+  EXPECT_EQ(Selection->GetResource(), "hudcombolistboxselectionstyle");
 }
 
 TEST_F(EmbeddedDefaultStyle, EveryNewClassRoundTripsItsPublishedProperties) {

@@ -54,6 +54,7 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   std::vector<std::u16string> Messages;  // texts shown by MessageBox
   std::vector<TkoFileDialogOptions> FileDialogs;
   char16_t DecimalSeparator = u'.';
+  int32_t DragThresholdPixels = DefaultDragThreshold;
   std::vector<TkoRecordingPopupMenu*> Menus;  // made by NewPopupMenu, in order; not owned
 
   std::u16string GetClipboardText() override { return ClipboardText; }
@@ -103,6 +104,7 @@ class TkoFakePlatformServices : public TkoPlatformServices {
     return Menus.back();
   }
   char16_t GetDecimalSeparator() override { return DecimalSeparator; }
+  int32_t GetDragThreshold() override { return DragThresholdPixels; }
 };
 
 }  // namespace ko

@@ -3,6 +3,8 @@
 // down in a fake popup window: opening and closing by clicks, choosing by click, keys and
 // wheel, OnChange, the selected item drawn in the box, the items streamed as the box's
 // children, and a box freed while its list is open. Drawn to build/screenshots/lists/.
+#include "vector/controls/lists/combo_box.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_popup_window.h"
-#include "vector/controls/lists/combo_box.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/values/brush.h"
@@ -134,14 +135,15 @@ TEST_F(ComboBoxTest, AClickDropsTheListDownBelowTheBoxAndAnotherClosesIt) {
   Watch(*Combo);
   Combo->SetItemIndex(1);
   Changes = 0;
-  // 1. A click on the box opens the popup below it: 8 rows of the box's height less 4.
+  // 1. A click on the box opens the popup below it: 8 rows of the box's height less 4,
+  // inside the list's frame of 1 above and below.
   ClickAt(BoxX + 50, BoxY + 10);
   ASSERT_TRUE(Combo->GetPopup()->GetIsOpen());
   TkoFakePopupWindow* Opened = Windows.Last;
   ASSERT_NE(Opened, nullptr);
   EXPECT_TRUE(Opened->Shown);
   EXPECT_TRUE(Opened->ClosesOnClickOutside);
-  EXPECT_EQ(Opened->Bounds, (TkoIntRect{20, 43, 120, 195}));
+  EXPECT_EQ(Opened->Bounds, (TkoIntRect{20, 43, 120, 197}));
   EXPECT_EQ(Combo->GetListBox()->GetScene(), static_cast<ImuScene*>(&Opened->GetScene()));
   EXPECT_FLOAT_EQ(Combo->GetListBox()->GetWidth(), BoxW);
   // 2. A second click only closes it: the selection stays and nobody is told.
@@ -161,6 +163,37 @@ TEST_F(ComboBoxTest, AClickDropsTheListDownBelowTheBoxAndAnotherClosesIt) {
   Combo->DropDown();
   EXPECT_TRUE(Combo->GetPopup()->GetIsOpen());
   Combo->DropDown();
+}
+
+TEST_F(ComboBoxTest, TheDroppedListShowsWholeRows) {
+  struct Case {
+    const char* Name;
+    bool Hud;
+    int Items;
+    int32_t DropDownCount;
+    float ItemHeight;  // 0: the items' own height of 19
+    float Rows;        // the rows the viewport shows
+  };
+  const Case Cases[] = {
+      {"more items than rows", false, 12, 8, 0, 8},
+      {"on the HUD", true, 12, 8, 0, 8},
+      {"a fixed item height", false, 12, 5, 24, 5},
+      {"fewer items than rows", false, 2, 4, 0, 4},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TkoComboBox* Combo = C.Hud ? MakeCombo<TkoHudComboBox>({}) : MakeCombo({});
+    for (int I = 0; I < C.Items; ++I) AddItem(*Combo, u"Item " + Utf8ToWide(std::to_string(I)));
+    Combo->SetDropDownCount(C.DropDownCount);
+    Combo->GetListBox()->SetItemHeight(C.ItemHeight);
+    Combo->DropDown();
+    ASSERT_TRUE(Combo->GetPopup()->GetIsOpen());
+    const TkoVisualObject* Viewport = Combo->GetListBox()->GetViewport();
+    ASSERT_NE(Viewport, nullptr);
+    EXPECT_FLOAT_EQ(Viewport->GetHeight(), C.Rows * (C.ItemHeight > 0 ? C.ItemHeight : 19));
+    Combo->DropDown();
+    TkoPersistent::Free(Combo);
+  }
 }
 
 TEST_F(ComboBoxTest, ThePopupFollowsTheBoxAndTheDesignerShowsItInPlace) {

@@ -42,12 +42,12 @@
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/scroll/scroll_box.h"
-#include "vector/core/base/unicode.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
@@ -83,6 +83,7 @@ const std::vector<TState> Passive = {TState::Normal, TState::Disabled};
 const std::vector<TState> BoxStates = {TState::Normal,  TState::Hover,    TState::Pressed,
                                        TState::Focused, TState::Disabled, TState::Checked};
 const std::vector<TState> SliderStates = {TState::Normal, TState::Hover, TState::Focused, TState::Disabled};
+const std::vector<TState> EditorStates = {TState::Normal, TState::Hover, TState::Focused, TState::Disabled};
 
 // A popup box showing the second of three choices.
 template <class T>
@@ -116,6 +117,17 @@ std::function<TkoControl*()> Captioned(const char16_t* Caption) {
     auto* Control = new T(nullptr);
     Control->SetText(Caption);
     return Control;
+  };
+}
+
+// A number box showing 42.
+template <class T>
+std::function<TkoControl*()> Numbered() {
+  return [] {
+    auto* Box = new T(nullptr);
+    Box->SetMax(100);
+    Box->SetValue(42);
+    return Box;
   };
 }
 
@@ -419,6 +431,7 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},
       {"HUD size grip", Plain<TkoHudSizeGrip>(), 16, 16, Passive, true},
+      {"Window", Captioned<TkoWindow>(u"Window"), 150, 96, Passive},
       {"HUD window", Captioned<TkoHudWindow>(u"HUD window"), 150, 96, Passive, true},
       {"Layer window", Captioned<TkoLayerWindow>(u"Layer window"), 150, 96, Passive, true},
       {"Track", Ranged<TkoTrack>(30, 20), 104, 15, {TState::Normal, TState::Hover, TState::Disabled}},
@@ -448,6 +461,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Horizontal picture list", PictureListing<TkoHorzImageListBox>(), 150, 60, Passive},
       {"HUD picture list", PictureListing<TkoHudImageListBox>(), 64, 104, Passive, true},
       {"HUD horizontal picture list", PictureListing<TkoHudHorzImageListBox>(), 150, 60, Passive, true},
+      {"Number box", Numbered<TkoNumberBox>(), 90, 24, EditorStates},
+      {"HUD number box", Numbered<TkoHudNumberBox>(), 90, 24, EditorStates, true},
       {"Memo", Memo<TkoMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}},
       {"HUD memo", Memo<TkoHudMemo>(), 104, 64, {TState::Normal, TState::Focused, TState::Disabled}, true},
       // The compound rows are wider than a column: shown normal and disabled, with room between.

@@ -3,8 +3,11 @@
 // content larger and smaller than the box, the wheel, scroll bar and content drags,
 // animated scrolling on the fake event loop's clock, update brackets, streaming, and a
 // scrolled box drawn to build/screenshots/scroll/.
+#include "vector/controls/scroll/scroll_box.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -14,7 +17,6 @@
 #include "tests/controls/basic/controls_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/animation/animation_clock.h"
@@ -225,10 +227,10 @@ TEST_F(ScrollBoxTest, AnimatedScrollingEasesToTheTargetOnTheClock) {
   EXPECT_GT(Partway, 35) << "eases out: well ahead of an even pace (26 by now)";
   EXPECT_LT(Partway, 90);
   ExpectContentFollowsBars(*Box);
-  // A second notch while running carries on from where the first one got to.
+  // A second notch while running adds to where the first one was heading.
   Wheel(BoxX + 50, BoxY + 50, -120);
   Loop.Advance(1000);
-  EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), Partway + 90);
+  EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), 90 + 90);
   EXPECT_FALSE(Box->GetVScrollAnimation()->GetRunning());
   ExpectContentFollowsBars(*Box);
   // Applying the parts again keeps the one animation of the bar.
@@ -241,6 +243,41 @@ TEST_F(ScrollBoxTest, AnimatedScrollingEasesToTheTargetOnTheClock) {
   // A box freed while it scrolls leaves nothing running behind.
   TkoPersistent::Free(Box);
   Loop.Advance(1000);
+}
+
+TEST_F(ScrollBoxTest, NotchesSpunQuicklyAddUpWithinTheRange) {
+  SetEventLoop(&Loop);
+  struct Case {
+    const char* Name;
+    std::vector<int32_t> Deltas;  // 50 ms apart, well within one scroll
+    float Value;                  // where the scroll ends
+  };
+  // Three small steps of 30 a notch; the end lies at 600 - 150 = 450.
+  const Case Cases[] = {
+      {"three notches", {-120, -120, -120}, 270},
+      {"a half notch after two", {-120, -120, -60}, 225},
+      {"turned back", {-120, -120, 120}, 90},
+      {"past the end, then back one notch", {-120, -120, -120, -120, -120, -120, -120, 120}, 360},
+      {"back at the start", {-120, 120, 120, 120}, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TkoScrollBox* Box = MakeBox({{0, 0, 100, 600}});
+    Box->SetAnimated(true);
+    for (int32_t Delta : C.Deltas) {
+      Wheel(BoxX + 50, BoxY + 50, Delta);
+      Loop.Advance(50);
+    }
+    EXPECT_TRUE(Box->GetVScrollAnimation()->GetRunning());
+    Loop.Advance(1000);
+    EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), C.Value);
+    ExpectContentFollowsBars(*Box);
+    // Once the scroll has ended, the next notch starts from where it is.
+    Wheel(BoxX + 50, BoxY + 50, -120);
+    Loop.Advance(1000);
+    EXPECT_FLOAT_EQ(Box->GetVScrollBar()->GetValue(), std::min(C.Value + 90, 450.f));
+    TkoPersistent::Free(Box);
+  }
 }
 
 TEST_F(ScrollBoxTest, DraggingTheThumbMovesTheContent) {

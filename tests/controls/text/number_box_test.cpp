@@ -32,6 +32,15 @@ class NumberBox : public TextFixture {
   TCounter Changed;
 };
 
+TEST_F(NumberBox, EachKindWearsAStyleOfItsOwn) {
+  EXPECT_EQ(Box->AppliedStyle()->GetResourceName(), "numberboxstyle");
+  auto* Hud = Add<TkoHudNumberBox>(10, 40, 80, 24);
+  EXPECT_EQ(Hud->AppliedStyle()->GetResourceName(), "hudnumberboxstyle");
+  for (TkoNumberBox* Each : {Box, static_cast<TkoNumberBox*>(Hud)})
+    for (const char* Part : {"background", "content", "foreground", "selection"})
+      EXPECT_NE(Each->AppliedStyle()->FindResource(Part), nullptr) << Part;
+}
+
 TEST_F(NumberBox, ANewBoxShowsZeroAndACommitIsClampedToMax) {
   EXPECT_EQ(Box->GetText(), u"0");
   Commit("12");
@@ -114,6 +123,7 @@ TEST_F(NumberBox, EachDragMoveIsOneStep) {
   };
   Box->SetMin(-100);
   Box->SetMax(100);
+  Services.DragThresholdPixels = 1;  // every first move here leaves it
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     Box->SetValue(0);
@@ -127,6 +137,58 @@ TEST_F(NumberBox, EachDragMoveIsOneStep) {
     EXPECT_FALSE(Box->GetDragging());
     EXPECT_EQ(Changed.Count, 1);  // once for the whole drag
   }
+}
+
+TEST_F(NumberBox, ADragStartsOnlyPastTheDesktopsThresholdInPixels) {
+  struct Case {
+    const char* Name;
+    float Scale;
+    std::vector<TkoPoint> Moves;  // from the press at (50, 12)
+    float Value;                  // after the moves; 0 while still a click
+  };
+  const Case Cases[] = {
+      {"a one-pixel twitch", 1, {{51, 12}}, 0},
+      {"wandering up to the threshold and back", 1, {{54, 12}, {54, 16}, {46, 8}, {50, 12}}, 0},
+      {"one pixel past it: the first step", 1, {{51, 12}, {55, 12}}, 1},
+      {"past it upwards, then two more steps", 1, {{50, 7}, {50, 6}, {51, 6}}, 5 + 5 + 1},
+      {"at twice the scale, 3 units are 6 pixels", 2, {{53, 12}}, 1},
+      {"at twice the scale, 2 units are the threshold", 2, {{52, 12}, {50, 10}}, 0},
+  };
+  Services.DragThresholdPixels = 4;
+  Box->SetMin(-100);
+  Box->SetMax(100);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Box->GetScale()->SetPoint({C.Scale, C.Scale});
+    Box->SetValue(0);
+    Changed.Count = 0;
+    const TkoPoint Press = Box->LocalToAbsolute({50, 12});
+    Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, Press.X, Press.Y);
+    TkoPoint Last = Press;
+    for (const TkoPoint& M : C.Moves) {
+      Last = Box->LocalToAbsolute(M);
+      Scene->MouseMove(NoShift, Last.X, Last.Y);
+    }
+    EXPECT_EQ(Box->GetValue(), C.Value);
+    EXPECT_EQ(Box->GetDragging(), C.Value != 0);
+    Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, Last.X, Last.Y);
+    EXPECT_FALSE(Box->GetDragging());
+    EXPECT_EQ(Changed.Count, C.Value != 0 ? 1 : 0);  // a click commits nothing
+  }
+}
+
+TEST_F(NumberBox, WithoutDesktopServicesTheDragThresholdIsTheUsualEightPixels) {
+  SetPlatformServices(nullptr);
+  EXPECT_EQ(DragThreshold(), 8);
+  const TkoPoint Press = Box->LocalToAbsolute({40, 12});
+  Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, Press.X, Press.Y);
+  Scene->MouseMove(NoShift, Press.X + 8, Press.Y);
+  EXPECT_FALSE(Box->GetDragging());
+  Scene->MouseMove(NoShift, Press.X + 9, Press.Y);
+  EXPECT_TRUE(Box->GetDragging());
+  EXPECT_EQ(Box->GetValue(), 1.f);
+  Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, Press.X + 9, Press.Y);
+  SetPlatformServices(&Services);
 }
 
 TEST_F(NumberBox, MinAndMaxApplyAtTheNextSetValue) {

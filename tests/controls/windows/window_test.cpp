@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The window panel on a style with a caption, a close part and a size grip: what the mouse
 // does to the form through each of them, the flags that hide them, and streaming.
+#include "vector/controls/boxes/window.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/controls/basic/controls_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/boxes/size_grip.h"
-#include "vector/controls/boxes/window.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_binary.h"
 #include "vector/core/streams/stream_text.h"
+#include "vector/core/values/bitmap.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
@@ -62,6 +66,42 @@ class WindowTest : public ControlsTest {
 
   TkoWindow* Win = nullptr;
 };
+
+// The default style's look of a window: a framed dark panel with a caption bar holding
+// the text and the close button, and a grip in the lower right corner.
+using DefaultWindowLook = ControlsTest;
+
+TEST_F(DefaultWindowLook, AWindowWearsTheDefaultStylesCaptionCloseButtonAndGrip) {
+  auto* Win = new TkoWindow(nullptr);
+  Win->SetText(u"Window");
+  Place(*Win, 10, 10, 240, 160);
+  ASSERT_NE(Win->AppliedStyle(), nullptr);
+  EXPECT_EQ(Win->AppliedStyle()->GetResourceName(), "windowstyle");
+  TkoVisualObject* Caption = Win->FindResource("caption")->AsVisualObject();
+  TkoVisualObject* Close = Win->FindResource("close")->AsVisualObject();
+  TkoVisualObject* Grip = Win->FindResource("sizegrip")->AsVisualObject();
+  ASSERT_TRUE(Caption && Close && Grip);
+  EXPECT_NE(dynamic_cast<TkoCloseButton*>(Close), nullptr);
+  EXPECT_NE(dynamic_cast<TkoSizeGrip*>(Grip), nullptr);
+  EXPECT_TRUE(Close->GetVisible());
+  EXPECT_TRUE(Grip->GetVisible());
+  Window->Paint();
+  const TkoBitmap& Picture = Scene->GetBackBuffer();
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "look";
+  std::filesystem::create_directories(Folder);
+  EXPECT_TRUE(Picture.SaveToFile((Folder / "window.png").string()));
+  // The close button sits at the caption's right end, the grip in the panel's corner.
+  const TkoRect C = Close->GetAbsoluteRect(), W = Win->GetAbsoluteRect(), G = Grip->GetAbsoluteRect();
+  EXPECT_GT(C.Left, (W.Left + W.Right) / 2);
+  EXPECT_LT(C.Bottom, W.Top + 48);
+  EXPECT_GT(G.Left, W.Right - 40);
+  EXPECT_GT(G.Top, W.Bottom - 40);
+  // The panel is painted: its middle is an opaque dark grey.
+  const uint32_t Middle = Picture.GetScanline(90)[130];
+  EXPECT_EQ(Middle >> 24, 0xFFu);
+  EXPECT_LT(Middle & 0xFF, 0x60u);
+  EXPECT_GT(Middle & 0xFF, 0x10u);
+}
 
 TEST_F(WindowTest, ItStartsAsAnUnhitTwoHundredSquareWithNearText) {
   EXPECT_TRUE(Win->GetShowCloseButton());

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "vector/core/animation/property_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -392,6 +394,35 @@ TEST_F(AnimationTarget, TheTargetIsKeptUntilItGoesAway) {
   First.reset();
   A->Start();
   EXPECT_EQ(Second->Fill->GetColor(), "#FF0000FF");
+}
+
+TEST_F(AnimationTarget, TheNamedPropertyAnimationsShareOnePathAndTarget) {
+  const TkoClassInfo* const Classes[] = {
+      &TkoColorAnimation::ClassInfo,    &TkoGradientAnimation::ClassInfo, &TkoFloatAnimation::ClassInfo,
+      &TkoRectAnimation::ClassInfo,     &TkoBitmapAnimation::ClassInfo,   &TkoColorKeyAnimation::ClassInfo,
+      &TkoFloatKeyAnimation::ClassInfo,
+  };
+  for (const TkoClassInfo* Class : Classes) {
+    SCOPED_TRACE(Class->Name);
+    TkoOwned<TTestTarget> Target(new TTestTarget(nullptr));
+    TkoOwned<TkoComponent> Made(Class->Create(nullptr));
+    auto* A = dynamic_cast<TkoPropertyAnimation*>(Made.get());
+    ASSERT_NE(A, nullptr);
+    A->SetParent(Target.get());
+    A->SetPropertyName("Nonsense.Fill.Color");
+    EXPECT_EQ(A->GetTargetObject(), nullptr) << "found only when started";
+    A->Start();  // immediate: no scene
+    EXPECT_EQ(A->GetTargetObject(), Target->Fill.get());
+    EXPECT_EQ(A->GetTargetPropertyName(), "Color");
+    EXPECT_EQ(A->GetPropertyName(), "Nonsense.Fill.Color") << "the path keeps its text";
+    // What the base holds is what the class streams.
+    const TkoStreamComponent Record = WriteComponentRecord(*A);
+    const auto Path = std::find_if(Record.Properties.begin(), Record.Properties.end(),
+                                   [](const TkoStreamProperty& P) { return P.Name == "PropertyName"; });
+    ASSERT_NE(Path, Record.Properties.end());
+    EXPECT_EQ(Path->Value, TkoStreamValue::String("Nonsense.Fill.Color"));
+    A->SetParent(nullptr);
+  }
 }
 
 TEST(TkoSpline, PassesThroughItsPointsWithNaturalEnds) {

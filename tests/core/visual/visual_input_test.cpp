@@ -12,14 +12,14 @@
 #include "tests/core/visual/visual_test_objects.h"
 #include "tests/support/fake_event_loop.h"
 #include "vector/core/animation/animation_clock.h"
-#include "vector/core/values/brush.h"
-#include "vector/core/objects/class_registry.h"
-#include "vector/core/visual/effect.h"
 #include "vector/core/animation/float_animation.h"
-#include "vector/core/objects/library_context.h"
-#include "vector/core/objects/popup_menu.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/library_context.h"
+#include "vector/core/objects/popup_menu.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/visual/effect.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -323,7 +323,7 @@ TEST_F(VisualInput, ObjectByPointSkipsADisabledControlAndItsChildrenAtRunTime) {
 
 // --- mouse ---
 
-TEST_F(VisualInput, PressAndReleaseClickOnlyForALeftPressReleasedInsideWithoutADoubleClick) {
+TEST_F(VisualInput, PressAndReleaseClickOnlyForALeftPressReleasedInsideWithoutAHandledDoubleClick) {
   struct Step {
     bool Down;
     TkoMouseButton Button;
@@ -334,6 +334,7 @@ TEST_F(VisualInput, PressAndReleaseClickOnlyForALeftPressReleasedInsideWithoutAD
     const char* Name;
     std::vector<Step> Steps;
     Texts Log;
+    bool HandlesDblClick = true;
   };
   const Case Cases[] = {
       {"released inside",
@@ -355,6 +356,18 @@ TEST_F(VisualInput, PressAndReleaseClickOnlyForALeftPressReleasedInsideWithoutAD
         {false, Left, NoShift, {10, 10}}},
        {"O.MouseDown left 10,10", "O.MouseUp left 10,10", "O.Click", "O.MouseDown left double 10,10", "O.DblClick",
         "O.MouseUp left 10,10"}},
+      {"double click on an object without OnDblClick: the second press is a click too",
+       {{true, Left, NoShift, {10, 10}},
+        {false, Left, NoShift, {10, 10}},
+        {true, Left, DoubleClick, {10, 10}},
+        {false, Left, NoShift, {10, 10}}},
+       {"O.MouseDown left 10,10", "O.MouseUp left 10,10", "O.Click", "O.MouseDown left double 10,10",
+        "O.MouseUp left 10,10", "O.Click"},
+       false},
+      {"a double right press without OnDblClick still only shows the menu",
+       {{true, Right, DoubleClick, {10, 10}}, {false, Right, NoShift, {10, 10}}},
+       {"O.MouseDown right double 10,10", "Popup 1010,510 for O", "O.MouseUp right 10,10"},
+       false},
       {"right press: the menu at the screen point, no press state",
        {{true, Right, NoShift, {10, 10}}, {false, Right, NoShift, {10, 10}}},
        {"O.MouseDown right 10,10", "Popup 1010,510 for O", "O.MouseUp right 10,10"}},
@@ -373,10 +386,13 @@ TEST_F(VisualInput, PressAndReleaseClickOnlyForALeftPressReleasedInsideWithoutAD
     O->SetPopupMenu(Menu.get());
     Host->AddObject(O);
     ListenToMouse(O, "O", Log);
+    if (!C.HandlesDblClick) O->SetOnDblClick({});
     for (const Step& S : C.Steps) {
       if (S.Down) {
         O->MouseDown(S.Button, S.Shift, S.At.X, S.At.Y);
-        EXPECT_EQ(O->GetPressed(), S.Button == Left && !S.Shift.Contains(TkoShift::ssDouble));
+        EXPECT_EQ(O->GetPressed(), S.Button == Left && (!S.Shift.Contains(TkoShift::ssDouble) || !C.HandlesDblClick));
+        EXPECT_EQ(O->GetPressedDouble(),
+                  S.Shift.Contains(TkoShift::ssDouble) && C.HandlesDblClick && S.Button != Right);
       } else {
         O->MouseUp(S.Button, S.Shift, S.At.X, S.At.Y);
         EXPECT_FALSE(O->GetPressed());

@@ -84,5 +84,32 @@ TEST_F(ServicesTest, APopupMenuRunsTheChosenItem) {
   EXPECT_EQ(Chosen, 2);
 }
 
+TEST_F(ServicesTest, MenusFollowTheProgramsDarkLook) {
+  gboolean PrefersDark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &PrefersDark, nullptr);
+  EXPECT_TRUE(PrefersDark);
+  TkoOwned<TkoGtkPopupMenu> Menu(new TkoGtkPopupMenu(nullptr));
+  Menu->AddItem(u"First", [] {});
+  Menu->AddItem(u"Second", [] {});
+  Menu->Popup(ScreenX(50), ScreenY(50));
+  Pump(300);
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  int X = 0, Y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
+  const int Width = gtk_widget_get_allocated_width(Top), Height = gtk_widget_get_allocated_height(Top);
+  ASSERT_GT(Width, 10);
+  ASSERT_GT(Height, 10);
+  const TScreenshot Shot("services_dark_menu", MakeIntRect(X, Y, X + Width, Y + Height));
+  // The menu's face, text and all, is dark on the whole.
+  double Sum = 0;
+  for (int Row = 0; Row < Height; ++Row)
+    for (int Column = 0; Column < Width; ++Column) {
+      const uint32_t P = Shot.Pixel(X + Column, Y + Row);
+      Sum += 0.299 * ((P >> 16) & 0xFF) + 0.587 * ((P >> 8) & 0xFF) + 0.114 * (P & 0xFF);
+    }
+  EXPECT_LT(Sum / (Width * Height), 96);
+  gtk_menu_popdown(GTK_MENU(Menu->GetMenuWidget()));
+}
+
 }  // namespace
 }  // namespace ko::window_test

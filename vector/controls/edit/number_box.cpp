@@ -169,15 +169,26 @@ void TkoNumberBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X
   const TkoAliveGuard Alive(this);
   TkoTextBox::MouseDown(Button, Shift, X, Y);
   if (!Alive || Button != TkoMouseButton::mbLeft) return;
-  Dragging_ = true;
-  LastPoint_ = {X, Y};
+  // A click is no drag: the value waits until the mouse leaves the threshold.
+  Tracking_ = true;
+  PressPoint_ = LastPoint_ = {X, Y};
   VertDrag_ = false;
+}
+
+bool TkoNumberBox::PastDragThreshold(float X, float Y) {
+  const TkoPoint Scale = GetAbsoluteScale();
+  const auto Threshold = static_cast<float>(DragThreshold());
+  return std::fabs((X - PressPoint_.X) * Scale.X) > Threshold || std::fabs((Y - PressPoint_.Y) * Scale.Y) > Threshold;
 }
 
 void TkoNumberBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
   const TkoAliveGuard Alive(this);
   TkoTextBox::MouseMove(Shift, X, Y, Dx, Dy);
-  if (!Alive || !Dragging_) return;
+  if (!Alive || !Tracking_) return;
+  if (!Dragging_) {
+    if (!PastDragThreshold(X, Y)) return;
+    Dragging_ = true;
+  }
   // Every move is one step, whatever its length; a diagonal one is vertical only when
   // its vertical part is strictly larger.
   const bool Vertical = std::fabs(Y - LastPoint_.Y) > std::fabs(X - LastPoint_.X);
@@ -194,7 +205,9 @@ void TkoNumberBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, fl
 void TkoNumberBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
   TkoTextBox::MouseUp(Button, Shift, X, Y);
-  if (!Alive || !Dragging_) return;
+  if (!Alive) return;
+  Tracking_ = false;
+  if (!Dragging_) return;
   Dragging_ = false;
   Change();
   if (Alive) Repaint();

@@ -87,7 +87,12 @@ class TkoNumberBox : public TkoTextBox {
   float Value_ = 0;
   float Min_ = 0;
   float Max_ = 10;
+  // Whether the mouse moved past the desktop's drag threshold from the press point.
+  bool PastDragThreshold(float X, float Y);
+
+  bool Tracking_ = false;  // a left press waits to become a drag
   bool Dragging_ = false;
+  TkoPoint PressPoint_{};
   TkoPoint LastPoint_{};
   bool VertDrag_ = false;
   TkoValueType ValueType_ = TkoValueType::muValueInteger;

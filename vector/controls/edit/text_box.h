@@ -97,6 +97,8 @@ class TkoTextBox : public TkoControl {
   void ApplyStyle() override;
   void FreeStyle() override;
   void DblClick() override;
+  // A double click selects a word and is no second click.
+  bool HandlesDblClick() const override { return true; }
   void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
   void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) override;
   void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;

@@ -151,6 +151,11 @@ void TkoComboBox::DropDown() {
   Popup->SetHeight(DropDownHeight());
   List->UpdateStyle();
   if (!Alive || !Popup_) return;
+  // The rows come inside the list's frame: its insets around the viewport are added, so
+  // the last row shows whole.
+  if (const TkoVisualObject* Viewport = List->GetViewport())
+    Popup->SetHeight(DropDownHeight() + std::max(List->GetHeight() - Viewport->GetHeight(), 0.0f));
+  if (!Alive || !Popup_) return;
   Popup->SetIsOpen(true);
   if (Alive && Popup_ && Popup->GetIsOpen()) List->SetFocus();
 }

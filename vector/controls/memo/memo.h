@@ -133,6 +133,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   TkoVariant GetData() override;
   void SetData(const TkoVariant& Value) override;
   void ApplyStyle() override;
+  // A double click selects a word and is no second click.
+  bool HandlesDblClick() const override { return true; }
   TkoRect GetContentBounds() override;
   // With word wrap, lays out again while the viewport's width (bars come and go) differs
   // from the one the lines were broken for.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/scroll/scroll_box.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vector/controls/control_props_p.h"
@@ -374,9 +375,15 @@ void TkoScrollBox::MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Han
   if (!Vertical && !BarShown(HScrollBar_)) return;
   TkoWeakPtr<TkoScrollBar>& Slot = Vertical ? VScrollBar_ : HScrollBar_;
   TkoScrollBar& Bar = *Slot.get();
-  const float Target = Bar.GetValue() - 3 * Bar.GetSmallChange() * (static_cast<float>(WheelDelta) / 120);
+  TkoWeakPtr<TkoFloatAnimation>& Animation = Vertical ? VAnimation_ : HAnimation_;
+  // Notches spun quickly add up: one that comes while the scroll still runs goes on from
+  // where that scroll is heading, kept within the range so turning back answers at once.
+  const bool Running = Animated_ && Animation && Animation->GetRunning();
+  const float From = Running ? Animation->GetStopValue() : Bar.GetValue();
+  float Target = From - 3 * Bar.GetSmallChange() * (static_cast<float>(WheelDelta) / 120);
+  Target = std::max(Bar.GetMin(), std::min(Target, Bar.GetMax() - Bar.GetViewportSize()));
   if (Animated_)
-    AnimateTo(Vertical ? VAnimation_ : HAnimation_, Bar, Target);
+    AnimateTo(Animation, Bar, Target);
   else
     Bar.SetValue(Target);
   Handled = true;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/animation/bitmap_animation.h"
 
-#include "vector/core/values/canvas.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/values/canvas.h"
 
 namespace ko {
 
@@ -15,7 +15,7 @@ const TkoClassInfo TkoBitmapAnimation::ClassInfo = DefineClass<TkoBitmapAnimatio
     });
 
 TkoBitmapAnimation::TkoBitmapAnimation(TkoComponent* Owner)
-    : TkoAnimation(Owner),
+    : TkoPropertyAnimation(Owner),
       StartValue_(new TkoBitmap(1, 1)),
       StopValue_(new TkoBitmap(1, 1)),
       CurrentValue_(new TkoBitmap(1, 1)) {}
@@ -31,9 +31,9 @@ void TkoBitmapAnimation::SetStopValue(const TkoBitmap* Value) {
 }
 
 void TkoBitmapAnimation::ProcessAnimation() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  TkoPersistent* Target = Target_.ReadObject();
-  if (!Target) return;
+  ResolveTarget();
+  TkoPersistent* Driven = Target().ReadObject();
+  if (!Driven) return;
   CurrentValue_->Assign(*StartValue_);
   // Without a drawing back end the blend is the start picture.
   if (TkoCanvas* Canvas = CurrentValue_->GetCanvas()) {
@@ -43,7 +43,7 @@ void TkoBitmapAnimation::ProcessAnimation() {
     Canvas->DrawBitmap(*StopValue_, Source, Destination, NormalizedTime(), false);
   }
   try {
-    Target->Assign(*CurrentValue_);
+    Driven->Assign(*CurrentValue_);
   } catch (const EConvertError&) {
     // A property that holds no picture is left as it is; the animation runs on.
   }

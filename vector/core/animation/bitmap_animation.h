@@ -7,13 +7,12 @@
 
 #include <string>
 
-#include "vector/core/animation/animation.h"
-#include "vector/core/animation/animation_target.h"
+#include "vector/core/animation/property_animation.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko {
 
-class TkoBitmapAnimation : public TkoAnimation {
+class TkoBitmapAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -29,18 +28,11 @@ class TkoBitmapAnimation : public TkoAnimation {
   // Each copies Value into the owned bitmap.
   void SetStartValue(const TkoBitmap* Value);
   void SetStopValue(const TkoBitmap* Value);
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
  protected:
   void ProcessAnimation() override;
 
  private:
-  std::string PropertyName_;
-  TkoAnimationTarget Target_;
   TkoOwned<TkoBitmap> StartValue_;
   TkoOwned<TkoBitmap> StopValue_;
   TkoOwned<TkoBitmap> CurrentValue_;

@@ -51,14 +51,14 @@ const TkoClassInfo TkoColorAnimation::ClassInfo = DefineClass<TkoColorAnimation,
     });
 
 void TkoColorAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_)
-    if (const auto Color = Target_.ReadColor()) StartColor_ = *Color;
+  ResolveTarget();
+  if (GetStartFromCurrent())
+    if (const auto Color = Target().ReadColor()) StartColor_ = *Color;
   TkoAnimation::Start();
 }
 
 void TkoColorAnimation::ProcessAnimation() {
-  if (Target_.GetObject()) Target_.WriteColor(InterpolateColorClamped(StartColor_, StopColor_, NormalizedTime()));
+  if (Target().GetObject()) Target().WriteColor(InterpolateColorClamped(StartColor_, StopColor_, NormalizedTime()));
 }
 
 // --- TkoGradientAnimation ---
@@ -74,7 +74,7 @@ const TkoClassInfo TkoGradientAnimation::ClassInfo = DefineClass<TkoGradientAnim
     });
 
 TkoGradientAnimation::TkoGradientAnimation(TkoComponent* Owner)
-    : TkoAnimation(Owner), StartValue_(new TkoGradient), StopValue_(new TkoGradient) {}
+    : TkoPropertyAnimation(Owner), StartValue_(new TkoGradient), StopValue_(new TkoGradient) {}
 
 TkoGradientAnimation::~TkoGradientAnimation() = default;
 
@@ -87,14 +87,14 @@ void TkoGradientAnimation::SetStopValue(const TkoGradient* Value) {
 }
 
 void TkoGradientAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_)
-    if (const auto* Current = dynamic_cast<const TkoGradient*>(Target_.ReadObject())) StartValue_->Assign(*Current);
+  ResolveTarget();
+  if (GetStartFromCurrent())
+    if (const auto* Current = dynamic_cast<const TkoGradient*>(Target().ReadObject())) StartValue_->Assign(*Current);
   TkoAnimation::Start();
 }
 
 void TkoGradientAnimation::ProcessAnimation() {
-  auto* Gradient = dynamic_cast<TkoGradient*>(Target_.ReadObject());
+  auto* Gradient = dynamic_cast<TkoGradient*>(Target().ReadObject());
   if (!Gradient) return;
   const float Progress = NormalizedTime();
   const TkoGradientPoints& From = *StartValue_->GetPoints();

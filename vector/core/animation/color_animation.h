@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "vector/core/animation/animation.h"
-#include "vector/core/animation/animation_target.h"
+#include "vector/core/animation/property_animation.h"
 #include "vector/core/base/color.h"
 #include "vector/core/values/gradient.h"
 
@@ -16,26 +15,18 @@ namespace ko {
 
 // Fades a colour property (a colour text or an integer) of its parent from StartValue
 // to StopValue; owns nothing but its two colours and the resolved target.
-class TkoColorAnimation : public TkoAnimation {
+class TkoColorAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
-  explicit TkoColorAnimation(TkoComponent* Owner) : TkoAnimation(Owner) {}
+  explicit TkoColorAnimation(TkoComponent* Owner) : TkoPropertyAnimation(Owner) {}
 
   // Colour texts over the two colours; both start as opaque white.
   std::string GetStartValue() const { return ColorToText(StartColor_); }
   void SetStartValue(const std::string& Value) { StartColor_ = TextToColor(Value); }
   std::string GetStopValue() const { return ColorToText(StopColor_); }
   void SetStopValue(const std::string& Value) { StopColor_ = TextToColor(Value); }
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  // Every start takes the target's current colour as the start colour.
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -45,14 +36,11 @@ class TkoColorAnimation : public TkoAnimation {
  private:
   TkoColor StartColor_ = 0xFFFFFFFF;
   TkoColor StopColor_ = 0xFFFFFFFF;
-  TkoAnimationTarget Target_;
-  std::string PropertyName_;
-  bool StartFromCurrent_ = false;
 };
 
 // Fades the point colours of a gradient property of its parent; owns its start and stop
 // gradients, whose point colours it reads.
-class TkoGradientAnimation : public TkoAnimation {
+class TkoGradientAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -65,13 +53,6 @@ class TkoGradientAnimation : public TkoAnimation {
   // Each copies Value into the owned gradient.
   void SetStartValue(const TkoGradient* Value);
   void SetStopValue(const TkoGradient* Value);
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -83,9 +64,6 @@ class TkoGradientAnimation : public TkoAnimation {
  private:
   TkoOwned<TkoGradient> StartValue_;
   TkoOwned<TkoGradient> StopValue_;
-  TkoAnimationTarget Target_;
-  std::string PropertyName_;
-  bool StartFromCurrent_ = false;
 };
 
 }  // namespace ko

@@ -20,14 +20,14 @@ const TkoClassInfo TkoFloatAnimation::ClassInfo = DefineClass<TkoFloatAnimation,
     });
 
 void TkoFloatAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_)
-    if (const auto Current = Target_.ReadFloat()) StartValue_ = *Current;
+  ResolveTarget();
+  if (GetStartFromCurrent())
+    if (const auto Current = Target().ReadFloat()) StartValue_ = *Current;
   TkoAnimation::Start();
 }
 
 void TkoFloatAnimation::ProcessAnimation() {
-  if (Target_.GetObject()) Target_.WriteFloat(InterpolateFloat(StartValue_, StopValue_, NormalizedTime()));
+  if (Target().GetObject()) Target().WriteFloat(InterpolateFloat(StartValue_, StopValue_, NormalizedTime()));
 }
 
 // --- TkoRectAnimation ---
@@ -43,7 +43,10 @@ const TkoClassInfo TkoRectAnimation::ClassInfo = DefineClass<TkoRectAnimation, T
     });
 
 TkoRectAnimation::TkoRectAnimation(TkoComponent* Owner)
-    : TkoAnimation(Owner), StartValue_(new TkoBounds), CurrentValue_(new TkoBounds), StopValue_(new TkoBounds) {}
+    : TkoPropertyAnimation(Owner),
+      StartValue_(new TkoBounds),
+      CurrentValue_(new TkoBounds),
+      StopValue_(new TkoBounds) {}
 
 TkoRectAnimation::~TkoRectAnimation() = default;
 
@@ -56,9 +59,9 @@ void TkoRectAnimation::SetStopValue(const TkoBounds* Value) {
 }
 
 void TkoRectAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_) {
-    if (TkoPersistent* Current = Target_.ReadObject()) {
+  ResolveTarget();
+  if (GetStartFromCurrent()) {
+    if (TkoPersistent* Current = Target().ReadObject()) {
       try {
         StartValue_->Assign(*Current);
       } catch (const EConvertError&) {
@@ -70,15 +73,15 @@ void TkoRectAnimation::Start() {
 }
 
 void TkoRectAnimation::ProcessAnimation() {
-  if (!Target_.GetObject()) return;
+  if (!Target().GetObject()) return;
   const float Progress = NormalizedTime();
   CurrentValue_->SetLeft(InterpolateFloat(StartValue_->GetLeft(), StopValue_->GetLeft(), Progress));
   CurrentValue_->SetTop(InterpolateFloat(StartValue_->GetTop(), StopValue_->GetTop(), Progress));
   CurrentValue_->SetRight(InterpolateFloat(StartValue_->GetRight(), StopValue_->GetRight(), Progress));
   CurrentValue_->SetBottom(InterpolateFloat(StartValue_->GetBottom(), StopValue_->GetBottom(), Progress));
-  if (TkoPersistent* Target = Target_.ReadObject()) {
+  if (TkoPersistent* Driven = Target().ReadObject()) {
     try {
-      Target->Assign(*CurrentValue_);
+      Driven->Assign(*CurrentValue_);
     } catch (const EConvertError&) {
       // A property that holds no rectangle is left as it is; the animation runs on.
     }

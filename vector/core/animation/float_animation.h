@@ -8,33 +8,24 @@
 
 #include <string>
 
-#include "vector/core/animation/animation.h"
-#include "vector/core/animation/animation_target.h"
+#include "vector/core/animation/property_animation.h"
 #include "vector/core/values/bounds.h"
 
 namespace ko {
 
 // Moves a float property of its parent from StartValue to StopValue. Styles, the caret
 // and TkoObject::AnimateFloat make them.
-class TkoFloatAnimation : public TkoAnimation {
+class TkoFloatAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
-  explicit TkoFloatAnimation(TkoComponent* Owner) : TkoAnimation(Owner) {}
+  explicit TkoFloatAnimation(TkoComponent* Owner) : TkoPropertyAnimation(Owner) {}
 
   float GetStartValue() const { return StartValue_; }
   void SetStartValue(float Value) { StartValue_ = Value; }
   float GetStopValue() const { return StopValue_; }
   void SetStopValue(float Value) { StopValue_ = Value; }
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  // Every start takes the target's current value as StartValue.
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -44,14 +35,11 @@ class TkoFloatAnimation : public TkoAnimation {
  private:
   float StartValue_ = 0;
   float StopValue_ = 0;
-  TkoAnimationTarget Target_;
-  std::string PropertyName_;
-  bool StartFromCurrent_ = false;
 };
 
 // Moves the four sides of a rectangle-valued property of its parent; owns its start,
 // current and stop rectangles.
-class TkoRectAnimation : public TkoAnimation {
+class TkoRectAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -66,13 +54,6 @@ class TkoRectAnimation : public TkoAnimation {
   // Each copies Value into the owned bounds.
   void SetStartValue(const TkoBounds* Value);
   void SetStopValue(const TkoBounds* Value);
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -83,9 +64,6 @@ class TkoRectAnimation : public TkoAnimation {
   TkoOwned<TkoBounds> StartValue_;
   TkoOwned<TkoBounds> CurrentValue_;
   TkoOwned<TkoBounds> StopValue_;
-  TkoAnimationTarget Target_;
-  std::string PropertyName_;
-  bool StartFromCurrent_ = false;
 };
 
 }  // namespace ko

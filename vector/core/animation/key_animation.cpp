@@ -80,30 +80,30 @@ const TkoClassInfo TkoColorKeyAnimation::ClassInfo = DefineClass<TkoColorKeyAnim
     });
 
 TkoColorKeyAnimation::TkoColorKeyAnimation(TkoComponent* Owner)
-    : TkoAnimation(Owner), Keys_(new TkoKeys(MakeKeys<TkoColorKey>())) {}
+    : TkoPropertyAnimation(Owner), Keys_(new TkoKeys(MakeKeys<TkoColorKey>())) {}
 
 TkoColorKeyAnimation::~TkoColorKeyAnimation() = default;
 
 void TkoColorKeyAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_ && Keys_->Count() > 0) {
+  ResolveTarget();
+  if (GetStartFromCurrent() && Keys_->Count() > 0) {
     auto* First = static_cast<TkoColorKey*>(Keys_->GetKey(0));
-    if (const auto Text = Target_.ReadText())
+    if (const auto Text = Target().ReadText())
       First->SetValue(*Text);
-    else if (const auto Value = Target_.ReadInteger())
+    else if (const auto Value = Target().ReadInteger())
       First->SetValue(ColorToText(static_cast<TkoColor>(*Value)));
   }
   TkoAnimation::Start();
 }
 
 void TkoColorKeyAnimation::ProcessAnimation() {
-  if (!Target_.GetObject()) return;
+  if (!Target().GetObject()) return;
   TkoKey *Key1 = nullptr, *Key2 = nullptr;
   float Factor = 0;
   if (!KeyFactor(*Keys_, NormalizedTime(), Key1, Key2, Factor)) return;
   const TkoColor Color = InterpolateColorClamped(TextToColor(static_cast<TkoColorKey*>(Key1)->GetValue()),
-                                          TextToColor(static_cast<TkoColorKey*>(Key2)->GetValue()), Factor);
-  if (!Target_.WriteText(ColorToText(Color))) Target_.WriteInteger(Color);
+                                                 TextToColor(static_cast<TkoColorKey*>(Key2)->GetValue()), Factor);
+  if (!Target().WriteText(ColorToText(Color))) Target().WriteInteger(Color);
 }
 
 // --- TkoFloatKeyAnimation ---
@@ -118,24 +118,24 @@ const TkoClassInfo TkoFloatKeyAnimation::ClassInfo = DefineClass<TkoFloatKeyAnim
     });
 
 TkoFloatKeyAnimation::TkoFloatKeyAnimation(TkoComponent* Owner)
-    : TkoAnimation(Owner), Keys_(new TkoKeys(MakeKeys<TkoFloatKey>())) {}
+    : TkoPropertyAnimation(Owner), Keys_(new TkoKeys(MakeKeys<TkoFloatKey>())) {}
 
 TkoFloatKeyAnimation::~TkoFloatKeyAnimation() = default;
 
 void TkoFloatKeyAnimation::Start() {
-  Target_.Resolve(GetParent(), PropertyName_);
-  if (StartFromCurrent_ && Keys_->Count() > 0)
-    if (const auto Current = Target_.ReadFloat()) static_cast<TkoFloatKey*>(Keys_->GetKey(0))->SetValue(*Current);
+  ResolveTarget();
+  if (GetStartFromCurrent() && Keys_->Count() > 0)
+    if (const auto Current = Target().ReadFloat()) static_cast<TkoFloatKey*>(Keys_->GetKey(0))->SetValue(*Current);
   TkoAnimation::Start();
 }
 
 void TkoFloatKeyAnimation::ProcessAnimation() {
-  if (!Target_.GetObject()) return;
+  if (!Target().GetObject()) return;
   TkoKey *Key1 = nullptr, *Key2 = nullptr;
   float Factor = 0;
   if (!KeyFactor(*Keys_, NormalizedTime(), Key1, Key2, Factor)) return;
-  Target_.WriteFloat(InterpolateFloat(static_cast<TkoFloatKey*>(Key1)->GetValue(),
-                                      static_cast<TkoFloatKey*>(Key2)->GetValue(), Factor));
+  Target().WriteFloat(InterpolateFloat(static_cast<TkoFloatKey*>(Key1)->GetValue(),
+                                       static_cast<TkoFloatKey*>(Key2)->GetValue(), Factor));
 }
 
 }  // namespace ko

@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "vector/core/animation/animation.h"
-#include "vector/core/animation/animation_target.h"
+#include "vector/core/animation/property_animation.h"
 #include "vector/core/objects/collection.h"
 
 namespace ko {
@@ -83,7 +82,7 @@ class TkoKeys : public TkoCollection {
 
 // Runs a colour property (text or integer) of its parent through its colour keys; owns
 // the keys.
-class TkoColorKeyAnimation : public TkoAnimation {
+class TkoColorKeyAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -91,16 +90,9 @@ class TkoColorKeyAnimation : public TkoAnimation {
   explicit TkoColorKeyAnimation(TkoComponent* Owner);
   ~TkoColorKeyAnimation() override;
 
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  // TkoColorKey items.
+  // TkoColorKey items; with StartFromCurrent every start gives the first key the target's
+  // current colour.
   TkoKeys* GetKeys() const { return Keys_.get(); }
-  // Every start gives the first key the target's current colour.
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -108,15 +100,12 @@ class TkoColorKeyAnimation : public TkoAnimation {
   void ProcessAnimation() override;
 
  private:
-  std::string PropertyName_;
   TkoOwned<TkoKeys> Keys_;
-  TkoAnimationTarget Target_;
-  bool StartFromCurrent_ = false;
 };
 
 // Runs a float property of its parent through its float keys; owns the keys.
 // Styles stream them ("Margins.Top" bouncing, for example).
-class TkoFloatKeyAnimation : public TkoAnimation {
+class TkoFloatKeyAnimation : public TkoPropertyAnimation {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -124,16 +113,9 @@ class TkoFloatKeyAnimation : public TkoAnimation {
   explicit TkoFloatKeyAnimation(TkoComponent* Owner);
   ~TkoFloatKeyAnimation() override;
 
-  const std::string& GetPropertyName() const { return PropertyName_; }
-  void SetPropertyName(const std::string& Value) { PropertyName_ = Value; }
-  // TkoFloatKey items.
+  // TkoFloatKey items; with StartFromCurrent every start gives the first key the target's
+  // current value.
   TkoKeys* GetKeys() const { return Keys_.get(); }
-  // Every start gives the first key the target's current value.
-  bool GetStartFromCurrent() const { return StartFromCurrent_; }
-  void SetStartFromCurrent(bool Value) { StartFromCurrent_ = Value; }
-
-  TkoPersistent* GetTargetObject() const { return Target_.GetObject(); }
-  const std::string& GetTargetPropertyName() const { return Target_.GetPropertyName(); }
 
   void Start() override;
 
@@ -141,10 +123,7 @@ class TkoFloatKeyAnimation : public TkoAnimation {
   void ProcessAnimation() override;
 
  private:
-  std::string PropertyName_;
   TkoOwned<TkoKeys> Keys_;
-  TkoAnimationTarget Target_;
-  bool StartFromCurrent_ = false;
 };
 
 }  // namespace ko

@@ -237,7 +237,7 @@ class TkoVisualObject : public TkoObject {
   void SetTabOrder(int16_t Value);
   int16_t GetLoadedTabOrder() const { return LoadedTabOrder_; }
   // Pressed: from a left press to the release; PressedDouble: from the second press of a
-  // double click to the release.
+  // double click to the release, on an object that handles double clicks.
   bool GetPressed() const { return Pressed_; }
   bool GetPressedDouble() const { return PressedDouble_; }
   // The text caret: nullptr until created, and while no rectangle class is registered.
@@ -277,6 +277,10 @@ class TkoVisualObject : public TkoObject {
   // Input, focus and drag: hosts call these with points in the object's own space.
   virtual void Click();
   virtual void DblClick();
+  // Whether the second press of a double click is a double click only, with no click of its
+  // own: where nothing handles double clicks (OnDblClick unset) it is a click too, so quick
+  // presses on buttons and arrows are not lost.
+  virtual bool HandlesDblClick() const;
   virtual void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
   virtual void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy);
   virtual void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y);

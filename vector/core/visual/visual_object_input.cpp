@@ -117,6 +117,8 @@ void TkoVisualObject::Click() { Fire(GetOnClick(), this); }
 
 void TkoVisualObject::DblClick() { Fire(GetOnDblClick(), this); }
 
+bool TkoVisualObject::HandlesDblClick() const { return static_cast<bool>(GetOnDblClick()); }
+
 void TkoVisualObject::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   ImuScene* Scene = GetScene();
   if (DragMode_ == TkoDragMode::muDragAutomatic && Scene) {
@@ -139,9 +141,11 @@ void TkoVisualObject::MouseDown(TkoMouseButton Button, TkoShiftState Shift, floa
   }
   if (AutoCapture_) Capture();
   if (Shift.Contains(TkoShift::ssDouble)) {
+    const bool OnlyDouble = HandlesDblClick();
     DblClick();
     if (!Alive) return;
-    PressedDouble_ = true;
+    PressedDouble_ = OnlyDouble;
+    if (!OnlyDouble && Button == TkoMouseButton::mbLeft) Pressed_ = true;
   } else if (Button == TkoMouseButton::mbLeft) {
     Pressed_ = true;
   }

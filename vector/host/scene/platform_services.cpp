@@ -20,6 +20,11 @@ char16_t TkoPlatformServices::GetDecimalSeparator() {
   return Point.size() == 1 ? Point[0] : u'.';
 }
 
+int32_t DragThreshold() {
+  TkoPlatformServices* Services = GetPlatformServices();
+  return Services ? Services->GetDragThreshold() : TkoPlatformServices::DefaultDragThreshold;
+}
+
 std::vector<std::pair<std::string, std::string>> ParseDialogFilter(const std::string& Filter) {
   std::vector<std::string> Parts;
   size_t Start = 0;

@@ -62,7 +62,15 @@ class TkoPlatformServices {
   // (streams always use "."): the C library's current numeric locale, which the platform
   // sets from the environment at start-up.
   virtual char16_t GetDecimalSeparator();
+  // How far, in pixels along either axis, the mouse must move from a press before the move
+  // is a drag rather than a twitch of the hand during a click.
+  virtual int32_t GetDragThreshold() { return DefaultDragThreshold; }
+  // The desktop's usual threshold, used where no desktop says otherwise.
+  static constexpr int32_t DefaultDragThreshold = 8;
 };
+
+// The drag threshold of the installed services, or the default without any.
+int32_t DragThreshold();
 
 // The installed services; nullptr when none is.
 TkoPlatformServices* GetPlatformServices();
