@@ -93,5 +93,25 @@ TEST_F(TiffStrips, ALargeStripReadByScanlinesGivesThePixelsOfSmallStrips) {
   }
 }
 
+// Tiles are read one at a time, so a wide tiled picture stays within a thumbnail's budget
+// however wide it is; the edge tiles, cut by the picture's size, land where they belong.
+TEST_F(TiffStrips, TilesAreReadOneAtATimeIntoTheirPlaces) {
+  using test::TTiffLayout;
+  constexpr std::uint32_t Width = 1000, Height = 300;
+  for (const TTiffLayout Layout : {TTiffLayout::Rgb, TTiffLayout::RgbUnassociatedAlpha, TTiffLayout::Grey}) {
+    SCOPED_TRACE(static_cast<int>(Layout));
+    ASSERT_TRUE(test::WriteTiff(Path("strips.tif"), Layout, Width, Height, 8, COMPRESSION_LZW));
+    ASSERT_TRUE(test::WriteTiff(Path("tiles.tif"), Layout, Width, Height, 0, COMPRESSION_LZW, 128));
+    TkoBitmap Expected, Actual;
+    ASSERT_TRUE(DecodeTiff(AsBytes(test::ReadFileBytes(Path("strips.tif"))), Expected, {}).Ok);
+    // 128 x 128 tiles need 64 KB each; a band of tiles across the picture would need 500 KB.
+    TkoDecodeOptions Budgeted;
+    Budgeted.MemoryBudget = 256 * 1024;
+    const TkoDecodeResult Result = DecodeTiff(AsBytes(test::ReadFileBytes(Path("tiles.tif"))), Actual, Budgeted);
+    ASSERT_TRUE(Result.Ok) << Result.Error;
+    EXPECT_TRUE(PixelsOf(Actual) == PixelsOf(Expected));
+  }
+}
+
 }  // namespace
 }  // namespace ko

@@ -25,10 +25,11 @@ inline std::uint8_t PatternSample(TTiffLayout Layout, std::uint32_t X, std::uint
 }
 
 // Writes a Width x Height picture of the pattern to Path in Layout, RowsPerStrip rows a
-// strip, compressed as Compression (COMPRESSION_ADOBE_DEFLATE, COMPRESSION_LZW, ...).
-// False when libtiff refuses.
+// strip or, with Tile above 0, in Tile x Tile tiles (a multiple of 16), compressed as
+// Compression (COMPRESSION_ADOBE_DEFLATE, COMPRESSION_LZW, ...). False when libtiff
+// refuses.
 inline bool WriteTiff(const std::string& Path, TTiffLayout Layout, std::uint32_t Width, std::uint32_t Height,
-                      std::uint32_t RowsPerStrip, std::uint16_t Compression) {
+                      std::uint32_t RowsPerStrip, std::uint16_t Compression, std::uint32_t Tile = 0) {
   TIFF* Tiff = TIFFOpen(Path.c_str(), "w");
   if (!Tiff) return false;
   const bool Alpha = Layout == TTiffLayout::RgbUnassociatedAlpha || Layout == TTiffLayout::RgbAssociatedAlpha;
@@ -45,7 +46,12 @@ inline bool WriteTiff(const std::string& Path, TTiffLayout Layout, std::uint32_t
   TIFFSetField(Tiff, TIFFTAG_PHOTOMETRIC, Photometric);
   TIFFSetField(Tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(Tiff, TIFFTAG_COMPRESSION, Compression);
-  TIFFSetField(Tiff, TIFFTAG_ROWSPERSTRIP, RowsPerStrip);
+  if (Tile > 0) {
+    TIFFSetField(Tiff, TIFFTAG_TILEWIDTH, Tile);
+    TIFFSetField(Tiff, TIFFTAG_TILELENGTH, Tile);
+  } else {
+    TIFFSetField(Tiff, TIFFTAG_ROWSPERSTRIP, RowsPerStrip);
+  }
   if (Alpha) {
     const std::uint16_t Extra[] = {static_cast<std::uint16_t>(
         Layout == TTiffLayout::RgbAssociatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA)};
@@ -57,8 +63,22 @@ inline bool WriteTiff(const std::string& Path, TTiffLayout Layout, std::uint32_t
       for (std::uint32_t I = 0; I < 256; ++I) Map[C].push_back(static_cast<std::uint16_t>(((I * (C + 3)) & 255) * 257));
     TIFFSetField(Tiff, TIFFTAG_COLORMAP, Map[0].data(), Map[1].data(), Map[2].data());
   }
-  std::vector<std::uint8_t> Row(std::size_t{Width} * Samples);
   bool Ok = true;
+  if (Tile > 0) {
+    std::vector<std::uint8_t> Block(std::size_t{Tile} * Tile * Samples);
+    for (std::uint32_t Top = 0; Ok && Top < Height; Top += Tile)
+      for (std::uint32_t Left = 0; Ok && Left < Width; Left += Tile) {
+        std::size_t I = 0;
+        for (std::uint32_t Y = Top; Y < Top + Tile; ++Y)
+          for (std::uint32_t X = Left; X < Left + Tile; ++X)
+            for (int C = 0; C < Samples; ++C)
+              Block[I++] = X < Width && Y < Height ? PatternSample(Layout, X, Y, C, Alpha && C == Samples - 1) : 0;
+        Ok = TIFFWriteTile(Tiff, Block.data(), Left, Top, 0, 0) >= 0;
+      }
+    TIFFClose(Tiff);
+    return Ok;
+  }
+  std::vector<std::uint8_t> Row(std::size_t{Width} * Samples);
   for (std::uint32_t Y = 0; Ok && Y < Height; ++Y) {
     for (std::uint32_t X = 0; X < Width; ++X)
       for (int C = 0; C < Samples; ++C)

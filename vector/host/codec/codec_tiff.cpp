@@ -336,14 +336,18 @@ TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& S
   char Reason[1024] = {};
   if (!TIFFRGBAImageOK(Tiff.get(), Reason)) return Failure(TkoImageError::Unsupported, std::string("TIFF: ") + Reason);
 
+  // Tiles are read one at a time, strips one strip at a time (all the picture's width).
   const bool Tiled = TIFFIsTiled(Tiff.get());
-  std::uint32_t Band = 0;
-  if (Tiled)
+  std::uint32_t Band = 0, Columns = Width;
+  if (Tiled) {
     TIFFGetField(Tiff.get(), TIFFTAG_TILELENGTH, &Band);
-  else
+    TIFFGetField(Tiff.get(), TIFFTAG_TILEWIDTH, &Columns);
+    Columns = std::clamp<std::uint32_t>(Columns, 1, Width);
+  } else {
     TIFFGetFieldDefaulted(Tiff.get(), TIFFTAG_ROWSPERSTRIP, &Band);
+  }
   Band = std::clamp<std::uint32_t>(Band, 1, Height);
-  const std::uint64_t BandBytes = std::uint64_t{Width} * Band * 4;
+  const std::uint64_t BandBytes = std::uint64_t{Columns} * Band * 4;
   const std::uint64_t BlockBytes =
       static_cast<std::uint64_t>(std::max<tmsize_t>(Tiled ? TIFFTileSize(Tiff.get()) : TIFFStripSize(Tiff.get()), 0));
   const std::uint64_t Allowed =
@@ -357,9 +361,9 @@ TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& S
                                                   " MB allowed here");
   }
 
-  // libtiff's RGBA reader, one strip (or row of tiles) at a time: each is decoded once
-  // and only its rows are held. Rows come as stored; the orientation tag, which has the
-  // meaning of EXIF's, goes to the sink.
+  // libtiff's RGBA reader, one strip (or tile) at a time: each is decoded once and only
+  // its pixels are held. Rows come as stored; the orientation tag, which has the meaning
+  // of EXIF's, goes to the sink.
   TIFFRGBAImage Image{};
   if (!TIFFRGBAImageBegin(&Image, Tiff.get(), 1, Reason))
     return Failure(TkoImageError::Unsupported, std::string("TIFF: ") + Reason);
@@ -371,21 +375,26 @@ TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& S
   std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(BandBytes / 4));
   for (std::uint32_t First = 0; First < Height; First += Band) {
     const std::uint32_t Rows = std::min(Band, Height - First);
-    Image.row_offset = static_cast<int>(First);
-    if (!TIFFRGBAImageGet(&Image, Pixels.data(), Width, Rows))
-      return TiffFailure(Error, "The TIFF picture data is damaged", ReadFailureKind(File));
-    // libtiff packs R in the low byte (A B G R from the top); the bitmap wants A R G B. A
-    // file with associated alpha may hold colours above their alpha: clamped, so the
-    // pixels are premultiplied whatever the file says.
-    const std::size_t Count = std::size_t{Width} * Rows;
-    for (std::size_t I = 0; I < Count; ++I) {
-      const std::uint32_t P = Pixels[I];
-      const std::uint32_t A = P >> 24;
-      const auto Channel = [A](std::uint32_t V) { return std::min(V & 0xFF, A); };
-      Pixels[I] = A << 24 | Channel(P) << 16 | Channel(P >> 8) << 8 | Channel(P >> 16);
+    for (std::uint32_t Left = 0; Left < Width; Left += Columns) {
+      const std::uint32_t Count = std::min(Columns, Width - Left);
+      Image.row_offset = static_cast<int>(First);
+      Image.col_offset = static_cast<int>(Left);
+      if (!TIFFRGBAImageGet(&Image, Pixels.data(), Count, Rows))
+        return TiffFailure(Error, "The TIFF picture data is damaged", ReadFailureKind(File));
+      // libtiff packs R in the low byte (A B G R from the top); the bitmap wants A R G B.
+      // A file with associated alpha may hold colours above their alpha: clamped, so the
+      // pixels are premultiplied whatever the file says.
+      const std::size_t Held = std::size_t{Count} * Rows;
+      for (std::size_t I = 0; I < Held; ++I) {
+        const std::uint32_t P = Pixels[I];
+        const std::uint32_t A = P >> 24;
+        const auto Channel = [A](std::uint32_t V) { return std::min(V & 0xFF, A); };
+        Pixels[I] = A << 24 | Channel(P) << 16 | Channel(P >> 8) << 8 | Channel(P >> 16);
+      }
+      for (std::uint32_t R = 0; R < Rows; ++R)
+        Sink.Put(static_cast<std::int32_t>(First + R), static_cast<std::int32_t>(Left), 1,
+                 Pixels.data() + std::size_t{R} * Count, static_cast<std::int32_t>(Count));
     }
-    for (std::uint32_t R = 0; R < Rows; ++R)
-      Sink.PutRow(static_cast<std::int32_t>(First + R), Pixels.data() + std::size_t{R} * Width);
   }
   return Succeeded();
 }
