@@ -36,14 +36,6 @@ bool IsObjectDrag(ImuWindowScene& Scene, GtkWidget* Widget, GdkDragContext* Cont
   return gtk_drag_dest_find_target(Widget, Context, nullptr) == gdk_atom_intern_static_string(ObjectTarget);
 }
 
-std::u16string PathToWide(const char* Path) {
-  if (g_utf8_validate(Path, -1, nullptr)) return Utf8ToWide(Path);
-  gchar* Display = g_filename_display_name(Path);
-  std::u16string Result = Utf8ToWide(Display);
-  g_free(Display);
-  return Result;
-}
-
 // A surface over the buffer's pixels: the buffer's premultiplied ARGB is Cairo's ARGB32.
 cairo_surface_t* BufferSurface(const TkoBitmap& Buffer) {
   return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(Buffer.GetBits())),
@@ -58,7 +50,8 @@ TkoDropData ReadSelectionDropData(GtkSelectionData* Selection) {
   if (gchar** Uris = gtk_selection_data_get_uris(Selection)) {
     for (gchar** Uri = Uris; *Uri; ++Uri) {
       if (gchar* Path = g_filename_from_uri(*Uri, nullptr, nullptr)) {
-        Data.Files.push_back(PathToWide(Path));
+        // The path's own bytes, whatever their encoding: WideToFileName gives them back.
+        Data.Files.push_back(FileNameToWide(Path));
         g_free(Path);
       } else {
         Data.Files.push_back(Utf8ToWide(*Uri));

@@ -108,19 +108,49 @@ TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
 
 TEST_F(AtomicFile, ReadingAFolderFails) { EXPECT_THROW(ReadFileBytes(Folder_), EFileError); }
 
+// Names that are no regular file are refused at once with their own reason: a pipe
+// without a writer would block the open for good, a device would be read without end.
+TEST_F(AtomicFile, ReadingOpensOnlyRegularFilesAndSaysWhyNot) {
+  ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.png").c_str()), 0);
+  ASSERT_EQ(symlink("loop.png", Path("loop.png").c_str()), 0);
+  WriteFileAtomically(Path("real.png"), "real");
+  ASSERT_EQ(symlink("real.png", Path("link.png").c_str()), 0);
+  struct Case {
+    std::string Name;
+    TkoFileErrorCode Code;
+    const char* Reason;
+  };
+  const Case Cases[] = {
+      {Path("pipe.png"), TkoFileErrorCode::NotRegular, "a named pipe, not a regular file"},
+      {Path("zero.png"), TkoFileErrorCode::NotRegular, "a character device, not a regular file"},
+      {Path("loop.png"), TkoFileErrorCode::Other, "Too many levels of symbolic links"},
+      {Path("absent.png"), TkoFileErrorCode::NotFound, "No such file or directory"},
+      {Folder_, TkoFileErrorCode::IsFolder, "Is a directory"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    try {
+      ReadFileBytes(C.Name);
+      ADD_FAILURE() << "no EFileError";
+    } catch (const EFileError& E) {
+      EXPECT_EQ(E.GetCode(), C.Code) << E.what();
+      EXPECT_NE(std::string(E.what()).find(C.Reason), std::string::npos) << E.what();
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(Path("link.png")), "real") << "a link to a regular file reads";
+}
+
 TEST_F(AtomicFile, ReadingRefusesMoreThanItsBoundWithAClearError) {
   WriteFileAtomically(Path("big.bin"), std::string(5000, 'x'));
   EXPECT_EQ(ReadFileBytes(Path("big.bin"), 5000).size(), 5000u);
-  // A regular file, told by its size; a device that never ends, by what it gives.
-  for (const std::string& Name : {Path("big.bin"), std::string("/dev/zero")}) {
-    SCOPED_TRACE(Name);
-    try {
-      ReadFileBytes(Name, 4096);
-      ADD_FAILURE() << "no EFileError";
-    } catch (const EFileError& E) {
-      EXPECT_EQ(E.GetCode(), TkoFileErrorCode::TooLarge) << E.what();
-      EXPECT_NE(std::string(E.what()).find("is larger than 4096 bytes"), std::string::npos) << E.what();
-    }
+  // A regular file, told by its size before it is read.
+  try {
+    ReadFileBytes(Path("big.bin"), 4096);
+    ADD_FAILURE() << "no EFileError";
+  } catch (const EFileError& E) {
+    EXPECT_EQ(E.GetCode(), TkoFileErrorCode::TooLarge) << E.what();
+    EXPECT_NE(std::string(E.what()).find("is larger than 4096 bytes"), std::string::npos) << E.what();
   }
   std::istringstream Stream(std::string(5000, 'y'));
   try {

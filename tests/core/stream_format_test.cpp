@@ -379,7 +379,7 @@ TEST_F(StreamconvTool, ReportsTheFirstErrorAndWritesNothing) {
 TEST_F(StreamconvTool, RefusesEndlessInputWithAClearMessage) {
   std::string Errors;
   EXPECT_EQ(Run("--to-binary /dev/zero " + Temp("out.bin").string(), &Errors), 1);
-  EXPECT_NE(Errors.find("is larger than 128 MiB"), std::string::npos) << Errors;
+  EXPECT_NE(Errors.find("a character device, not a regular file"), std::string::npos) << Errors;
   EXPECT_FALSE(fs::exists(Temp("out.bin")));
 }
 

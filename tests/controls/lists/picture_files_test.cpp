@@ -4,6 +4,8 @@
 #include "vector/controls/lists/picture_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,19 @@ TEST_F(TkoPictureFolder, ListsThePictureFilesOfAFolderByName) {
   EXPECT_EQ(Types.ListFolder(Folder_), Expected);
   // A trailing separator changes nothing.
   EXPECT_EQ(Types.ListFolder(Folder_ + "/"), Expected);
+}
+
+// A pipe or a device named like a picture would block or never end the read of its
+// thumbnail: only regular files, and links to them, are listed.
+TEST_F(TkoPictureFolder, ListsOnlyRegularFilesAndLinksToThem) {
+  Touch("b.png");
+  ASSERT_EQ(mkfifo(Path("pipe.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.png").c_str()), 0);
+  ASSERT_EQ(symlink("loop.gif", Path("loop.gif").c_str()), 0);
+  ASSERT_EQ(symlink("missing.png", Path("dangling.png").c_str()), 0);
+  ASSERT_EQ(symlink("b.png", Path("a.png").c_str()), 0);
+  const TkoPictureFileTypes Types(TkoImageCodec().GetFileTypes());
+  EXPECT_EQ(Types.ListFolder(Folder_), (Names{Path("a.png"), Path("b.png")}));
 }
 
 TEST_F(TkoPictureFolder, AnEmptyOrMissingFolderListsNothing) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -31,10 +32,11 @@ struct TGate {
   std::mutex Lock;
   std::condition_variable Changed;
   bool Open = false;
-  int Entered = 0;            // thumbnails that reached the gate
-  int Waiting = 0;            // waiting at it now
-  int MostWaiting = 0;        // waiting at it at once, at most
-  std::vector<int> Policies;  // the scheduling policy of each thread that came
+  int Entered = 0;                 // thumbnails that reached the gate
+  int Waiting = 0;                 // waiting at it now
+  int MostWaiting = 0;             // waiting at it at once, at most
+  std::vector<int> Policies;       // the scheduling policy of each thread that came
+  std::vector<std::string> Files;  // the file of each thumbnail that came, in order
 
   void Release() {
     {
@@ -48,8 +50,15 @@ struct TGate {
     std::unique_lock Hold(Lock);
     return Changed.wait_for(Hold, std::chrono::minutes(1), [&] { return Entered >= Count; });
   }
+  // False when a thumbnail still waits at the gate after a minute.
+  bool WaitLeft() {
+    std::unique_lock Hold(Lock);
+    return Changed.wait_for(Hold, std::chrono::minutes(1), [&] { return Waiting == 0; });
+  }
 };
-TGate* GGate = nullptr;
+// The gate of the running test. Workers outlive their loader, so each holds the gate it
+// came to while it uses it, and one that comes after its test has none.
+std::atomic<std::shared_ptr<TGate>> GGate;
 
 // The real codec, each thumbnail first waiting at the gate.
 class TGatedCodec : public TkoImageCodec {
@@ -58,13 +67,17 @@ class TGatedCodec : public TkoImageCodec {
   bool LoadThumbnailFromFile(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
                              bool UseEmbedded, TkoBitmap& Bitmap) override {
     {
-      std::unique_lock Hold(GGate->Lock);
-      ++GGate->Entered;
-      GGate->MostWaiting = std::max(GGate->MostWaiting, ++GGate->Waiting);
-      GGate->Policies.push_back(sched_getscheduler(0));
-      GGate->Changed.notify_all();
-      GGate->Changed.wait(Hold, [] { return GGate->Open; });
-      --GGate->Waiting;
+      const std::shared_ptr<TGate> Gate = GGate.load();
+      if (!Gate) return false;
+      std::unique_lock Hold(Gate->Lock);
+      ++Gate->Entered;
+      Gate->MostWaiting = std::max(Gate->MostWaiting, ++Gate->Waiting);
+      Gate->Policies.push_back(sched_getscheduler(0));
+      Gate->Files.push_back(FileName);
+      Gate->Changed.notify_all();
+      Gate->Changed.wait(Hold, [&] { return Gate->Open; });
+      --Gate->Waiting;
+      Gate->Changed.notify_all();
     }
     return TkoImageCodec::LoadThumbnailFromFile(FileName, FitWidth, FitHeight, UseEmbedded, Bitmap);
   }
@@ -81,10 +94,10 @@ class TkoThumbnailLoaderTest : public TkoTempFolder {
     TkoTempFolder::SetUp();
     Previous_ = LibraryContext().Hooks.DefaultFilterClass;
     LibraryContext().Hooks.DefaultFilterClass = &TkoImageCodec::Create;
-    GGate = &Gate_;
+    GGate.store(GateHeld_);
   }
   void TearDown() override {
-    GGate = nullptr;
+    GGate.store(nullptr);
     LibraryContext().Hooks.DefaultFilterClass = Previous_;
     TkoTempFolder::TearDown();
   }
@@ -115,7 +128,8 @@ class TkoThumbnailLoaderTest : public TkoTempFolder {
 
   TkoFakeEventLoop Loop_;
   TkoScopedEventLoop LoopScope_{Loop_};
-  TGate Gate_;
+  std::shared_ptr<TGate> GateHeld_ = std::make_shared<TGate>();
+  TGate& Gate_ = *GateHeld_;
   std::vector<THandedBack> HandedBack_;
 
  private:
@@ -156,9 +170,9 @@ TEST_F(TkoThumbnailLoaderTest, ClearDropsQueuedRunningAndFinishedThumbnails) {
   Listen(Loader);
   // 1. A is decoding (held at the gate), B and C wait in the queue.
   Loader.Request(*A, File);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
   Loader.Request(*B, File);
   Loader.Request(*C, File);
-  ASSERT_TRUE(Gate_.WaitEntered(1));
   // 2. Clear forgets all three at once.
   Loader.Clear();
   EXPECT_EQ(Loader.GetPendingCount(), 0u);
@@ -204,6 +218,53 @@ TEST_F(TkoThumbnailLoaderTest, DestructionWithWorkInFlightHandsNothingBack) {
   EXPECT_TRUE(HandedBack_.empty());
 }
 
+// A worker may be slow in a file system or a decode; freeing the loader (the list, or the
+// program at its end) must not wait for it, and what it finishes comes to nothing.
+TEST_F(TkoThumbnailLoaderTest, FreeingTheLoaderNeverWaitsForABusyWorker) {
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg");
+  const auto Image = NewImage(64, 64);
+  auto Loader = std::make_unique<TkoThumbnailLoader>(1);
+  Listen(*Loader);
+  Loader->Request(*Image, File);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
+  // The gate opens only after three seconds: a destructor that waited would take as long.
+  std::thread Opener([this] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Gate_.Release();
+  });
+  const auto Start = std::chrono::steady_clock::now();
+  Loader.reset();
+  const auto Took = std::chrono::steady_clock::now() - Start;
+  Opener.join();
+  ASSERT_TRUE(Gate_.WaitLeft());
+  EXPECT_LT(Took, std::chrono::seconds(2));
+  Loop_.RunPosted();
+  EXPECT_TRUE(Untouched(*Image));
+  EXPECT_TRUE(HandedBack_.empty());
+}
+
+// What was asked for last (just scrolled into view) is decoded first.
+TEST_F(TkoThumbnailLoaderTest, TheNewestRequestIsDecodedFirst) {
+  UseGatedCodec();
+  std::vector<std::string> Files;
+  std::vector<TkoOwned<TkoImage>> Images;
+  for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    Files.push_back(WritePicture(Name, 40, 30));
+    Images.push_back(NewImage(20, 20));
+  }
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  Loader.Request(*Images[0], Files[0]);
+  ASSERT_TRUE(Gate_.WaitEntered(1));  // the one worker is busy with the first
+  for (size_t I = 1; I < Files.size(); ++I) Loader.Request(*Images[I], Files[I]);
+  Gate_.Release();
+  ASSERT_TRUE(Loop_.WaitForPosted(Files.size()));
+  Loop_.RunPosted();
+  EXPECT_EQ(Gate_.Files, (std::vector<std::string>{Files[0], Files[3], Files[2], Files[1]}));
+  EXPECT_EQ(HandedBack_.size(), Files.size());
+}
+
 TEST_F(TkoThumbnailLoaderTest, AnImageFreedBeforeTheHandBackGetsNothing) {
   const std::string File = WritePicture("photo.jpg");
   auto Freed = NewImage(40, 40);
@@ -227,9 +288,9 @@ TEST_F(TkoThumbnailLoaderTest, CancelForgetsTheRequestsOfOneImage) {
   TkoThumbnailLoader Loader(1);
   Listen(Loader);
   Loader.Request(*Running, File);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
   Loader.Request(*Queued, File);
   Loader.Request(*Other, File);
-  ASSERT_TRUE(Gate_.WaitEntered(1));
   Loader.Cancel(Running.get());
   Loader.Cancel(Queued.get());
   EXPECT_EQ(Loader.GetPendingCount(), 1u);

@@ -3,18 +3,26 @@
 // a folder at once, the first picture selected and told, thumbnails decoded by the workers
 // and handed back through the fake event loop drained by hand, Clear with thumbnails in
 // flight, and a list drawn to build/screenshots/piclist/.
-#include <gtest/gtest.h>
+#include "vector/controls/lists/image_list_box.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/controls/basic/controls_test_support.h"
+#include "tests/host/codec/picture_bytes.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/controls/lists/image_list_box.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
@@ -104,7 +112,8 @@ TEST_F(ImageListBoxTest, EachClassIsRegisteredWithItsDefaults) {
     const TkoClassInfo* Class = FindClass(Name);
     ASSERT_NE(Class, nullptr);
     bool InCategory = false;
-    for (const auto& [Registered, Info] : CategoryRegistry()) InCategory = InCategory || (Info == Class && Registered == Category);
+    for (const auto& [Registered, Info] : CategoryRegistry())
+      InCategory = InCategory || (Info == Class && Registered == Category);
     EXPECT_TRUE(InCategory);
     ExpectPublishedPropertiesRoundTrip(*Class);
   }
@@ -214,6 +223,127 @@ TEST_F(ImageListBoxTest, ClearWhileThumbnailsAreInFlightDropsThem) {
   List->AddFile(WritePicture("d.jpg"));
   EXPECT_EQ(List->GetCount(), 1);
   EXPECT_EQ(Changes.size(), 1u);
+}
+
+// Items are painted wherever the scene repaints; only those in the viewport ask for a
+// thumbnail, and those scrolled away before theirs came drop their requests, so the
+// workers decode what is shown.
+TEST_F(ImageListBoxTest, OnlyShownItemsAskAndItemsScrolledAwayDropTheirRequests) {
+  // A scene taller than the list: items below its viewport are painted too.
+  Scene->SetBounds(400, 1000);
+  auto* List = MakeList(120, 300);
+  List->SetImageItemHeight(100);
+  const std::string File = WritePicture("one.jpg");
+  constexpr int32_t Count = 40;
+  for (int32_t I = 0; I < Count; ++I) List->AddFile(File);
+  Window->Paint();
+  // Three items fill the viewport; none below it asks.
+  const auto Asked = [&] {
+    std::vector<int32_t> Indexes;
+    for (int32_t I = 0; I < Count; ++I)
+      if (List->GetLoader().IsRequested(Item(*List, I)->GetImage())) Indexes.push_back(I);
+    return Indexes;
+  };
+  const std::vector<int32_t> AtTheTop = Asked();
+  ASSERT_GE(AtTheTop.size(), 3u);
+  EXPECT_LE(AtTheTop.size(), 4u);
+  EXPECT_EQ(AtTheTop.front(), 0);
+  EXPECT_EQ(AtTheTop.back(), static_cast<int32_t>(AtTheTop.size()) - 1);
+  EXPECT_EQ(Item(*List, 5)->GetTag(), 1);
+
+  TkoScrollBar* Bar = List->GetVScrollBar();
+  ASSERT_NE(Bar, nullptr);
+  Bar->SetValue(Bar->GetMax());
+  Window->Paint();
+  const std::vector<int32_t> AtTheEnd = Asked();
+  ASSERT_FALSE(AtTheEnd.empty());
+  EXPECT_LE(AtTheEnd.size(), 4u);
+  EXPECT_EQ(AtTheEnd.back(), Count - 1);
+  EXPECT_GE(AtTheEnd.front(), Count - 4);
+  // The first items ask again when they are shown again.
+  EXPECT_EQ(Item(*List, 0)->GetTag(), 1);
+  Bar->SetValue(0);
+  Window->Paint();
+  EXPECT_TRUE(List->GetLoader().IsRequested(Item(*List, 0)->GetImage()));
+  // What the workers hand back for dropped requests reaches no image.
+  Loop.WaitForPosted(List->GetLoader().GetPendingCount());
+  Loop.RunPosted();
+  EXPECT_TRUE(Untouched(*Item(*List, Count - 1)->GetImage()));
+}
+
+// Files that are no picture a worker can read each get their own result, at once, and the
+// list is freed at once afterwards: no worker blocks in open() on a pipe, reads a device
+// without end or decodes a huge strip whole.
+TEST_F(ImageListBoxTest, HostileFilesEachGetTheirResultAndTheListIsFreedAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  const std::string Good = WritePicture("good.jpg");
+  const std::string Locked = WritePicture("locked.png");
+  ASSERT_EQ(chmod(Locked.c_str(), 0), 0);
+  const std::string Truncated = (Folder_ / "truncated.png").string();
+  {
+    std::string Bytes;
+    {
+      std::ifstream In(WritePicture("whole.png"), std::ios::binary);
+      Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(Truncated, std::ios::binary) << Bytes.substr(0, Bytes.size() / 2);
+  }
+  const std::string Pipe = (Folder_ / "pipe.jpg").string();
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+  const std::string Zero = (Folder_ / "zero.png").string();
+  ASSERT_EQ(symlink("/dev/zero", Zero.c_str()), 0);
+  const std::string LinkLoop = (Folder_ / "loop.gif").string();
+  ASSERT_EQ(symlink("loop.gif", LinkLoop.c_str()), 0);
+  // 134 bytes declaring 16384 x 16384 grey in one deflate strip.
+  const std::string Bomb = (Folder_ / "bomb.tif").string();
+  std::ofstream(Bomb, std::ios::binary) << test::OneStripDeflateTiff(16384, 16384, test::ZerosDeflatePrefix(), 12);
+  // Root reads a file of mode 000 all the same; anyone else is refused.
+  const TkoImageError LockedResult = geteuid() == 0 ? TkoImageError::None : TkoImageError::FileFailed;
+  struct Case {
+    std::string File;
+    bool Ok;
+    TkoImageError Kind;  // when not Ok; TkoImageError::None for any failure
+  };
+  const Case Cases[] = {
+      {Pipe, false, TkoImageError::FileFailed},
+      {Zero, false, TkoImageError::FileFailed},
+      {LinkLoop, false, TkoImageError::FileFailed},
+      {Locked, LockedResult == TkoImageError::None, LockedResult},
+      {Truncated, false, TkoImageError::None},
+      {Bomb, false, TkoImageError::None},
+      {Good, true, TkoImageError::None},
+  };
+  Scene->SetBounds(400, 700);
+  auto* List = MakeList(120, 600);
+  List->SetImageItemHeight(60);
+  std::map<std::string, TkoThumbnailResult> Results;
+  List->GetLoader().SetOnThumbnail(TkoThumbnailEvent(
+      [&](TkoImage*, const TkoThumbnailResult& Result) { Results.emplace(Result.FileName, Result); }));
+  for (const Case& C : Cases) List->AddFile(C.File);
+  ASSERT_EQ(List->GetCount(), static_cast<int32_t>(std::size(Cases)));
+  const Clock::time_point Start = Clock::now();
+  Window->Paint();
+  ASSERT_TRUE(Loop.WaitForPosted(std::size(Cases)));
+  Loop.RunPosted();
+  EXPECT_LT(Clock::now() - Start, std::chrono::seconds(30)) << "every file within a bound, however hostile";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.File);
+    ASSERT_EQ(Results.count(C.File), 1u);
+    const TkoThumbnailResult& Result = Results.at(C.File);
+    EXPECT_EQ(Result.Ok(), C.Ok) << Result.Error;
+    if (!C.Ok) {
+      EXPECT_FALSE(Result.Error.empty());
+      if (C.Kind != TkoImageError::None) {
+        EXPECT_EQ(Result.ErrorKind, C.Kind) << Result.Error;
+      }
+    }
+  }
+  EXPECT_NE(Results.at(Pipe).Error.find("named pipe"), std::string::npos) << Results.at(Pipe).Error;
+  EXPECT_NE(Results.at(Zero).Error.find("device"), std::string::npos) << Results.at(Zero).Error;
+  EXPECT_NE(Results.at(LinkLoop).Error.find("symbolic links"), std::string::npos) << Results.at(LinkLoop).Error;
+  const Clock::time_point Freeing = Clock::now();
+  TkoPersistent::Free(List);
+  EXPECT_LT(Clock::now() - Freeing, std::chrono::seconds(5));
 }
 
 TEST_F(ImageListBoxTest, ShowFileNameShowsTheNameWithoutItsFolderUnderTheThumbnail) {

@@ -3,7 +3,11 @@
 // the wheel within the scale's range, scrolling by the wheel and by dragging, pictures
 // taken from files and object references, a replaced picture repainted, streaming, and
 // viewers drawn over a checkerboard to build/screenshots/viewer/.
+#include "vector/controls/scroll/image_viewer.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,9 +18,9 @@
 #include <string>
 
 #include "tests/controls/basic/controls_test_support.h"
+#include "tests/host/codec/picture_bytes.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/animation/animation_clock.h"
 #include "vector/core/base/errors.h"
@@ -29,6 +33,7 @@
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/shapes/image_shape.h"
 #include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko::controls_test {
 namespace {
@@ -129,10 +134,11 @@ TEST_F(ImageViewerTest, PictureScaleAndBackgroundSurviveAStream) {
   // The parts are the viewer's own, made by its constructor, never written.
   EXPECT_EQ(Text.str().find("TkoImage "), std::string::npos);
   EXPECT_EQ(Text.str().find("TkoRectangle"), std::string::npos);
+  EXPECT_EQ(Text.str().find("TkoText"), std::string::npos);
   TkoOwned<TkoObject> Copy(Viewer->Clone(nullptr));
   auto* Loaded = dynamic_cast<TkoImageViewer*>(Copy.get());
   ASSERT_NE(Loaded, nullptr);
-  EXPECT_EQ(Loaded->GetContent()->GetChildrenCount(), 2) << "its own two parts, no copies";
+  EXPECT_EQ(Loaded->GetContent()->GetChildrenCount(), 3) << "its own three parts (background, image, note), no copies";
   EXPECT_EQ(Loaded->GetBitmapScale(), 2);
   EXPECT_TRUE(Loaded->GetBackground()->GetVisible());
   EXPECT_EQ(Loaded->GetBackgroundFill()->GetSolidColor(), 0xFF00FF00u);
@@ -206,8 +212,13 @@ TEST_F(ImageViewerTest, TheScaleStaysInRangeWhateverItIsGiven) {
   };
   constexpr float Inf = std::numeric_limits<float>::infinity();
   const Case Cases[] = {
-      {"below", 0.001f, 0.01f}, {"negative", -3, 0.01f},     {"above", 11, 10},        {"inside", 2.5f, 2.5f},
-      {"infinity", Inf, 10},    {"-infinity", -Inf, 0.01f}, {"NaN keeps the scale", std::nanf(""), 1.5f},
+      {"below", 0.001f, 0.01f},
+      {"negative", -3, 0.01f},
+      {"above", 11, 10},
+      {"inside", 2.5f, 2.5f},
+      {"infinity", Inf, 10},
+      {"-infinity", -Inf, 0.01f},
+      {"NaN keeps the scale", std::nanf(""), 1.5f},
   };
   TkoImageViewer* Viewer = MakeViewer(*Plain(100, 80, 0xFF4A90D9u), 200, 150);
   const TkoPropInfo* Property = Viewer->GetClassInfo().FindProperty("BitmapScale");
@@ -301,13 +312,22 @@ TEST_F(ImageViewerTest, SetDataLoadsAFileAndKeepsThePictureWhenItCannot) {
     const char* Name;
     std::string File;
     TkoFileErrorCode Code;
+    const char* Reason;
   };
   const std::string Broken = Path("broken.png");
   std::ofstream(Broken) << "no picture at all";
+  ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.png").c_str()), 0);
+  ASSERT_EQ(symlink("loop.png", Path("loop.png").c_str()), 0);
+  // A pipe would block the user-interface thread in open() for good, a device would be
+  // read without end; each is refused at once with its reason, as is a link loop.
   const Case Cases[] = {
-      {"missing", Path("missing.png"), TkoFileErrorCode::NotFound},
-      {"a folder", Path(""), TkoFileErrorCode::IsFolder},
-      {"no picture inside", Broken, TkoFileErrorCode::Other},
+      {"missing", Path("missing.png"), TkoFileErrorCode::NotFound, "No such file"},
+      {"a folder", Path(""), TkoFileErrorCode::IsFolder, "Is a directory"},
+      {"no picture inside", Broken, TkoFileErrorCode::Other, "holds no picture"},
+      {"a pipe", Path("pipe.png"), TkoFileErrorCode::NotRegular, "named pipe"},
+      {"a link to a device", Path("zero.png"), TkoFileErrorCode::NotRegular, "character device"},
+      {"a link loop", Path("loop.png"), TkoFileErrorCode::Other, "Too many levels of symbolic links"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -315,7 +335,8 @@ TEST_F(ImageViewerTest, SetDataLoadsAFileAndKeepsThePictureWhenItCannot) {
       Viewer->SetData(Utf8ToWide(C.File));
       ADD_FAILURE() << "no error";
     } catch (const EFileError& Error) {
-      EXPECT_EQ(Error.GetCode(), C.Code);
+      EXPECT_EQ(Error.GetCode(), C.Code) << Error.what();
+      EXPECT_NE(std::string(Error.what()).find(C.Reason), std::string::npos) << Error.what();
     }
     EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 40) << "the picture stays";
     EXPECT_EQ(Viewer->GetBitmap()->GetScanline(0)[0], 0xFFD9534Fu);
@@ -325,6 +346,55 @@ TEST_F(ImageViewerTest, SetDataLoadsAFileAndKeepsThePictureWhenItCannot) {
     EXPECT_NO_THROW(Viewer->SetData(Nothing));
     EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 40);
   }
+}
+
+// A name whose bytes are no UTF-8 reaches the file through wide text unchanged.
+TEST_F(ImageViewerTest, SetDataOpensAFileWhoseNameIsNoUtf8) {
+  TkoImageViewer* Viewer = MakeViewer(*Plain(100, 80, 0xFF4A90D9u), 200, 150);
+  const std::string Picture = Path("caf\xE9.png");
+  ASSERT_TRUE(Plain(40, 30, 0xFFD9534Fu)->SaveToFile(Picture));
+  Viewer->SetData(FileNameToWide(Picture));
+  EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 40);
+}
+
+// A picture file larger than the viewer can usefully show is decoded reduced to its
+// budget, never whole, and a note over the picture says so while it is shown at 1:1.
+TEST_F(ImageViewerTest, ALargePictureFileIsDecodedReducedAndSaysSo) {
+  TkoImageViewer* Viewer = MakeViewer(*Plain(100, 80, 0xFF4A90D9u), 280, 180, 4, 4);
+  Viewer->SetShowBackground(true);
+  Viewer->GetBackgroundFill()->SetSolidColor(0xFF4A90D9u);
+  const std::string Big = Path("big.bmp");
+  std::ofstream(Big, std::ios::binary) << test::RleBmp(8000, 4000);
+  Viewer->SetData(Utf8ToWide(Big));
+  const TkoBitmap& Shown = *Viewer->GetBitmap();
+  EXPECT_LE(static_cast<double>(Shown.GetWidth()) * Shown.GetHeight(), TkoImageViewer::MaxShownPixels);
+  EXPECT_GE(Shown.GetWidth(), 5000) << "reduced to the budget, not to a thumbnail";
+  EXPECT_NEAR(static_cast<double>(Shown.GetWidth()) / Shown.GetHeight(), 2.0, 0.01);
+  EXPECT_TRUE(Viewer->IsReduced());
+  EXPECT_EQ(Viewer->GetPictureSize(), (TkoPoint{8000, 4000}));
+  TkoRectangle* Note = Viewer->GetReducedNote();
+  ASSERT_NE(Note, nullptr);
+  EXPECT_TRUE(Note->GetVisible());
+  auto* Text = dynamic_cast<TkoText*>(Note->GetChild(0));
+  ASSERT_NE(Text, nullptr);
+  EXPECT_NE(WideToUtf8(Text->GetText()).find("of 8000 x 4000"), std::string::npos);
+  Window->Paint();
+  const std::filesystem::path Shots = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "viewer";
+  std::filesystem::create_directories(Shots);
+  EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Shots / "viewer_reduced.png").string()));
+  // The dark note lies over the picture's top left corner (the background shows there).
+  const TkoRect At = Note->GetAbsoluteRect();
+  EXPECT_NE(Pixel(At.Left + 2, At.Top + 10), Pixel(At.Left + 2, At.Bottom + 10));
+  // Fitted, it is no longer shown at 1:1: the note goes.
+  Viewer->BestFit();
+  EXPECT_FALSE(Note->GetVisible());
+  // A picture within the budget is shown as it is, without the note.
+  const std::string Small = Path("small.png");
+  ASSERT_TRUE(Plain(40, 30, 0xFFD9534Fu)->SaveToFile(Small));
+  Viewer->SetBitmapScale(1);
+  Viewer->SetData(Utf8ToWide(Small));
+  EXPECT_FALSE(Viewer->IsReduced());
+  EXPECT_FALSE(Note->GetVisible());
 }
 
 TEST_F(ImageViewerTest, SetDataTakesOnlyLiveObjectReferences) {
@@ -347,8 +417,9 @@ TEST_F(ImageViewerTest, SetDataTakesOnlyLiveObjectReferences) {
     TkoBitmap Gone(5, 5);
     Freed = ObjectRefToText(&Gone);
   }
-  for (const TkoVariant& Value : {Freed, TkoVariant(std::u16string(u"muobj99999999")), TkoVariant(std::u16string(u"muobjXYZ")),
-                                  ObjectRefToText(Viewer), TkoVariant(std::u16string(u"mumet0000000100000001"))}) {
+  for (const TkoVariant& Value :
+       {Freed, TkoVariant(std::u16string(u"muobj99999999")), TkoVariant(std::u16string(u"muobjXYZ")),
+        ObjectRefToText(Viewer), TkoVariant(std::u16string(u"mumet0000000100000001"))}) {
     SCOPED_TRACE(WideToUtf8(std::get<std::u16string>(Value)));
     EXPECT_NO_THROW(Viewer->SetData(Value));
     EXPECT_EQ(Viewer->GetBitmap()->GetWidth(), 30);

@@ -18,6 +18,7 @@
 #include <jpeglib.h>
 
 #include "tests/host/codec/picture_bytes.h"
+#include "tests/host/codec/tiff_writer.h"
 #include "tests/support/temp_folder.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/values/bitmap.h"
@@ -96,15 +97,8 @@ std::int64_t PeakOf(TBody&& Body) {
   return Peak.load() - Before;
 }
 
-// A 2048 x 2048 RLE BMP of under 100 bytes: one run, then the end of the picture.
-std::string RleBmp() {
-  TByteWriter W;
-  W.Raw("BM").U32(0).U32(0).U32(14 + 40 + 8);
-  W.U32(40).I32(Side).I32(Side).U16(1).U16(8).U32(1).U32(0).U32(0).U32(0).U32(2).U32(0);
-  W.U32(0xFF0000).U32(0x00FF00);  // the palette
-  W.U8(4).U8(1).U8(0).U8(1);      // four pixels of colour 1, end of picture
-  return W.Bytes;
-}
+// A 2048 x 2048 RLE BMP of under 100 bytes.
+std::string RleBmp() { return test::RleBmp(Side, Side); }
 
 // A 2048 x 2048 logical screen holding one 1 x 1 frame: under 100 bytes.
 std::string SmallFrameGif() {
@@ -203,6 +197,47 @@ TEST_F(DecodeMemory, AProgressiveJpegAboveTheBudgetStillGetsAThumbnail) {
   EXPECT_EQ(Thumbnail.GetWidth(), 64);
   EXPECT_EQ(Thumbnail.GetHeight(), 48);
   EXPECT_EQ(test::PixelsOf(Thumbnail)[0] >> 24, 0xFFu);
+}
+
+// A TIFF may declare a huge picture in one deflate strip: 134 bytes declaring 16384 x
+// 16384. Its thumbnail reads the strip a scanline at a time within the budget, and a
+// strip cut short, or declared longer than the file, fails at once. Nothing is ever
+// allocated for the whole strip or band.
+TEST_F(DecodeMemory, AHugeTiffStripIsReadByScanlinesWithinTheThumbnailBudget) {
+  ASSERT_TRUE(test::WriteTiff(Path("tall.tif"), test::TTiffLayout::Grey, 16384, 4096, 4096, COMPRESSION_ADOBE_DEFLATE));
+  const std::string Short = test::OneStripDeflateTiff(16384, 16384, test::ZerosDeflatePrefix(), 12);
+  ASSERT_EQ(Short.size(), 134u);
+  struct Case {
+    const char* Name;
+    std::string File;
+    bool Ok;
+  };
+  const Case Cases[] = {
+      {"data short of the picture", Write("short.tif", Short), false},
+      {"declared past the end of the file",
+       Write("cut.tif", test::OneStripDeflateTiff(16384, 16384, test::ZerosDeflatePrefix(), 1u << 30)), false},
+      {"one strip of 64 MB", Path("tall.tif"), true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TkoBitmap Thumbnail(1, 1);
+    const std::int64_t Used = PeakOf([&] {
+      EXPECT_EQ(Codec.LoadThumbnailFromFile(C.File, 64, 64, false, Thumbnail), C.Ok) << Codec.GetLastError();
+    });
+    EXPECT_LT(Used, 2 * MiB);
+    if (C.Ok) {
+      EXPECT_EQ(Thumbnail.GetWidth(), 64);
+      EXPECT_EQ(Thumbnail.GetHeight(), 16);
+    } else {
+      EXPECT_NE(Codec.GetLastErrorKind(), TkoImageError::None);
+      EXPECT_EQ(Thumbnail.GetWidth(), 1) << "a failure leaves the bitmap as it was";
+    }
+  }
+  // A whole load holds the picture and a scanline, never the strip decoded whole as well.
+  TkoBitmap Whole;
+  const std::int64_t Used = PeakOf([&] { EXPECT_TRUE(Codec.LoadFromFile(Path("tall.tif"), Whole, 0)); });
+  EXPECT_EQ(Whole.GetHeight(), 4096);
+  EXPECT_LT(Used, std::int64_t{16384} * 4096 * 4 + 2 * MiB);
 }
 
 }  // namespace

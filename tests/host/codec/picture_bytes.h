@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Builders for picture files made byte by byte in the BMP, ICO and GIF tests: little- and
 // big-endian fields, a GIF LZW stream of literal codes, a PNG with stored (uncompressed)
-// deflate blocks, and the malformed fixtures on disk. Independent of the codec under test.
+// deflate blocks, a grey TIFF of one deflate strip, and the malformed fixtures on disk.
+// Independent of the codec under test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -140,6 +141,44 @@ inline std::string StoredPng(std::uint32_t Width, std::uint32_t Height, const st
   Chunk(Png, "IEND", "");
   return Png.Bytes;
 }
+
+// An 8-bit RLE BMP of Width x Height in under 100 bytes: one run of four pixels, then the
+// end of the picture (the rest stays transparent).
+inline std::string RleBmp(std::int32_t Width, std::int32_t Height) {
+  TByteWriter W;
+  W.Raw("BM").U32(0).U32(0).U32(14 + 40 + 8);
+  W.U32(40).I32(Width).I32(Height).U16(1).U16(8).U32(1).U32(0).U32(0).U32(0).U32(2).U32(0);
+  W.U32(0xFF0000).U32(0x00FF00);  // the palette
+  W.U8(4).U8(1).U8(0).U8(1);      // four pixels of colour 1, end of picture
+  return W.Bytes;
+}
+
+// A little-endian grey TIFF of Width x Height, 8 bits, in one deflate strip whose bytes are
+// Strip and whose declared length is DeclaredBytes: a file of a hundred bytes may declare
+// a picture of a gigabyte.
+inline std::string OneStripDeflateTiff(std::uint32_t Width, std::uint32_t Height, const std::string& Strip,
+                                       std::uint32_t DeclaredBytes) {
+  constexpr std::uint16_t Entries = 9;
+  constexpr std::uint32_t StripOffset = 8 + 2 + Entries * 12 + 4;
+  TByteWriter W;
+  W.Raw("II").U16(42).U32(8).U16(Entries);
+  const auto Short = [&](std::uint16_t Tag, std::uint16_t Value) { W.U16(Tag).U16(3).U32(1).U16(Value).U16(0); };
+  const auto Long = [&](std::uint16_t Tag, std::uint32_t Value) { W.U16(Tag).U16(4).U32(1).U32(Value); };
+  Long(256, Width);
+  Long(257, Height);
+  Short(258, 8);  // bits per sample
+  Short(259, 8);  // deflate
+  Short(262, 1);  // black is zero
+  Long(273, StripOffset);
+  Short(277, 1);  // samples per pixel
+  Long(278, Height);
+  Long(279, DeclaredBytes);
+  W.U32(0).Raw(Strip);
+  return W.Bytes;
+}
+
+// The first bytes of a zlib stream of zeros: what begins a deflate strip of a blank picture.
+inline std::string ZerosDeflatePrefix() { return std::string("\x78\xDA\xED\xC1\x31\x01\x00\x00\x00\xC2\xA0\xF5", 12); }
 
 inline std::filesystem::path PictureData(const std::string& Name) {
   return std::filesystem::path(ZENTARO_TEST_DATA) / "pictures" / Name;

@@ -3,6 +3,8 @@
 // the language left as they were, "ResourcesBin" in component streams, the user's
 // locale and the steps after loading.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,37 @@ TEST_F(LangFileTest, AMissingFileIsIgnored) {
   Lang->AddLang("de");
   Lang->LoadFromFile(Path("missing.lng"));
   EXPECT_EQ(Lang->GetLangTable()->GetCount(), 1);
+}
+
+// A pipe named like a language file would block the user-interface thread in open() for
+// good, a device would be read without end: both are refused at once, as is a link loop,
+// with the table left as it was.
+TEST_F(LangFileTest, WhatIsNoRegularFileIsRefusedAtOnceWithItsReason) {
+  ASSERT_EQ(mkfifo(Path("pipe.lng").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero.lng").c_str()), 0);
+  ASSERT_EQ(symlink("loop.lng", Path("loop.lng").c_str()), 0);
+  struct TCase {
+    std::string File;
+    TkoFileErrorCode Code;
+  };
+  const TCase Cases[] = {
+      {"pipe.lng", TkoFileErrorCode::NotRegular},
+      {"zero.lng", TkoFileErrorCode::NotRegular},
+      {"loop.lng", TkoFileErrorCode::Other},
+  };
+  Lang->LoadFromFile(ZENTARO_TEST_DATA "/lang/two_languages.lng");
+  const std::string Before = Lang->SaveToBytes();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    std::optional<TkoFileErrorCode> Code;
+    try {
+      Lang->LoadFromFile(Path(Case.File));
+    } catch (const EFileError& E) {
+      Code = E.GetCode();
+    }
+    EXPECT_EQ(Code, Case.Code);
+    EXPECT_EQ(Lang->SaveToBytes(), Before);
+  }
 }
 
 TEST_F(LangFileTest, DamagedFilesAreRefusedAndTheTableAndLanguageStay) {

@@ -42,46 +42,53 @@ TEST_F(DropWindowTest, AUriListDropReachesTheObjectUnderThePointerWithTheWholeNa
   scene_test::TLoggingObject* Other = Add("other", 20, 20, 100, 100, 0xFF40C080u);
   scene_test::TLoggingObject* Target = Add("target", 250, 50, 120, 120, 0xFF4080C0u);
   Other->AcceptDrops = Target->AcceptDrops = true;
-  const std::string Path = "/tmp/" + std::string(300, 'n') + " picture.png";
-  gchar* Uri = g_filename_to_uri(Path.c_str(), nullptr, nullptr);
-  TDragSource Source(Uri);
-  g_free(Uri);
-  Pump(300);
-  ASSERT_TRUE(Xdotool({"mousemove",
-                       "750",
-                       "150",
-                       "mousedown",
-                       "1",
-                       "sleep",
-                       "0.2",
-                       "mousemove",
-                       "760",
-                       "160",
-                       "sleep",
-                       "0.2",
-                       "mousemove",
-                       "770",
-                       "170",
-                       "sleep",
-                       "0.2",
-                       "mousemove",
-                       std::to_string(ScreenX(300)),
-                       std::to_string(ScreenY(100)),
-                       "sleep",
-                       "0.3",
-                       "mousemove",
-                       std::to_string(ScreenX(305)),
-                       std::to_string(ScreenY(105)),
-                       "sleep",
-                       "0.4",
-                       "mouseup",
-                       "1"}));
-  ASSERT_TRUE(PumpUntil([&] { return !Target->LastDrop.Files.empty(); }));
-  ASSERT_EQ(Target->LastDrop.Files.size(), 1u);
-  EXPECT_EQ(Target->LastDrop.Files[0], Utf8ToWide(Path));
-  EXPECT_EQ(std::get<std::u16string>(Target->LastDrop.Data), Utf8ToWide(Path));
-  EXPECT_TRUE(Other->LastDrop.Files.empty());
-  EXPECT_EQ(TkoCustomScene::GetDropTargetObject(), nullptr);
+  // A long name, and one whose bytes are no UTF-8 (Latin-1 "café"): both arrive whole,
+  // the second as the bytes open() needs.
+  const std::string Paths[] = {"/tmp/" + std::string(300, 'n') + " picture.png", "/tmp/caf\xE9 \xFF picture.png"};
+  for (const std::string& Path : Paths) {
+    SCOPED_TRACE(QuotedExcerpt(Path));
+    Target->LastDrop = {};
+    gchar* Uri = g_filename_to_uri(Path.c_str(), nullptr, nullptr);
+    ASSERT_NE(Uri, nullptr);
+    TDragSource Source(Uri);
+    g_free(Uri);
+    Pump(300);
+    ASSERT_TRUE(Xdotool({"mousemove",
+                         "750",
+                         "150",
+                         "mousedown",
+                         "1",
+                         "sleep",
+                         "0.2",
+                         "mousemove",
+                         "760",
+                         "160",
+                         "sleep",
+                         "0.2",
+                         "mousemove",
+                         "770",
+                         "170",
+                         "sleep",
+                         "0.2",
+                         "mousemove",
+                         std::to_string(ScreenX(300)),
+                         std::to_string(ScreenY(100)),
+                         "sleep",
+                         "0.3",
+                         "mousemove",
+                         std::to_string(ScreenX(305)),
+                         std::to_string(ScreenY(105)),
+                         "sleep",
+                         "0.4",
+                         "mouseup",
+                         "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return !Target->LastDrop.Files.empty(); }));
+    ASSERT_EQ(Target->LastDrop.Files.size(), 1u);
+    EXPECT_EQ(WideToFileName(Target->LastDrop.Files[0]), Path);
+    EXPECT_EQ(WideToFileName(std::get<std::u16string>(Target->LastDrop.Data)), Path);
+    EXPECT_TRUE(Other->LastDrop.Files.empty());
+    EXPECT_EQ(TkoCustomScene::GetDropTargetObject(), nullptr);
+  }
 }
 
 }  // namespace

@@ -21,15 +21,14 @@
 namespace ko {
 
 const TkoClassInfo TkoImageControl::ClassInfo = DefineClass<TkoImageControl, TkoControl>(
-    "TkoImageControl",
-    {
-        Redeclared(BoolProp("CanFocused", &TkoVisualObject::GetCanFocused, &TkoVisualObject::SetCanFocused,
-                            std::optional<bool>(true))),
-        Redeclared(BoolProp("DisableFocusEffect", &TkoVisualObject::GetNoFocusTrigger,
-                            &TkoVisualObject::SetNoFocusTrigger, std::optional<bool>(false))),
-        ObjectProp("Bitmap", &TkoImageControl::GetBitmap),
-        EventProp("OnChange", &TkoImageControl::GetOnChange, &TkoImageControl::SetOnChange),
-    });
+    "TkoImageControl", {
+                           Redeclared(BoolProp("CanFocused", &TkoVisualObject::GetCanFocused,
+                                               &TkoVisualObject::SetCanFocused, std::optional<bool>(true))),
+                           Redeclared(BoolProp("DisableFocusEffect", &TkoVisualObject::GetNoFocusTrigger,
+                                               &TkoVisualObject::SetNoFocusTrigger, std::optional<bool>(false))),
+                           ObjectProp("Bitmap", &TkoImageControl::GetBitmap),
+                           EventProp("OnChange", &TkoImageControl::GetOnChange, &TkoImageControl::SetOnChange),
+                       });
 
 TkoImageControl::TkoImageControl(TkoComponent* Owner) : TkoControl(Owner), Bitmap_(new TkoBitmap(1, 1)) {
   Bitmap_->SetOnChange(TkoNotifyEvent::Bind<&TkoImageControl::BitmapChanged>(this));
@@ -139,7 +138,7 @@ namespace {
 
 // A picture file by its whole extension, any case, that exists and is no folder.
 bool IsPictureFile(const std::u16string& Name) {
-  const std::string File = WideToUtf8(Name);
+  const std::string File = WideToFileName(Name);
   if (!TkoPictureFileTypes().Accepts(File)) return false;
   std::error_code Error;
   return std::filesystem::is_regular_file(std::filesystem::path(File), Error);
@@ -161,7 +160,7 @@ void TkoImageControl::DragDrop(const TkoDragObject& Data, const TkoPoint& Point)
   if (auto* Image = dynamic_cast<TkoImage*>(Data.Source))
     Bitmap_->Assign(*Image->GetBitmap());
   else if (!Data.Files.empty() && IsPictureFile(Data.Files.front()))
-    LoadPicture(WideToUtf8(Data.Files.front()));
+    LoadPicture(WideToFileName(Data.Files.front()));
 }
 
 }  // namespace ko

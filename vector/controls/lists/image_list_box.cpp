@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "vector/controls/control_props_p.h"
+#include "vector/core/base/geometry.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/scene_interface.h"
 #include "vector/host/shapes/image_shape.h"
@@ -33,14 +34,13 @@ void TkoImageListBoxItem::ApplyStyle() {
 // --- TkoImageListBox ---
 
 const TkoClassInfo TkoImageListBox::ClassInfo = DefineClass<TkoImageListBox, TkoListBox>(
-    "TkoImageListBox",
-    {
-        ResourceDefault("listboxstyle"),
-        BoolProp("ShowFileName", &TkoImageListBox::GetShowFileName, &TkoImageListBox::SetShowFileName,
-                 std::optional<bool>()),
-        Redeclared(FloatProp("ItemHeight", &TkoImageListBox::GetImageItemHeight,
-                             &TkoImageListBox::SetImageItemHeight, std::optional<float>())),
-    });
+    "TkoImageListBox", {
+                           ResourceDefault("listboxstyle"),
+                           BoolProp("ShowFileName", &TkoImageListBox::GetShowFileName,
+                                    &TkoImageListBox::SetShowFileName, std::optional<bool>()),
+                           Redeclared(FloatProp("ItemHeight", &TkoImageListBox::GetImageItemHeight,
+                                                &TkoImageListBox::SetImageItemHeight, std::optional<float>())),
+                       });
 
 TkoImageListBox::TkoImageListBox(TkoComponent* Owner)
     : TkoListBox(Owner), Loader_(std::make_unique<TkoThumbnailLoader>()) {
@@ -129,24 +129,49 @@ void TkoImageListBox::Clear() {
   for (int32_t I = 0, Count = GetCount(); I < Count; ++I)
     if (TkoListBoxItem* Item = GetItem(I)) Item->SetTag(0);
   Loader_->Clear();
+  Asked_.clear();
   TkoListBox::Clear();
+}
+
+bool TkoImageListBox::IsShown(TkoVisualObject& Item) {
+  TkoVisualObject* Viewport = GetViewport();
+  return !Viewport || RectsOverlap(Item.GetAbsoluteRect(), Viewport->GetAbsoluteRect());
+}
+
+void TkoImageListBox::AfterPaint() {
+  TkoListBox::AfterPaint();
+  std::erase_if(Asked_, [this](const TkoWeakPtr<TkoImageListBoxItem>& Weak) {
+    TkoImageListBoxItem* Item = Weak.get();
+    TkoImage* Image = Item ? Item->GetImage() : nullptr;
+    if (!Image || !Loader_->IsRequested(Image)) return true;
+    if (IsShown(*Item)) return false;
+    // Scrolled away before its thumbnail came: the workers take what is shown instead, and
+    // the item asks again when it is painted in view.
+    Loader_->Cancel(Image);
+    Item->SetTag(1);
+    return true;
+  });
 }
 
 void TkoImageListBox::ItemPaint(TkoPersistent* Sender, TkoCanvas*, const TkoRect&) {
   auto* Item = dynamic_cast<TkoImageListBoxItem*>(Sender);
-  if (!Item || Item->GetTag() != 1 || Item->GetFileName().empty()) return;
+  // Items are painted wherever the scene repaints, inside the viewport or not; only those
+  // the user can see ask for a thumbnail.
+  if (!Item || Item->GetTag() != 1 || Item->GetFileName().empty() || !IsShown(*Item)) return;
   Item->SetTag(0);
-  if (TkoImage* Image = Item->GetImage()) Loader_->Request(*Image, Item->GetFileName());
+  TkoImage* Image = Item->GetImage();
+  if (!Image) return;
+  Asked_.push_back(Item);
+  Loader_->Request(*Image, Item->GetFileName());
 }
 
 // --- TkoHorzImageListBox ---
 
 const TkoClassInfo TkoHorzImageListBox::ClassInfo = DefineClass<TkoHorzImageListBox, TkoImageListBox>(
-    "TkoHorzImageListBox",
-    {
-        Redeclared(EnumProp("ListStyle", &TkoListBox::GetListStyle, &TkoListBox::SetListStyle,
-                            std::optional(TkoListStyle::muListHorizontal))),
-    });
+    "TkoHorzImageListBox", {
+                               Redeclared(EnumProp("ListStyle", &TkoListBox::GetListStyle, &TkoListBox::SetListStyle,
+                                                   std::optional(TkoListStyle::muListHorizontal))),
+                           });
 
 TkoHorzImageListBox::TkoHorzImageListBox(TkoComponent* Owner) : TkoImageListBox(Owner) {
   SetImageItemHeight(0);
@@ -157,12 +182,10 @@ TkoHorzImageListBox::TkoHorzImageListBox(TkoComponent* Owner) : TkoImageListBox(
 
 // --- the HUD kinds ---
 
-const TkoClassInfo TkoHudImageListBox::ClassInfo = DefineClass<TkoHudImageListBox, TkoImageListBox>(
-    "TkoHudImageListBox", {ResourceDefault("hudlistboxstyle")});
+const TkoClassInfo TkoHudImageListBox::ClassInfo =
+    DefineClass<TkoHudImageListBox, TkoImageListBox>("TkoHudImageListBox", {ResourceDefault("hudlistboxstyle")});
 
-TkoHudImageListBox::TkoHudImageListBox(TkoComponent* Owner) : TkoImageListBox(Owner) {
-  SetResource("hudlistboxstyle");
-}
+TkoHudImageListBox::TkoHudImageListBox(TkoComponent* Owner) : TkoImageListBox(Owner) { SetResource("hudlistboxstyle"); }
 
 const TkoClassInfo TkoHudHorzImageListBox::ClassInfo = DefineClass<TkoHudHorzImageListBox, TkoHorzImageListBox>(
     "TkoHudHorzImageListBox", {ResourceDefault("hudlistboxstyle")});

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The picture list: TkoImageListBox is a list box whose items show thumbnails of picture
-// files, added one at a time or a folder at once. An item asks for its thumbnail the first
-// time it is painted; the list's TkoThumbnailLoader decodes it off the user-interface
-// thread and hands it back to the item's image while the image lives.
+// files, added one at a time or a folder at once. An item asks for its thumbnail when it is
+// painted within the viewport; the list's TkoThumbnailLoader decodes it off the
+// user-interface thread and hands it back to the item's image while the image lives. An
+// item scrolled away before its thumbnail came drops its request and asks again when shown.
 // TkoHorzImageListBox lays the thumbnails out in a row.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/lists/picture_files.h"
@@ -19,8 +21,8 @@ namespace ko {
 
 class TkoImage;
 
-// One picture: its file name, and its thumbnail image as a child. Tag is 1 until the
-// thumbnail is asked for, 0 after.
+// One picture: its file name, and its thumbnail image as a child. Tag is 1 while the
+// thumbnail is still to be asked for, 0 once it is asked for (or came).
 class TkoImageListBoxItem : public TkoListBoxItem {
  public:
   static const TkoClassInfo ClassInfo;
@@ -69,17 +71,24 @@ class TkoImageListBox : public TkoListBox {
   // Stops every thumbnail asked for or in flight, then frees the items.
   void Clear() override;
 
+  // Drops the thumbnail requests of items no longer in the viewport.
+  void AfterPaint() override;
+
   std::string ItemClassName() const override { return "TkoImageListBoxItem"; }
   TkoThumbnailLoader& GetLoader() { return *Loader_; }
   const TkoPictureFileTypes& GetFileTypes() const { return FileTypes_; }
 
  private:
   void ItemPaint(TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& Rect);
+  // Whether any of Item lies within the viewport.
+  bool IsShown(TkoVisualObject& Item);
 
   bool ShowFileName_ = false;
   float ItemHeight_ = 0;
   TkoPictureFileTypes FileTypes_;
   std::unique_ptr<TkoThumbnailLoader> Loader_;
+  // The items whose thumbnail is asked for and not yet handed back (as many as were shown).
+  std::vector<TkoWeakPtr<TkoImageListBoxItem>> Asked_;
 };
 
 class TkoHorzImageListBox : public TkoImageListBox {

@@ -54,8 +54,10 @@ std::vector<std::string> TkoPictureFileTypes::ListFolder(std::string_view Folder
   std::error_code Error;
   std::filesystem::directory_iterator It(std::filesystem::path(Folder), Error);
   for (const std::filesystem::directory_iterator End; !Error && It != End; It.increment(Error)) {
+    // Only regular files (or links to them): a pipe or a device named like a picture
+    // would block or never end the read of its thumbnail.
     std::error_code TypeError;
-    if (It->is_directory(TypeError)) continue;
+    if (!It->is_regular_file(TypeError)) continue;
     if (Accepts(It->path().filename().string())) Files.push_back(It->path().string());
   }
   std::sort(Files.begin(), Files.end(), [](const std::string& A, const std::string& B) {

@@ -24,7 +24,8 @@ class TkoPictureFileTypes {
   bool Accepts(std::string_view FileName) const;
 
   // The full names of the files directly in Folder that Accepts takes, ordered by name
-  // without regard to case, as a folder listing shows them. Subfolders are not entered.
+  // without regard to case, as a folder listing shows them. Only regular files and links
+  // to them are listed: no subfolder, pipe, device or dangling link.
   // An empty folder name, or a folder that cannot be read, gives nothing.
   std::vector<std::string> ListFolder(std::string_view Folder) const;
 

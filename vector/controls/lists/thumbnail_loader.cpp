@@ -58,7 +58,7 @@ void LowerPriority(TkoWorkerPriority Priority) {
 struct TkoThumbnailLoader::TShared {
   std::mutex Lock;
   std::condition_variable WorkReady;
-  std::deque<TJob> Queue;  // under Lock
+  std::deque<TJob> Queue;  // under Lock; the newest request at the back, taken first
   bool Stopping = false;   // under Lock
   // User-interface thread only: the loader, until its destructor runs.
   TkoThumbnailLoader* Owner = nullptr;
@@ -92,7 +92,9 @@ TkoThumbnailLoader::~TkoThumbnailLoader() {
     Shared_->Queue.clear();
   }
   Shared_->WorkReady.notify_all();
-  for (std::thread& Thread : Threads_) Thread.join();
+  // A worker holds the shared state and sees Stopping when it is done; an idle one ends at
+  // once. None is waited for: one stuck in a slow read must not hold the user up.
+  for (std::thread& Thread : Threads_) Thread.detach();
 }
 
 void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
@@ -125,6 +127,11 @@ void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
   }
 }
 
+bool TkoThumbnailLoader::IsRequested(const TkoImage* Image) const {
+  return std::any_of(Requests_.begin(), Requests_.end(),
+                     [&](const auto& Entry) { return Entry.second.get() == Image; });
+}
+
 void TkoThumbnailLoader::Cancel(const TkoImage* Image) {
   std::erase_if(Requests_, [&](const auto& Entry) { return Entry.second.get() == Image; });
   PruneQueue();
@@ -149,8 +156,8 @@ void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEv
       std::unique_lock Lock(Shared->Lock);
       Shared->WorkReady.wait(Lock, [&] { return Shared->Stopping || !Shared->Queue.empty(); });
       if (Shared->Stopping) return;
-      Job = std::move(Shared->Queue.front());
-      Shared->Queue.pop_front();
+      Job = std::move(Shared->Queue.back());
+      Shared->Queue.pop_back();
     }
     auto Decoded = std::make_shared<TDecoded>();
     Decoded->Id = Job.Id;
@@ -183,11 +190,10 @@ void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEv
       Result.Error = E.what();
     }
     if (Result.ErrorKind != TkoImageError::None) Decoded->Thumbnail.reset();
-    {
-      const std::lock_guard Lock(Shared->Lock);
-      if (Shared->Stopping) return;
-    }
-    // The loop outlives the loader, whose destructor waits for this thread.
+    // Posted under the lock: once the destructor has set Stopping nothing more is posted,
+    // so the loop need only outlive the loader, not this thread.
+    const std::lock_guard Lock(Shared->Lock);
+    if (Shared->Stopping) return;
     Loop->Post([Shared, Decoded] {
       if (TkoThumbnailLoader* Owner = Shared->Owner) Owner->HandBack(*Decoded);
     });

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // TkoThumbnailLoader: decodes the thumbnails of the picture list off the user-interface
-// thread. A small pool of worker threads at idle priority takes requests in order, each
-// decoding its file through the image codec's decode-at-size path; the result comes back
-// through the event loop's Post and reaches its image on the user-interface thread, only
-// while the image lives. The picture list owns one; Clear and the destructor cancel what
-// is in flight. Every call but the workers' own runs on the user-interface thread.
+// thread. A small pool of worker threads at idle priority takes the newest request first
+// (what was just scrolled into view), each decoding its file through the image codec's
+// decode-at-size path; the result comes back through the event loop's Post and reaches
+// its image on the user-interface thread, only while the image lives. The picture list
+// owns one; Clear, Cancel and the destructor forget what is in flight. Every call but the
+// workers' own runs on the user-interface thread.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,9 @@ class TkoThumbnailLoader {
   // Workers 0 or less takes DefaultWorkerCount. The workers start with the first requests
   // and hand back through the event loop current now, which must outlive the loader.
   explicit TkoThumbnailLoader(std::int32_t Workers = 0, TkoWorkerPriority Priority = TkoWorkerPriority::muWorkerIdle);
-  // Cancels everything and waits for the workers, each of which may first finish the
-  // picture it is decoding; nothing more is handed back.
+  // Cancels everything and lets the workers go without waiting for them: one may be
+  // slow in a file system or a decode, and freeing the list or quitting must not wait on
+  // it. Each ends after the picture it is decoding; nothing more is handed back.
   ~TkoThumbnailLoader();
   TkoThumbnailLoader(const TkoThumbnailLoader&) = delete;
   TkoThumbnailLoader& operator=(const TkoThumbnailLoader&) = delete;
@@ -70,7 +72,9 @@ class TkoThumbnailLoader {
 
   // Requests neither handed back nor forgotten.
   std::size_t GetPendingCount() const { return Requests_.size(); }
-  // Worker threads started so far.
+  // Whether a request for Image is neither handed back nor forgotten.
+  bool IsRequested(const TkoImage* Image) const;
+  // Worker threads started so far (they run on after the loader is freed).
   std::size_t GetThreadCount() const { return Threads_.size(); }
   std::int32_t GetWorkers() const { return Workers_; }
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "vector/controls/control_props_p.h"
 #include "vector/controls/images/image_control.h"
@@ -17,8 +18,11 @@
 #include "vector/core/objects/variant_text.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/host/codec/image_codec.h"
 #include "vector/host/shapes/image_shape.h"
 #include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/text_shape.h"
 
 namespace ko {
 
@@ -34,7 +38,8 @@ const TkoClassInfo TkoImageViewer::ClassInfo = DefineClass<TkoImageViewer, TkoSc
     "TkoImageViewer",
     {
         ResourceDefault("framedscrollboxstyle"),
-        Redeclared(IntProp("Cursor", &TkoVisualObject::GetCursor, &TkoVisualObject::SetCursor, std::optional(crHandPoint))),
+        Redeclared(
+            IntProp("Cursor", &TkoVisualObject::GetCursor, &TkoVisualObject::SetCursor, std::optional(crHandPoint))),
         Redeclared(BoolProp("MouseTracking", &TkoScrollBox::GetMouseTracking, &TkoScrollBox::SetMouseTracking,
                             std::optional<bool>(true))),
         ObjectProp("BackgroundFill", &TkoImageViewer::GetBackgroundFill),
@@ -66,6 +71,26 @@ TkoImageViewer::TkoImageViewer(TkoComponent* Owner) : TkoScrollBox(Owner) {
   Image->GetBitmap()->SetOnChange(TkoNotifyEvent::Bind<&TkoImageViewer::PictureChanged>(this));
   Image_ = Image;
   Image->SetParent(this);
+  // Over the picture: a dark band with a light text, hidden until a reduced picture shows.
+  auto* Note = new TkoRectangle(this);
+  Note->SetHitTest(false);
+  Note->SetLocked(true);
+  Note->SetStored(false);
+  Note->SetVisible(false);
+  Note->GetFill()->SetSolidColor(0xC0202020u);
+  Note->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  auto* Text = new TkoText(this);
+  Text->SetHitTest(false);
+  Text->SetLocked(true);
+  Text->SetStored(false);
+  Text->SetAlign(TkoAlign::maClient);
+  Text->SetHorzTextAlign(TkoTextAlign::muTextAlignNear);
+  Text->SetWordWrap(false);
+  Text->GetPadding()->SetLeft(4);
+  Text->GetFill()->SetSolidColor(0xFFFFFFFFu);
+  Note->AddObject(Text);
+  Note_ = Note;
+  Note->SetParent(this);
 }
 
 TkoImageViewer::~TkoImageViewer() = default;
@@ -94,6 +119,8 @@ void TkoImageViewer::SetBitmapScale(float Value) {
     if (!Alive) return;
   }
   Realign();
+  if (!Alive) return;
+  UpdateReducedNote();
   if (Alive) CenterScroll();
 }
 
@@ -136,14 +163,39 @@ TkoRect TkoImageViewer::GetContentBounds() {
   const TkoAliveGuard Alive(this);
   Image->SetBounds(X, Y, Width, Height);
   if (TkoRectangle* Background = Background_.get(); Alive && Background) Background->SetBounds(X, Y, Width, Height);
+  if (TkoRectangle* Note = Note_.get(); Alive && Note) {
+    // Within what the viewport shows of the picture from its corner.
+    const TkoVisualObject* Viewport = GetViewport();
+    const float Room = std::min(Width, Viewport ? Viewport->GetWidth() : Width) - 8;
+    Note->SetBounds(X + 4, Y + 4, std::clamp(Room, 0.0f, 300.0f), 20);
+  }
   if (!Alive || !Image_) return {0, 0, 0, 0};
   return UniteRects({0, 0, 0, 0}, Image->GetParentedRect());
 }
 
 void TkoImageViewer::PictureChanged(TkoPersistent* Sender) {
   const TkoAliveGuard Alive(this);
+  // Any new picture is shown as it is, until LoadPicture says it was reduced.
+  PictureSize_ = {};
   Image_->BitmapChanged(Sender);
   if (Alive) Realign();
+  if (Alive) UpdateReducedNote();
+}
+
+void TkoImageViewer::UpdateReducedNote() {
+  TkoRectangle* Note = Note_.get();
+  if (!Note) return;
+  const bool Shown = IsReduced() && BitmapScale_ >= 1;
+  if (Shown) {
+    const TkoBitmap& Picture = *GetBitmap();
+    const auto Pixels = [](double W, double H) {
+      return std::to_string(static_cast<std::int64_t>(W)) + " x " + std::to_string(static_cast<std::int64_t>(H));
+    };
+    if (auto* Text = dynamic_cast<TkoText*>(Note->GetChildrenCount() > 0 ? Note->GetChild(0) : nullptr))
+      Text->SetText(Utf8ToWide("Reduced to " + Pixels(Picture.GetWidth(), Picture.GetHeight()) + " of " +
+                               Pixels(PictureSize_.X, PictureSize_.Y)));
+  }
+  Note->SetVisible(Shown);
 }
 
 TkoVariant TkoImageViewer::GetData() { return ObjectRefToText(GetBitmap()); }
@@ -155,18 +207,46 @@ void TkoImageViewer::SetData(const TkoVariant& Value) {
     if (const TkoBitmap* Source = PictureFromObjectRef(Value)) SetBitmap(*Source);
     return;
   }
-  const std::string FileName = WideToUtf8(VariantToWide(Value));
+  // A name that came through wide text keeps its bytes, whatever their encoding.
+  const std::string FileName = WideToFileName(VariantToWide(Value));
   // No value (a binding that has none yet) names no file.
   if (FileName.empty()) return;
-  std::error_code Error;
-  const std::filesystem::file_status Status = std::filesystem::status(FileName, Error);
-  if (!std::filesystem::exists(Status))
-    throw EFileError("There is no picture file " + QuotedExcerpt(FileName), TkoFileErrorCode::NotFound);
-  if (std::filesystem::is_directory(Status))
-    throw EFileError(QuotedExcerpt(FileName) + " is a folder, not a picture file", TkoFileErrorCode::IsFolder);
-  // A failed load keeps the picture shown.
-  if (!GetBitmap()->LoadFromFile(FileName, 0))
-    throw EFileError("The file " + QuotedExcerpt(FileName) + " holds no picture that can be read");
+  LoadPicture(FileName);
+}
+
+void TkoImageViewer::LoadPicture(const std::string& FileName) {
+  const std::unique_ptr<TkoFilter> Filter = CreateDefaultFilter();
+  if (!Filter) throw EFileError("No image codec is installed to read " + QuotedExcerpt(FileName));
+  // Opening the file says why it cannot be read: missing, a folder, a pipe or a device,
+  // a link loop, no permission.
+  const TkoPoint Size = Filter->GetImageSize(FileName);
+  const double Pixels = static_cast<double>(Size.X) * Size.Y;
+  TkoBitmap Picture;
+  bool Loaded;
+  if (Pixels > MaxShownPixels) {
+    // More than the viewer can usefully show: decoded straight to the budget, the way
+    // thumbnails are, never whole.
+    const double Ratio = std::sqrt(MaxShownPixels / Pixels);
+    const auto Fit = [Ratio](float Side) {
+      return static_cast<std::int32_t>(std::max(1.0, std::floor(static_cast<double>(Side) * Ratio)));
+    };
+    Loaded = Filter->LoadThumbnailFromFile(FileName, Fit(Size.X), Fit(Size.Y), false, Picture);
+  } else {
+    Loaded = Filter->LoadFromFile(FileName, Picture, 0);
+  }
+  if (!Loaded || Picture.IsEmpty()) {
+    // A failed load keeps the picture shown.
+    const auto* Codec = dynamic_cast<const TkoImageCodec*>(Filter.get());
+    const std::string Reason = Codec ? Codec->GetLastError() : std::string();
+    throw EFileError("The file " + QuotedExcerpt(FileName) + " holds no picture that can be read" +
+                     (Reason.empty() ? "" : ": " + Reason));
+  }
+  const TkoAliveGuard Alive(this);
+  SetBitmap(Picture);
+  if (!Alive) return;
+  // After the new picture, which clears what an earlier one said.
+  if (Pixels > MaxShownPixels) PictureSize_ = Size;
+  UpdateReducedNote();
 }
 
 void TkoImageViewer::MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled) {

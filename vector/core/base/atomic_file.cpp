@@ -194,6 +194,21 @@ void AppendBounded(std::string& Bytes, const char* Data, size_t Size, size_t Max
   Bytes.append(Data, Size);
 }
 
+// What a name that is no regular file names, for the message that refuses it.
+const char* KindOfFile(mode_t Mode) {
+  if (S_ISFIFO(Mode)) return "a named pipe, ";
+  if (S_ISCHR(Mode)) return "a character device, ";
+  if (S_ISBLK(Mode)) return "a block device, ";
+  if (S_ISSOCK(Mode)) return "a socket, ";
+  return "";
+}
+
+[[noreturn]] void ThrowNotRegular(const std::string& FileName, mode_t Mode) {
+  throw EFileError(
+      "Cannot open file " + QuotedExcerpt(FileName, PATH_MAX) + ": it is " + KindOfFile(Mode) + "not a regular file",
+      TkoFileErrorCode::NotRegular);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
@@ -214,9 +229,29 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
   SyncFolder(FolderOf(Target));
 }
 
-std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes) {
-  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenRegularFile(const std::string& FileName) {
+  // The check before opening gives the reason; the open itself does not wait (a FIFO
+  // opens at once without a writer), and the check of what was opened closes the race
+  // with a file replaced in between.
+  struct stat Info;
+  if (stat(FileName.c_str(), &Info) != 0) ThrowFileError("Cannot open file", FileName, errno);
+  if (S_ISDIR(Info.st_mode)) ThrowFileError("Cannot open file", FileName, EISDIR);
+  if (!S_ISREG(Info.st_mode)) ThrowNotRegular(FileName, Info.st_mode);
+  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (Fd < 0) ThrowFileError("Cannot open file", FileName, errno);
+  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+    const mode_t Mode = Info.st_mode;
+    close(Fd);
+    if (S_ISDIR(Mode)) ThrowFileError("Cannot open file", FileName, EISDIR);
+    ThrowNotRegular(FileName, Mode);
+  }
+  // Reads of a regular file never wait on a writer; clearing the flag keeps them plain.
+  fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+  return Fd;
+}
+
+std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes) {
+  const int Fd = OpenRegularFile(FileName);
   struct FdCloser {
     int Fd;
     ~FdCloser() { close(Fd); }
@@ -224,7 +259,7 @@ std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes) {
   const std::string What = "File " + QuotedExcerpt(FileName, PATH_MAX);
   std::string Bytes;
   struct stat Info;
-  if (fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)) {
+  if (fstat(Fd, &Info) == 0) {
     if (static_cast<uint64_t>(Info.st_size) > MaxBytes) ThrowTooLarge(What, MaxBytes);
     Bytes.reserve(static_cast<size_t>(Info.st_size));
   }
@@ -236,6 +271,7 @@ std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes) {
       if (errno == EINTR) continue;
       ThrowFileError("Cannot read file", FileName, errno);
     }
+    // A file that grows while it is read stays within the bound all the same.
     AppendBounded(Bytes, Buffer, static_cast<size_t>(Read), MaxBytes, What);
   }
   return Bytes;

@@ -23,8 +23,15 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
 // Input is read whole; this is the most a read takes unless its caller says otherwise.
 inline constexpr size_t kMaxReadBytes = size_t{1} << 30;
 
-// The whole content of FileName; EFileError when it cannot be opened or read, or holds
-// more than MaxBytes (refused before it is all read, so endless devices end too).
+// A descriptor open for reading on FileName, which must be a regular file (or a link to
+// one); the caller closes it. A pipe, a device or a socket is refused without waiting
+// (EFileError with NotRegular): opening one could block for good or read without end. A
+// file that cannot be reached raises EFileError with the system's reason (a link loop
+// says so).
+int OpenRegularFile(const std::string& FileName);
+
+// The whole content of the regular file FileName (OpenRegularFile); EFileError when it
+// cannot be opened or read, or holds more than MaxBytes (refused before it is read).
 std::string ReadFileBytes(const std::string& FileName, size_t MaxBytes = kMaxReadBytes);
 // The bytes from Stream's position to its end, with the same bound; EFileError when
 // there are more.

@@ -43,6 +43,7 @@ enum class TkoFileErrorCode : std::uint8_t {
   IsFolder,      // a folder where a file was meant
   NoSpace,       // the disk or a quota is full
   TooLarge,      // more than a read may take
+  NotRegular,    // a pipe, a device or a socket where a file was meant
 };
 
 // The code for an errno value.

@@ -38,14 +38,21 @@ int DecodeUtf8At(std::string_view Text, size_t I, char32_t& Code) {
 
 }  // namespace
 
-std::u16string Utf8ToWide(std::string_view Text) {
+namespace {
+
+// A byte that is no UTF-8 of a file name becomes the lone low surrogate U+DC80..U+DCFF,
+// which no valid text holds, so the way back can tell it from any character.
+constexpr char16_t EscapedByteBase = 0xDC00;
+
+// Decodes UTF-8; a byte that does not start a valid sequence becomes Base + the byte.
+std::u16string DecodeToWide(std::string_view Text, char16_t Base) {
   std::u16string Result;
   Result.reserve(Text.size());
   for (size_t I = 0; I < Text.size();) {
     char32_t Code;
     const int Len = DecodeUtf8At(Text, I, Code);
     if (Len == 0) {
-      Result.push_back(static_cast<uint8_t>(Text[I]));
+      Result.push_back(static_cast<char16_t>(Base + static_cast<uint8_t>(Text[I])));
       ++I;
       continue;
     }
@@ -61,7 +68,9 @@ std::u16string Utf8ToWide(std::string_view Text) {
   return Result;
 }
 
-std::string WideToUtf8(std::u16string_view Text) {
+// Encodes UTF-16; with KeepEscapedBytes a lone U+DC80..U+DCFF is the byte it stands for,
+// any other lone surrogate becomes U+FFFD.
+std::string EncodeFromWide(std::u16string_view Text, bool KeepEscapedBytes) {
   std::string Result;
   Result.reserve(Text.size());
   for (size_t I = 0; I < Text.size(); ++I) {
@@ -69,6 +78,9 @@ std::string WideToUtf8(std::u16string_view Text) {
     if (Code >= 0xD800 && Code <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
       Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
       ++I;
+    } else if (KeepEscapedBytes && Code >= EscapedByteBase + 0x80 && Code <= EscapedByteBase + 0xFF) {
+      Result.push_back(static_cast<char>(Code - EscapedByteBase));
+      continue;
     } else if (Code >= 0xD800 && Code <= 0xDFFF) {
       Code = 0xFFFD;
     }
@@ -90,6 +102,16 @@ std::string WideToUtf8(std::u16string_view Text) {
   }
   return Result;
 }
+
+}  // namespace
+
+std::u16string Utf8ToWide(std::string_view Text) { return DecodeToWide(Text, 0); }
+
+std::string WideToUtf8(std::u16string_view Text) { return EncodeFromWide(Text, false); }
+
+std::u16string FileNameToWide(std::string_view Name) { return DecodeToWide(Name, EscapedByteBase); }
+
+std::string WideToFileName(std::u16string_view Name) { return EncodeFromWide(Name, true); }
 
 bool IsValidUtf8(std::string_view Text) {
   for (size_t I = 0; I < Text.size();) {

@@ -14,6 +14,13 @@ std::u16string Utf8ToWide(std::string_view Text);
 // Encodes UTF-16; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view Text);
 
+// A file name's bytes as wide text and back, without loss: a name that is valid UTF-8
+// reads as Utf8ToWide reads it; each byte that is not stands as a lone surrogate
+// (U+DC80..U+DCFF), which WideToFileName turns back into that byte. Names that pass
+// through wide text (drops, bound values) reach the file system as they were.
+std::u16string FileNameToWide(std::string_view Name);
+std::string WideToFileName(std::u16string_view Name);
+
 // The two halves of a UTF-16 surrogate pair.
 inline bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }

@@ -165,8 +165,10 @@ void TkoLang::SaveToStream(std::ostream& Stream) const {
 }
 
 void TkoLang::LoadFromFile(const std::string& FileName) {
+  // A missing file is no error; one that cannot be reached (a link loop) or is no regular
+  // file (a pipe that would block, a device) raises EFileError with its reason.
   std::error_code Error;
-  if (!std::filesystem::exists(FileName, Error)) return;
+  if (!std::filesystem::exists(FileName, Error) && !Error) return;
   LoadFromBytes(ReadFileBytes(FileName, kMaxStreamBytes));
 }
 

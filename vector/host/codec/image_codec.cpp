@@ -11,15 +11,16 @@
 #include <climits>
 #include <cmath>
 #include <istream>
-#include <optional>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/geometry.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
@@ -189,24 +190,23 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
   return Succeeded();
 }
 
-// A picture file open for reading. A regular file is read at offsets, or whole into one
-// block of its size; anything else (a pipe, a device) is read through ReadFileBytes.
+// A picture file open for reading: a regular file only (OpenRegularFile), read at offsets
+// or whole into one block of its size, which the picture cap bounds.
 class TPictureFile : public TkoFileInput {
  public:
-  explicit TPictureFile(const std::string& FileName) : Name_(FileName) {
-    Fd_ = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd_ < 0) Raise("Cannot open file", errno);
+  explicit TPictureFile(const std::string& FileName) : Name_(FileName), Fd_(OpenRegularFile(FileName)) {
     struct stat Status;
-    if (fstat(Fd_, &Status) == 0 && S_ISREG(Status.st_mode)) {
-      Regular_ = true;
-      Size_ = static_cast<std::uint64_t>(Status.st_size);
+    if (fstat(Fd_, &Status) != 0) {
+      const int Code = errno;
+      close(Fd_);
+      Raise("Cannot read file", Code);
     }
+    Size_ = static_cast<std::uint64_t>(Status.st_size);
   }
   TPictureFile(const TPictureFile&) = delete;
   TPictureFile& operator=(const TPictureFile&) = delete;
   ~TPictureFile() override { close(Fd_); }
 
-  bool IsRegular() const { return Regular_; }
   std::uint64_t Size() const override { return Size_; }
   std::size_t ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count) const override {
     std::size_t Filled = 0;
@@ -222,24 +222,30 @@ class TPictureFile : public TkoFileInput {
     }
     return Filled;
   }
-  // The first Limit bytes; all of a file that cannot be read at offsets.
+  // The first Limit bytes.
   std::string Head(std::size_t Limit) const {
-    if (!Regular_) return ReadFileBytes(Name_);
     std::string Bytes(static_cast<std::size_t>(std::min<std::uint64_t>(Limit, Size_)), '\0');
     Bytes.resize(ReadAt(0, Bytes.data(), Bytes.size()));
     return Bytes;
   }
-  std::string All() const { return Head(static_cast<std::size_t>(Size_)); }
+  // The whole file, refused before anything is read when it is larger than any picture
+  // read whole needs.
+  std::string All() const {
+    if (Size_ > kMaxReadBytes)
+      throw EFileError("The picture file " + QuotedExcerpt(Name_) + " is larger than " +
+                           std::to_string(kMaxReadBytes >> 20) + " MiB, the most that is read",
+                       TkoFileErrorCode::TooLarge);
+    return Head(static_cast<std::size_t>(Size_));
+  }
 
  private:
   [[noreturn]] void Raise(const char* What, int Code) const {
-    throw EFileError(std::string(What) + " \"" + Name_ + "\": " + std::generic_category().message(Code),
+    throw EFileError(std::string(What) + " " + QuotedExcerpt(Name_) + ": " + std::generic_category().message(Code),
                      FileErrorCodeOf(Code));
   }
 
   std::string Name_;
   int Fd_ = -1;
-  bool Regular_ = false;
   std::uint64_t Size_ = 0;
 };
 
@@ -251,7 +257,7 @@ constexpr std::size_t HeaderReadSize = 256 * 1024;
 // returned. Any other picture is read whole.
 std::string ReadPicture(const TPictureFile& File, TkoDecodeOptions& Options) {
   std::string Head = File.Head(HeaderReadSize);
-  if (!File.IsRegular() || Head.size() == File.Size()) return Head;
+  if (Head.size() == File.Size()) return Head;
   if (DetectImageFormat(AsBytes(Head)) == TkoImageFormat::Tiff) {
     Options.Input = &File;
     return Head;
@@ -355,7 +361,11 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
     // Rows go straight into the thumbnail as they are decoded: the picture is never whole.
     std::optional<TkoReducingSink> Sink(std::in_place, ThumbWidth, ThumbHeight);
     TkoDecodeResult Result = DecodePicture(AsBytes(Data), *Sink, Options);
-    if (!Result.Ok && Result.Kind == TkoImageError::TooLarge) {
+    // A TIFF over the budget would be read in blocks that hold many rows whole (or in one
+    // strip: a small file may declare a huge one); it stays refused, so that several
+    // workers meeting such files stay within their budgets.
+    const bool Blocked = DetectImageFormat(AsBytes(Data)) == TkoImageFormat::Tiff;
+    if (!Result.Ok && Result.Kind == TkoImageError::TooLarge && !Blocked) {
       Options.MemoryBudget = 0;
       Sink.emplace(ThumbWidth, ThumbHeight);
       Result = DecodePicture(AsBytes(Data), *Sink, Options);
