@@ -18,8 +18,8 @@
 
 namespace ko::text_test {
 
-inline constexpr uint16_t VK_BACK = 8, VK_RETURN = 13, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39,
-                          VK_INSERT = 45, VK_DELETE = 46;
+inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_END = 35, VK_HOME = 36, VK_LEFT = 37,
+                          VK_RIGHT = 39, VK_INSERT = 45, VK_DELETE = 46;
 inline constexpr TkoShiftState NoShift{};
 inline constexpr TkoShiftState ShiftKey{TkoShift::ssShift};
 inline constexpr TkoShiftState CtrlKey{TkoShift::ssCtrl};
