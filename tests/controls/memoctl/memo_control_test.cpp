@@ -271,14 +271,9 @@ TEST_F(Memo, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScrolli
   std::u16string Text;
   for (int I = 0; I < 40; ++I) Text += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + I % 26)) + u"\r\n";
   Text += u"a long last line that runs well past the right edge of the memo";
-  enum class How { LeftPress, RightPress, Tab };
-  const struct {
-    const char* Name;
-    How By;
-  } Cases[] = {{"a left press", How::LeftPress}, {"a right press", How::RightPress}, {"Tab", How::Tab}};
   Services.ClipboardText = u"XY";
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Name);
+  for (const auto& [Name, By] : FocusWays) {
+    SCOPED_TRACE(Name);
     auto* Before = Add<TkoTextBox>(10, 0, 100, 8);
     auto* M = Add<TkoMemo>(10, 10, 150, 80);
     M->SetText(Text);
@@ -286,24 +281,18 @@ TEST_F(Memo, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScrolli
     // Line 2 between "line" and its letter.
     const TkoPoint At = M->PosToPoint({2, 4});
     const float X = At.X - 1, Y = At.Y + M->LineHeight() / 2;
-    if (C.By == How::Tab) {
-      Press(VK_TAB);
-    } else {
-      const TkoMouseButton Button = C.By == How::LeftPress ? TkoMouseButton::mbLeft : TkoMouseButton::mbRight;
-      Scene->MouseDown(Button, NoShift, 10 + X, 10 + Y);
-      Scene->MouseUp(Button, NoShift, 10 + X, 10 + Y);
-    }
+    GiveFocus(By, 10 + X, 10 + Y);
     ASSERT_TRUE(M->GetIsFocused());
     EXPECT_EQ(M->GetVScrollBar()->GetValue(), 0);
     EXPECT_EQ(M->GetHScrollBar()->GetValue(), 0);
-    if (C.By == How::Tab) {
+    if (By == TFocusBy::Tab) {
       EXPECT_EQ(M->GetSelText(), Text);
       EXPECT_EQ(M->GetCaretOffset(), static_cast<int32_t>(Text.size()));
     } else {
       EXPECT_EQ(M->GetSelLength(), 0);
       EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(2, 4));
     }
-    if (C.By == How::RightPress) {
+    if (By == TFocusBy::RightPress) {
       // The menu opened by that press pastes at the press and keeps the text.
       ASSERT_FALSE(Services.Menus.empty());
       Services.Menus.back()->Choose(u"Paste");

@@ -383,14 +383,9 @@ TEST_F(TextBox, AClickLandsOnTheNearerSideOfACharacter) {
 
 TEST_F(TextBox, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScrolling) {
   const std::u16string Long = u"the quick brown fox jumps over the lazy dog";
-  enum class How { LeftPress, RightPress, Tab };
-  const struct {
-    const char* Name;
-    How By;
-  } Cases[] = {{"a left press", How::LeftPress}, {"a right press", How::RightPress}, {"Tab", How::Tab}};
   Services.ClipboardText = u"XY";
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Name);
+  for (const auto& [Name, By] : FocusWays) {
+    SCOPED_TRACE(Name);
     auto* Before = Add<TkoTextBox>(10, 10, 100, 24);
     auto* Box = Add<TkoTextBox>(10, 50, 100, 24);
     Box->SetText(Long);
@@ -399,16 +394,10 @@ TEST_F(TextBox, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScro
     const float X = Box->TextPosToX(9) - 1;
     const int32_t Aimed = Box->XToTextPos(X);
     ASSERT_EQ(Aimed, 9);
-    if (C.By == How::Tab) {
-      Press(VK_TAB);
-    } else {
-      const TkoMouseButton Button = C.By == How::LeftPress ? TkoMouseButton::mbLeft : TkoMouseButton::mbRight;
-      Scene->MouseDown(Button, NoShift, 10 + X, 60);
-      Scene->MouseUp(Button, NoShift, 10 + X, 60);
-    }
+    GiveFocus(By, 10 + X, 60);
     ASSERT_TRUE(Box->GetIsFocused());
     EXPECT_EQ(Box->GetFirstVisibleChar(), 1);
-    if (C.By == How::Tab) {
+    if (By == TFocusBy::Tab) {
       EXPECT_EQ(Box->GetSelText(), Long);
       EXPECT_EQ(Box->GetCaretIndex(), static_cast<int32_t>(Long.size()));
       // The caret at the end lies out of view and is not drawn beside the box.
@@ -418,7 +407,7 @@ TEST_F(TextBox, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScro
       EXPECT_EQ(Box->GetCaretIndex(), Aimed);
       EXPECT_TRUE(Box->GetCaret()->GetVisible());
     }
-    if (C.By == How::RightPress) {
+    if (By == TFocusBy::RightPress) {
       // The menu opened by that press pastes at the press and keeps the text.
       ASSERT_FALSE(Services.Menus.empty());
       Services.Menus.back()->Choose(u"Paste");
