@@ -264,7 +264,15 @@ TEST(TkoMemoLayout, EditsReBreakToTheSameLinesAsAFullBreak) {
       // Deletions a little rarer than insertions, so the text grows.
       const auto Count = static_cast<std::int32_t>(Random() % 7 < 3 ? Random() % 12 : 0);
       Layout.Replace(Offset, Count, Inserted);
+      // The edited line as breaking measured it: the caret's places on it.
+      const std::int32_t Line = Layout.TextPosToPos(Offset).Line;
+      const std::int32_t End = static_cast<std::int32_t>(Layout.LineText(Line).size());
+      const float X = Layout.ColumnToX(Line, End);
       ExpectSameAsFullBreak(Layout, Measurer, Width, Wrap);
+      TkoMemoLayout Fresh;
+      Prepare(Fresh, &Measurer, Width, Wrap);
+      Fresh.SetText(Layout.GetText());
+      ASSERT_EQ(X, Fresh.ColumnToX(Line, End)) << Line;
       if (testing::Test::HasFatalFailure()) return;
     }
   }

@@ -193,6 +193,10 @@ void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
       }
     }
     if (Measured) Out.Widths.back() = Width(Current, P);
+    if (Measured && Out.Begins.size() == 1) {
+      Walker.CopyUpTo(P, Out.FirstLine);
+      Out.HasFirstLine = true;
+    }
     if (P == N) return;
     std::int32_t Next = P + 1;
     if (T[P] == CR && Next < N && T[Next] == LF) ++Next;
@@ -280,6 +284,13 @@ void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16str
   Begins_.insert(Begins_.begin() + K0, Out.Begins.begin(), Out.Begins.end());
   Widths_.erase(Widths_.begin() + K0, Widths_.begin() + OldEnd);
   Widths_.insert(Widths_.begin() + K0, Out.Widths.begin(), Out.Widths.end());
+  if (Out.HasFirstLine) {
+    // As LineAdvances would measure it, from the same line start in the same pieces.
+    LineCache_.Version = LayoutVersion_;
+    LineCache_.Line = K0;
+    LineCache_.Width = Out.FirstLine.size() > 1 ? Out.FirstLine.back() + 2 * Margin_ : 0;
+    LineCache_.Advances = std::move(Out.FirstLine);
+  }
   if (Delta != 0)
     for (auto It = Begins_.begin() + K0 + NewCount; It != Begins_.end(); ++It) *It += Delta;
 

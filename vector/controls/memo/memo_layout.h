@@ -151,6 +151,10 @@ class TkoMemoLayout {
   struct TBreakOut {
     std::vector<std::int32_t> Begins;
     std::vector<float> Widths;
+    // The advances of the first line when it is a whole paragraph: breaking measured it
+    // all, so the edited line need not be measured again.
+    std::vector<float> FirstLine;
+    bool HasFirstLine = false;
   };
   class TAdvanceWalker;
 
