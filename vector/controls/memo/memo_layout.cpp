@@ -61,7 +61,10 @@ float MemoLineHeight(float FontSize) {
 class TkoMemoLayout::TAdvanceWalker {
  public:
   // Without a measurer nothing may be asked.
-  TAdvanceWalker(TkoMemoMeasurer* Measurer, const std::u16string& Text) : Measurer_(Measurer), Text_(Text) {}
+  // X holds the boundaries; the layout keeps it between walks, so a long line does not
+  // allocate anew at every keystroke.
+  TAdvanceWalker(TkoMemoMeasurer* Measurer, const std::u16string& Text, std::vector<double>& X)
+      : Measurer_(Measurer), Text_(Text), X_(X) {}
 
   void Reset(std::int32_t Start) {
     Base_ = Start;
@@ -128,13 +131,13 @@ class TkoMemoLayout::TAdvanceWalker {
   TkoMemoMeasurer* Measurer_;
   const std::u16string& Text_;
   std::int32_t Base_ = 0;
-  std::vector<double> X_;
+  std::vector<double>& X_;
   std::vector<float> Piece_;
 };
 
 void TkoMemoLayout::MeasureLine(std::int32_t Line, std::vector<float>& Advances) const {
   const std::int32_t Begin = Begins_[static_cast<size_t>(Line)];
-  TAdvanceWalker Walker(Measurer_, Text_);
+  TAdvanceWalker Walker(Measurer_, Text_, WalkX_);
   Walker.Reset(Begin);
   Walker.CopyUpTo(Begin + static_cast<std::int32_t>(LineText(Line).size()), Advances);
 }
@@ -148,7 +151,7 @@ void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
   const bool Measured = Measurer_ != nullptr;
   const bool Wrap = WordWrap_ && Measured;
   const float Margin2 = 2 * Margin_;
-  TAdvanceWalker Walker(Measurer_, Text_);
+  TAdvanceWalker Walker(Measurer_, Text_, WalkX_);
   const auto Width = [&](std::int32_t From, std::int32_t To) {
     return To > From ? static_cast<float>(Walker.X(To) - Walker.X(From)) + Margin2 : 0.f;
   };
@@ -193,8 +196,8 @@ void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
       }
     }
     if (Measured) Out.Widths.back() = Width(Current, P);
-    if (Measured && Out.Begins.size() == 1) {
-      Walker.CopyUpTo(P, Out.FirstLine);
+    if (Measured && Out.FirstLine && Out.Begins.size() == 1) {
+      Walker.CopyUpTo(P, *Out.FirstLine);
       Out.HasFirstLine = true;
     }
     if (P == N) return;
@@ -268,6 +271,7 @@ void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16str
   std::int32_t J = E + 1;
   bool Met = false;
   TBreakOut Out;
+  Out.FirstLine = &LineCache_.Advances;
   BreakFrom(Begins_[static_cast<size_t>(K0)], Out, [&](std::int32_t Begin) {
     if (Begin < EditEnd) return false;
     while (J < OldCount && Begins_[static_cast<size_t>(J)] + Delta < Begin) ++J;
@@ -288,8 +292,7 @@ void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16str
     // As LineAdvances would measure it, from the same line start in the same pieces.
     LineCache_.Version = LayoutVersion_;
     LineCache_.Line = K0;
-    LineCache_.Width = Out.FirstLine.size() > 1 ? Out.FirstLine.back() + 2 * Margin_ : 0;
-    LineCache_.Advances = std::move(Out.FirstLine);
+    LineCache_.Width = LineCache_.Advances.size() > 1 ? LineCache_.Advances.back() + 2 * Margin_ : 0;
   }
   if (Delta != 0)
     for (auto It = Begins_.begin() + K0 + NewCount; It != Begins_.end(); ++It) *It += Delta;

@@ -151,9 +151,9 @@ class TkoMemoLayout {
   struct TBreakOut {
     std::vector<std::int32_t> Begins;
     std::vector<float> Widths;
-    // The advances of the first line when it is a whole paragraph: breaking measured it
-    // all, so the edited line need not be measured again.
-    std::vector<float> FirstLine;
+    // Where the advances of the first line go when it is a whole paragraph: breaking
+    // measured it all, so the edited line need not be measured again. None when null.
+    std::vector<float>* FirstLine = nullptr;
     bool HasFirstLine = false;
   };
   class TAdvanceWalker;
@@ -192,6 +192,7 @@ class TkoMemoLayout {
     std::vector<float> Advances;
   };
   mutable TLineCache LineCache_;
+  mutable std::vector<double> WalkX_;  // the boundaries a walk measured, kept for the next
 };
 
 }  // namespace ko
