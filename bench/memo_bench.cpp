@@ -6,7 +6,9 @@
 // of a 400 x 300 view painted through the Cairo canvas, as the memo repaints after a
 // keystroke. Measured with the Cairo canvas's Pango measurer and with a fixed-width one,
 // with and without word wrap. Last the whole control: a TkoMemo in a scene, timed per
-// keystroke with the repaint of what it made dirty, and for the load with its first paint.
+// keystroke with the repaint of what it made dirty, and for the load with its first paint;
+// the same for a text that is one line of 1 MB (one word, or words), typed into in its
+// middle, wrapped and unwrapped.
 //   memo_bench [KEYSTROKES]
 #include <algorithm>
 #include <chrono>
@@ -45,7 +47,7 @@ double MsSince(Clock::time_point Start) {
 // of about 1,000,000 units in all.
 std::u16string MakeText(bool EveryWordNew, std::int32_t& LongParagraph) {
   static const char16_t* const Syllables[] = {u"ka", u"lo", u"mi", u"ren", u"sta", u"vo", u"que", u"dra",
-                                              u"in", u"te", u"ar", u"bu", u"sol", u"ne", u"wi", u"the"};
+                                              u"in", u"te", u"ar", u"bu",  u"sol", u"ne", u"wi",  u"the"};
   unsigned Seed = 12345;
   const auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 8; };
   const auto Word = [&](unsigned Rank) {
@@ -163,11 +165,10 @@ double PaintVisibleLines(TkoCanvas& Canvas, const TkoFont& Font, TkoMemoLayout& 
   return MsSince(Start);
 }
 
-// The whole control: a TkoMemo 400 x 300 with word wrap in a scene whose window paints
-// into its back buffer. Loading is setting the text and painting once; a keystroke is a
-// character typed in the middle of the long paragraph (or a Backspace) through the scene,
-// then the repaint of what that made dirty.
-void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystrokes) {
+// The whole control: a TkoMemo 400 x 300 in a scene whose window paints into its back
+// buffer. Loading is setting the text and painting once; a keystroke is a character typed
+// at Caret (or a Backspace) through the scene, then the repaint of what that made dirty.
+void RunMemo(const char* Name, const std::u16string& Text, std::int32_t Caret, bool Wrap, int Keystrokes) {
   TkoFakePlatformServices Services;
   TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
   Scene->SetAnimatedCaret(false);
@@ -177,7 +178,7 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
   Memo->SetBounds(10, 10, 400, 300);
   Memo->GetFont()->SetFamily("Tahoma");
   Memo->GetFont()->SetSize(11);
-  Memo->SetWordWrap(true);
+  Memo->SetWordWrap(Wrap);
   Memo->SetAutoSelect(false);
   Scene->AddObject(Memo);
   Memo->ApplyResource();
@@ -194,7 +195,7 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
     Load = Round == 0 ? Ms : std::min(Load, Ms);
   }
   Memo->SetFocus();
-  Memo->MoveCaretTo(Memo->GetLayout().TextPosToPos(LongParagraph + 500));
+  Memo->MoveCaretTo(Memo->GetLayout().TextPosToPos(Caret));
   Window.Paint();
   TKeystrokes Type, Delete;
   const auto Keystroke = [&](int K, TKeystrokes& Times) {
@@ -213,18 +214,19 @@ void RunMemo(const std::u16string& Text, std::int32_t LongParagraph, int Keystro
   for (int K = 0; K < Keystrokes; ++K) Keystroke(K, Type);
   for (int K = 0; K < Keystrokes; ++K) Keystroke(-1, Delete);
   if (Memo->GetText() != Text) std::abort();
-  std::printf("%-22s %6d lines  load+paint %6.1f ms (first, words new to the measurer: %.1f ms)\n"
-              "%-22s type+repaint %.3f / %.3f / %.3f ms  "
-              "backspace+repaint %.3f / %.3f / %.3f ms\n",
-              "TkoMemo in a scene", Memo->GetLayout().GetLineCount(), Load, FirstLoad, "", Type.Mean(), Type.P99(), Type.Max(),
-              Delete.Mean(), Delete.P99(), Delete.Max());
+  std::printf(
+      "%-22s %6d lines  load+paint %6.1f ms (first, words new to the measurer: %.1f ms)\n"
+      "%-22s type+repaint %.3f / %.3f / %.3f ms  "
+      "backspace+repaint %.3f / %.3f / %.3f ms\n",
+      Name, Memo->GetLayout().GetLineCount(), Load, FirstLoad, "", Type.Mean(), Type.P99(), Type.Max(), Delete.Mean(),
+      Delete.P99(), Delete.Max());
   Window.Detach();
   Scene.reset();
 }
 
 void Print(const char* Name, const TFigures& F) {
-  std::printf("%-22s %6d lines  load %6.1f ms  type %.3f / %.3f / %.3f ms  delete %.3f / %.3f / %.3f ms\n",
-              Name, F.Lines, F.Load, F.Type.Mean(), F.Type.P99(), F.Type.Max(), F.Delete.Mean(), F.Delete.P99(),
+  std::printf("%-22s %6d lines  load %6.1f ms  type %.3f / %.3f / %.3f ms  delete %.3f / %.3f / %.3f ms\n", Name,
+              F.Lines, F.Load, F.Type.Mean(), F.Type.P99(), F.Type.Max(), F.Delete.Mean(), F.Delete.P99(),
               F.Delete.Max());
 }
 
@@ -236,9 +238,10 @@ int main(int Argc, char** Argv) {
   {
     std::int32_t LongParagraph = 0;
     const std::u16string Text = MakeText(false, LongParagraph);
-    std::printf("text: %zu UTF-16 units in 20,000 paragraphs; %d keystrokes in a paragraph of 1,000\n"
-                "load: best of 3; keystrokes: mean / 99th percentile / slowest\n",
-                Text.size(), Keystrokes);
+    std::printf(
+        "text: %zu UTF-16 units in 20,000 paragraphs; %d keystrokes in a paragraph of 1,000\n"
+        "load: best of 3; keystrokes: mean / 99th percentile / slowest\n",
+        Text.size(), Keystrokes);
 
     const TMakeMeasurer Fixed = [] { return std::make_unique<TkoFixedMemoMeasurer>(7.f); };
     Print("fixed, wrapped", Run(Fixed, true, Text, LongParagraph, Keystrokes));
@@ -273,7 +276,21 @@ int main(int Argc, char** Argv) {
     ko::StartVectorLibrary();
     std::int32_t LongParagraph = 0;
     const std::u16string Text = MakeText(false, LongParagraph);
-    RunMemo(Text, LongParagraph, Keystrokes);
+    RunMemo("TkoMemo in a scene", Text, LongParagraph + 500, true, Keystrokes);
+    // One line of 1 MB: letters without a blank, or the words of the text above.
+    std::u16string Word, Words;
+    unsigned Seed = 1;
+    while (Word.size() < (1u << 20))
+      Word += static_cast<char16_t>(u'a' + (Seed = Seed * 1103515245u + 12345u) / 65536 % 26);
+    for (const char16_t C : Text) {
+      if (Words.size() >= (1u << 20)) break;
+      if (C != u'\r' && C != u'\n') Words += C;
+    }
+    const auto Middle = static_cast<std::int32_t>(1u << 19);
+    RunMemo("1 MB word, unwrapped", Word, Middle, false, Keystrokes);
+    RunMemo("1 MB word, wrapped", Word, Middle, true, Keystrokes);
+    RunMemo("1 MB of words, unwr.", Words, Middle, false, Keystrokes);
+    RunMemo("1 MB of words, wrapped", Words, Middle, true, Keystrokes);
     ko::StopVectorLibrary();
   }
   return 0;

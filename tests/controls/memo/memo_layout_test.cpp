@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The memo's line index, line breaking, positions and geometry with a fixed-width measurer.
+#include "vector/controls/memo/memo_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "vector/controls/memo/memo_layout.h"
 #include "vector/controls/memo/memo_measurer.h"
 #include "vector/core/base/unicode.h"
 
@@ -36,9 +38,7 @@ void Prepare(TkoMemoLayout& Layout, TkoMemoMeasurer* Measurer, float Width, bool
 }
 
 TEST(MemoLineHeight, IsTheFontSizeTimesOneAndAQuarterRoundedHalfToEven) {
-  const struct {
-    float Size, Height;
-  } Cases[] = {{11, 14}, {10, 12}, {12, 15}, {14, 18}, {9, 11}, {0, 0}};
+  const struct { float Size, Height; } Cases[] = {{11, 14}, {10, 12}, {12, 15}, {14, 18}, {9, 11}, {0, 0}};
   for (const auto& C : Cases) EXPECT_EQ(MemoLineHeight(C.Size), C.Height) << C.Size;
 }
 
@@ -94,9 +94,15 @@ TEST(TkoMemoLayout, WordWrapBreaksBetweenTokensWhereALineWouldGrowTooWide) {
       {u"abc def ghi", 7, 0, {"abc ", "def ghi"}},
       // A comma or a hyphen is a break opportunity and stays on the upper line.
       {u"ab,cd-ef", 4, 0, {"ab,", "cd-", "ef"}},
-      // A word wider than the box keeps its line; no empty line comes before it.
-      {u"abcdefghij", 4, 0, {"abcdefghij"}},
-      {u"ab abcdefghij cd", 5, 0, {"ab ", "abcdefghij ", "cd"}},
+      // A word wider than the box is broken where a line is full; no empty line comes
+      // before it, and the blanks after it may run past the edge.
+      {u"abcdefghij", 4, 0, {"abcd", "efgh", "ij"}},
+      {u"ab abcdefghij cd", 5, 0, {"ab ", "abcde", "fghij ", "cd"}},
+      {u"abcd   ef", 4, 0, {"abcd   ", "ef"}},
+      {u"abcdef", 4, 1, {"ab", "cd", "ef"}},
+      // At least a character a line, and never half a surrogate pair.
+      {u"abc", 0.5f, 0, {"a", "b", "c"}},
+      {u"a\U0001F600\U0001F600b", 2, 0, {"a\U0001F600", "\U0001F600b"}},
       // A paragraph that starts with separators wraps too.
       {u"  abc def", 5, 0, {"  ", "abc ", "def"}},
       {u"-- ab cd ef", 6, 0, {"-- ab ", "cd ef"}},
@@ -157,7 +163,7 @@ TEST(TkoMemoLayout, PositionsAndOffsetsAreClampedAboveAndBelow) {
     TkoMemoPos Pos;
     std::int32_t Offset;
   } ToOffset[] = {
-      {{0, 0}, 0}, {{0, 2}, 2}, {{0, 3}, 3},  {{0, 9}, 4}, {{1, 1}, 5},
+      {{0, 0}, 0}, {{0, 2}, 2},  {{0, 3}, 3},  {{0, 9}, 4}, {{1, 1}, 5},
       {{5, 0}, 4}, {{-1, 1}, 1}, {{0, -3}, 0}, {{1, 9}, 6}, {{-7, -7}, 0},
   };
   for (const auto& C : ToOffset) EXPECT_EQ(Layout.PosToTextPos(C.Pos), C.Offset) << C.Pos.Line << "," << C.Pos.Column;
@@ -241,7 +247,8 @@ void ExpectSameAsFullBreak(const TkoMemoLayout& Layout, TkoMemoMeasurer& Measure
 TEST(TkoMemoLayout, EditsReBreakToTheSameLinesAsAFullBreak) {
   // Short words, every separator and every kind of break, typed and deleted at random
   // places, wrapped at several widths and unwrapped.
-  const std::u16string Pieces[] = {u"a", u"bc", u"def", u"ghijklm", u" ", u",", u"-", u"\r\n", u"\r", u"\n", u"  "};
+  const std::u16string Pieces[] = {u"a", u"bc",   u"def", u"ghijklm", u" ",  u",",
+                                   u"-", u"\r\n", u"\r",  u"\n",      u"  ", u"\U0001F600"};
   std::mt19937 Random(20261214);
   TkoFixedMemoMeasurer Measurer(1, 0.5f);
   for (const float Width : {3.f, 6.f, 10.f, 0.f}) {
@@ -257,7 +264,15 @@ TEST(TkoMemoLayout, EditsReBreakToTheSameLinesAsAFullBreak) {
       // Deletions a little rarer than insertions, so the text grows.
       const auto Count = static_cast<std::int32_t>(Random() % 7 < 3 ? Random() % 12 : 0);
       Layout.Replace(Offset, Count, Inserted);
+      // The edited line as breaking measured it: the caret's places on it.
+      const std::int32_t Line = Layout.TextPosToPos(Offset).Line;
+      const std::int32_t End = static_cast<std::int32_t>(Layout.LineText(Line).size());
+      const float X = Layout.ColumnToX(Line, End);
       ExpectSameAsFullBreak(Layout, Measurer, Width, Wrap);
+      TkoMemoLayout Fresh;
+      Prepare(Fresh, &Measurer, Width, Wrap);
+      Fresh.SetText(Layout.GetText());
+      ASSERT_EQ(X, Fresh.ColumnToX(Line, End)) << Line;
       if (testing::Test::HasFatalFailure()) return;
     }
   }
@@ -275,6 +290,89 @@ TEST(TkoMemoLayout, TypingInALongWrappedParagraphMeasuresOnlyTheLinesNearIt) {
   // A piece of about 512 units past the re-broken lines, not the 10,000 after the edit.
   EXPECT_LT(Measurer.GetMeasuredUnits() - Before, 2000);
   ExpectSameAsFullBreak(Layout, Measurer, 60, true);
+}
+
+// Keeps the advances of every run between blanks it measured, as the canvas's measurer
+// does, and counts only the units of runs it had not seen: what shaping would cost.
+class TCachingMeasurer final : public TkoMemoMeasurer {
+ public:
+  void MeasureAdvances(std::u16string_view Text, std::vector<float>& Advances) override {
+    for (size_t P = 0; P < Text.size();) {
+      const size_t Start = P;
+      while (P < Text.size() && Text[P] != u' ') ++P;
+      while (P < Text.size() && Text[P] == u' ') ++P;
+      if (Seen_.insert(std::u16string(Text.substr(Start, P - Start))).second)
+        NewUnits += static_cast<long long>(P - Start);
+    }
+    Fixed_.MeasureAdvances(Text, Advances);
+  }
+  float GetMargin() override { return 0; }
+  long long NewUnits = 0;
+
+ private:
+  TkoFixedMemoMeasurer Fixed_{1};
+  std::set<std::u16string> Seen_;
+};
+
+TEST(TkoMemoLayout, AnEditInALineOfAMegabyteMeasuresLittleThatIsNew) {
+  std::mt19937 Random(7);
+  std::u16string Letters, Words;
+  while (Letters.size() < (1u << 20)) Letters += static_cast<char16_t>(u'a' + Random() % 26);
+  while (Words.size() < (1u << 20))
+    Words += std::u16string(1 + Random() % 9, static_cast<char16_t>(u'a' + Random() % 26)) + u" ";
+  const struct {
+    const char* Name;
+    const std::u16string& Text;
+    bool Wrap;
+  } Cases[] = {
+      {"one word, unwrapped", Letters, false},
+      {"one word, wrapped", Letters, true},
+      {"words, unwrapped", Words, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TCachingMeasurer Measurer;
+    TkoMemoLayout Layout;
+    Prepare(Layout, &Measurer, 300, C.Wrap);
+    Layout.SetText(C.Text);
+    const std::int32_t Middle = Layout.GetTextLength() / 2;
+    // What a keystroke does: the edit re-broken, the caret placed on its line.
+    for (const char16_t* Typed : {u"x", u"y", u"z"}) {
+      Measurer.NewUnits = 0;
+      Layout.Replace(Middle, 0, Typed);
+      const TkoMemoPos Caret = Layout.TextPosToPos(Middle + 1);
+      EXPECT_GT(Layout.ColumnToX(Caret.Line, Caret.Column), 0);
+      EXPECT_LT(Measurer.NewUnits, 20000);
+    }
+    ExpectSameAsFullBreak(Layout, Measurer, 300, C.Wrap);
+  }
+}
+
+TEST(TkoMemoLayout, OnlyTheVisibleStretchOfALongLineIsDrawn) {
+  TkoFixedMemoMeasurer Measurer(2, 1);
+  TkoMemoLayout Layout;
+  Prepare(Layout, &Measurer, 100, false);
+  Layout.SetText(std::u16string(100000, u'w') + u"\r\nshort");
+  const struct {
+    std::int32_t Line;
+    float Left;
+    std::int32_t From, To;
+  } Cases[] = {
+      // A short line goes whole; a long one from a few characters left of the view to a
+      // few right of it, drawn from where the whole line would put them.
+      {1, 0, 0, 5},
+      {0, 0, 0, 49 + 16},
+      {0, 2000, 999 - 16, 1049 + 16},
+      {0, 199990, 99994 - 16, 100000},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Left);
+    const TkoMemoStretch Part = Layout.GetVisibleStretch(C.Line, C.Left, C.Left + 100);
+    EXPECT_EQ(Part.From, C.From);
+    EXPECT_EQ(Part.To, C.To);
+    // The canvas adds the margin before the first glyph it draws.
+    EXPECT_FLOAT_EQ(Part.X + 1, Layout.ColumnToX(C.Line, Part.From));
+  }
 }
 
 TEST(TkoMemoLayout, ColumnsAndPointsFollowTheAlignmentAndTheMargin) {

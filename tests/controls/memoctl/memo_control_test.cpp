@@ -69,12 +69,10 @@ TEST_F(Memo, KeysMoveEditAndSelect) {
       {"end and home of a line", u"abc\r\ndef", 6, {{VK_END, NoShift}}, u"abc\r\ndef", 8, u""},
       {"ctrl+home", u"abc\r\ndef", 6, {{VK_HOME, CtrlKey}}, u"abc\r\ndef", 0, u""},
       {"ctrl+right stops before the next word", u"ab cd", 0, {{VK_RIGHT, CtrlKey}}, u"ab cd", 3, u""},
-      {"ctrl+right at a line's end goes to the next line", u"ab\r\ncd", 2, {{VK_RIGHT, CtrlKey}}, u"ab\r\ncd", 4,
-       u""},
+      {"ctrl+right at a line's end goes to the next line", u"ab\r\ncd", 2, {{VK_RIGHT, CtrlKey}}, u"ab\r\ncd", 4, u""},
       {"shift+right selects a character", u"abc", 0, {{VK_RIGHT, ShiftKey}}, u"abc", 1, u"a"},
       {"shift+down selects across the break", u"ab\r\ncd", 1, {{VK_DOWN, ShiftKey}}, u"ab\r\ncd", 5, u"b\r\nc"},
-      {"right without shift ends a selection", u"abc", 0, {{VK_RIGHT, ShiftKey}, {VK_RIGHT, NoShift}}, u"abc", 2,
-       u""},
+      {"right without shift ends a selection", u"abc", 0, {{VK_RIGHT, ShiftKey}, {VK_RIGHT, NoShift}}, u"abc", 2, u""},
       {"delete takes a selection", u"abc", 0, {{VK_END, ShiftKey}, {VK_DELETE, NoShift}}, u"", 0, u""},
   };
   for (const TKeyCase& C : Cases) {
@@ -218,6 +216,155 @@ TEST_F(Memo, ScrollsTheCaretIntoView) {
   EXPECT_EQ(V->GetValue(), 0);
   EXPECT_EQ(H->GetValue(), 0);
   EXPECT_TRUE(CaretInView());
+}
+
+TEST_F(Memo, TheCaretIsDrawnAtItsCharacterBoundaryWhereverTheTextIsScrolled) {
+  std::u16string Text;
+  for (int I = 0; I < 40; ++I) Text += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + I % 26)) + u"\r\n";
+  Text += u"a long last line that runs well past the right edge of the memo";
+  const struct {
+    const char* Name;
+    std::vector<std::pair<uint16_t, TkoShiftState>> Keys;
+  } Cases[] = {
+      {"a short scroll down",
+       {{VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift},
+        {VK_DOWN, NoShift}}},
+      {"to the end, scrolled both ways", {{VK_END, CtrlKey}}},
+      {"back to the start", {{VK_END, CtrlKey}, {VK_HOME, CtrlKey}}},
+  };
+  Scene->SetBounds(240, 120);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* M = Focused(Text, 0, 150, 80);
+    for (const auto& [Key, Shift] : C.Keys) Press(Key, Shift);
+    Paint();
+    TkoVisualObject* Caret = M->GetCaret();
+    ASSERT_TRUE(Caret && Caret->GetVisible());
+    // One pixel left of the boundary, on the caret's line, inside the viewport.
+    const TkoPoint At = M->LocalToAbsolute(M->PosToPoint(M->GetCaretPos()));
+    const TkoRect Drawn = Caret->GetAbsoluteRect();
+    EXPECT_NEAR(Drawn.Left, At.X - 1, 1);
+    EXPECT_NEAR(Drawn.Top, At.Y, 1);
+    const TkoRect View = M->ContentRect();
+    const TkoPoint ViewTopLeft = M->LocalToAbsolute({View.Left, View.Top});
+    const TkoPoint ViewBottomRight = M->LocalToAbsolute({View.Right, View.Bottom});
+    EXPECT_GE(Drawn.Top, ViewTopLeft.Y - 0.5f);
+    EXPECT_LE(Drawn.Bottom, ViewBottomRight.Y + 0.5f);
+    EXPECT_GE(Drawn.Left, ViewTopLeft.X - 1.5f);
+    EXPECT_LE(Drawn.Right, ViewBottomRight.X + 1.5f);
+    // And it is on the screen: the middle of the caret has its light colour.
+    const auto Y = static_cast<int32_t>((Drawn.Top + Drawn.Bottom) / 2);
+    const uint32_t Pixel =
+        TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), Y)[static_cast<int32_t>(Drawn.Left + 1)];
+    EXPECT_GT(Pixel & 0xFF, 0xC0u) << std::hex << Pixel;
+    TkoPersistent::Free(M);
+  }
+}
+
+TEST_F(Memo, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScrolling) {
+  std::u16string Text;
+  for (int I = 0; I < 40; ++I) Text += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + I % 26)) + u"\r\n";
+  Text += u"a long last line that runs well past the right edge of the memo";
+  Services.ClipboardText = u"XY";
+  for (const auto& [Name, By] : FocusWays) {
+    SCOPED_TRACE(Name);
+    auto* Before = Add<TkoTextBox>(10, 0, 100, 8);
+    auto* M = Add<TkoMemo>(10, 10, 150, 80);
+    M->SetText(Text);
+    Before->SetFocus();
+    // Line 2 between "line" and its letter.
+    const TkoPoint At = M->PosToPoint({2, 4});
+    const float X = At.X - 1, Y = At.Y + M->LineHeight() / 2;
+    GiveFocus(By, 10 + X, 10 + Y);
+    ASSERT_TRUE(M->GetIsFocused());
+    EXPECT_EQ(M->GetVScrollBar()->GetValue(), 0);
+    EXPECT_EQ(M->GetHScrollBar()->GetValue(), 0);
+    if (By == TFocusBy::Tab) {
+      EXPECT_EQ(M->GetSelText(), Text);
+      EXPECT_EQ(M->GetCaretOffset(), static_cast<int32_t>(Text.size()));
+    } else {
+      EXPECT_EQ(M->GetSelLength(), 0);
+      EXPECT_EQ(M->GetCaretPos(), MakeMemoPos(2, 4));
+    }
+    if (By == TFocusBy::RightPress) {
+      // The menu opened by that press pastes at the press and keeps the text.
+      ASSERT_FALSE(Services.Menus.empty());
+      Services.Menus.back()->Choose(u"Paste");
+      EXPECT_EQ(M->GetLines()->Get(2), u"lineXY C");
+      EXPECT_EQ(M->GetText().size(), Text.size() + 2);
+    }
+    TkoPersistent::Free(M);
+    TkoPersistent::Free(Before);
+  }
+}
+
+TEST_F(Memo, SelectingAllNeverScrolls) {
+  std::u16string Text;
+  for (int I = 0; I < 40; ++I) Text += u"line\r\n";
+  Text += u"a long last line that runs well past the right edge of the memo";
+  for (const bool ByKey : {false, true}) {
+    for (const bool FromTheEnd : {false, true}) {
+      SCOPED_TRACE(std::string(ByKey ? "Ctrl+A" : "SelectAll") + (FromTheEnd ? " from the end" : " from the start"));
+      auto* M = Focused(Text, 0, 150, 80);
+      Press(FromTheEnd ? VK_END : VK_HOME, CtrlKey);
+      const float V = M->GetVScrollBar()->GetValue(), H = M->GetHScrollBar()->GetValue();
+      EXPECT_EQ(V > 0, FromTheEnd);
+      if (ByKey)
+        Press('A', CtrlKey, "\x01");
+      else
+        M->SelectAll();
+      EXPECT_EQ(M->GetSelText(), Text);
+      EXPECT_EQ(M->GetVScrollBar()->GetValue(), V);
+      EXPECT_EQ(M->GetHScrollBar()->GetValue(), H);
+      TkoPersistent::Free(M);
+    }
+  }
+}
+
+TEST_F(Memo, ALineOfAMegabyteIsDrawnWhereItsCaretIs) {
+  std::u16string Line;
+  unsigned Seed = 1;
+  while (Line.size() < (1u << 20))
+    Line += static_cast<char16_t>(u'a' + (Seed = Seed * 1103515245u + 12345u) / 65536 % 26);
+  Scene->SetBounds(240, 120);
+  for (const bool Wrap : {false, true}) {
+    SCOPED_TRACE(Wrap ? "wrapped" : "unwrapped");
+    auto* M = Add<TkoMemo>(10, 10, 200, 100);
+    M->SetWordWrap(Wrap);
+    M->SetText(u"first\r\n" + Line);
+    M->SetAutoSelect(false);
+    M->SetFocus();
+    Press(VK_END, CtrlKey);
+    Type("QQQ");
+    Paint();
+    const TkoMemoLayout& L = M->GetLayout();
+    if (Wrap) {
+      // Broken where the view is full: many lines, none wider than the view.
+      EXPECT_GT(L.GetLineCount(), 1000);
+      for (int32_t I = 1; I < L.GetLineCount(); I += 997)
+        EXPECT_LE(L.GetLineWidth(I), M->ContentRect().Right - M->ContentRect().Left);
+    }
+    const TkoPoint At = M->LocalToAbsolute(M->PosToPoint(M->GetCaretPos()));
+    const TkoRect View = M->ContentRect();
+    ASSERT_GE(At.X, M->LocalToAbsolute({View.Left, 0}).X);
+    ASSERT_LE(At.X, M->LocalToAbsolute({View.Right, 0}).X);
+    // The glyphs just typed stand right before the caret, in the text's light colour.
+    int Inked = 0;
+    for (int32_t Y = static_cast<int32_t>(At.Y) + 2; Y < static_cast<int32_t>(At.Y + M->LineHeight()) - 2; ++Y)
+      for (int32_t X = static_cast<int32_t>(At.X) - 20; X < static_cast<int32_t>(At.X) - 2; ++X)
+        if ((TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), Y)[X] & 0xFF) > 0x90) ++Inked;
+    EXPECT_GT(Inked, 10);
+    const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "memo";
+    std::filesystem::create_directories(Folder);
+    Scene->GetBackBuffer().SaveToFile((Folder / (Wrap ? "long_line_wrapped.png" : "long_line.png")).string());
+    TkoPersistent::Free(M);
+  }
 }
 
 TEST_F(Memo, ScrollsSidewaysByWholeCharacters) {

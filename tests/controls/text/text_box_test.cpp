@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <map>
 
 #include "tests/controls/text/text_test_support.h"
@@ -378,6 +379,76 @@ TEST_F(TextBox, AClickLandsOnTheNearerSideOfACharacter) {
   Scene->MouseMove(NoShift, 10 + 500, 20);
   Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, 10 + 500, 20);
   EXPECT_EQ(Box->GetSelText(), u"WW");
+}
+
+TEST_F(TextBox, FocusByAPressPutsTheCaretThereAndFocusByTabSelectsAllWithoutScrolling) {
+  const std::u16string Long = u"the quick brown fox jumps over the lazy dog";
+  Services.ClipboardText = u"XY";
+  for (const auto& [Name, By] : FocusWays) {
+    SCOPED_TRACE(Name);
+    auto* Before = Add<TkoTextBox>(10, 10, 100, 24);
+    auto* Box = Add<TkoTextBox>(10, 50, 100, 24);
+    Box->SetText(Long);
+    Before->SetFocus();
+    // Between "quick" and "brown", aimed before the blank.
+    const float X = Box->TextPosToX(9) - 1;
+    const int32_t Aimed = Box->XToTextPos(X);
+    ASSERT_EQ(Aimed, 9);
+    GiveFocus(By, 10 + X, 60);
+    ASSERT_TRUE(Box->GetIsFocused());
+    EXPECT_EQ(Box->GetFirstVisibleChar(), 1);
+    if (By == TFocusBy::Tab) {
+      EXPECT_EQ(Box->GetSelText(), Long);
+      EXPECT_EQ(Box->GetCaretIndex(), static_cast<int32_t>(Long.size()));
+      // The caret at the end lies out of view and is not drawn beside the box.
+      EXPECT_FALSE(Box->GetCaret()->GetVisible());
+    } else {
+      EXPECT_EQ(Box->GetSelText(), u"");
+      EXPECT_EQ(Box->GetCaretIndex(), Aimed);
+      EXPECT_TRUE(Box->GetCaret()->GetVisible());
+    }
+    if (By == TFocusBy::RightPress) {
+      // The menu opened by that press pastes at the press and keeps the text.
+      ASSERT_FALSE(Services.Menus.empty());
+      Services.Menus.back()->Choose(u"Paste");
+      EXPECT_EQ(Box->GetText(), u"the quickXY brown fox jumps over the lazy dog");
+    }
+    TkoPersistent::Free(Box);
+    TkoPersistent::Free(Before);
+  }
+}
+
+TEST_F(TextBox, SelectingAllNeverScrolls) {
+  const std::u16string Long = u"the quick brown fox jumps over the lazy dog";
+  const struct {
+    const char* Name;
+    std::function<void(TkoTextBox&)> SelectAll;
+  } Ways[] = {
+      {"SelectAll", [](TkoTextBox& Box) { Box.SelectAll(); }},
+      {"Ctrl+A", [this](TkoTextBox&) { Press('A', CtrlKey, "\x01"); }},
+      {"a double click",
+       [this](TkoTextBox&) {
+         Scene->MouseDown(TkoMouseButton::mbLeft, NoShift, 30, 60);
+         Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, 30, 60);
+         Scene->MouseDown(TkoMouseButton::mbLeft, TkoShiftState{TkoShift::ssDouble}, 30, 60);
+         Scene->MouseUp(TkoMouseButton::mbLeft, NoShift, 30, 60);
+       }},
+  };
+  for (const auto& W : Ways) {
+    for (const bool FromTheEnd : {false, true}) {
+      SCOPED_TRACE(std::string(W.Name) + (FromTheEnd ? " from the end" : " from the start"));
+      auto* Box = Add<TkoTextBox>(10, 50, 100, 24);
+      Box->SetText(Long);
+      Box->SetFocus();
+      Press(FromTheEnd ? VK_END : VK_HOME);
+      const int32_t First = Box->GetFirstVisibleChar();
+      EXPECT_EQ(First > 1, FromTheEnd);
+      W.SelectAll(*Box);
+      EXPECT_EQ(Box->GetSelText(), Long);
+      EXPECT_EQ(Box->GetFirstVisibleChar(), First);
+      TkoPersistent::Free(Box);
+    }
+  }
 }
 
 TEST_F(TextBox, AlignedTextPlacesCaretPositionsWhereItIsDrawn) {

@@ -41,4 +41,11 @@ void TextFixture::Press(uint16_t Key, TkoShiftState Shift, const std::string& Ty
 
 void TextFixture::Type(const std::string& Utf8) { Scene->TextInput(Utf8); }
 
+void TextFixture::GiveFocus(TFocusBy By, float X, float Y) {
+  if (By == TFocusBy::Tab) return Press(VK_TAB);
+  const TkoMouseButton Button = By == TFocusBy::LeftPress ? TkoMouseButton::mbLeft : TkoMouseButton::mbRight;
+  Scene->MouseDown(Button, NoShift, X, Y);
+  Scene->MouseUp(Button, NoShift, X, Y);
+}
+
 }  // namespace ko::text_test

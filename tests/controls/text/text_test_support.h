@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/support/fake_host_window.h"
 #include "tests/support/fake_platform_services.h"
@@ -18,8 +19,8 @@
 
 namespace ko::text_test {
 
-inline constexpr uint16_t VK_BACK = 8, VK_RETURN = 13, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39,
-                          VK_INSERT = 45, VK_DELETE = 46;
+inline constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_END = 35, VK_HOME = 36, VK_LEFT = 37,
+                          VK_RIGHT = 39, VK_INSERT = 45, VK_DELETE = 46;
 inline constexpr TkoShiftState NoShift{};
 inline constexpr TkoShiftState ShiftKey{TkoShift::ssShift};
 inline constexpr TkoShiftState CtrlKey{TkoShift::ssCtrl};
@@ -43,6 +44,12 @@ class TextFixture : public testing::Test {
   void Press(uint16_t Key, TkoShiftState Shift = NoShift, const std::string& Typed = "");
   // Text as an input method commits it.
   void Type(const std::string& Utf8);
+  // How a control gets the focus: a left or a right press at a point of the scene, or
+  // Tab from the focused control before it.
+  enum class TFocusBy { LeftPress, RightPress, Tab };
+  static constexpr std::pair<const char*, TFocusBy> FocusWays[] = {
+      {"a left press", TFocusBy::LeftPress}, {"a right press", TFocusBy::RightPress}, {"Tab", TFocusBy::Tab}};
+  void GiveFocus(TFocusBy By, float X, float Y);
   // Paints what is due into the back buffer.
   void Paint() { Window->Paint(); }
 

@@ -5,16 +5,15 @@
 #include <any>
 #include <cmath>
 
+#include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/object_refs.h"
-#include "vector/core/objects/popup_menu.h"
+#include "vector/core/objects/variant_text.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
-#include "vector/host/scene/platform_services.h"
-#include "vector/core/objects/variant_text.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
 namespace ko {
@@ -76,7 +75,7 @@ TkoTextBox::~TkoTextBox() = default;
 
 void TkoTextBox::BeforeDestruction() {
   Content_ = nullptr;
-  Menu_.reset();
+  Menu_.Reset();
   TkoControl::BeforeDestruction();
 }
 
@@ -208,9 +207,11 @@ void TkoTextBox::SetSelStart(int32_t Value) {
 }
 
 void TkoTextBox::SelectAll() {
-  SetSelStart(0);
-  SetSelLength(Length(Text_));
-  SetCaretIndex(Length(Text_));
+  // Never scrolls: the text stays where it stands, a caret out of view is hidden.
+  SelStart_ = 0;
+  SelLength_ = Length(Text_);
+  CaretIndex_ = Length(Text_);
+  PlaceCaret();
   Repaint();
 }
 
@@ -244,10 +245,7 @@ void TkoTextBox::DeleteSelection() {
 }
 
 void TkoTextBox::CopyToClipboard() {
-  if (Password_) return;
-  const std::u16string Selected = GetSelText();
-  if (Selected.empty()) return;
-  if (TkoPlatformServices* Services = GetPlatformServices()) Services->SetClipboardText(Selected);
+  if (!Password_) WriteClipboardText(GetSelText());
 }
 
 void TkoTextBox::CutToClipboard() {
@@ -258,7 +256,7 @@ void TkoTextBox::CutToClipboard() {
 
 void TkoTextBox::PasteFromClipboard() {
   if (ReadOnly_) return;
-  if (TkoPlatformServices* Services = GetPlatformServices()) InsertText(OnOneLine(Services->GetClipboardText()));
+  InsertText(OnOneLine(ReadClipboardText()));
 }
 
 void TkoTextBox::Typed() { FireEvent(OnTyping_, this); }
@@ -369,9 +367,15 @@ void TkoTextBox::PlaceCaret() {
   if (!GetIsFocused() || !GetScene()) return;
   const TkoRect Content = GetContentRect();
   const float Height = 1.25f * Font_->GetSize();
+  const float X = TextPosToX(CaretIndex_);
   SetCaretSize({2, Height});
-  SetCaretPosition({TextPosToX(CaretIndex_) - 1, (Content.Top + Content.Bottom - Height) / 2});
+  SetCaretPosition({X - 1, (Content.Top + Content.Bottom - Height) / 2});
   SetCaretColor(FontFill_->GetSolidColor());
+  // A caret scrolled out of the content (SelectAll does not scroll) is not drawn beside it.
+  if (X < Content.Left - 1 || X > Content.Right + 1)
+    HideCaret();
+  else
+    ShowCaret();
 }
 
 // --- painting ---
@@ -421,8 +425,11 @@ void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
 
 void TkoTextBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
+  FocusPress_.Begin({X, Y});
   TkoControl::MouseDown(Button, Shift, X, Y);
-  if (!Alive || Button != TkoMouseButton::mbLeft) return;
+  if (!Alive) return;
+  FocusPress_.End();
+  if (Button != TkoMouseButton::mbLeft) return;
   MouseSelecting_ = true;
   if (!Shift.Contains(TkoShift::ssDouble)) {
     SelLength_ = 0;
@@ -465,6 +472,7 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   const bool ShiftOnly = Shift == TkoShiftState{TkoShift::ssShift};
   const int32_t Old = CaretIndex_;
   bool Moved = false;
+  bool Scroll = true;
   switch (Key) {
     case VK_BACK:
     case VK_DELETE:
@@ -535,6 +543,7 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
     switch (CommandLetter(KeyChar)) {
       case u'a':
         SelectAll();
+        Scroll = false;
         break;
       case u'c':
         CopyToClipboard();
@@ -557,40 +566,21 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
     Typed();
     if (!Alive) return;
   }
-  SetCaretIndex(CaretIndex_);
+  if (Scroll)
+    SetCaretIndex(CaretIndex_);
+  else
+    PlaceCaret();
 }
 
 // --- context menu ---
 
 void TkoTextBox::ContextMenu(const TkoPoint& P) {
-  // A menu of the box's own replaces the built-in one, so only one menu opens.
-  if (GetPopupMenu()) return TkoControl::ContextMenu(P);
-  if (GetScene() && GetScene()->GetDesigning()) return;
-  if (!Menu_) {
-    TkoPlatformServices* Services = GetPlatformServices();
-    if (!Services) return;
-    Menu_.reset(Services->NewPopupMenu(nullptr));
-    if (!Menu_) return;
-    Menu_->AddItem(u"Cut", WeakMethod(this, &TkoTextBox::CutToClipboard));
-    Menu_->AddItem(u"Copy", WeakMethod(this, &TkoTextBox::CopyToClipboard));
-    Menu_->AddItem(u"Paste", WeakMethod(this, &TkoTextBox::PasteFromClipboard));
-    Menu_->AddItem(u"Delete", WeakMethod(this, &TkoTextBox::DeleteSelection));
-    Menu_->AddItem(u"Select All", WeakMethod(this, &TkoTextBox::SelectAll));
+  if (!TkoEditMenu::Applies(*this)) {
+    TkoControl::ContextMenu(P);
+    return;
   }
-  UpdateMenu();
-  Menu_->SetPopupComponent(this);
-  Menu_->PopupAt(P);
-}
-
-void TkoTextBox::UpdateMenu() {
-  const bool Selected = !GetSelText().empty();
-  TkoPlatformServices* Services = GetPlatformServices();
-  const bool CanPaste = !ReadOnly_ && Services && !Services->GetClipboardText().empty();
-  Menu_->SetItemEnabled(0, Selected && !ReadOnly_ && !Password_);
-  Menu_->SetItemEnabled(1, Selected && !Password_);
-  Menu_->SetItemEnabled(2, CanPaste);
-  Menu_->SetItemEnabled(3, Selected && !ReadOnly_);
-  Menu_->SetItemEnabled(4, GetSelText() != Text_);
+  const std::u16string Selected = GetSelText();
+  Menu_.Popup(*this, P, {!Selected.empty(), Selected == Text_, ReadOnly_, Password_, false}, EditHandlersOf(this));
 }
 
 // --- focus ---
@@ -601,7 +591,13 @@ void TkoTextBox::EnterFocus() {
   if (!Alive) return;
   TextChanged_ = false;
   ShowCaret();
-  SelectAll();
+  if (FocusPress_.Pressing()) {
+    // The click lands where it was aimed: nothing selected, nothing scrolled first.
+    SelLength_ = 0;
+    SetCaretIndex(XToTextPos(FocusPress_.Point().X));
+  } else {
+    SelectAll();
+  }
 }
 
 void TkoTextBox::KillFocus() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "vector/controls/edit/edit_commands.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/values/canvas.h"
 
@@ -61,6 +62,7 @@ class TkoTextBox : public TkoControl {
   int32_t GetSelectionStart() const;
   int32_t GetSelectionLength() const;
   std::u16string GetSelText() const;
+  // Everything, with the caret at the end; never scrolls.
   void SelectAll();
   // Replaces the selection by S, unless ReadOnly; refused (dropping the selection) when
   // the result would be longer than MaxLength.
@@ -72,7 +74,7 @@ class TkoTextBox : public TkoControl {
   void PasteFromClipboard();
 
   // The built-in context menu once it has been shown; nullptr before.
-  TkoPopupMenu* GetBuiltInMenu() const { return Menu_.get(); }
+  TkoPopupMenu* GetBuiltInMenu() const { return Menu_.Get(); }
 
   // X in the box's coordinates of the caret before Index, and the inverse.
   float TextPosToX(int32_t Index);
@@ -104,6 +106,7 @@ class TkoTextBox : public TkoControl {
   void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
   void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
   void ContextMenu(const TkoPoint& P) override;
+  // Focus by Tab selects everything; focus by a press puts the caret where it was aimed.
   void EnterFocus() override;
   void KillFocus() override;
 
@@ -134,7 +137,6 @@ class TkoTextBox : public TkoControl {
   // After a caret move from OldCaret with Shift held or the mouse dragging: the selection
   // runs from the caret (SelStart) back to the anchor it kept.
   void ExtendSelection(int32_t OldCaret);
-  void UpdateMenu();
   void Typed();
 
   std::u16string Text_;
@@ -151,7 +153,8 @@ class TkoTextBox : public TkoControl {
   bool MouseSelecting_ = false;
   bool TextChanged_ = false;
   bool Password_ = false;
-  TkoOwned<TkoPopupMenu> Menu_;
+  TkoEditMenu Menu_;
+  TkoFocusPress FocusPress_;
   TkoNotifyEvent OnTyping_;
   std::unique_ptr<TkoBrush> SelectionFill_;
   TkoVisualObject* Content_ = nullptr;  // the style's "content" part, while applied

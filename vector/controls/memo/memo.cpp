@@ -5,17 +5,16 @@
 #include <cmath>
 #include <cwctype>
 
+#include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
 #include "vector/controls/memo/memo_measurer.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/object_refs.h"
-#include "vector/core/objects/popup_menu.h"
 #include "vector/core/objects/variant_text.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/font.h"
-#include "vector/host/scene/platform_services.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
 namespace ko {
@@ -77,7 +76,7 @@ TkoMemo::TkoMemo(TkoComponent* Owner)
 TkoMemo::~TkoMemo() = default;
 
 void TkoMemo::BeforeDestruction() {
-  Menu_.reset();
+  Menu_.Reset();
   Layout_.SetMeasurer(nullptr);
   Measurer_.reset();
   MeasurerCanvas_ = nullptr;
@@ -276,16 +275,19 @@ std::u16string TkoMemo::GetSelText() const {
   return Layout_.GetText().substr(static_cast<size_t>(GetSelStart()), static_cast<size_t>(GetSelLength()));
 }
 
-void TkoMemo::Select(int32_t From, int32_t To) {
+void TkoMemo::Select(int32_t From, int32_t To) { SetSelection(From, To, true); }
+
+void TkoMemo::SetSelection(int32_t From, int32_t To, bool Scroll) {
   Anchor_ = From;
   Caret_ = To;
   Selecting_ = true;
   ClampSelection();
-  UpdateCaret(true);
+  UpdateCaret(Scroll);
   Repaint();
 }
 
-void TkoMemo::SelectAll() { Select(0, Layout_.GetTextLength()); }
+// Never scrolls: focus by Tab or Ctrl+A keeps the text where it stands.
+void TkoMemo::SelectAll() { SetSelection(0, Layout_.GetTextLength(), false); }
 
 void TkoMemo::SelectWord() {
   const TkoMemoPos P = GetCaretPos();
@@ -333,9 +335,18 @@ void TkoMemo::ScrollIntoView() {
   if (C.Column + 1 <= FirstVisibleColumn_) {
     FirstVisibleColumn_ = std::max(1, C.Column);
   } else {
-    FirstVisibleColumn_ = std::min(FirstVisibleColumn_, std::max(1, LineLength));
-    while (At(C.Column) - At(FirstVisibleColumn_ - 1) > W - 5 && LineLength > FirstVisibleColumn_)
-      ++FirstVisibleColumn_;
+    // The first column from which the caret fits, found by halving: a long line has many.
+    const auto Fits = [&](int32_t F) { return F >= LineLength || At(C.Column) - At(F - 1) <= W - 5; };
+    int32_t Low = std::min(FirstVisibleColumn_, std::max(1, LineLength));
+    int32_t High = std::max(Low, LineLength);
+    while (Low < High) {
+      const int32_t Mid = Low + (High - Low) / 2;
+      if (Fits(Mid))
+        High = Mid;
+      else
+        Low = Mid + 1;
+    }
+    FirstVisibleColumn_ = Low;
   }
   Bar->SetValue(At(FirstVisibleColumn_ - 1) - At(0));
 }
@@ -347,8 +358,15 @@ void TkoMemo::PrepareCanvas(const TkoRect&, bool) {
 void TkoMemo::UpdateCaret(bool Scroll) {
   if (Scroll) ScrollIntoView();
   if (!GetIsFocused() || !GetScene()) return;
-  const TkoPoint P = PosToPoint(GetCaretPos());
   SetCaretSize({2, LineHeight()});
+  TkoPoint P = PosToPoint(GetCaretPos());
+  // The caret joins the scroll content like any child, and the bars already move that:
+  // it takes the content's coordinates, the unscrolled point.
+  const TkoScrollContent* Content = GetContent();
+  if (const TkoVisualObject* Caret = GetCaret(); Content && Caret && Caret->GetParent() == Content) {
+    P.X -= Content->GetPosition()->GetX();
+    P.Y -= Content->GetPosition()->GetY();
+  }
   SetCaretPosition({P.X - 1, P.Y});
   SetCaretColor(FontFill_->GetSolidColor());
 }
@@ -411,11 +429,7 @@ void TkoMemo::DeleteSelection() {
   DeleteText(Layout_.TextPosToPos(GetSelStart()), GetSelLength(), doMoveCaret | doRecordUndo);
 }
 
-void TkoMemo::CopyToClipboard() {
-  const std::u16string Selected = GetSelText();
-  if (Selected.empty()) return;
-  if (TkoPlatformServices* Services = GetPlatformServices()) Services->SetClipboardText(Selected);
-}
+void TkoMemo::CopyToClipboard() { WriteClipboardText(GetSelText()); }
 
 void TkoMemo::CutToClipboard() {
   CopyToClipboard();
@@ -424,9 +438,8 @@ void TkoMemo::CutToClipboard() {
 
 void TkoMemo::PasteFromClipboard() {
   if (ReadOnly_) return;
-  TkoPlatformServices* Services = GetPlatformServices();
-  if (!Services) return;
-  const std::u16string S = NormalizeLineBreaks(Services->GetClipboardText());
+  const std::u16string S = NormalizeLineBreaks(ReadClipboardText());
+  if (S.empty()) return;
   const bool Replaced = DeleteSelectionForTyping();
   InsertText(GetCaretPos(), S, ioSelect | ioRecordUndo | (Replaced ? ioPairWithPrevious : 0));
 }
@@ -493,9 +506,14 @@ void TkoMemo::PaintContent(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
   int32_t First = 0, Last = -1;
   Layout_.GetVisibleLines(VS, R.Bottom - R.Top, First, Last);
   for (int32_t I = First; I <= Last; ++I) {
-    const TkoPoint O = Layout_.GetLineOrigin(I);
-    const TkoRect T{R.Left + O.X - HS, R.Top + O.Y - VS, 65535, R.Top + O.Y - VS + H * 1.25f};
-    Canvas->FillText(T, T, std::u16string(Layout_.LineText(I)), false, Opacity, TkoTextAlign::muTextAlignNear,
+    // Only what the view shows of a line goes to the canvas: a line of megabytes draws as
+    // fast as a short one, and within the range the canvas can place glyphs.
+    const TkoMemoStretch Part = Layout_.GetVisibleStretch(I, HS, HS + (R.Right - R.Left));
+    const float Top = R.Top + Layout_.GetLineOrigin(I).Y - VS;
+    const TkoRect T{R.Left + Part.X - HS, Top, 65535, Top + H * 1.25f};
+    const std::u16string_view Text =
+        Layout_.LineText(I).substr(static_cast<size_t>(Part.From), static_cast<size_t>(Part.To - Part.From));
+    Canvas->FillText(T, T, std::u16string(Text), false, Opacity, TkoTextAlign::muTextAlignNear,
                      TkoTextAlign::muTextAlignNear);
   }
   if (GetSelLength() == 0 || !(GetIsFocused() || !HideSelection_)) return;
@@ -510,8 +528,11 @@ void TkoMemo::PaintContent(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
 
 void TkoMemo::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
+  FocusPress_.Begin({X, Y});
   TkoScrollBox::MouseDown(Button, Shift, X, Y);
-  if (!Alive || Button != TkoMouseButton::mbLeft || !PointInRect({X, Y}, ContentRect())) return;
+  if (!Alive) return;
+  FocusPress_.End();
+  if (Button != TkoMouseButton::mbLeft || !PointInRect({X, Y}, ContentRect())) return;
   if (Shift.Contains(TkoShift::ssDouble)) {
     MouseSelecting_ = false;
     SelectWord();
@@ -567,6 +588,7 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   const std::u16string& T = Layout_.GetText();
   const int32_t OldCaret = Caret_;
   const TkoMemoPos P = GetCaretPos();
+  bool Scroll = true;
   const std::u16string_view Line = Layout_.LineText(P.Line);
   const int32_t LineStart = Layout_.GetLineCount() > 0 ? Layout_.GetLineStart(P.Line) : 0;
   TkoMemoPos LineEnd{-1, 0};  // where End or Up/Down put the caret, kept at a wrapped line's end
@@ -655,6 +677,7 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
     switch (CommandLetter(KeyChar)) {
       case u'a':
         SelectAll();
+        Scroll = false;
         break;
       case u'c':
         CopyToClipboard();
@@ -691,41 +714,19 @@ void TkoMemo::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
     }
     Repaint();
   }
-  UpdateCaret(true);
+  UpdateCaret(Scroll);
 }
 
 // --- context menu ---
 
 void TkoMemo::ContextMenu(const TkoPoint& P) {
-  // A menu of the memo's own replaces the built-in one, so only one menu opens.
-  if (GetPopupMenu()) return TkoScrollBox::ContextMenu(P);
-  if (IsDesigning() || (GetScene() && GetScene()->GetDesigning())) return;
-  if (!Menu_) {
-    TkoPlatformServices* Services = GetPlatformServices();
-    if (!Services) return;
-    Menu_.reset(Services->NewPopupMenu(nullptr));
-    if (!Menu_) return;
-    Menu_->AddItem(u"Undo", WeakMethod(this, &TkoMemo::Undo));
-    Menu_->AddItem(u"Cut", WeakMethod(this, &TkoMemo::CutToClipboard));
-    Menu_->AddItem(u"Copy", WeakMethod(this, &TkoMemo::CopyToClipboard));
-    Menu_->AddItem(u"Paste", WeakMethod(this, &TkoMemo::PasteFromClipboard));
-    Menu_->AddItem(u"Delete", WeakMethod(this, &TkoMemo::DeleteSelection));
-    Menu_->AddItem(u"Select All", WeakMethod(this, &TkoMemo::SelectAll));
+  if (!TkoEditMenu::Applies(*this)) {
+    TkoScrollBox::ContextMenu(P);
+    return;
   }
-  UpdateMenu();
-  Menu_->SetPopupComponent(this);
-  Menu_->PopupAt(P);
-}
-
-void TkoMemo::UpdateMenu() {
-  const bool Selected = GetSelLength() > 0;
-  TkoPlatformServices* Services = GetPlatformServices();
-  Menu_->SetItemEnabled(0, Undo_->CanUndo() && !ReadOnly_);
-  Menu_->SetItemEnabled(1, Selected && !ReadOnly_);
-  Menu_->SetItemEnabled(2, Selected);
-  Menu_->SetItemEnabled(3, !ReadOnly_ && Services && !Services->GetClipboardText().empty());
-  Menu_->SetItemEnabled(4, Selected && !ReadOnly_);
-  Menu_->SetItemEnabled(5, GetSelLength() < Layout_.GetTextLength());
+  const int32_t Selected = GetSelLength();
+  Menu_.Popup(*this, P, {Selected > 0, Selected == Layout_.GetTextLength(), ReadOnly_, false, Undo_->CanUndo()},
+              EditHandlersOf(this));
 }
 
 // --- focus ---
@@ -735,10 +736,17 @@ void TkoMemo::EnterFocus() {
   TkoScrollBox::EnterFocus();
   if (!Alive) return;
   ShowCaret();
-  if (AutoSelect_)
-    SelectAll();
-  else
+  if (FocusPress_.Pressing()) {
+    // The press lands where it was aimed: nothing selected, nothing scrolled first.
+    Caret_ = Anchor_ = Layout_.PosToTextPos(PointToPos(FocusPress_.Point()));
+    Selecting_ = false;
+    ClampSelection();
     UpdateCaret(false);
+  } else if (AutoSelect_) {
+    SelectAll();
+  } else {
+    UpdateCaret(false);
+  }
 }
 
 void TkoMemo::KillFocus() {

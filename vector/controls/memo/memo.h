@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/memo/memo_layout.h"
 #include "vector/controls/memo/memo_lines.h"
 #include "vector/controls/memo/memo_typing.h"
@@ -72,7 +73,7 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   TEdtActionStack& GetUndoStack() { return *Undo_; }
   TkoBrush* GetFontFill() const { return FontFill_.get(); }
   TkoBrush* GetSelectionFill() const { return SelectionFill_.get(); }
-  TkoPopupMenu* GetBuiltInMenu() const { return Menu_.get(); }
+  TkoPopupMenu* GetBuiltInMenu() const { return Menu_.Get(); }
 
   // The viewport's rect in the memo's coordinates (the local rect without one).
   TkoRect ContentRect();
@@ -97,6 +98,7 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   bool GetSelectionActive() const { return Selecting_; }
   // Anchor at From, caret and free end at To, both clamped.
   void Select(int32_t From, int32_t To);
+  // Everything, with the caret at the end; never scrolls.
   void SelectAll();
   // The word around the caret, bounded by blanks.
   void SelectWord();
@@ -147,6 +149,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   void MouseWheel(TkoShiftState Shift, int32_t WheelDelta, bool& Handled) override;
   void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
   void ContextMenu(const TkoPoint& P) override;
+  // Focus by Tab selects everything (AutoSelect); focus by a press puts the caret where
+  // it was aimed.
   void EnterFocus() override;
   void KillFocus() override;
 
@@ -170,7 +174,7 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   void TypeText(const std::u16string& S);
   void ScrollIntoView();
   TkoPoint ScrollOffset() const { return {GetHScrollOffset(), GetVScrollOffset()}; }
-  void UpdateMenu();
+  void SetSelection(int32_t From, int32_t To, bool Scroll);
 
   TkoMemoLayout Layout_;
   std::unique_ptr<TkoCanvasMemoMeasurer> Measurer_;
@@ -181,7 +185,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   std::unique_ptr<TEdtActionStack> Undo_;
   std::unique_ptr<TkoMemoLines> Lines_;
   TkoMemoTyping Typing_;
-  TkoOwned<TkoPopupMenu> Menu_;
+  TkoEditMenu Menu_;
+  TkoFocusPress FocusPress_;
   TkoNotifyEvent OnChange_;
   int32_t Caret_ = 0;   // 0-based offsets into the text
   int32_t Anchor_ = 0;  // the selection runs from Anchor_ to Caret_ while Selecting_
@@ -193,7 +198,8 @@ class TkoMemo : public TkoScrollBox, public ImuMemoLines, public ImuMemoUndoTarg
   bool LinesUpdating_ = false;
   int32_t MaxLength_ = 0;
   int32_t FirstVisibleColumn_ = 1;
-  int32_t LineEndCaret_ = -1;  // the caret offset shown at the end of its wrapped line  // 1-based: the caret line's character at the left edge
+  int32_t LineEndCaret_ = -1;  // the caret offset shown at the end of its wrapped line  // 1-based: the caret line's
+                               // character at the left edge
   TEditCharCase CharCase_ = TEditCharCase::ecNormal;
 };
 

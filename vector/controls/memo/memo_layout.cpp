@@ -26,6 +26,21 @@ constexpr std::int32_t PieceUnits = 512;
 // A word longer than this is measured in pieces all the same.
 constexpr std::int32_t LongestPiece = 8 * PieceUnits;
 
+// Inside a long word a piece may also end after four units chosen by their values alone
+// (about one place in 256), so the pieces after an edit are the same texts as before it
+// and the measurer finds them again instead of shaping the rest of the word.
+bool IsPieceCut(const char16_t* Last4) {
+  std::uint32_t H = 0;
+  for (int I = 0; I < 4; ++I) H = H * 65599u + Last4[I];
+  // Mixed so that every bit depends on every unit, also for a small alphabet.
+  H ^= H >> 16;
+  H *= 0x85EBCA6Bu;
+  H ^= H >> 13;
+  H *= 0xC2B2AE35u;
+  H ^= H >> 16;
+  return (H & 0xFF) == 0 && !IsHighSurrogate(Last4[3]);
+}
+
 std::int32_t ClampInt(std::int64_t Value, std::int32_t Low, std::int32_t High) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, Low, High));
 }
@@ -36,7 +51,9 @@ void CheckLength(std::int64_t Length) {
 
 }  // namespace
 
-float MemoLineHeight(float FontSize) { return static_cast<float>(std::nearbyint(static_cast<double>(FontSize) * 1.25)); }
+float MemoLineHeight(float FontSize) {
+  return static_cast<float>(std::nearbyint(static_cast<double>(FontSize) * 1.25));
+}
 
 // The x of every boundary of one paragraph from a line start on, measured piece by piece
 // as breaking walks forward. Pieces end between words, where adding up the advances of
@@ -44,16 +61,50 @@ float MemoLineHeight(float FontSize) { return static_cast<float>(std::nearbyint(
 class TkoMemoLayout::TAdvanceWalker {
  public:
   // Without a measurer nothing may be asked.
-  TAdvanceWalker(TkoMemoMeasurer* Measurer, const std::u16string& Text) : Measurer_(Measurer), Text_(Text) {}
+  // X holds the boundaries; the layout keeps it between walks, so a long line does not
+  // allocate anew at every keystroke.
+  TAdvanceWalker(TkoMemoMeasurer* Measurer, const std::u16string& Text, std::vector<double>& X)
+      : Measurer_(Measurer), Text_(Text), X_(X) {}
 
   void Reset(std::int32_t Start) {
     Base_ = Start;
-    X_.assign(1, 0.f);
+    X_.assign(1, 0.0);
   }
 
-  float X(std::int32_t I) {
+  // In double: the x of a boundary megabytes into a line is far beyond a float's pixel.
+  double X(std::int32_t I) {
     while (Base_ + static_cast<std::int32_t>(X_.size()) - 1 < I) MeasurePiece();
     return X_[static_cast<size_t>(I - Base_)];
+  }
+
+  // The x of every boundary from the start up to End (within the paragraph), into Out.
+  void CopyUpTo(std::int32_t End, std::vector<float>& Out) {
+    X(End);
+    Out.assign(X_.begin(), X_.begin() + (End - Base_) + 1);
+  }
+
+  // The first boundary K in From + 1 .. To with Width(From, K) > Limit, To + 1 when there
+  // is none. Measures only a little past K: a run far wider than a line is not shaped to
+  // its end.
+  std::int32_t FirstBeyond(std::int32_t From, std::int32_t To, float Margin2, float Limit) {
+    const double Origin = X(From) - Margin2;
+    const auto Beyond = [&](std::int32_t K) { return X(K) - Origin > Limit; };
+    std::int32_t Low = From, Step = 16;  // Low never beyond
+    for (;;) {
+      const std::int32_t Probe =
+          static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(Low) + Step, To));
+      if (Probe <= Low) return To + 1;
+      if (Beyond(Probe)) {
+        std::int32_t High = Probe;  // beyond
+        while (High - Low > 1) {
+          const std::int32_t Mid = Low + (High - Low) / 2;
+          (Beyond(Mid) ? High : Low) = Mid;
+        }
+        return High;
+      }
+      Low = Probe;
+      Step *= 2;
+    }
   }
 
  private:
@@ -68,20 +119,28 @@ class TkoMemoLayout::TAdvanceWalker {
       if (Length >= PieceUnits && To < N && IsSeparator(Text_[static_cast<size_t>(To - 1)]) &&
           !IsSeparator(Text_[static_cast<size_t>(To)]))
         break;
+      if (Length >= PieceUnits && IsPieceCut(Text_.data() + To - 4)) break;
     }
     assert(To > From && "TAdvanceWalker::MeasurePiece: asked past the paragraph's end");
-    Measurer_->MeasureAdvances(std::u16string_view(Text_).substr(static_cast<size_t>(From), static_cast<size_t>(To - From)),
-                              Piece_);
-    const float Origin = X_.back();
+    Measurer_->MeasureAdvances(
+        std::u16string_view(Text_).substr(static_cast<size_t>(From), static_cast<size_t>(To - From)), Piece_);
+    const double Origin = X_.back();
     for (size_t K = 1; K < Piece_.size(); ++K) X_.push_back(Origin + Piece_[K]);
   }
 
   TkoMemoMeasurer* Measurer_;
   const std::u16string& Text_;
   std::int32_t Base_ = 0;
-  std::vector<float> X_;
+  std::vector<double>& X_;
   std::vector<float> Piece_;
 };
+
+void TkoMemoLayout::MeasureLine(std::int32_t Line, std::vector<float>& Advances) const {
+  const std::int32_t Begin = Begins_[static_cast<size_t>(Line)];
+  TAdvanceWalker Walker(Measurer_, Text_, WalkX_);
+  Walker.Reset(Begin);
+  Walker.CopyUpTo(Begin + static_cast<std::int32_t>(LineText(Line).size()), Advances);
+}
 
 // --- breaking ---
 
@@ -92,9 +151,9 @@ void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
   const bool Measured = Measurer_ != nullptr;
   const bool Wrap = WordWrap_ && Measured;
   const float Margin2 = 2 * Margin_;
-  TAdvanceWalker Walker(Measurer_, Text_);
+  TAdvanceWalker Walker(Measurer_, Text_, WalkX_);
   const auto Width = [&](std::int32_t From, std::int32_t To) {
-    return To > From ? Walker.X(To) - Walker.X(From) + Margin2 : 0.f;
+    return To > From ? static_cast<float>(Walker.X(To) - Walker.X(From)) + Margin2 : 0.f;
   };
 
   std::int32_t LineStart = Start;
@@ -107,22 +166,40 @@ void TkoMemoLayout::BreakFrom(std::int32_t Start, TBreakOut& Out, F&& Stop) {
     if (Measured) Walker.Reset(LineStart);
     std::int32_t Current = LineStart;
     std::int32_t P = LineStart;
+    const auto NewLine = [&](std::int32_t At) {
+      Out.Widths.back() = Width(Current, At);
+      if (Stop(At)) return false;
+      Out.Begins.push_back(At);
+      Out.Widths.push_back(0);
+      Current = At;
+      return true;
+    };
     for (;;) {
       const std::int32_t S = P;
       while (P < N && !IsBreak(T[P]) && !IsSeparator(T[P])) ++P;
+      const std::int32_t WordEnd = P;
       while (P < N && !IsBreak(T[P]) && IsSeparator(T[P])) ++P;
       if (P == S) break;
-      // A token too wide for a line of its own stays on the line it starts; it never
+      if (!Wrap) continue;
+      // A token that does not fit the rest of the line starts the next one; it never
       // leaves an empty line before it.
-      if (Wrap && S > Current && Walker.X(P) - Walker.X(Current) + Margin2 > ViewWidth_) {
-        Out.Widths.back() = Width(Current, S);
-        if (Stop(S)) return;
-        Out.Begins.push_back(S);
-        Out.Widths.push_back(0);
-        Current = S;
+      if (S > Current && Walker.FirstBeyond(Current, P, Margin2, ViewWidth_) <= P && !NewLine(S)) return;
+      // A word too wide for a line of its own is broken where the line is full, at
+      // least a character a line; the separators after it may run past the edge.
+      while (ViewWidth_ > 0) {
+        std::int32_t K = Walker.FirstBeyond(Current, WordEnd, Margin2, ViewWidth_);
+        if (K > WordEnd) break;
+        K = std::max(K - 1, Current + 1);
+        if (IsInsidePair(Text_, static_cast<size_t>(K))) K += K - 1 > Current ? -1 : 1;
+        if (K >= WordEnd) break;
+        if (!NewLine(K)) return;
       }
     }
     if (Measured) Out.Widths.back() = Width(Current, P);
+    if (Measured && Out.FirstLine && Out.Begins.size() == 1) {
+      Walker.CopyUpTo(P, *Out.FirstLine);
+      Out.HasFirstLine = true;
+    }
     if (P == N) return;
     std::int32_t Next = P + 1;
     if (T[P] == CR && Next < N && T[Next] == LF) ++Next;
@@ -194,6 +271,7 @@ void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16str
   std::int32_t J = E + 1;
   bool Met = false;
   TBreakOut Out;
+  Out.FirstLine = &LineCache_.Advances;
   BreakFrom(Begins_[static_cast<size_t>(K0)], Out, [&](std::int32_t Begin) {
     if (Begin < EditEnd) return false;
     while (J < OldCount && Begins_[static_cast<size_t>(J)] + Delta < Begin) ++J;
@@ -210,6 +288,12 @@ void TkoMemoLayout::Replace(std::int32_t Offset, std::int32_t Count, std::u16str
   Begins_.insert(Begins_.begin() + K0, Out.Begins.begin(), Out.Begins.end());
   Widths_.erase(Widths_.begin() + K0, Widths_.begin() + OldEnd);
   Widths_.insert(Widths_.begin() + K0, Out.Widths.begin(), Out.Widths.end());
+  if (Out.HasFirstLine) {
+    // As LineAdvances would measure it, from the same line start in the same pieces.
+    LineCache_.Version = LayoutVersion_;
+    LineCache_.Line = K0;
+    LineCache_.Width = LineCache_.Advances.size() > 1 ? LineCache_.Advances.back() + 2 * Margin_ : 0;
+  }
   if (Delta != 0)
     for (auto It = Begins_.begin() + K0 + NewCount; It != Begins_.end(); ++It) *It += Delta;
 
@@ -340,7 +424,8 @@ TkoMemoEdit TkoMemoLayout::LineDeletion(std::int32_t Index) const {
   const TkoMemoLineBounds B = GetLineBounds(Index);
   if (Index + 1 < Count || Index == 0) return {B.Begin - 1, B.Length, {}};
   // The last line goes with the break before it, so the line above keeps its text.
-  const std::int32_t From = Begins_[static_cast<size_t>(Index) - 1] + static_cast<std::int32_t>(LineText(Index - 1).size());
+  const std::int32_t From =
+      Begins_[static_cast<size_t>(Index) - 1] + static_cast<std::int32_t>(LineText(Index - 1).size());
   return {From, GetTextLength() - From, {}};
 }
 

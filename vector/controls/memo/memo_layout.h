@@ -37,6 +37,14 @@ struct TkoMemoEdit {
   std::u16string Text;
 };
 
+// A part of a display line: its columns From .. To, and the x from which the canvas draws
+// them, near-aligned, so that they land where the whole line would put them.
+struct TkoMemoStretch {
+  std::int32_t From = 0;
+  std::int32_t To = 0;
+  float X = 0;
+};
+
 // Owns the memo's text (UTF-16) and keeps the begin and width of every display line.
 // Paragraphs end at CR LF, a lone CR or a lone LF; with word wrap they break between
 // tokens (a run of letters and the separators " ,-" after it) where the line would grow
@@ -130,6 +138,9 @@ class TkoMemoLayout {
   TkoPoint PosToPoint(TkoMemoPos P) const;
   // The line under Pt.Y (the first above, the last below) and the nearest boundary.
   TkoMemoPos PointToPos(TkoPoint Pt) const;
+  // What of line Index to draw for a view from x Left to Right: the characters in it and a
+  // few beside it (never half a surrogate pair), so a long line costs what a short one does.
+  TkoMemoStretch GetVisibleStretch(std::int32_t Index, float Left, float Right) const;
   // The lines that overlap Top .. Top + Height; Last < First when none.
   void GetVisibleLines(float Top, float Height, std::int32_t& First, std::int32_t& Last) const;
   // One rectangle per line from A to B (in either order) within First .. Last: from the
@@ -140,6 +151,10 @@ class TkoMemoLayout {
   struct TBreakOut {
     std::vector<std::int32_t> Begins;
     std::vector<float> Widths;
+    // Where the advances of the first line go when it is a whole paragraph: breaking
+    // measured it all, so the edited line need not be measured again. None when null.
+    std::vector<float>* FirstLine = nullptr;
+    bool HasFirstLine = false;
   };
   class TAdvanceWalker;
 
@@ -153,6 +168,8 @@ class TkoMemoLayout {
   std::int32_t FindWidest() const;
   // The line's measure, cached for the last line asked: advances of its text and width.
   const std::vector<float>& LineAdvances(std::int32_t Line, float& Width) const;
+  // The advances of the line's text, measured in the pieces breaking measures.
+  void MeasureLine(std::int32_t Line, std::vector<float>& Advances) const;
   float AlignOffset(float Width) const;
 
   std::u16string Text_;
@@ -175,6 +192,7 @@ class TkoMemoLayout {
     std::vector<float> Advances;
   };
   mutable TLineCache LineCache_;
+  mutable std::vector<double> WalkX_;  // the boundaries a walk measured, kept for the next
 };
 
 }  // namespace ko

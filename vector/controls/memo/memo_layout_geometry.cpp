@@ -16,7 +16,8 @@ const std::vector<float>& TkoMemoLayout::LineAdvances(std::int32_t Line, float& 
     LineCache_.Version = LayoutVersion_;
     LineCache_.Line = Line;
     if (Measurer_) {
-      Measurer_->MeasureAdvances(S, LineCache_.Advances);
+      // Piece by piece as breaking measures, so a long line costs what its new pieces do.
+      MeasureLine(Line, LineCache_.Advances);
     } else {
       LineCache_.Advances.assign(S.size() + 1, 0.f);
     }
@@ -90,6 +91,21 @@ TkoMemoPos TkoMemoLayout::PointToPos(TkoPoint Pt) const {
   // Written so that a NaN gives the first line.
   const std::int32_t Line = Row >= 1 ? static_cast<std::int32_t>(std::min<double>(Row, GetLineCount() - 1)) : 0;
   return {Line, XToColumn(Line, Pt.X)};
+}
+
+TkoMemoStretch TkoMemoLayout::GetVisibleStretch(std::int32_t Index, float Left, float Right) const {
+  if (Index < 0 || Index >= GetLineCount()) return {};
+  // Glyphs that reach into the view from beside it (overhangs, wide marks) come too.
+  constexpr std::int32_t Spare = 16;
+  const std::u16string_view S = LineText(Index);
+  const auto Length = static_cast<std::int32_t>(S.size());
+  std::int32_t From = std::max(XToColumn(Index, Left) - Spare, 0);
+  std::int32_t To = std::min(XToColumn(Index, Right) + Spare, Length);
+  if (IsInsidePair(S, static_cast<size_t>(From))) --From;
+  if (IsInsidePair(S, static_cast<size_t>(To))) ++To;
+  float Width = 0;
+  const std::vector<float>& A = LineAdvances(Index, Width);
+  return {From, std::max(From, To), AlignOffset(Width) + A[static_cast<size_t>(From)]};
 }
 
 void TkoMemoLayout::GetVisibleLines(float Top, float Height, std::int32_t& First, std::int32_t& Last) const {
