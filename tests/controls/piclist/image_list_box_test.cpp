@@ -3,6 +3,8 @@
 // a folder at once, the first picture selected and told, thumbnails decoded by the workers
 // and handed back through the fake event loop drained by hand, Clear with thumbnails in
 // flight, and a list drawn to build/screenshots/piclist/.
+#include "vector/controls/lists/image_list_box.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "tests/controls/basic/controls_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
-#include "vector/controls/lists/image_list_box.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
@@ -104,7 +105,8 @@ TEST_F(ImageListBoxTest, EachClassIsRegisteredWithItsDefaults) {
     const TkoClassInfo* Class = FindClass(Name);
     ASSERT_NE(Class, nullptr);
     bool InCategory = false;
-    for (const auto& [Registered, Info] : CategoryRegistry()) InCategory = InCategory || (Info == Class && Registered == Category);
+    for (const auto& [Registered, Info] : CategoryRegistry())
+      InCategory = InCategory || (Info == Class && Registered == Category);
     EXPECT_TRUE(InCategory);
     ExpectPublishedPropertiesRoundTrip(*Class);
   }
@@ -169,6 +171,40 @@ TEST_F(ImageListBoxTest, AddFolderAddsItsPicturesAndSelectsTheFirst) {
     }
     TkoPersistent::Free(List);
   }
+}
+
+// Counts the layout passes (each measures and places every item).
+class TCountingImageList : public TkoImageListBox {
+ public:
+  using TkoImageListBox::TkoImageListBox;
+  TkoRect GetContentBounds() override {
+    ++Layouts;
+    return TkoImageListBox::GetContentBounds();
+  }
+  int Layouts = 0;
+};
+
+// A large folder is added in one update of the list: one layout pass at the end, not
+// several per file (which made adding thousands of files take minutes).
+TEST_F(ImageListBoxTest, AddFolderLaysTheListOutOnceAtTheEnd) {
+  constexpr int Files = 300;
+  for (int I = 0; I < Files; ++I) std::ofstream(Folder_ / ("p" + std::to_string(1000 + I) + ".jpg"));
+  auto* List = MakeList<TCountingImageList>();
+  const int Before = List->Layouts;
+  List->AddFolder(Folder_.string());
+  EXPECT_LE(List->Layouts, Before + 2) << "one pass, measured again at most once when the bar comes";
+  ASSERT_EQ(List->GetCount(), Files);
+  EXPECT_EQ(Item(*List, Files - 1)->GetFileName(), (Folder_ / "p1299.jpg").string());
+  EXPECT_EQ(Item(*List, Files - 1)->GetParentedRect().Top, 100.f * (Files - 1));
+  ASSERT_EQ(Changes.size(), 1u);
+  EXPECT_EQ(Changes[0], List->GetItem(0));
+  // Files added one by one wait for one pass before the paint.
+  const int AfterFolder = List->Layouts;
+  for (int I = 0; I < 20; ++I) List->AddFile((Folder_ / ("more" + std::to_string(I) + ".png")).string());
+  EXPECT_EQ(List->Layouts, AfterFolder);
+  Window->Paint();
+  EXPECT_LE(List->Layouts, AfterFolder + 2);
+  EXPECT_EQ(Item(*List, Files + 19)->GetParentedRect().Top, 100.f * (Files + 19));
 }
 
 TEST_F(ImageListBoxTest, APaintedItemAsksForItsThumbnailOnceAndGetsIt) {

@@ -59,14 +59,15 @@ void TkoResources::SetResourceRoot(TkoObject* Root) {
 void TkoResources::ResourceChanged(TkoPersistent*) {
   if (WritingText_) return;
   const std::string Text = WideToUtf8(Resource_->GetTextStr());
-  TkoObject* Root = nullptr;
+  // Held until the book takes it: nothing on the way may lose it.
+  TkoOwned<TkoObject> Root;
   if (!Text.empty()) {
     std::istringstream Stream(Text);
-    Root = LoadObjectFromTextStream(nullptr, Stream);
+    Root.reset(LoadObjectFromTextStream(nullptr, Stream));
     if (Root) ShowInDesigner(*Root);
   }
   // Lines that are no component stream leave the book empty: the default style serves.
-  SetResourceRoot(Root);
+  SetResourceRoot(Root.release());
 }
 
 void TkoResources::UpdateResourceText() {
@@ -123,10 +124,10 @@ void TkoResources::ReadResourcesBin(std::string_view Data) {
     RefuseResourcesBin(TkoStreamErrorCode::BadValue,
                        "the style tree's root class " + QuotedExcerpt(ClassName) + " is no registered object class", 0);
   std::istringstream Stream{std::string(Data)};
-  TkoObject* Root = LoadObjectFromBinaryStream(nullptr, Stream);
+  TkoOwned<TkoObject> Root(LoadObjectFromBinaryStream(nullptr, Stream));
   if (!Root) RefuseResourcesBin(TkoStreamErrorCode::BadValue, "the style tree cannot be read", 0);
   ShowInDesigner(*Root);
-  SetResourceRoot(Root);
+  SetResourceRoot(Root.release());
 }
 
 std::string TkoResources::WriteResourcesBin() const {
