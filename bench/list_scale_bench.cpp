@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The item lists at scale, in a 300 x 200 scene with a fake window on the default style:
-//   AddFolder        a picture list takes a folder of COUNT empty ".jpg" files
+//   AddFolder        a picture list takes a folder of COUNT empty ".jpg" files ("heap_MB":
+//                    what its items hold)
 //   ListBoxAdd       COUNT items added to a list box one at a time with AddObject
 //   ListBoxFirstPaint the first paint of that list; "heap_MB" is the heap the list holds
 //                    then, items and styles together (glibc's count of bytes in use)
 // COUNT is 100,000 unless ZENTARO_LIST_BENCH_COUNT says otherwise. Targets: AddFolder
 // under 2 s; the first paint under 1 s and 200 MB.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -69,25 +70,31 @@ struct TFolder {
   fs::path Path = fs::temp_directory_path() / ("zentaro-list-bench-" + std::to_string(getpid()));
   explicit TFolder(int Files) {
     fs::create_directories(Path);
-    for (int I = 0; I < Files; ++I) std::ofstream(Path / ("p" + std::to_string(I) + ".jpg"));
+    // Plain system calls: a file stream's buffer per file would leave the heap strewn
+    // with free blocks that the timed part then pays for.
+    for (int I = 0; I < Files; ++I) close(creat((Path / ("p" + std::to_string(I) + ".jpg")).c_str(), 0644));
   }
   ~TFolder() { fs::remove_all(Path); }
 };
 
 void AddFolder(benchmark::State& State) {
   const TFolder Folder(Count());
+  double Heap = 0;
   for (auto _ : State) {
     State.PauseTiming();
     {
       THost Host;
       auto* List = Host.Place(new TkoImageListBox(nullptr));
+      const double Before = HeapMB();
       State.ResumeTiming();
       List->AddFolder(Folder.Path.string());
       State.PauseTiming();
+      Heap = HeapMB() - Before;
       if (List->GetCount() != Count()) State.SkipWithError("not every file was added");
     }
     State.ResumeTiming();
   }
+  State.counters["heap_MB"] = Heap;
 }
 
 TkoListBox* MakeList(THost& Host, int Items) {

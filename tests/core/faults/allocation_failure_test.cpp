@@ -205,7 +205,7 @@ TEST_F(AllocationFailure, FreeingAllocatesNothing) {
   Button->ApplyResource();
   ASSERT_NE(Button->AppliedStyle(), nullptr);
   const TFailAllocation Fail(0);
-  EXPECT_NO_THROW(Form.reset());
+  EXPECT_NO_THROW(TkoPersistent::Free(Form.release()));
   EXPECT_FALSE(Fail.Fired());
 }
 

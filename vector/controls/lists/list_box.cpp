@@ -268,7 +268,11 @@ void TkoListBox::ContentChildAdded(TkoObject* Child) {
 }
 
 void TkoListBox::ContentChildRemoving(TkoObject* Child) {
-  ItemsKnown_ = false;
+  // Clearing frees the items from the last: each leaves the index in constant time.
+  if (ItemsKnown_ && !Items_.empty() && Items_.back() == Child)
+    Items_.pop_back();
+  else
+    ItemsKnown_ = false;
   TkoScrollBox::ContentChildRemoving(Child);
 }
 
