@@ -328,16 +328,7 @@ TEST_F(ListBoxTest, CheckBoxesShowAndReport) {
   EXPECT_EQ(List->GetItemIndex(), 1);
 }
 
-// Counts the layout passes (each measures and places every item).
-class TCountingList : public TkoListBox {
- public:
-  using TkoListBox::TkoListBox;
-  TkoRect GetContentBounds() override {
-    ++Layouts;
-    return TkoListBox::GetContentBounds();
-  }
-  int Layouts = 0;
-};
+using TCountingList = TCountingLayouts<TkoListBox>;
 
 int StyledItems(TkoListBox& List) {
   int Count = 0;

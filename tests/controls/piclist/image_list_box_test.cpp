@@ -173,16 +173,7 @@ TEST_F(ImageListBoxTest, AddFolderAddsItsPicturesAndSelectsTheFirst) {
   }
 }
 
-// Counts the layout passes (each measures and places every item).
-class TCountingImageList : public TkoImageListBox {
- public:
-  using TkoImageListBox::TkoImageListBox;
-  TkoRect GetContentBounds() override {
-    ++Layouts;
-    return TkoImageListBox::GetContentBounds();
-  }
-  int Layouts = 0;
-};
+using TCountingImageList = TCountingLayouts<TkoImageListBox>;
 
 // A large folder is added in one update of the list: one layout pass at the end, not
 // several per file (which made adding thousands of files take minutes).

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/memo/memo.h"
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/library_context.h"
@@ -139,11 +138,6 @@ class AllocationFailure : public testing::Test {
   }
 };
 
-std::string ReadFile(const std::string& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(AllocationFailure, StylingAButton) {
   FailEachAllocationOf([](TkoComponent& Form) {
     auto* Button = new TkoButton(&Form);
@@ -153,7 +147,7 @@ TEST_F(AllocationFailure, StylingAButton) {
 }
 
 TEST_F(AllocationFailure, ReadingAStyleBook) {
-  const std::string Data = ReadFile(ZENTARO_TEST_DATA "/styles/book.bin");
+  const std::string Data = ReadFileBytes(ZENTARO_TEST_DATA "/styles/book.bin");
   ASSERT_FALSE(Data.empty());
   FailEachAllocationOf([&](TkoComponent& Form) { (new TkoResources(&Form))->ReadResourcesBin(Data); });
 }
