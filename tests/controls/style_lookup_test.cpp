@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/controls/styles_test_support.h"
 #include "tests/support/recording_canvas.h"
@@ -120,26 +121,71 @@ TEST_F(StyleLookup, ANonVisualFindGivesNoStyle) {
   EXPECT_FALSE(H.Control->GetStyleNeeded());
 }
 
-// A style holding a control that names that same style would bring one more copy with
-// each copy, without end, as the first paint applies them.
-TEST_F(StyleLookup, AStyleThatHoldsItselfStopsAtABoundedDepth) {
-  TkoOwned<TkoLayout> Loop(new TkoLayout(nullptr));
-  Loop->SetResourceName("loopstyle");
-  auto* Inner = new TTestButton(nullptr);
-  Inner->SetResource("loopstyle");
-  Inner->SetParent(Loop.get());
-  THosted<TTestButton> H;
-  H.Control->SetResource("loopstyle");
-  TkoRecordingCanvas Canvas(100, 30);
-  H.Control->PaintTo(Canvas, {0, 0, 100, 30});
-  for (int I = 0; I < 100; ++I) H.Control->ApplyResource();
+// Styles that hold controls with styles, as a book may say: Holds[I] lists, for style
+// "sI", the styles its controls name (one control each).
+struct TNestedStyles {
+  const char* Name;
+  std::vector<std::vector<int>> Holds;
+  int MinApplied, MaxApplied;  // style copies the control ends up holding, its own included
+  int MaxObjects;
+};
 
-  int Depth = 0;
-  for (TkoControl* C = H.Control; C && C->AppliedStyle(); ++Depth)
-    C = dynamic_cast<TkoControl*>(C->AppliedStyle()->GetChild(0));
-  EXPECT_GT(Depth, 2);
-  EXPECT_LE(Depth, 16);
+class NestedStyles : public StylesTest, public testing::WithParamInterface<TNestedStyles> {};
+
+int CountApplied(TkoObject& Object) {
+  int Count = 0;
+  if (auto* Control = dynamic_cast<TkoControl*>(&Object); Control && Control->AppliedStyle()) ++Count;
+  for (int I = 0; I < Object.GetChildrenCount(); ++I) Count += CountApplied(*Object.GetChild(I));
+  return Count;
 }
+
+// Each copy of a style that holds a control naming that same style (directly or through
+// others) would bring one more copy, and several such controls multiply the copies at
+// each level: a style is never applied inside its own application, and a copy with the
+// styles applied inside it stays within a bounded size.
+TEST_P(NestedStyles, AreAppliedOnceEachAndWithinABoundedSize) {
+  std::vector<TkoOwned<TkoLayout>> Styles;
+  for (size_t I = 0; I < GetParam().Holds.size(); ++I) {
+    Styles.emplace_back(new TkoLayout(nullptr));
+    Styles.back()->SetResourceName("s" + std::to_string(I));
+  }
+  for (size_t I = 0; I < Styles.size(); ++I)
+    for (int Held : GetParam().Holds[I]) {
+      auto* Inner = new TTestButton(nullptr);
+      Inner->SetResource("s" + std::to_string(Held));
+      Inner->SetParent(Styles[I].get());
+    }
+  THosted<TTestButton> H;
+  H.Control->SetResource("s0");
+  TkoRecordingCanvas Canvas(100, 30);
+  for (int I = 0; I < 3; ++I) H.Control->PaintTo(Canvas, {0, 0, 100, 30});
+  for (int I = 0; I < 10; ++I) H.Control->ApplyResource();
+  H.Control->PaintTo(Canvas, {0, 0, 100, 30});
+
+  EXPECT_GE(CountApplied(*H.Control), GetParam().MinApplied);
+  EXPECT_LE(CountApplied(*H.Control), GetParam().MaxApplied);
+  std::vector<TkoObject*> Objects;
+  H.Control->AddObjectsToList(Objects);
+  EXPECT_LE(static_cast<int>(Objects.size()), GetParam().MaxObjects);
+}
+
+// Six levels of five controls each: 5^6 copies of the last one unbounded.
+std::vector<std::vector<int>> Fanning(int Levels, int Breadth) {
+  std::vector<std::vector<int>> Holds(Levels + 1);
+  for (int L = 0; L < Levels; ++L) Holds[L].assign(Breadth, L + 1);
+  return Holds;
+}
+
+INSTANTIATE_TEST_SUITE_P(StyleLookup, NestedStyles,
+                         testing::Values(TNestedStyles{"HoldingItself", {{0}}, 1, 1, 3},
+                                         TNestedStyles{"HoldingItselfTwice", {{0, 0}}, 1, 1, 4},
+                                         // s0 holds s1, which holds s0 and s1: only the outer s1 copy is made.
+                                         TNestedStyles{"InALoopOfTwo", {{1, 1}, {0, 1}}, 3, 3, 10},
+                                         // Different styles all the way down still stop at a bounded size.
+                                         TNestedStyles{"FanningOut", Fanning(6, 5), 1000, 10000, 10001}),
+                         [](const testing::TestParamInfo<TNestedStyles>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST_F(StyleLookup, WithoutAnyStyleTheControlStaysBareAndDoesNotRetry) {
   LibraryContext().Hooks.FindResourceData = nullptr;

@@ -26,7 +26,14 @@ const TkoClassInfo TqeObject::ClassInfo = DefineClass<TqeObject, TkoComponent>(
 
 TqeObject::TqeObject(TkoComponent* Owner) : TkoComponent(Owner) {}
 
-TqeObject::~TqeObject() = default;
+TqeObject::~TqeObject() {
+  // A constructor that threw never reached Free: the object leaves its parent and host
+  // and frees the children it had taken, so nothing keeps a reference to it.
+  if (!IsDestroying()) {
+    MarkDead();
+    TqeObject::BeforeDestruction();
+  }
+}
 
 // Visits the children while this object lives; the count is read again on every step,
 // so a visit that frees children never reads past the shrunken list.

@@ -99,7 +99,13 @@ TqeVisualObject::TqeVisualObject(TkoComponent* Owner)
   Padding_->OnChange = TkoNotifyEvent::Bind<&TqeVisualObject::PaddingChanged>(this);
 }
 
-TqeVisualObject::~TqeVisualObject() = default;
+TqeVisualObject::~TqeVisualObject() {
+  // A constructor that threw never reached Free: unlink while the visual part is whole.
+  if (!IsDestroying()) {
+    MarkDead();
+    TqeVisualObject::BeforeDestruction();
+  }
+}
 
 void TqeVisualObject::BeforeDestruction() {
   Visible_ = false;  // no repaint requests while the tree comes down

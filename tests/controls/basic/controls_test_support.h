@@ -48,6 +48,18 @@ class ControlsTest : public testing::Test {
   std::unique_ptr<TkoFakeHostWindow> Window;
 };
 
+// A scroll box class that counts its layout passes (each measures every child).
+template <class Base>
+class TCountingLayouts : public Base {
+ public:
+  using Base::Base;
+  TkoRect GetContentBounds() override {
+    ++Layouts;
+    return Base::GetContentBounds();
+  }
+  int Layouts = 0;
+};
+
 // A style book on the scene; Fill adds the styles to its root.
 template <class F>
 void UseStyleBook(TkoScene& Scene, F&& Fill) {

@@ -2,6 +2,8 @@
 // The list boxes on the default style in a scene in a fake window: the item layout in one
 // and several columns and rows, keys and selection, clicks, sorting (also with a comparison
 // that is no order), OnChange, check boxes, and a list drawn to build/screenshots/lists/.
+#include "vector/controls/lists/list_box.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "tests/controls/basic/controls_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "vector/controls/boxes/check_box.h"
-#include "vector/controls/lists/list_box.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
@@ -295,9 +296,8 @@ TEST_F(ListBoxTest, AnInconsistentComparisonKeepsEveryItem) {
   for (const std::vector<int32_t>& Answer : Answers) {
     TkoListBox* List = MakeList(40);
     size_t Calls = 0;
-    List->SetOnCompare(TOnCompareListBoxItemEvent::Handler([&](TkoListBoxItem*, TkoListBoxItem*, int32_t& Result) {
-      Result = Answer[Calls++ % Answer.size()];
-    }));
+    List->SetOnCompare(TOnCompareListBoxItemEvent::Handler(
+        [&](TkoListBoxItem*, TkoListBoxItem*, int32_t& Result) { Result = Answer[Calls++ % Answer.size()]; }));
     List->SetSorted(true);
     const std::vector<std::u16string> Sorted = Texts(*List);
     EXPECT_EQ(std::set<std::u16string>(Sorted.begin(), Sorted.end()).size(), 40u) << "a permutation";
@@ -328,6 +328,102 @@ TEST_F(ListBoxTest, CheckBoxesShowAndReport) {
   EXPECT_EQ(List->GetItemIndex(), 1);
 }
 
+using TCountingList = TCountingLayouts<TkoListBox>;
+
+int StyledItems(TkoListBox& List) {
+  int Count = 0;
+  for (int32_t I = 0; I < List.GetCount(); ++I) Count += List.GetItem(I)->AppliedStyle() != nullptr;
+  return Count;
+}
+
+// Adding is constant time per item: the items added one by one outside an update are laid
+// out together, once, when something needs their places (here the paint).
+TEST_F(ListBoxTest, ItemsAddedOneByOneAreLaidOutOnceBeforeThePaint) {
+  auto* List = MakeList<TCountingList>(1);
+  Window->Paint();
+  constexpr int Added = 500;
+  const int Before = List->Layouts;
+  for (int I = 1; I <= Added; ++I) AddItem(*List, u"Item " + Utf8ToWide(std::to_string(I)));
+  EXPECT_EQ(List->Layouts, Before);
+  EXPECT_EQ(List->GetCount(), Added + 1);
+  EXPECT_EQ(List->GetItem(Added)->GetText(), u"Item 500");
+  Window->Paint();
+  EXPECT_LE(List->Layouts, Before + 2) << "one pass, measured again at most once when the bar comes";
+  EXPECT_EQ(List->GetItem(Added)->GetParentedRect().Top, 19.f * Added);
+  ASSERT_NE(List->GetVScrollBar(), nullptr);
+  EXPECT_TRUE(List->GetVScrollBar()->GetVisible());
+  // Selecting a new item lays out first, so it is scrolled into view at its real place.
+  AddItem(*List, u"Last");
+  List->SetItemIndex(Added + 1);
+  EXPECT_EQ(List->GetSelected()->GetText(), u"Last");
+  EXPECT_FLOAT_EQ(List->GetVScrollBar()->GetValue(), 19.f * (Added + 2) - 96);
+}
+
+// The index behind GetItem and GetCount follows every way items come and go.
+TEST_F(ListBoxTest, ItemsAreNumberedInOrderAfterRemovalsMovesAndSorting) {
+  TkoListBox* List = MakeList(6);
+  TkoListBox* Other = MakeList(0);
+  TkoPersistent::Free(List->GetItem(1));
+  List->GetItem(3)->SetParent(Other);  // "Item 4" moves to the other list
+  EXPECT_EQ(Texts(*List), (std::vector<std::u16string>{u"Item 0", u"Item 2", u"Item 3", u"Item 5"}));
+  EXPECT_EQ(Texts(*Other), (std::vector<std::u16string>{u"Item 4"}));
+  AddItem(*List, u"A");
+  List->SetSorted(true);
+  EXPECT_EQ(Texts(*List), (std::vector<std::u16string>{u"A", u"Item 0", u"Item 2", u"Item 3", u"Item 5"}));
+  AddItem(*List, u"B");
+  EXPECT_EQ(List->GetItem(1)->GetText(), u"B") << "a sorted list's numbers follow its order";
+  for (int32_t I = 0; I < List->GetCount(); ++I) EXPECT_EQ(List->GetItem(I)->GetIndex(), I);
+  List->Clear();
+  EXPECT_EQ(List->GetCount(), 0);
+  EXPECT_EQ(List->GetItem(0), nullptr);
+}
+
+// A copy of the item style is large: a list styles the items it shows, and the others as
+// they come into view, each with a copy of its own (so one item's look never changes
+// another's).
+TEST_F(ListBoxTest, OnlyTheItemsShownAreStyled) {
+  TkoListBox* List = MakeList(2000);
+  List->SetFocus();
+  Window->Paint();
+  const int Shown = StyledItems(*List);
+  EXPECT_GE(Shown, 5);
+  EXPECT_LE(Shown, 7) << "the items in the 96 high viewport";
+  EXPECT_NE(List->GetItem(0)->AppliedStyle(), nullptr);
+  EXPECT_EQ(List->GetItem(1999)->AppliedStyle(), nullptr);
+  // The end of the list, selected and drawn: its items get their looks as they are shown.
+  List->SetItemIndex(1999);
+  Window->Paint();
+  EXPECT_NE(List->GetItem(1998)->AppliedStyle(), nullptr);
+  EXPECT_NE(List->GetItem(1999)->AppliedStyle(), nullptr);
+  EXPECT_LE(StyledItems(*List), 2 * Shown + 1);
+  EXPECT_NE(List->GetItem(1998)->AppliedStyle(), List->GetItem(1999)->AppliedStyle());
+  // A check box part's state is the item's own.
+  List->SetShowCheckboxes(true);
+  List->GetItem(1999)->SetIsChecked(true);
+  ASSERT_NE(List->GetItem(1998)->CheckPart(), nullptr);
+  EXPECT_FALSE(List->GetItem(1998)->CheckPart()->GetIsChecked());
+  EXPECT_TRUE(List->GetItem(1999)->CheckPart()->GetIsChecked());
+  // The pointer over the check box of the row above the last: only that item's parts
+  // follow it.
+  Scene->MouseMove(NoShift, 20, 12 + 96 - 29);
+  Window->Paint();
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "lists";
+  std::filesystem::create_directories(Folder);
+  EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / "list_box_scrolled.png").string()));
+  auto Pixel = [&](float X, float Y) {
+    return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), static_cast<int32_t>(Y))[static_cast<int32_t>(X)] |
+           0xFF000000u;
+  };
+  // The selected last row (the viewport's bottom 19 pixels) is not drawn as the one above.
+  EXPECT_NE(Pixel(120, 12 + 96 - 10), Pixel(120, 12 + 96 - 29));
+  // Back at the top, its items are styled afresh and the far ones let go.
+  List->SetItemIndex(0);
+  Window->Paint();
+  EXPECT_NE(List->GetItem(1)->AppliedStyle(), nullptr);
+  EXPECT_EQ(List->GetItem(1999)->AppliedStyle(), nullptr);
+  EXPECT_LE(StyledItems(*List), 2 * Shown + 1);
+}
+
 TEST_F(ListBoxTest, ASelectedItemIsDrawnHighlighted) {
   for (const float Scale : {1.f, 1.5f}) {
     SCOPED_TRACE(Scale);
@@ -342,8 +438,9 @@ TEST_F(ListBoxTest, ASelectedItemIsDrawnHighlighted) {
     const std::string Name = Scale == 1 ? "list_box.png" : "list_box_150.png";
     EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / Name).string()));
     auto Pixel = [&](float X, float Y) {
-      return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), static_cast<int32_t>(Y * Scale))
-                 [static_cast<int32_t>(X * Scale)] | 0xFF000000u;
+      return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(),
+                                               static_cast<int32_t>(Y * Scale))[static_cast<int32_t>(X * Scale)] |
+             0xFF000000u;
     };
     // Right of the texts: the selected row (38..57 of the viewport) against row 0.
     EXPECT_NE(Pixel(100, 12 + 47), Pixel(100, 12 + 9));

@@ -180,6 +180,31 @@ TEST_F(ImageListBoxTest, AddFolderAddsItsPicturesAndSelectsTheFirst) {
   }
 }
 
+using TCountingImageList = TCountingLayouts<TkoImageListBox>;
+
+// A large folder is added in one update of the list: one layout pass at the end, not
+// several per file (which made adding thousands of files take minutes).
+TEST_F(ImageListBoxTest, AddFolderLaysTheListOutOnceAtTheEnd) {
+  constexpr int Files = 300;
+  for (int I = 0; I < Files; ++I) std::ofstream(Folder_ / ("p" + std::to_string(1000 + I) + ".jpg"));
+  auto* List = MakeList<TCountingImageList>();
+  const int Before = List->Layouts;
+  List->AddFolder(Folder_.string());
+  EXPECT_LE(List->Layouts, Before + 2) << "one pass, measured again at most once when the bar comes";
+  ASSERT_EQ(List->GetCount(), Files);
+  EXPECT_EQ(Item(*List, Files - 1)->GetFileName(), (Folder_ / "p1299.jpg").string());
+  EXPECT_EQ(Item(*List, Files - 1)->GetParentedRect().Top, 100.f * (Files - 1));
+  ASSERT_EQ(Changes.size(), 1u);
+  EXPECT_EQ(Changes[0], List->GetItem(0));
+  // Files added one by one wait for one pass before the paint.
+  const int AfterFolder = List->Layouts;
+  for (int I = 0; I < 20; ++I) List->AddFile((Folder_ / ("more" + std::to_string(I) + ".png")).string());
+  EXPECT_EQ(List->Layouts, AfterFolder);
+  Window->Paint();
+  EXPECT_LE(List->Layouts, AfterFolder + 2);
+  EXPECT_EQ(Item(*List, Files + 19)->GetParentedRect().Top, 100.f * (Files + 19));
+}
+
 TEST_F(ImageListBoxTest, APaintedItemAsksForItsThumbnailOnceAndGetsIt) {
   auto* List = MakeList(120, 300);
   List->SetImageItemHeight(100);

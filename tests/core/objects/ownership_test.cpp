@@ -3,6 +3,7 @@
 // operation does, and that none of them tells or searches every sibling.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,60 @@ class TLoggingShape : public TTestShape {
   std::vector<std::pair<int, int>>& Log_;
   TkoObject* Parent_;
 };
+
+// A component whose constructor fails after taking a name, an owned part and a pairing.
+class TFailingComponent : public TkoComponent {
+ public:
+  TFailingComponent(TkoComponent* Owner, TkoComponent* Partner, TkoWeakPtr<TkoComponent>& Part) : TkoComponent(Owner) {
+    SetName("Failing");
+    Part = new TkoComponent(this);
+    FreeNotification(Partner);
+    throw std::runtime_error("construction failed");
+  }
+};
+
+// An object whose constructor fails after taking a resource name, a parent and a child.
+class TFailingShape : public TTestShape {
+ public:
+  TFailingShape(TkoComponent* Owner, TkoObject* Parent, TkoWeakPtr<TkoObject>& Child) : TTestShape(Owner) {
+    SetName("FailingShape");
+    SetResourceName("FailingShape");
+    SetParent(Parent);
+    Child = new TTestShape(nullptr);
+    Child->SetParent(this);
+    throw std::runtime_error("construction failed");
+  }
+};
+
+TEST(TkoComponentOwnership, AFailedConstructionLeavesItsOwnerAsItWas) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto* Partner = new THearing<TkoComponent>(Form.get());
+  const int Before = Form->GetComponentCount();
+  TkoWeakPtr<TkoComponent> Part;
+  EXPECT_THROW(new TFailingComponent(Form.get(), Partner, Part), std::runtime_error);
+  EXPECT_EQ(Form->GetComponentCount(), Before);
+  EXPECT_EQ(Form->FindComponent("Failing"), nullptr);
+  EXPECT_FALSE(Part);  // the part it had made is freed with it
+  // The partner forgot the pairing: freeing it now tells nobody that is gone.
+  TkoPersistent::Free(Partner);
+  EXPECT_EQ(Form->GetComponentCount(), Before - 1);
+}
+
+TEST(TkoObjectTree, AFailedConstructionLeavesItsParentAndTheGlobalListsAsTheyWere) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  auto Parent = MakeShape();
+  const size_t Objects = LibraryContext().GlobalObjects.Count();
+  TkoWeakPtr<TkoObject> Child;
+  EXPECT_THROW(new TFailingShape(Form.get(), Parent.get(), Child), std::runtime_error);
+  EXPECT_EQ(Form->GetComponentCount(), 0);
+  EXPECT_EQ(Parent->GetChildrenCount(), 0);
+  EXPECT_EQ(FindResourceObject("FailingShape"), nullptr);
+  EXPECT_EQ(LibraryContext().GlobalObjects.Count(), Objects);
+  EXPECT_FALSE(Child);
+  // The owner and the parent go as ever, without reaching the failed object.
+  Parent.reset();
+  Form.reset();
+}
 
 TEST(TkoObjectTree, DeleteChildrenFreesTheFirstChildFirstWhileTheOthersStay) {
   std::vector<std::pair<int, int>> Log;  // (tag, children the parent still has)

@@ -70,10 +70,10 @@ void TkoImageListBox::SetImageItemHeight(float Value) {
 
 void TkoImageListBox::AddFile(const std::string& FileName) {
   const TkoAliveGuard Alive(this);
-  const bool Taken = FileTypes_.Accepts(FileName);
-  if (Taken) {
-    auto* Item = new TkoImageListBoxItem(nullptr);
-    AddObject(Item);
+  if (!FileTypes_.Accepts(FileName)) return;
+  // The item is made whole before it joins the list, so the list lays it out once.
+  auto* Item = new TkoImageListBoxItem(nullptr);
+  try {
     Item->SetHeight(ItemHeight_);
     Item->SetStored(false);
     auto* Image = new TkoImage(nullptr);
@@ -92,32 +92,45 @@ void TkoImageListBox::AddFile(const std::string& FileName) {
     Item->SetFileName(FileName);
     Item->SetImage(Image);
     Item->SetOnPaint(TOnPaintEvent::Bind<&TkoImageListBox::ItemPaint>(this));
+  } catch (...) {
+    TkoPersistent::Free(Item);
+    throw;
   }
-  if (!Alive) return;
-  Realign();
+  AddObject(Item);
   // A new list's first picture is selected, and OnChange tells, even when the index
   // already read 0 before there was an item to select.
-  if (Alive && Taken && GetCount() == 1) Select(0);
+  if (Alive && GetCount() == 1) Select(0);
 }
 
 void TkoImageListBox::AddFolder(const std::string& Folder) {
   if (Folder.empty()) return;
   const TkoAliveGuard Alive(this);
+  const bool WasEmpty = GetCount() == 0;
+  // Neither the scene repaints nor the list lays out for each file: the list's update
+  // lays everything out once at its end.
   ImuScene* Scene = GetScene();
   if (Scene) Scene->BeginUpdate();
+  BeginUpdate();
+  const auto End = [&] {
+    if (Alive) EndUpdate();
+    if (Scene) Scene->CancelUpdate();
+  };
   try {
     for (const std::string& Name : FileTypes_.ListFolder(Folder)) {
       AddFile(Name);
       if (!Alive) break;
     }
   } catch (...) {
-    if (Scene) Scene->CancelUpdate();
+    End();
     throw;
   }
-  if (Scene) Scene->CancelUpdate();
-  if (!Alive) return;
-  Realign();
-  if (Alive && GetCount() > 0) SetItemIndex(0);
+  End();
+  if (!Alive || GetCount() == 0) return;
+  // The first picture of a new list is selected and OnChange tells, as AddFile does.
+  if (WasEmpty)
+    Select(0);
+  else
+    SetItemIndex(0);
 }
 
 std::string TkoImageListBox::GetSelectedFileName() const {

@@ -60,11 +60,13 @@ class TkoImageListBox : public TkoListBox {
   float GetImageItemHeight() const { return ItemHeight_; }
   void SetImageItemHeight(float Value);
 
-  // Adds an item for FileName when it is a picture file; the list realigns in any case,
-  // and the first item of a list is selected (OnChange tells).
+  // Adds an item for FileName when it is a picture file, laid out with the other items
+  // added before the next paint, and the first item of a list is selected (OnChange
+  // tells). Constant time (amortised).
   void AddFile(const std::string& FileName);
-  // Adds the picture files directly in Folder, without repainting the scene for each,
-  // and selects the first item. An empty folder name adds nothing.
+  // Adds the picture files directly in Folder inside one update of the list and of the
+  // scene (laid out and painted once), and selects the first item. An empty folder name
+  // adds nothing.
   void AddFolder(const std::string& Folder);
   // The selected item's file name; empty when nothing is selected.
   std::string GetSelectedFileName() const;

@@ -114,6 +114,26 @@ void TkoListBoxItem::SetIsChecked(bool Value) {
   }
 }
 
+void TkoListBoxItem::ApplyResource() {
+  if (GetStyleNeeded())
+    if (TkoListBox* List = ListBox(); List && (List->DefersItemStyles() || (Painting_ && !List->ShowsItem(*this))))
+      return;
+  TkoTextControl::ApplyResource();
+}
+
+void TkoListBoxItem::BeforePaint() {
+  const TkoAliveGuard Alive(this);
+  Painting_ = true;
+  struct TDone {
+    TkoListBoxItem& Item;
+    const TkoAliveGuard& Alive;
+    ~TDone() {
+      if (Alive) Item.Painting_ = false;
+    }
+  } Done{*this, Alive};
+  TkoTextControl::BeforePaint();
+}
+
 void TkoListBoxItem::ApplyStyle() {
   const TkoAliveGuard Alive(this);
   TkoTextControl::ApplyStyle();
@@ -198,27 +218,140 @@ TkoListBox::TkoListBox(TkoComponent* Owner) : TkoScrollBox(Owner) {
   SetSizeNoUpdate(100, 100);
 }
 
-int32_t TkoListBox::GetCount() {
+const std::vector<TkoListBoxItem*>& TkoListBox::Items() const {
   TkoScrollContent* Content = GetContent();
-  if (!Content) return 0;
-  int32_t Count = 0;
+  // A list coming down frees its content's children without telling it.
+  if (!Content || IsDestroying()) {
+    Items_.clear();
+    ItemsKnown_ = false;
+    return Items_;
+  }
+  if (ItemsKnown_) return Items_;
+  Items_.clear();
   for (int I = 0; I < Content->GetChildrenCount(); ++I)
-    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I)); Item && Item != Content->GetLeavingChild())
-      Item->SetIndex(Count++);
-  return Count;
+    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I)); Item && Item != Content->GetLeavingChild()) {
+      Item->SetIndex(static_cast<int32_t>(Items_.size()));
+      Items_.push_back(Item);
+    }
+  ItemsKnown_ = true;
+  return Items_;
+}
+
+int32_t TkoListBox::GetCount() {
+  // A sorted list numbers its items in sorted order, which only the layout pass knows.
+  if (Sorted_) LayOutAddedItems();
+  return static_cast<int32_t>(Items().size());
 }
 
 TkoListBoxItem* TkoListBox::GetItem(int32_t Index) const {
+  if (Sorted_ && LayoutPending_) const_cast<TkoListBox*>(this)->LayOutAddedItems();
+  const std::vector<TkoListBoxItem*>& List = Items();
+  return Index >= 0 && Index < static_cast<int32_t>(List.size()) ? List[Index] : nullptr;
+}
+
+void TkoListBox::ContentChildAdded(TkoObject* Child) {
   TkoScrollContent* Content = GetContent();
-  if (!Content || Index < 0) return nullptr;
-  for (int I = 0; I < Content->GetChildrenCount(); ++I)
-    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I));
-        Item && Item->GetIndex() == Index && Item != Content->GetLeavingChild())
-      return Item;
-  return nullptr;
+  TkoListBoxItem* Item = AsItem(Child);
+  if (Item && ItemsKnown_ && Content && Content->GetChild(Content->GetChildrenCount() - 1) == Child) {
+    Item->SetIndex(static_cast<int32_t>(Items_.size()));
+    Items_.push_back(Item);
+  } else {
+    ItemsKnown_ = false;
+  }
+  if (!Item) {
+    TkoScrollBox::ContentChildAdded(Child);
+    return;
+  }
+  if (GetUpdateCount() > 0 || IsLoading()) return;  // the update's end lays out
+  LayoutPending_ = true;
+  Repaint();
+}
+
+void TkoListBox::ContentChildRemoving(TkoObject* Child) {
+  // Clearing frees the items from the last: each leaves the index in constant time.
+  if (ItemsKnown_ && !Items_.empty() && Items_.back() == Child)
+    Items_.pop_back();
+  else
+    ItemsKnown_ = false;
+  TkoScrollBox::ContentChildRemoving(Child);
+}
+
+void TkoListBox::LayOutAddedItems() {
+  if (LayoutPending_ && GetUpdateCount() == 0) Realign();
+}
+
+template <class F>
+void TkoListBox::DeferringItemStyles(F&& Restyle) {
+  const TkoAliveGuard Alive(this);
+  struct TDeferred {
+    TkoListBox& List;
+    const TkoAliveGuard& Alive;
+    ~TDeferred() {
+      if (Alive) --List.DeferItemStyles_;
+    }
+  };
+  {
+    ++DeferItemStyles_;
+    const TDeferred Deferred{*this, Alive};
+    Restyle();
+  }
+  if (Alive) ApplyItemsInView();
+}
+
+void TkoListBox::ApplyResource() {
+  DeferringItemStyles([this] { TkoScrollBox::ApplyResource(); });
+}
+
+void TkoListBox::UpdateStyle() {
+  if (IsLoading() || IsDestroying()) return;
+  DeferringItemStyles([this] { TkoScrollBox::UpdateStyle(); });
+}
+
+void TkoListBox::ApplyItemsInView() {
+  TkoScrollContent* Content = GetContent();
+  if (!Content || !GetViewport() || DeferItemStyles_ > 0) return;
+  const TkoAliveGuard Alive(this);
+  LayOutAddedItems();
+  if (!Alive) return;
+  // A copy: styling an item may change the list.
+  std::vector<TkoWeakPtr<TkoListBoxItem>> Shown;
+  for (TkoListBoxItem* Item : Items())
+    if (Item->GetStyleNeeded() && ShowsItem(*Item)) Shown.emplace_back(Item);
+  for (const TkoWeakPtr<TkoListBoxItem>& Item : Shown)
+    if (Alive && Item) Item->ApplyResource();
+}
+
+bool TkoListBox::ShowsItem(TkoListBoxItem& Item) const {
+  TkoScrollContent* Content = GetContent();
+  if (!Content || !GetViewport() || LayoutPending_ || Item.GetParent() != Content) return true;
+  return RectsOverlap(Item.GetParentedRect(), Content->GetClipRect());
+}
+
+void TkoListBox::ReleaseFarItemStyles() {
+  TkoScrollContent* Content = GetContent();
+  if (!Content || !GetViewport() || LayoutPending_) return;
+  const TkoRect View = Content->GetClipRect();
+  const float Width = RectWidth(View), Height = RectHeight(View);
+  // Two viewports' room on every side: items about to come into view keep their looks.
+  const TkoRect Near{View.Left - 2 * Width, View.Top - 2 * Height, View.Right + 2 * Width, View.Bottom + 2 * Height};
+  const TkoListBoxItem* Selected = GetSelected();
+  const TkoAliveGuard Alive(this);
+  // By index: freeing a style could make the list number its items again.
+  for (size_t I = 0; Alive && I < Items().size(); ++I)
+    if (TkoListBoxItem* Item = Items()[I];
+        Item != Selected && Item->AppliedStyle() && !RectsOverlap(Item->GetParentedRect(), Near))
+      Item->ReleaseStyle();
+}
+
+void TkoListBox::BeforePaint() {
+  const TkoAliveGuard Alive(this);
+  TkoScrollBox::BeforePaint();
+  if (Alive) LayOutAddedItems();
+  if (Alive) ReleaseFarItemStyles();
 }
 
 TkoListBoxItem* TkoListBox::ItemByPoint(float X, float Y) {
+  LayOutAddedItems();
   TkoScrollContent* Content = GetContent();
   if (!Content) return nullptr;
   const TkoPoint P = LocalToAbsolute({X, Y});
@@ -275,6 +408,8 @@ void TkoListBox::SetItemIndex(int32_t Value) {
 
 void TkoListBox::Select(int32_t Value) {
   const TkoAliveGuard Alive(this);
+  LayOutAddedItems();
+  if (!Alive) return;
   if (TkoListBoxItem* Old = GetSelected()) Old->Repaint();
   ItemIndex_ = Value;
   ScrollIntoView(GetSelected());
@@ -393,7 +528,11 @@ TkoRect TkoListBox::GetContentBounds() {
   if (GetUpdateCount() > 0 || !Viewport) return Result;
   TkoRect R = Viewport->GetLocalRect();
   if (!GetContent()) return R;
-  if (Sorted_) SortItems();
+  LayoutPending_ = false;
+  if (Sorted_) {
+    SortItems();
+    ItemsKnown_ = false;
+  }
   return ListStyle_ == TkoListStyle::muListVertical ? LayOutVertical(R) : LayOutHorizontal(R);
 }
 
@@ -431,8 +570,8 @@ TkoRect TkoListBox::LayOutVertical(TkoRect R) {
     TkoVisualObject* C = Children[K];
     const size_t Column = K % Columns;
     if (Column == 0 && K > 0) Top += RowHeight[K / Columns - 1];
-    C->SetBounds(static_cast<float>(Column) * ColumnWidth + C->GetPadding()->GetLeft(),
-                 C->GetPadding()->GetTop() + Top, ColumnWidth, C->GetHeight());
+    C->SetBounds(static_cast<float>(Column) * ColumnWidth + C->GetPadding()->GetLeft(), C->GetPadding()->GetTop() + Top,
+                 ColumnWidth, C->GetHeight());
     if (TkoListBoxItem* Item = AsItem(C)) {
       Item->SetIndex(Index++);
       if (Item->GetIndex() == ItemIndex_) Selected = Item;
@@ -504,6 +643,8 @@ void TkoListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   const TkoAliveGuard Alive(this);
   TkoScrollBox::KeyDown(Key, KeyChar, Shift);
   if (!Alive) return;
+  LayOutAddedItems();
+  if (!Alive) return;
   const int32_t Count = GetCount();
   if (Count == 0) return;
   const int32_t Last = Count - 1;
@@ -511,10 +652,18 @@ void TkoListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   // and the selection changes once per key (OnChange never sees a passing value).
   auto Go = [&](int32_t Target) { SetItemIndex(std::clamp(Target, 0, Last)); };
   switch (Key) {
-    case VK_PRIOR: Go(ItemIndex_ - PageStep()); break;
-    case VK_NEXT: Go(ItemIndex_ + PageStep()); break;
-    case VK_END: Go(Last); break;
-    case VK_HOME: Go(0); break;
+    case VK_PRIOR:
+      Go(ItemIndex_ - PageStep());
+      break;
+    case VK_NEXT:
+      Go(ItemIndex_ + PageStep());
+      break;
+    case VK_END:
+      Go(Last);
+      break;
+    case VK_HOME:
+      Go(0);
+      break;
     case VK_LEFT:
       if (ItemIndex_ > 0) Go(ItemIndex_ - 1);
       break;
@@ -527,7 +676,8 @@ void TkoListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
     case VK_DOWN:
       if (ItemIndex_ < Last) Go(ItemIndex_ + Columns_);
       break;
-    default: return;
+    default:
+      return;
   }
   Key = 0;
 }
@@ -583,8 +733,8 @@ void TkoListBox::SetData(const TkoVariant& Value) {
 
 void TkoListBox::EnterFocus() {
   TkoScrollBox::EnterFocus();
-  if (HideSelectionUnfocused_ && ItemIndex_ >= 0 && Selection_ && GetCount() > 0)
-    PlaceSelection(GetSelected(), false);
+  LayOutAddedItems();
+  if (HideSelectionUnfocused_ && ItemIndex_ >= 0 && Selection_ && GetCount() > 0) PlaceSelection(GetSelected(), false);
 }
 
 void TkoListBox::KillFocus() {
@@ -595,8 +745,9 @@ void TkoListBox::KillFocus() {
 void TkoListBox::AddObject(TkoObject* Child) {
   TkoScrollContent* Content = GetContent();
   if (Content && (AsItem(Child) || dynamic_cast<TkoSelectionItem*>(Child))) {
+    // The content tells the list (ContentChildAdded), which lays the items out later.
     Content->AddObject(Child);
-    if (GetUpdateCount() == 0) Realign();
+    if (GetUpdateCount() == 0 && !AsItem(Child)) Realign();
     return;
   }
   TkoScrollBox::AddObject(Child);
@@ -627,8 +778,8 @@ TkoHorzListBox::TkoHorzListBox(TkoComponent* Owner) : TkoListBox(Owner) {
 
 const TkoClassInfo TkoHudListBox::ClassInfo = DefineClass<TkoHudListBox, TkoListBox>("TkoHudListBox", {});
 
-const TkoClassInfo TkoHudHorzListBox::ClassInfo = DefineClass<TkoHudHorzListBox, TkoHorzListBox>(
-    "TkoHudHorzListBox", {ResourceDefault("hudlistboxstyle")});
+const TkoClassInfo TkoHudHorzListBox::ClassInfo =
+    DefineClass<TkoHudHorzListBox, TkoHorzListBox>("TkoHudHorzListBox", {ResourceDefault("hudlistboxstyle")});
 
 TkoHudHorzListBox::TkoHudHorzListBox(TkoComponent* Owner) : TkoHorzListBox(Owner) { SetResource("hudlistboxstyle"); }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/panel.h"
@@ -63,6 +64,12 @@ class TkoListBoxItem : public TkoTextControl {
   void DesignInsert() override;
   // Focusing a control inside the item selects the item.
   void ChildFocused(TkoVisualObject* Child) override;
+  // Inside a list that styles its items as they come into view (ApplyResource and
+  // UpdateStyle of the list), an item waits to be shown, and painting styles it only
+  // where the viewport shows it (the scene paints the items it clips away too); called on
+  // its own, it applies.
+  void ApplyResource() override;
+  void BeforePaint() override;
   void ApplyStyle() override;
   void FreeStyle() override;
 
@@ -75,7 +82,8 @@ class TkoListBoxItem : public TkoTextControl {
 
   int32_t Index_ = 0;
   bool IsChecked_ = false;
-  bool Syncing_ = false;  // the item is passing its state to the check box
+  bool Syncing_ = false;           // the item is passing its state to the check box
+  bool Painting_ = false;          // in BeforePaint
   TkoWeakPtr<TkoCheckBox> Check_;  // a part of the applied style
 };
 
@@ -112,7 +120,8 @@ class TkoListBox : public TkoScrollBox {
   void SetListStyle(TkoListStyle Value);
 
   // --- items ---
-  // Numbers the items of the content 0, 1, ... and returns how many there are.
+  // How many items the content holds, numbered 0, 1, ... in its order. The list keeps
+  // them in an index, so this and GetItem take constant time (amortised).
   int32_t GetCount();
   // The item numbered Index; nullptr when none is.
   TkoListBoxItem* GetItem(int32_t Index) const;
@@ -146,6 +155,20 @@ class TkoListBox : public TkoScrollBox {
   void AddObject(TkoObject* Child) override;
   // The layout pass, then the highlight over the selected item in its final place.
   void Realign() override;
+  // Items added outside an update are laid out together, once, before the next paint or
+  // whatever needs their places (selecting, hit tests, keys), so adding them one at a
+  // time takes constant time each; other children are measured at once.
+  void ContentChildAdded(TkoObject* Child) override;
+  void ContentChildRemoving(TkoObject* Child) override;
+  void BeforePaint() override;
+  // A copy of a style is about 25 KB: the items get theirs as they come into view (here
+  // those in the viewport, and others when they are painted), never all at once.
+  void ApplyResource() override;
+  void UpdateStyle() override;
+  bool DefersItemStyles() const { return DeferItemStyles_ > 0; }
+  // Whether Item, one of the content's items, lies in the viewport's window (true for
+  // items deeper down and while nothing is laid out).
+  bool ShowsItem(TkoListBoxItem& Item) const;
 
   void ChangeCheck(TkoListBoxItem* Item) { OnChangeCheck_(Item); }
 
@@ -167,6 +190,18 @@ class TkoListBox : public TkoScrollBox {
   int32_t PageStep() const;
   // The item under the point selected; empty space selects nothing.
   void SelectAt(float X, float Y);
+  // The items of the content in order, numbered; made again when stale.
+  const std::vector<TkoListBoxItem*>& Items() const;
+  // Runs the layout that added items still wait for.
+  void LayOutAddedItems();
+  // Runs Restyle (the list's own restyling) with the items' styles held back, then
+  // styles the items in the viewport.
+  template <class F>
+  void DeferringItemStyles(F&& Restyle);
+  void ApplyItemsInView();
+  // Frees the styles of the items far out of sight (but the selected one's): scrolling
+  // through a long list keeps the styles of the items about the viewport only.
+  void ReleaseFarItemStyles();
 
   int32_t ItemIndex_ = 0;
   bool MouseSelecting_ = false;
@@ -181,6 +216,10 @@ class TkoListBox : public TkoScrollBox {
   float ItemWidth_ = 0;
   float ItemHeight_ = 0;
   TkoListStyle ListStyle_ = TkoListStyle::muListVertical;
+  mutable std::vector<TkoListBoxItem*> Items_;
+  mutable bool ItemsKnown_ = false;  // Items_ is the content's items as they stand
+  bool LayoutPending_ = false;       // items were added since the last layout pass
+  int DeferItemStyles_ = 0;          // the list's own restyling is under way
 };
 
 class TkoHorzListBox : public TkoListBox {

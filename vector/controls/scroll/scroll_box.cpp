@@ -37,16 +37,16 @@ bool TkoScrollContent::PointInObject(float X, float Y) {
 
 void TkoScrollContent::ChildAdded(TkoObject* Child) {
   TkoContent::ChildAdded(Child);
-  if (TkoScrollBox* Owner = Box(); Owner && Child->IsVisual()) Owner->Realign();
+  if (TkoScrollBox* Owner = Box()) Owner->ContentChildAdded(Child);
 }
 
 void TkoScrollContent::ChildRemoving(TkoObject* Child) {
   TkoContent::ChildRemoving(Child);
   TkoScrollBox* Owner = Box();
-  if (!Owner || !Child->IsVisual() || Owner->IsDestroying()) return;
+  if (!Owner || Owner->IsDestroying()) return;
   Leaving_ = Child;
   const TkoAliveGuard Alive(this);
-  Owner->Realign();
+  Owner->ContentChildRemoving(Child);
   if (Alive) Leaving_ = nullptr;
 }
 
@@ -56,8 +56,7 @@ const TkoClassInfo TkoScrollBox::ClassInfo = DefineClass<TkoScrollBox, TkoContro
     "TkoScrollBox",
     {
         BoolProp("AutoHide", &TkoScrollBox::GetAutoHide, &TkoScrollBox::SetAutoHide, true),
-        BoolProp("DisableMouseWheel", &TkoScrollBox::GetDisableMouseWheel, &TkoScrollBox::SetDisableMouseWheel,
-                 false),
+        BoolProp("DisableMouseWheel", &TkoScrollBox::GetDisableMouseWheel, &TkoScrollBox::SetDisableMouseWheel, false),
         BoolProp("Animated", &TkoScrollBox::GetAnimated, &TkoScrollBox::SetAnimated, true),
         BoolProp("ShowScrollBars", &TkoScrollBox::GetShowScrollBars, &TkoScrollBox::SetShowScrollBars, true),
         BoolProp("ShowSizeGrip", &TkoScrollBox::GetShowSizeGrip, &TkoScrollBox::SetShowSizeGrip, false),
@@ -146,6 +145,14 @@ void TkoScrollBox::EndUpdate() {
   if (--UpdateCount_ != 0) return;
   EnableRealign();
   Realign();
+}
+
+void TkoScrollBox::ContentChildAdded(TkoObject* Child) {
+  if (Child->IsVisual()) Realign();
+}
+
+void TkoScrollBox::ContentChildRemoving(TkoObject* Child) {
+  if (Child->IsVisual()) Realign();
 }
 
 void TkoScrollBox::SetShowScrollBars(bool Value) {
@@ -266,9 +273,8 @@ void TkoScrollBox::UpdateScrollBars() {
   TkoScrollBar* V = VScrollBar_.get();
   TkoScrollBar* H = HScrollBar_.get();
   const auto Room = [&](TkoScrollBar* Bar, float Thickness) {
-    return Bar && AutoHide_ && ShowScrollBars_ && Bar->GetVisible() && Bar->GetAlign() != TkoAlign::maNone
-               ? Thickness
-               : 0.f;
+    return Bar && AutoHide_ && ShowScrollBars_ && Bar->GetVisible() && Bar->GetAlign() != TkoAlign::maNone ? Thickness
+                                                                                                           : 0.f;
   };
   const float RoomW = Viewport->GetWidth() + Room(V, V ? V->GetWidth() : 0);
   const float RoomH = Viewport->GetHeight() + Room(H, H ? H->GetHeight() : 0);
@@ -434,8 +440,8 @@ void TkoScrollBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, 
 
 // --- the vertical and framed kinds ---
 
-const TkoClassInfo TkoVertScrollBox::ClassInfo = DefineClass<TkoVertScrollBox, TkoScrollBox>(
-    "TkoVertScrollBox", {ResourceDefault("scrollboxstyle")});
+const TkoClassInfo TkoVertScrollBox::ClassInfo =
+    DefineClass<TkoVertScrollBox, TkoScrollBox>("TkoVertScrollBox", {ResourceDefault("scrollboxstyle")});
 
 TkoVertScrollBox::TkoVertScrollBox(TkoComponent* Owner) : TkoScrollBox(Owner) { SetResource("scrollboxstyle"); }
 
@@ -448,9 +454,8 @@ TkoRect TkoVertScrollBox::GetContentBounds() {
   return R;
 }
 
-const TkoClassInfo TkoFramedVertScrollBox::ClassInfo =
-    DefineClass<TkoFramedVertScrollBox, TkoVertScrollBox>(
-        "TkoFramedVertScrollBox", {ResourceDefault("framedscrollboxstyle")});
+const TkoClassInfo TkoFramedVertScrollBox::ClassInfo = DefineClass<TkoFramedVertScrollBox, TkoVertScrollBox>(
+    "TkoFramedVertScrollBox", {ResourceDefault("framedscrollboxstyle")});
 
 TkoFramedVertScrollBox::TkoFramedVertScrollBox(TkoComponent* Owner) : TkoVertScrollBox(Owner) {
   SetResource("framedscrollboxstyle");

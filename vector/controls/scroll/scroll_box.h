@@ -105,6 +105,10 @@ class TkoScrollBox : public TkoControl {
   virtual void BeginUpdate();
   // Closes one BeginUpdate; the last realigns. One without a BeginUpdate does nothing.
   virtual void EndUpdate();
+  // A child joined the content (it is its last child now), or is about to leave it: the
+  // box measures again (a visual child's).
+  virtual void ContentChildAdded(TkoObject* Child);
+  virtual void ContentChildRemoving(TkoObject* Child);
 
   // --- overrides ---
   void Loaded() override;
@@ -148,7 +152,7 @@ class TkoScrollBox : public TkoControl {
   float VOffset_ = 0;
   int32_t UpdateCount_ = 0;
   TkoWeakPtr<TkoScrollContent> Content_;  // a child, owned through the tree
-  TkoWeakPtr<TkoScrollBar> HScrollBar_;  // parts of the applied style
+  TkoWeakPtr<TkoScrollBar> HScrollBar_;   // parts of the applied style
   TkoWeakPtr<TkoScrollBar> VScrollBar_;
   TkoWeakPtr<TkoVisualObject> Viewport_;
   TkoPoint LastStep_{};

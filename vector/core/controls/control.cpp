@@ -19,6 +19,19 @@ constexpr TkoColor DefaultBackgroundColor = 0xFFE0E0E0;
 // track holds a thumb). A style that holds a control naming that same style, directly
 // or through others, would bring one more copy with each copy: it stops here.
 constexpr int MaxStyleNesting = 16;
+// Nor may a style bring copies of itself inside its own copy (checked by source), and a
+// copy together with the styles its controls apply inside it stays within this many
+// objects: styles holding several controls with styles that hold several more would
+// otherwise multiply at each level.
+constexpr int MaxStyleObjects = 10000;
+
+// The objects of the tree under Object, itself included, counting up to Limit at most.
+int CountObjects(const TkoObject& Object, int Limit) {
+  int Count = 1;
+  for (int I = 0; I < Object.GetChildrenCount() && Count <= Limit; ++I)
+    Count += CountObjects(*Object.GetChild(I), Limit - Count);
+  return Count;
+}
 
 // The root of the host's style book; nullptr without a host, a book or a tree.
 TkoObject* StyleBookRoot(const TkoObject& Object) {
@@ -112,6 +125,15 @@ void TkoControl::ChildRemoving(TkoObject* Child) {
   TkoVisualObject::ChildRemoving(Child);
 }
 
+void TkoControl::ReleaseStyle() {
+  if (!StyleObject_) return;
+  TkoVisualObject* Old = StyleObject_;
+  FreeStyle();
+  StyleObject_ = nullptr;
+  StyleNeeded_ = true;
+  TkoPersistent::Free(Old);
+}
+
 void TkoControl::DeleteChildren() {
   if (StyleObject_) {
     FreeStyle();
@@ -141,7 +163,8 @@ TkoObject* LoadDefaultStyle() {
   return Context.DefaultStyle;
 }
 
-TkoObject* TkoControl::GetStyleObject() {
+TkoObject* TkoControl::FindStyleSource(bool& CopyNameless) {
+  CopyNameless = false;
   TkoObject* const BookRoot = StyleBookRoot(*this);
   if (!Resource_.empty()) {
     TkoObject* Found = BookRoot ? BookRoot->FindResource(Resource_) : nullptr;
@@ -149,9 +172,8 @@ TkoObject* TkoControl::GetStyleObject() {
     if (!Found) Found = FindResourceObject(Resource_);
     // Only a visual object can be a look.
     if (Found && Found->IsVisual()) {
-      TkoObject* Copy = Found->Clone(this);
-      Copy->SetResourceName({});
-      return Copy;
+      CopyNameless = true;
+      return Found;
     }
   }
   TkoObject* const Default = LoadDefaultStyle();
@@ -159,15 +181,27 @@ TkoObject* TkoControl::GetStyleObject() {
   if (BookRoot) {
     TkoObject* Found = Resource_.empty() ? nullptr : BookRoot->FindResource(Resource_);
     if (!Found) Found = BookRoot->FindResource(OwnName);
-    if (Found) return Found->Clone(this);
+    if (Found) return Found;
   }
   if (Default) {
     TkoObject* Found = Resource_.empty() ? nullptr : Default->FindResource(Resource_);
     if (!Found) Found = Default->FindResource(OwnName);
     if (!Found && GetClassInfo().Parent) Found = Default->FindResource(ClassStyleName(*GetClassInfo().Parent));
-    if (Found) return Found->Clone(this);
+    if (Found) return Found;
   }
   return nullptr;
+}
+
+TkoObject* TkoControl::CopyStyle(TkoObject& Source, bool Nameless) {
+  TkoObject* Copy = Source.Clone(this);
+  if (Nameless) Copy->SetResourceName({});
+  return Copy;
+}
+
+TkoObject* TkoControl::GetStyleObject() {
+  bool Nameless = false;
+  TkoObject* Source = FindStyleSource(Nameless);
+  return Source ? CopyStyle(*Source, Nameless) : nullptr;
 }
 
 TkoObject* TkoControl::FindResource(const std::string& Name) {
@@ -182,11 +216,30 @@ void TkoControl::ApplyResource() {
   TkoVisualObject::ApplyResource();
   if (!StyleNeeded_) return;
   StyleNeeded_ = false;
-  if (StyleNesting() >= MaxStyleNesting) return;
+  // The applications this control lies inside, outermost last.
+  std::vector<TkoControl*> Enclosing;
+  for (TkoObject* O = this; TkoObject* Parent = O->GetParent(); O = Parent)
+    if (auto* Control = dynamic_cast<TkoControl*>(Parent); Control && Control->StyleObject_ == O)
+      Enclosing.push_back(Control);
+  if (static_cast<int>(Enclosing.size()) >= MaxStyleNesting) return;
   const TkoAliveGuard Alive(this);
   TkoObject* Found = nullptr;
   try {
-    Found = GetStyleObject();
+    bool Nameless = false;
+    TkoObject* Source = FindStyleSource(Nameless);
+    if (!Source) return;
+    // Never a style inside its own application, however many controls hold it.
+    for (const TkoControl* Control : Enclosing)
+      if (Control->StyleSource_ == Source) return;
+    const int Size = CountObjects(*Source, MaxStyleObjects);
+    TkoControl* const Outermost = Enclosing.empty() ? this : Enclosing.back();
+    // This control's old copy, counted in the same total, goes when the new one comes.
+    const int Others = Outermost == this ? 0 : std::max(0, Outermost->StyleObjects_ - StyleObjects_);
+    if (Size + Others > MaxStyleObjects) return;
+    Found = CopyStyle(*Source, Nameless);
+    StyleSource_ = Source;
+    if (Outermost != this) Outermost->StyleObjects_ = Others + Size;
+    StyleObjects_ = Size;
   } catch (const std::exception&) {
     return;  // the control stays as it was
   }
@@ -220,14 +273,6 @@ void TkoControl::ApplyResource() {
     // Swallowed: a style that cannot be applied leaves the control without it.
   }
   if (Alive) MarkDirty(TkoVisualDirty::EffectBitmap);
-}
-
-int TkoControl::StyleNesting() const {
-  int Depth = 0;
-  for (const TkoObject* O = this; O->GetParent(); O = O->GetParent())
-    if (const auto* Control = dynamic_cast<const TkoControl*>(O->GetParent()); Control && Control->StyleObject_ == O)
-      ++Depth;
-  return Depth;
 }
 
 void TkoControl::InsertStyle(TkoVisualObject& Style) {

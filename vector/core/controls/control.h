@@ -56,6 +56,10 @@ class TkoControl : public TkoVisualObject {
   // in the default style. A copy owned by the control, or nullptr.
   TkoObject* GetStyleObject();
 
+  // Frees the applied copy of the style (a control far out of sight need not hold one);
+  // the next ApplyResource makes a fresh one.
+  void ReleaseStyle();
+
   // --- virtual operations the control introduces ---
   // Binds the parts of the freshly inserted style; the base refreshes the focus look.
   virtual void ApplyStyle();
@@ -82,14 +86,19 @@ class TkoControl : public TkoVisualObject {
   void AddBoundControl(TkoControl* Control);
   void RemoveBoundControl(TkoControl* Control);
   void InsertStyle(TkoVisualObject& Style);
-  // How many applied style copies hold this control, one inside another.
-  int StyleNesting() const;
+  // The object GetStyleObject copies; CopyNameless when the copy drops its resource name.
+  TkoObject* FindStyleSource(bool& CopyNameless);
+  TkoObject* CopyStyle(TkoObject& Source, bool Nameless);
   // Runs the "IsEnabled" triggers when the effective enabled state differs from the one
   // shown; on a FreshStyle copy, when the control is disabled.
   void ShowEnabled(bool FreshStyle);
 
   std::string Resource_;
   TkoVisualObject* StyleObject_ = nullptr;  // a child, owned through the tree
+  // What the applied copy was made from: compared, never followed.
+  const TkoObject* StyleSource_ = nullptr;
+  // The objects of the copy, and (outside any other copy) of the styles applied inside it.
+  int StyleObjects_ = 0;
   bool StyleNeeded_ = true;
   bool ShownEnabled_ = true;
   std::vector<TkoControl*> BoundControls_;

@@ -60,14 +60,15 @@ void TkoResources::SetResourceRoot(TkoObject* Root) {
 void TkoResources::ResourceChanged(TkoPersistent*) {
   if (WritingText_) return;
   const std::string Text = WideToUtf8(Resource_->GetTextStr());
-  TkoObject* Root = nullptr;
+  // Held until the book takes it: nothing on the way may lose it.
+  TkoOwned<TkoObject> Root;
   if (!Text.empty()) {
     std::istringstream Stream(Text);
-    Root = LoadObjectFromTextStream(nullptr, Stream);
+    Root.reset(LoadObjectFromTextStream(nullptr, Stream));
     if (Root) ShowInDesigner(*Root);
   }
   // Lines that are no component stream leave the book empty: the default style serves.
-  SetResourceRoot(Root);
+  SetResourceRoot(Root.release());
 }
 
 void TkoResources::UpdateResourceText() {
@@ -124,9 +125,9 @@ void TkoResources::ReadResourcesBin(std::string_view Data) {
     RefuseResourcesBin(TkoStreamErrorCode::BadValue,
                        "the style tree's root class " + QuotedExcerpt(ClassName) + " is no registered object class", 0);
   std::istringstream Stream{std::string(Data)};
-  TkoObject* Root = ReadObjectFromBinaryStream(nullptr, Stream);
+  TkoOwned<TkoObject> Root(ReadObjectFromBinaryStream(nullptr, Stream));
   ShowInDesigner(*Root);
-  SetResourceRoot(Root);
+  SetResourceRoot(Root.release());
 }
 
 std::string TkoResources::WriteResourcesBin() const {

@@ -30,10 +30,23 @@ bool IsValidComponentName(std::string_view Name) {
 TkoComponent::TkoComponent(TkoComponent* Owner) : TkoComponent(Owner, true) {}
 
 TkoComponent::TkoComponent(TkoComponent* Owner, bool HearsSiblings) : HearsSiblings_(HearsSiblings) {
-  if (Owner) Owner->InsertComponent(this);
+  if (!Owner) return;
+  try {
+    Owner->InsertComponent(this);
+  } catch (...) {
+    // No destructor runs for a constructor that throws here: leave the owner now.
+    if (Owner_) Owner_->RemoveComponent(this);
+    throw;
+  }
 }
 
 TkoComponent::~TkoComponent() {
+  // A constructor that threw never reached Free: undo what construction did so far (the
+  // owner's entry, owned parts, pairings), so the owner is left as it was.
+  if (!IsDestroying()) {
+    MarkDead();
+    TkoComponent::BeforeDestruction();
+  }
   assert(GetComponentCount() == 0 && "TkoComponent: destroyed without Free (owned components left)");
 }
 
@@ -78,9 +91,16 @@ void TkoComponent::InsertComponent(TkoComponent* Component) {
     throw EComponentError("A component named " + Component->Name_ + " already exists");
   if (Component->Owner_) Component->Owner_->RemoveComponent(Component);
   if (!Owned_) Owned_ = std::make_unique<TOwned>();
+  // All or nothing: memory running out leaves both owners as they were.
   Owned_->Components.Add(Component);
-  if (Component->HearsSiblings_) Owned_->Listeners.Add(Component);
-  if (!Component->Name_.empty()) Owned_->Names.emplace(Component->Name_, Component);
+  try {
+    if (Component->HearsSiblings_) Owned_->Listeners.Add(Component);
+    if (!Component->Name_.empty()) Owned_->Names.emplace(Component->Name_, Component);
+  } catch (...) {
+    Owned_->Components.Remove(Component);
+    Owned_->Listeners.Remove(Component);
+    throw;
+  }
   Component->Owner_ = this;
   if (IsDesigning()) Component->SetDesigning(true);
   Notification(Component, TkoOperation::opInsert);
@@ -112,9 +132,11 @@ void TkoComponent::RemoveFreeNotification(TkoComponent* Component) {
 void TkoComponent::Notification(TkoComponent* Component, TkoOperation Operation) {
   if (Operation == TkoOperation::opRemove && Component) RemoveFreeNotification(Component);
   if (!Owned_ || Owned_->Listeners.Empty()) return;
-  // A copy: a component told of a removal may free others it owns.
-  for (TkoComponent* C : Owned_->Listeners.Objects())
-    if (C != Component && Owned_->Listeners.Contains(C)) C->Notification(Component, Operation);
+  // A component told of a removal may free others it owns: the walk allows for it
+  // without a copy, so freeing allocates nothing.
+  Owned_->Listeners.ForEachChanging([&](TkoComponent* C) {
+    if (C != Component) C->Notification(Component, Operation);
+  });
 }
 
 void TkoComponent::GetChildren(const std::function<void(TkoComponent*)>&, TkoComponent*) {}

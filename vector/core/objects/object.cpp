@@ -32,6 +32,15 @@ TkoObject::TkoObject(TkoComponent* Owner) : TkoComponent(Owner, false), Serial_(
   AddResourceObject(this);
 }
 
+TkoObject::~TkoObject() {
+  // A constructor that threw never reached Free: the object leaves the global lists, its
+  // parent and its host, and frees the children it had taken.
+  if (!IsDestroying()) {
+    MarkDead();
+    TkoObject::BeforeDestruction();
+  }
+}
+
 namespace {
 // Refuses to put Child under Parent when Parent is Child or lies below it: the tree
 // would become a loop that every walk down it follows for ever.
@@ -157,12 +166,10 @@ void TkoObject::RemoveObject(TkoObject* Child) {
 
 void TkoObject::DeleteChildren() {
   if (!Children_) return;
-  // Child 0 goes first, as ever; the list is turned round once so that each child
-  // leaves from its end instead of moving every other one down.
-  auto* Reversed = new TkoObjectList;
-  Reversed->SetCapacity(Children_->Count());
-  for (int32_t I = Children_->Count() - 1; I >= 0; --I) Reversed->Add(Children_->GetItem(I));
-  delete std::exchange(Children_, Reversed);
+  // Child 0 goes first, as ever; the list is turned round in place so that each child
+  // leaves from its end instead of moving every other one down. Nothing here allocates:
+  // freeing must work when memory has run out.
+  Children_->Reverse();
   while (Children_->Count() > 0) {
     const int32_t Last = Children_->Count() - 1;
     auto* Child = static_cast<TkoObject*>(Children_->GetItem(Last));
@@ -439,15 +446,16 @@ TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream)
 
 void TkoObject::BeforeDestruction() {
   if (Scene_) Scene_->Notification(this, TkoOperation::opRemove);
-  // Entries may free or unregister others while told: work on the list taken, skip the dead.
+  // Entries may free or unregister others while told: work on the list taken (which no
+  // one else reaches, so it is walked without a copy), skip the dead.
   if (const auto Notify = std::move(NotifyList_)) {
-    for (const auto& E : Notify->Entries()) {
-      TkoPersistent* Entry = E.Value.get();
+    Notify->ForEach([&](TkoPersistent* Object) {
+      TkoPersistent* Entry = Notify->Find(Object)->get();
       if (auto* O = dynamic_cast<TkoObject*>(Entry))
         O->Notification(this, TkoOperation::opRemove);
       else if (auto* T = dynamic_cast<TkoFreeNotifyTarget*>(Entry))
         T->ObjectFreed(this);
-    }
+    });
   }
   LeaveResourceIndex();
   LibraryContext().GlobalObjects.Remove(this);

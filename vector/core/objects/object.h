@@ -48,6 +48,7 @@ class TkoObject : public TkoComponent {
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   explicit TkoObject(TkoComponent* Owner);
+  ~TkoObject() override;
 
   const std::string& GetResourceName() const { return ResourceName_; }
   void SetResourceName(const std::string& Value);

@@ -108,6 +108,8 @@ void TkoObjectList::Pack() {
   Count_ = static_cast<int32_t>(End - Items);
 }
 
+void TkoObjectList::Reverse() { std::reverse(Items_.get(), Items_.get() + Count_); }
+
 void TkoObjectList::Sort(const TkoListSortCompare& Compare) {
   if (Count_ < 2) return;
   QuickSortItems(Items_.get(), 0, Count_ - 1, Compare);

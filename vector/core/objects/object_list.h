@@ -49,6 +49,8 @@ class TkoObjectList : public TkoPersistent {
   int32_t LastIndexOf(const TkoPersistent* P) const;
   // Drops every nullptr entry, keeping the order of the rest and the capacity.
   void Pack();
+  // Turns the order round in place (allocates nothing).
+  void Reverse();
   void Sort(const TkoListSortCompare& Compare);
 
   int32_t Count() const { return Count_; }

@@ -145,9 +145,16 @@ void TkoObjectReader::Reset() {
 
 void TkoObjectReader::BeginComponent(TkoStreamComponentHead&& Head) {
   if (Open_.empty()) {
-    Root_ = GivenRoot_ ? GivenRoot_ : CreateRoot_ ? CreateRoot_(Head) : nullptr;
-    if (!Root_) throw EReadError("Class " + Head.ClassName + " cannot be read here");
-    RootRef_ = Root_;
+    TkoComponent* Made = GivenRoot_ ? GivenRoot_ : CreateRoot_ ? CreateRoot_(Head) : nullptr;
+    if (!Made) throw EReadError("Class " + Head.ClassName + " cannot be read here");
+    try {
+      RootRef_ = Made;
+    } catch (...) {
+      // Root() could not hand a root made here to the caller to free: it goes now.
+      if (Made != GivenRoot_) TkoPersistent::Free(Made);
+      throw;
+    }
+    Root_ = Made;
     StartComponent(*Root_, Head, true);
     Open_.push_back({Root_, false});
     return;

@@ -28,9 +28,16 @@ class TkoObjectSet {
   bool Contains(const T* Object) const { return Index_.contains(Object); }
 
   // Appends Object unless it is there already; true when it was added.
+  // Memory running out leaves the set as it was.
   bool Add(T* Object, V Value = {}) {
-    if (!Object || !Index_.emplace(Object, Entries_.size()).second) return false;
+    if (!Object || Index_.contains(Object)) return false;
     Entries_.push_back({Object, std::move(Value)});
+    try {
+      Index_.emplace(Object, Entries_.size() - 1);
+    } catch (...) {
+      Entries_.pop_back();
+      throw;
+    }
     return true;
   }
 
@@ -49,7 +56,7 @@ class TkoObjectSet {
     // The newest entry stays at the back, so Last and a walk from the back cost nothing
     // extra; holes inside are squeezed out once they outnumber the entries.
     while (!Entries_.empty() && !Entries_.back().Object) Entries_.pop_back();
-    if (Entries_.size() > 2 * Index_.size() + 8) Squeeze();
+    if (Walks_ == 0 && Entries_.size() > 2 * Index_.size() + 8) Squeeze();
     return true;
   }
 
@@ -67,6 +74,22 @@ class TkoObjectSet {
   void ForEach(F&& Visit) const {
     for (const Entry& E : Entries_)
       if (E.Object) Visit(E.Object);
+  }
+
+  // Visits the entries there when the walk starts, from the oldest to the newest, without
+  // a copy (so it works when memory has run out). Visit may add and remove entries:
+  // removed ones are not visited, and the set is squeezed only after the walk.
+  template <class F>
+  void ForEachChanging(F&& Visit) {
+    ++Walks_;
+    struct TEnd {
+      TkoObjectSet& Set;
+      ~TEnd() {
+        if (--Set.Walks_ == 0 && Set.Entries_.size() > 2 * Set.Index_.size() + 8) Set.Squeeze();
+      }
+    } End{*this};
+    for (size_t I = 0, Stop = Entries_.size(); I < Stop && I < Entries_.size(); ++I)
+      if (T* Object = Entries_[I].Object) Visit(Object);
   }
 
   // The references, or the entries, in order: a copy, for walks that change the set.
@@ -98,6 +121,7 @@ class TkoObjectSet {
 
   std::vector<Entry> Entries_;
   std::unordered_map<const T*, size_t> Index_;
+  int Walks_ = 0;  // ForEachChanging walks under way: no squeezing meanwhile
 };
 
 }  // namespace ko

@@ -89,7 +89,13 @@ TkoVisualObject::TkoVisualObject(TkoComponent* Owner)
   RotateCenter_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
 }
 
-TkoVisualObject::~TkoVisualObject() = default;
+TkoVisualObject::~TkoVisualObject() {
+  // A constructor that threw never reached Free: unlink while the visual part is whole.
+  if (!IsDestroying()) {
+    MarkDead();
+    TkoVisualObject::BeforeDestruction();
+  }
+}
 
 TkoVisualObject* TkoVisualObject::VisualParent() const {
   TkoObject* Parent = PaintToParentActive_ ? PaintToParent_ : GetParent();

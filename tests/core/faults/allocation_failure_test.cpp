@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// Running out of memory: every allocation through operator new in this program may be
+// made to fail (the Nth one on this thread, or every one from now on). Operations that
+// build objects are run once for each allocation they make, that allocation failing;
+// whatever fails must leave its owner as it was, and freeing must never need memory.
+// CI also runs this program under AddressSanitizer, which sees any object left behind
+// half-unlinked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "vector/controls/buttons/button.h"
+#include "vector/controls/library_startup.h"
+#include "vector/controls/lists/combo_box.h"
+#include "vector/controls/lists/list_box.h"
+#include "vector/controls/memo/memo.h"
+#include "vector/core/base/atomic_file.h"
+#include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
+#include "vector/core/objects/library_context.h"
+
+namespace {
+
+// Allocations left before the one that fails (0: none fails); only this thread's count.
+thread_local long AllocationsBeforeFailure = 0;
+thread_local bool FailEveryAllocation = false;
+thread_local bool FailureFired = false;
+
+bool ShouldFail() {
+  if (FailEveryAllocation) return FailureFired = true;
+  if (AllocationsBeforeFailure == 0) return false;
+  if (--AllocationsBeforeFailure > 0) return false;
+  return FailureFired = true;
+}
+
+void* Allocate(std::size_t Size, std::size_t Alignment, bool Throw) {
+  void* Memory = nullptr;
+  if (!ShouldFail())
+    Memory = Alignment <= alignof(std::max_align_t)
+                 ? std::malloc(Size ? Size : 1)
+                 : std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
+  if (!Memory && Throw) throw std::bad_alloc();
+  return Memory;
+}
+
+}  // namespace
+
+void* operator new(std::size_t Size) { return Allocate(Size, 0, true); }
+void* operator new[](std::size_t Size) { return Allocate(Size, 0, true); }
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
+void* operator new(std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
+void* operator new[](std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
+void* operator new(std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
+  return Allocate(Size, static_cast<std::size_t>(A), false);
+}
+void* operator new[](std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
+  return Allocate(Size, static_cast<std::size_t>(A), false);
+}
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete[](void* P) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+void operator delete(void* P, const std::nothrow_t&) noexcept { std::free(P); }
+void operator delete[](void* P, const std::nothrow_t&) noexcept { std::free(P); }
+void operator delete(void* P, std::align_val_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::align_val_t) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
+void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { std::free(P); }
+void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { std::free(P); }
+
+namespace ko {
+namespace {
+
+// While it lives, the Nth allocation of this thread fails (N = 0: every one).
+class TFailAllocation {
+ public:
+  explicit TFailAllocation(long N) {
+    FailureFired = false;
+    AllocationsBeforeFailure = N;
+    FailEveryAllocation = N == 0;
+  }
+  ~TFailAllocation() {
+    AllocationsBeforeFailure = 0;
+    FailEveryAllocation = false;
+  }
+  bool Fired() const { return FailureFired; }
+};
+
+// Every owned component names its owner: none was left behind by a failed constructor.
+void ExpectOwnersConsistent(const TkoComponent& Owner) {
+  for (TkoComponent* C : Owner.GetComponents()) {
+    ASSERT_EQ(C->GetOwner(), &Owner);
+    ExpectOwnersConsistent(*C);
+  }
+}
+
+class AllocationFailure : public testing::Test {
+ protected:
+  AllocationFailure() {
+    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
+    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    StartVectorLibrary();
+    LoadDefaultStyle();
+  }
+  ~AllocationFailure() override { FinalizeVectorLibrary(); }
+
+  // Runs Operation on a fresh owner once per allocation it makes, that allocation
+  // failing, until a run makes no more; each run ends with the owner freed.
+  template <class F>
+  void FailEachAllocationOf(F&& Operation) {
+    const size_t Objects = LibraryContext().GlobalObjects.Count();
+    for (long N = 1;; ++N) {
+      auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+      bool Fired = false;
+      {
+        const TFailAllocation Fail(N);
+        try {
+          Operation(*Form);
+        } catch (const std::exception&) {
+          // What failed is reported; the owner must be whole all the same.
+        }
+        Fired = Fail.Fired();
+      }
+      ExpectOwnersConsistent(*Form);
+      Form.reset();
+      ASSERT_EQ(LibraryContext().GlobalObjects.Count(), Objects) << "allocation " << N << " failing";
+      if (!Fired) {
+        EXPECT_GT(N, 1) << "the operation allocates";
+        return;
+      }
+    }
+  }
+};
+
+TEST_F(AllocationFailure, StylingAButton) {
+  FailEachAllocationOf([](TkoComponent& Form) {
+    auto* Button = new TkoButton(&Form);
+    Button->SetText(u"OK");
+    Button->ApplyResource();
+  });
+}
+
+TEST_F(AllocationFailure, ReadingAStyleBook) {
+  const std::string Data = ReadFileBytes(ZENTARO_TEST_DATA "/styles/book.bin");
+  ASSERT_FALSE(Data.empty());
+  FailEachAllocationOf([&](TkoComponent& Form) { (new TkoResources(&Form))->ReadResourcesBin(Data); });
+}
+
+TEST_F(AllocationFailure, MakingAMemo) {
+  FailEachAllocationOf([](TkoComponent& Form) {
+    auto* Memo = new TkoMemo(&Form);
+    Memo->SetText(u"one\ntwo words\nthree");
+    Memo->ApplyResource();
+  });
+}
+
+TEST_F(AllocationFailure, MakingAComboBoxWithItems) {
+  FailEachAllocationOf([](TkoComponent& Form) {
+    auto* Combo = new TkoComboBox(&Form);
+    for (const char16_t* Text : {u"one", u"two"}) {
+      auto* Item = new TkoListBoxItem(&Form);
+      Item->SetText(Text);
+      Combo->AddObject(Item);
+    }
+    Combo->ApplyResource();
+  });
+}
+
+TEST_F(AllocationFailure, MakingA3DLayerHoldingAControl) {
+  FailEachAllocationOf([](TkoComponent& Form) {
+    auto* Layer = new TqeGUIObjectLayer(&Form);
+    Layer->SetWidth(40);
+    Layer->SetHeight(20);
+    auto* Button = new TkoButton(&Form);
+    Layer->AddObject(Button);
+    Button->ApplyResource();
+  });
+}
+
+// Freeing runs where allocating has just failed (unwinding, cleaning up): it must not
+// need memory itself.
+TEST_F(AllocationFailure, FreeingAllocatesNothing) {
+  auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+  for (int I = 0; I < 3; ++I) new TkoComponent(Form.get());  // they hear of each sibling
+  auto* Parent = new TkoVisualObject(Form.get());
+  for (int I = 0; I < 20; ++I) {
+    auto* Child = new TkoVisualObject(Form.get());
+    Child->SetParent(Parent);
+    Child->AddFreeNotify(Parent);
+  }
+  auto* Button = new TkoButton(Form.get());
+  Button->SetParent(Parent);
+  Button->ApplyResource();
+  ASSERT_NE(Button->AppliedStyle(), nullptr);
+  const TFailAllocation Fail(0);
+  EXPECT_NO_THROW(TkoPersistent::Free(Form.release()));
+  EXPECT_FALSE(Fail.Fired());
+}
+
+}  // namespace
+}  // namespace ko
