@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -31,10 +34,12 @@ struct TGate {
   std::mutex Lock;
   std::condition_variable Changed;
   bool Open = false;
-  int Entered = 0;            // thumbnails that reached the gate
-  int Waiting = 0;            // waiting at it now
-  int MostWaiting = 0;        // waiting at it at once, at most
-  std::vector<int> Policies;  // the scheduling policy of each thread that came
+  int Entered = 0;      // thumbnails that reached the gate
+  int Waiting = 0;      // waiting at it now
+  int MostWaiting = 0;  // waiting at it at once, at most
+  // Of each thread that came: whether it runs at idle priority, by its scheduling policy
+  // or, where the system refuses that policy, by the lowest nice value of its own.
+  std::vector<bool> AtIdlePriority;
 
   void Release() {
     {
@@ -61,7 +66,8 @@ class TGatedCodec : public TkoImageCodec {
       std::unique_lock Hold(GGate->Lock);
       ++GGate->Entered;
       GGate->MostWaiting = std::max(GGate->MostWaiting, ++GGate->Waiting);
-      GGate->Policies.push_back(sched_getscheduler(0));
+      GGate->AtIdlePriority.push_back(sched_getscheduler(0) == SCHED_IDLE ||
+                                      getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))) == 19);
       GGate->Changed.notify_all();
       GGate->Changed.wait(Hold, [] { return GGate->Open; });
       --GGate->Waiting;
@@ -309,8 +315,8 @@ TEST_F(TkoThumbnailLoaderTest, TheWorkersAreAFewThreadsAtIdlePriority) {
   Loop_.RunPosted();
   EXPECT_EQ(Loader.GetPendingCount(), 0u);
   EXPECT_LE(Gate_.MostWaiting, 2);
-  ASSERT_EQ(Gate_.Policies.size(), 6u);
-  for (const int Policy : Gate_.Policies) EXPECT_EQ(Policy, SCHED_IDLE);
+  ASSERT_EQ(Gate_.AtIdlePriority.size(), 6u);
+  for (const bool Idle : Gate_.AtIdlePriority) EXPECT_TRUE(Idle);
 }
 
 TEST_F(TkoThumbnailLoaderTest, WithoutAnEventLoopARequestFailsAtOnce) {
