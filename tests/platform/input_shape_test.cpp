@@ -45,6 +45,13 @@ bool SameAsGdk(TkoBitmap& Bitmap, const cairo_region_t* Region) {
   return Same;
 }
 
+bool IsExactly(const cairo_region_t* Region, const cairo_rectangle_int_t& R) {
+  cairo_region_t* Expected = cairo_region_create_rectangle(&R);
+  const bool Same = cairo_region_equal(Expected, Region);
+  cairo_region_destroy(Expected);
+  return Same;
+}
+
 // Alpha only matters: the low bytes of a shown pixel may be anything, even 0. (GDK counts
 // a pixel from half opacity on, so the patterns stay clear of fainter ones.)
 const TPattern Nothing = [](int32_t, int32_t) { return 0u; };
@@ -109,10 +116,7 @@ TEST(TkoInputShape, AFaintPixelTakesThePointerToo) {
   Bitmap.GetBits()[4] = 0x01000000u;
   TkoInputShape Shape;
   Shape.Update(Bitmap, {});
-  const cairo_rectangle_int_t Centre{1, 1, 1, 1};
-  cairo_region_t* Expected = cairo_region_create_rectangle(&Centre);
-  EXPECT_TRUE(cairo_region_equal(Expected, Shape.GetRegion()));
-  cairo_region_destroy(Expected);
+  EXPECT_TRUE(IsExactly(Shape.GetRegion(), {1, 1, 1, 1}));
 }
 
 TEST(TkoInputShape, PixelsOutsideTheChangedRectanglesAreNotRead) {
@@ -124,10 +128,7 @@ TEST(TkoInputShape, PixelsOutsideTheChangedRectanglesAreNotRead) {
   // Only a changed rectangle that really changes the shape reports a change.
   EXPECT_FALSE(Shape.Update(Bitmap, {}));
   EXPECT_TRUE(Shape.Update(Bitmap, {MakeIntRect(10, 10, 20, 15)}));
-  const cairo_rectangle_int_t Expected{10, 10, 10, 5};
-  cairo_region_t* Only = cairo_region_create_rectangle(&Expected);
-  EXPECT_TRUE(cairo_region_equal(Only, Shape.GetRegion()));
-  cairo_region_destroy(Only);
+  EXPECT_TRUE(IsExactly(Shape.GetRegion(), {10, 10, 10, 5}));
 }
 
 TEST(TkoInputShape, ABufferOfAnotherSizeIsReadWhole) {
