@@ -45,7 +45,7 @@ class TBenchWindow : public TkoHostWindow {
       std::memcpy(&Screen_[size_t(Y) * Width + size_t(R.Left)], Buffer.GetScanline(Y) + R.Left,
                   size_t(R.Right - R.Left) * 4);
   }
-  void UpdateLayered(const TkoBitmap&) override {}
+  void UpdateLayered(const TkoBitmap&, const std::vector<TkoIntRect>&) override {}
   bool ParentIsForm() const override { return true; }
   TkoPoint ClientToScreen(const TkoPoint& P) const override { return P; }
   TkoPoint ScreenToClient(const TkoPoint& P) const override { return P; }

@@ -43,6 +43,16 @@ bool StartGtk() {
   return Started == 1;
 }
 
+// A shown window can always bring input or a paint to wait for.
+bool AnyWindowShown() {
+  GList* Windows = gtk_window_list_toplevels();
+  bool Shown = false;
+  for (GList* Window = Windows; Window && !Shown; Window = Window->next)
+    Shown = gtk_widget_get_visible(GTK_WIDGET(Window->data));
+  g_list_free(Windows);
+  return Shown;
+}
+
 }  // namespace
 
 TkoUnhandledExceptionHandler SetUnhandledExceptionHandler(TkoUnhandledExceptionHandler Handler) {
@@ -72,6 +82,7 @@ TkoApplication::TkoApplication() {
   if (!StartGtk()) throw EPlatformError("Can't open the X11 display");
   Current = this;
   SetEventLoop(&Loop_);
+  Loop_.SetOtherWork(AnyWindowShown);
   InstallGtkPopupWindows();
   Services_ = std::make_unique<TkoGtkServices>();
   SetPlatformServices(Services_.get());

@@ -20,10 +20,13 @@ TkoMouseButton ButtonOf(unsigned Button) {
   return TkoMouseButton::mbLeft;
 }
 
+constexpr const char* ControlKey = "ko-custom-control";
+
 }  // namespace
 
 TkoCustomControl::TkoCustomControl() : Widget_(gtk_drawing_area_new()) {
   g_object_ref_sink(Widget_);
+  g_object_set_data(G_OBJECT(Widget_), ControlKey, this);
   gtk_widget_set_can_focus(Widget_, TRUE);
   gtk_widget_add_events(Widget_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                      GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
@@ -56,6 +59,7 @@ TkoCustomControl::~TkoCustomControl() {
   if (!Widget_) return;
   GtkWidget* Widget = Widget_;
   g_signal_handlers_disconnect_by_data(Widget, this);
+  g_object_set_data(G_OBJECT(Widget), ControlKey, nullptr);
   Widget_ = nullptr;
   gtk_widget_destroy(Widget);
   g_object_unref(Widget);
@@ -64,9 +68,14 @@ TkoCustomControl::~TkoCustomControl() {
 void TkoCustomControl::OnDestroy(GtkWidget* Widget, void* Data) {
   auto* Self = static_cast<TkoCustomControl*>(Data);
   g_signal_handlers_disconnect_by_data(Widget, Self);
+  g_object_set_data(G_OBJECT(Widget), ControlKey, nullptr);
   gtk_im_context_set_client_window(Self->InputMethod_, nullptr);
   Self->Widget_ = nullptr;
   g_object_unref(Widget);
+}
+
+TkoCustomControl* TkoCustomControl::FromWidget(GtkWidget* Widget) {
+  return Widget ? static_cast<TkoCustomControl*>(g_object_get_data(G_OBJECT(Widget), ControlKey)) : nullptr;
 }
 
 int32_t TkoCustomControl::GetClientWidth() const { return Width_; }
@@ -175,7 +184,8 @@ int TkoCustomControl::OnScroll(GtkWidget*, GdkEvent* Event, void* Data) {
 
 int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
   // A leave caused by a grab (the pressed button) is no leave for hover.
-  if (Event->crossing.mode == GDK_CROSSING_NORMAL) GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->MouseLeave(); });
+  if (Event->crossing.mode == GDK_CROSSING_NORMAL)
+    GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->MouseLeave(); });
   return FALSE;
 }
 

@@ -33,7 +33,12 @@ class TkoCustomControl {
   TkoCustomControl(const TkoCustomControl&) = delete;
   TkoCustomControl& operator=(const TkoCustomControl&) = delete;
 
+  // The control whose widget Widget is; nullptr when none.
+  static TkoCustomControl* FromWidget(GtkWidget* Widget);
   GtkWidget* GetHandle() const { return Widget_; }
+  // Whether the form this control fills should get per-pixel alpha; the form asks when
+  // its window is made.
+  virtual bool WantsTransparentForm() const { return false; }
   int32_t GetClientWidth() const;
   int32_t GetClientHeight() const;
   // The control's cursor (crDefault: the window's own).

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/application.h"
 #include "platform/callback_guard.h"
 #include "platform/custom_control.h"
@@ -21,7 +23,9 @@ TkoForm::TkoForm() : Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
   g_signal_connect(Window_, "delete-event", G_CALLBACK(OnDeleteSignal), this);
   g_signal_connect(Window_, "focus-out-event", G_CALLBACK(OnFocusOutSignal), this);
   g_signal_connect(Window_, "focus-in-event", G_CALLBACK(OnFocusInSignal), this);
+  g_signal_connect(Window_, "configure-event", G_CALLBACK(OnConfigureSignal), this);
   gtk_window_set_default_size(GTK_WINDOW(Window_), 100, 100);
+  ApplySizeLimits();
 }
 
 TkoForm::~TkoForm() {
@@ -69,17 +73,36 @@ int TkoForm::OnFocusInSignal(GtkWidget*, void*, void* Data) {
   return FALSE;
 }
 
+int TkoForm::OnConfigureSignal(GtkWidget*, void*, void* Data) {
+  auto* Self = static_cast<TkoForm*>(Data);
+  // The window is where the window system put it, which may differ from what was asked.
+  Self->Placed_ = Self->GetBounds();
+  return FALSE;
+}
+
 void TkoForm::SetCaption(const std::string& Value) {
   if (Window_) gtk_window_set_title(GTK_WINDOW(Window_), Value.c_str());
 }
 
 void TkoForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
   if (!Window_) return;
-  gtk_window_move(GTK_WINDOW(Window_), Left, Top);
-  if (Width > 0 && Height > 0) {
-    gtk_window_set_default_size(GTK_WINDOW(Window_), Width, Height);
-    gtk_window_resize(GTK_WINDOW(Window_), Width, Height);
+  const TkoIntRect Now = Placed_ ? *Placed_ : GetBounds();
+  if (Width <= 0 || Height <= 0) {
+    Width = Now.Right - Now.Left;
+    Height = Now.Bottom - Now.Top;
   }
+  Width = std::max(Width, MinWidth_);
+  Height = std::max(Height, MinHeight_);
+  const TkoIntRect Wanted = MakeIntRect(Left, Top, Left + Width, Top + Height);
+  // Asking again would only bring back configure events, and a caller that places its
+  // form after every event (a modal popup's loop) would never let the loop rest.
+  if (Placed_ && *Placed_ == Wanted) return;
+  Placed_ = Wanted;
+  gtk_window_move(GTK_WINDOW(Window_), Left, Top);
+  if (Now.Right - Now.Left == Width && Now.Bottom - Now.Top == Height) return;
+  gtk_window_set_default_size(GTK_WINDOW(Window_), Width, Height);
+  gtk_window_resize(GTK_WINDOW(Window_), Width, Height);
+  ApplySizeLimits();
 }
 
 TkoIntRect TkoForm::GetBounds() const {
@@ -90,10 +113,40 @@ TkoIntRect TkoForm::GetBounds() const {
   return MakeIntRect(X, Y, X + W, Y + H);
 }
 
+void TkoForm::SetMinimumSize(int32_t Width, int32_t Height) {
+  MinWidth_ = std::max(Width, 1);
+  MinHeight_ = std::max(Height, 1);
+  if (!Window_) return;
+  ApplySizeLimits();
+  const TkoIntRect B = GetBounds();
+  if (B.Right - B.Left < MinWidth_ || B.Bottom - B.Top < MinHeight_)
+    SetBounds(B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top);
+}
+
+void TkoForm::ApplySizeLimits() {
+  if (!Window_) return;
+  GdkGeometry Limits{};
+  Limits.min_width = MinWidth_;
+  Limits.min_height = MinHeight_;
+  gtk_window_set_geometry_hints(GTK_WINDOW(Window_), nullptr, &Limits, GDK_HINT_MIN_SIZE);
+  // GTK gives a window the user cannot resize its child's natural size, at least 200 x 200
+  // when the child asks for nothing: the size asked for has to be its request.
+  int32_t Width = -1, Height = -1;
+  if (BorderStyle_ == TkoBorderStyle::bsDialog) {
+    int32_t W = 0, H = 0;
+    gtk_window_get_default_size(GTK_WINDOW(Window_), &W, &H);
+    Width = std::max(W, MinWidth_);
+    Height = std::max(H, MinHeight_);
+  }
+  gtk_widget_set_size_request(Window_, Width, Height);
+}
+
 void TkoForm::SetBorderStyle(TkoBorderStyle Value) {
   if (!Window_) return;
+  BorderStyle_ = Value;
   gtk_window_set_decorated(GTK_WINDOW(Window_), Value != TkoBorderStyle::bsNone);
   gtk_window_set_resizable(GTK_WINDOW(Window_), Value != TkoBorderStyle::bsDialog);
+  ApplySizeLimits();
 }
 
 void TkoForm::SetStayOnTop(bool Value) {
@@ -120,6 +173,11 @@ void TkoForm::SetControl(TkoCustomControl* Control) {
 
 void TkoForm::Show() {
   if (!Window_) return;
+  // Per-pixel alpha is chosen when the window is made, for the control that asks for it.
+  if (!gtk_widget_get_realized(Window_) && !Transparent_)
+    if (const TkoCustomControl* Control = TkoCustomControl::FromWidget(gtk_bin_get_child(GTK_BIN(Window_)));
+        Control && Control->WantsTransparentForm())
+      SetTransparent(true);
   gtk_widget_show_all(Window_);
   gtk_window_present(GTK_WINDOW(Window_));
 }

@@ -3,11 +3,14 @@
 // caption, bounds in screen pixels, border style, stay-on-top, modal showing with a
 // modal result, a close step and a deactivation event. A form holds one control that
 // fills it. The window system may destroy the window first; the form then only forgets it.
+// A form never gets smaller than its minimum size, so a size grip always has something
+// left to grab; a dialog-style form has exactly the size it is given.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vector/core/base/geometry.h"
@@ -36,9 +39,15 @@ class TkoForm {
 
   GtkWidget* GetHandle() const { return Window_; }
   void SetCaption(const std::string& Value);
-  // Position and size in screen pixels.
+  // Position and size in screen pixels; a size below the minimum becomes the minimum, and
+  // a width or height of 0 or less keeps the current size. Bounds the window has, or has
+  // been asked for and not yet reported otherwise, ask the window system nothing.
   void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
   TkoIntRect GetBounds() const;
+  // The smallest size the form takes, by the program or by the user (at least 1 x 1).
+  void SetMinimumSize(int32_t Width, int32_t Height);
+  int32_t GetMinWidth() const { return MinWidth_; }
+  int32_t GetMinHeight() const { return MinHeight_; }
   void SetBorderStyle(TkoBorderStyle Value);
   void SetStayOnTop(bool Value);
   // Per-pixel alpha: true when the screen offers it (a compositing manager runs); the
@@ -70,8 +79,19 @@ class TkoForm {
   static int OnDeleteSignal(GtkWidget*, void*, void* Data);
   static int OnFocusOutSignal(GtkWidget*, void*, void* Data);
   static int OnFocusInSignal(GtkWidget*, void*, void* Data);
+  static int OnConfigureSignal(GtkWidget*, void*, void* Data);
+  void ApplySizeLimits();
+
+  // Large enough for a size grip and a little of what surrounds it.
+  static constexpr int32_t DefaultMinimumSize = 32;
 
   GtkWidget* Window_ = nullptr;
+  TkoBorderStyle BorderStyle_ = TkoBorderStyle::bsSizeable;
+  int32_t MinWidth_ = DefaultMinimumSize;
+  int32_t MinHeight_ = DefaultMinimumSize;
+  // Where the window is, or is going: the last bounds asked for, until the window system
+  // reports others.
+  std::optional<TkoIntRect> Placed_;
   bool Transparent_ = false;
   bool InModalLoop_ = false;
   int ModalResult_ = mrNone;

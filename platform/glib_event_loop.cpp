@@ -168,7 +168,8 @@ bool TkoGlibEventLoop::RunOnce() {
     const std::lock_guard Lock(PostLock_);
     Posted = !Posted_.empty();
   }
-  if (Timers_.empty() && Idles_.empty() && IdleHandlers_.empty() && !Posted) return false;
+  if (Timers_.empty() && Idles_.empty() && IdleHandlers_.empty() && !Posted && !(OtherWork_ && OtherWork_()))
+    return false;
   g_main_context_iteration(nullptr, TRUE);
   return true;
 }

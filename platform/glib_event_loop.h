@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "vector/core/base/event_loop.h"
@@ -28,7 +29,10 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   // dispatches, in order.
   void Post(std::function<void()> Callback) override;
   double Now() const override;
+  // Also waits while OtherWork answers true, for what comes from outside this loop's own
+  // sources (the input and paints of the program's windows).
   bool RunOnce() override;
+  void SetOtherWork(std::function<bool()> OtherWork) { OtherWork_ = std::move(OtherWork); }
 
   // Dispatches the default main context until Done returns true or about TimeoutMs have
   // passed, whichever comes first; returns Done(). For modal waits and tests.
@@ -43,6 +47,7 @@ class TkoGlibEventLoop final : public TkoEventLoop {
   static int OnIdleHandlerSource(void* Data);
   static int OnPostSource(void* Data);
 
+  std::function<bool()> OtherWork_;
   std::unordered_set<uint32_t> Timers_;
   std::unordered_set<uint32_t> Idles_;         // queued and not yet run
   std::unordered_set<uint32_t> IdleHandlers_;  // running until they answer false

@@ -12,6 +12,8 @@ TkoGtkPopupWindow::TkoGtkPopupWindow()
       Scene_(new TkoScene(nullptr)),
       Control_(std::make_unique<TkoSceneControl>(Scene_.get())) {
   Form_->SetBorderStyle(TkoBorderStyle::bsNone);
+  // As small as its content, however small.
+  Form_->SetMinimumSize(1, 1);
   Form_->SetStayOnTop(true);
   Form_->SetTransparent(true);
   gtk_window_set_type_hint(GTK_WINDOW(Form_->GetHandle()), GDK_WINDOW_TYPE_HINT_POPUP_MENU);

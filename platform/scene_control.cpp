@@ -93,6 +93,8 @@ TkoSceneControl::TkoSceneControl(ImuWindowScene* Scene) : Scene_(Scene), SceneAl
                            this);
   g_signal_connect_swapped(Widget, "unrealize", G_CALLBACK(+[](TkoSceneControl* Self) {
                              Self->EndDirectPath();
+                             // A window made again starts without a shape.
+                             Self->InputShape_.Reset();
                              if (ImuWindowScene* Shown = Self->LiveScene())
                                GuardCallback([&] { Shown->SetWindow(nullptr); });
                            }),
@@ -255,22 +257,20 @@ bool TkoSceneControl::PutFrame(const TkoIntRect& R) {
   return ShmImage_->PutPixels(R);
 }
 
-void TkoSceneControl::UpdateLayered(const TkoBitmap& Buffer) {
+void TkoSceneControl::UpdateLayered(const TkoBitmap& Buffer, const std::vector<TkoIntRect>& Changed) {
   GtkWidget* Widget = GetHandle();
   if (!Widget) return;
-  ApplyInputShape(Buffer);
+  ApplyInputShape(Buffer, Changed);
   gtk_widget_queue_draw(Widget);
 }
 
-void TkoSceneControl::ApplyInputShape(const TkoBitmap& Buffer) {
+void TkoSceneControl::ApplyInputShape(const TkoBitmap& Buffer, const std::vector<TkoIntRect>& Changed) {
   const TkoForm* Form = TkoForm::FromWidget(GetHandle());
+  // An opaque form takes the pointer everywhere: there is no shape to keep.
   if (!Form || !Form->GetTransparent() || Buffer.IsEmpty()) return;
   // Clicks pass through where the form shows nothing.
-  cairo_surface_t* Surface = BufferSurface(Buffer);
-  cairo_region_t* Region = gdk_cairo_region_create_from_surface(Surface);
-  gtk_widget_input_shape_combine_region(Form->GetHandle(), Region);
-  cairo_region_destroy(Region);
-  cairo_surface_destroy(Surface);
+  if (InputShape_.Update(Buffer, Changed))
+    gtk_widget_input_shape_combine_region(Form->GetHandle(), const_cast<cairo_region_t*>(InputShape_.GetRegion()));
 }
 
 bool TkoSceneControl::ParentIsForm() const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/custom_control.h"
+#include "platform/input_shape.h"
 #include "vector/host/scene/host_window.h"
 #include "vector/host/scene/scene.h"
 
@@ -44,6 +45,11 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   int64_t GetFlushCount() const { return FlushCount_; }
   // The host's rectangles go straight into the window, past GTK's double buffer.
   bool PaintsDirectly() const { return ShmImage_ != nullptr; }
+  // A transparent scene at run time makes the form it fills layered.
+  bool WantsTransparentForm() const override {
+    const ImuWindowScene* Scene = GetScene();
+    return Scene && Scene->WantsLayeredForm();
+  }
 
   // --- TkoHostWindow ---
   void Invalidate(const TkoIntRect& R) override;
@@ -51,7 +57,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   void FlushRect(const TkoBitmap& Buffer, const TkoIntRect& R) override;
   std::uint32_t* FrameMemory(std::int32_t Width, std::int32_t Height) override;
   bool PutFrame(const TkoIntRect& R) override;
-  void UpdateLayered(const TkoBitmap& Buffer) override;
+  void UpdateLayered(const TkoBitmap& Buffer, const std::vector<TkoIntRect>& Changed) override;
   bool ParentIsForm() const override;
   TkoPoint ClientToScreen(const TkoPoint& P) const override;
   TkoPoint ScreenToClient(const TkoPoint& P) const override;
@@ -94,7 +100,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   // The scene while this control is its window, or nullptr (then the control only paints
   // nothing).
   ImuWindowScene* LiveScene() const;
-  void ApplyInputShape(const TkoBitmap& Buffer);
+  void ApplyInputShape(const TkoBitmap& Buffer, const std::vector<TkoIntRect>& Changed);
   // The display path for a host that is (not) layered: from the next paint on, since
   // GTK chose the buffer of a paint before it starts.
   void ChooseDisplayPath(bool Layered);
@@ -110,8 +116,9 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   cairo_t* PaintContext_ = nullptr;  // during a paint only
   bool PaintDirect_ = false;         // during a paint: the rectangles go to ShmImage_
   std::unique_ptr<TkoX11ShmImage> ShmImage_;
-  GdkWindow* DirectWindow_ = nullptr;        // the window painted directly, while it is
+  GdkWindow* DirectWindow_ = nullptr;       // the window painted directly, while it is
   cairo_region_t* DirectUpdate_ = nullptr;  // its update region since the last paint
+  TkoInputShape InputShape_;                // of the form, while it has per-pixel alpha
   bool Captured_ = false;
   unsigned RedrawSource_ = 0;
   unsigned LeaveSource_ = 0;

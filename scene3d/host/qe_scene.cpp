@@ -241,7 +241,7 @@ void TqeScene::SetBounds(std::int32_t Width, std::int32_t Height) {
   InvalidateScene();
 }
 
-bool TqeScene::IsLayered() const { return Transparency_ && !Designing_ && Window_ && Window_->ParentIsForm(); }
+bool TqeScene::IsLayered() const { return WantsLayeredForm() && Window_ && Window_->ParentIsForm(); }
 
 bool TqeScene::AcceptsRequests() const { return Window_ && !IsLoading() && !IsDestroying(); }
 
@@ -319,7 +319,7 @@ void TqeScene::RenderScene() {
   if (Drawn && BackBuffer_.GetWidth() == Canvas_->GetWidth() && BackBuffer_.GetHeight() == Canvas_->GetHeight())
     BackBufferBehind_ = true;
   FrameValid_ = true;
-  if (IsLayered()) Window_->UpdateLayered(GetBackBuffer());
+  if (IsLayered()) Window_->UpdateLayered(GetBackBuffer(), {MakeIntRect(0, 0, Width_, Height_)});
 }
 
 // --- the real-time loop ---

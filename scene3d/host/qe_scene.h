@@ -164,6 +164,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetBounds(std::int32_t Width, std::int32_t Height) override;
   void Paint(const std::vector<TkoIntRect>& Region) override;
   void Redraw() override;
+  bool WantsLayeredForm() const override { return Transparency_ && !Designing_; }
   bool IsLayered() const override;
   // The last frame, read from the canvas first when it is still there only.
   TkoBitmap& GetBackBuffer() override;

@@ -29,8 +29,9 @@ class TkoFakeHostWindow : public TkoHostWindow {
   bool PutFrameFails = false;
   std::vector<std::uint32_t> FrameMemoryPixels;
   std::vector<TkoIntRect> PutFrames;
-  int RedrawRequests = 0;               // PostRedraw calls since the last Idle
+  int RedrawRequests = 0;  // PostRedraw calls since the last Idle
   int LayeredUpdates = 0;
+  std::vector<TkoIntRect> LayeredChanged;  // the rectangles the last layered update named
   bool Captured = false;
   int FocusGrabs = 0;
   TkoCursor Cursor = crDefault;
@@ -64,7 +65,10 @@ class TkoFakeHostWindow : public TkoHostWindow {
     PutFrames.push_back(R);
     return true;
   }
-  void UpdateLayered(const TkoBitmap&) override { ++LayeredUpdates; }
+  void UpdateLayered(const TkoBitmap&, const std::vector<TkoIntRect>& Changed) override {
+    ++LayeredUpdates;
+    LayeredChanged = Changed;
+  }
   bool ParentIsForm() const override { return ParentIsForm_; }
   TkoPoint ClientToScreen(const TkoPoint& P) const override { return {P.X + ScreenOrigin.X, P.Y + ScreenOrigin.Y}; }
   TkoPoint ScreenToClient(const TkoPoint& P) const override { return {P.X - ScreenOrigin.X, P.Y - ScreenOrigin.Y}; }

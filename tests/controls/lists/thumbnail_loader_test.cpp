@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,8 +38,10 @@ struct TGate {
   int Entered = 0;                 // thumbnails that reached the gate
   int Waiting = 0;                 // waiting at it now
   int MostWaiting = 0;             // waiting at it at once, at most
-  std::vector<int> Policies;       // the scheduling policy of each thread that came
   std::vector<std::string> Files;  // the file of each thumbnail that came, in order
+  // Of each thread that came: whether it runs at idle priority, by its scheduling policy
+  // or, where the system refuses that policy, by the lowest nice value of its own.
+  std::vector<bool> AtIdlePriority;
 
   void Release() {
     {
@@ -72,7 +77,8 @@ class TGatedCodec : public TkoImageCodec {
       std::unique_lock Hold(Gate->Lock);
       ++Gate->Entered;
       Gate->MostWaiting = std::max(Gate->MostWaiting, ++Gate->Waiting);
-      Gate->Policies.push_back(sched_getscheduler(0));
+      Gate->AtIdlePriority.push_back(sched_getscheduler(0) == SCHED_IDLE ||
+                                     getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))) == 19);
       Gate->Files.push_back(FileName);
       Gate->Changed.notify_all();
       Gate->Changed.wait(Hold, [&] { return Gate->Open; });
@@ -370,8 +376,8 @@ TEST_F(TkoThumbnailLoaderTest, TheWorkersAreAFewThreadsAtIdlePriority) {
   Loop_.RunPosted();
   EXPECT_EQ(Loader.GetPendingCount(), 0u);
   EXPECT_LE(Gate_.MostWaiting, 2);
-  ASSERT_EQ(Gate_.Policies.size(), 6u);
-  for (const int Policy : Gate_.Policies) EXPECT_EQ(Policy, SCHED_IDLE);
+  ASSERT_EQ(Gate_.AtIdlePriority.size(), 6u);
+  for (const bool Idle : Gate_.AtIdlePriority) EXPECT_TRUE(Idle);
 }
 
 TEST_F(TkoThumbnailLoaderTest, WithoutAnEventLoopARequestFailsAtOnce) {

@@ -41,7 +41,6 @@ TEST(UpdateRectWidening, KeepsRectanglesBesideTheAreaOutside) {
   }
 }
 
-
 TEST_F(RepaintTest, WidensRectanglesToPixelsAndDropsThoseOutside) {
   struct TCase {
     TkoRect Reported;
@@ -159,8 +158,20 @@ TEST(LayeredRepaintTest, RequestsBeforeTheLoopRunsLeadToOneDrawOfAllRectangles) 
   EXPECT_EQ(Scene->GetDrawCount(), Draws + 1);
   EXPECT_EQ(Scene->GetShownRectCount(), Shown + 10);
   EXPECT_EQ(Window.LayeredUpdates, Layered + 1);
+  // The window learns which rectangles changed (in whole pixels), not only that some did.
+  ASSERT_EQ(Window.LayeredChanged.size(), 10u);
+  EXPECT_EQ(Window.LayeredChanged[3], (TkoIntRect{15, 0, 18, 3}));
   EXPECT_TRUE(Window.Invalidated.empty());
   Window.Detach();
+}
+
+TEST(LayeredRepaintTest, ATransparentSceneWantsALayeredFormAtRunTimeOnly) {
+  TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
+  EXPECT_FALSE(Scene->WantsLayeredForm());
+  Scene->SetTransparency(true);
+  EXPECT_TRUE(Scene->WantsLayeredForm());
+  Scene->SetDesigningFlag(true);
+  EXPECT_FALSE(Scene->WantsLayeredForm());
 }
 
 TEST(LayeredRepaintTest, RectanglesReportedWhileDrawingAreDrawnNext) {

@@ -24,6 +24,7 @@ class TDragSource {
     gtk_widget_show_all(Window_);
   }
   ~TDragSource() { gtk_widget_destroy(Window_); }
+  bool Shown() const { return gtk_widget_get_mapped(Window_) && gtk_widget_get_allocated_width(Window_) == 100; }
 
  private:
   static void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, guint, guint, gpointer Data) {
@@ -52,7 +53,7 @@ TEST_F(DropWindowTest, AUriListDropReachesTheObjectUnderThePointerWithTheWholeNa
     ASSERT_NE(Uri, nullptr);
     TDragSource Source(Uri);
     g_free(Uri);
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return Source.Shown(); }));
     ASSERT_TRUE(Xdotool({"mousemove",
                          "750",
                          "150",

@@ -18,7 +18,7 @@ TEST_F(SceneWindowTest, AChangeRepaintsOnlyItsDirtyRectangle) {
   for (int I = 0; I < 12; ++I) Add("shape" + Num(I), 10.f + 30 * I, 200, 25, 25, 0xFF3060A0u);
   scene_test::TLoggingObject* Changing = Add("changing", 50, 50, 40, 30, 0xFF00A000u);
   ASSERT_TRUE(WaitForPaint(Control->GetPaintCount()));
-  Pump(100);
+  ASSERT_TRUE(WaitForScreen(ScreenX(70), ScreenY(65), 0xFF00A000u));
   // The rectangles go straight into the window: what is outside them stays on screen.
   EXPECT_TRUE(Control->PaintsDirectly());
   const int64_t Paints = Control->GetPaintCount();
@@ -31,7 +31,7 @@ TEST_F(SceneWindowTest, AChangeRepaintsOnlyItsDirtyRectangle) {
   Changing->Color = 0xFFE02020u;
   Changing->Repaint();
   ASSERT_TRUE(WaitForPaint(Paints));
-  Pump(100);
+  ASSERT_TRUE(WaitForScreen(ScreenX(70), ScreenY(65), 0xFFE02020u));
   EXPECT_EQ(Control->GetLastRegion(), (std::vector<TkoIntRect>{{50, 50, 91, 81}}));
   EXPECT_EQ(Control->GetFlushCount(), Flushes + 1);
   int OtherPaintsAfter = 0;
@@ -154,7 +154,7 @@ TEST_F(SceneWindowTest, APressOnAnEmptySpotDragsTheForm) {
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(300)), Num(ScreenY(200)), "mousedown", "1", "sleep", "0.1", "mousemove",
                        Num(ScreenX(310)), Num(ScreenY(200)), "sleep", "0.1", "mousemove", Num(ScreenX(330)),
                        Num(ScreenY(200)), "sleep", "0.1", "mouseup", "1"}));
-  Pump(200);
+  PumpUntil([&] { return Control->ClientToScreen({0, 0}).X == FormLeft + 30; });
   const TkoPoint Origin = Control->ClientToScreen({0, 0});
   EXPECT_EQ(Origin.X, FormLeft + 30);
   EXPECT_EQ(Origin.Y, FormTop);

@@ -30,18 +30,40 @@ TEST_F(ServicesTest, TheClipboardKeepsTextAndPictures) {
   EXPECT_EQ(Back.GetScanline(0)[1], 0u);
 }
 
-// Runs the xdotool commands once the loop runs the dialog.
+// The dialog that shows, or nullptr.
+GtkWindow* ShownDialog() {
+  GList* Windows = gtk_window_list_toplevels();
+  GtkWindow* Shown = nullptr;
+  for (GList* W = Windows; W && !Shown; W = W->next)
+    if (GTK_IS_DIALOG(W->data) && gtk_widget_get_mapped(GTK_WIDGET(W->data))) Shown = GTK_WINDOW(W->data);
+  g_list_free(Windows);
+  return Shown;
+}
+
+// Runs the xdotool commands once the loop runs the dialog and it has the keyboard, which
+// it is given: without a window manager nothing else would (after ten seconds in any case,
+// so that a test that went wrong still ends).
 void AnswerLater(std::vector<std::vector<std::string>> Commands) {
-  auto* Copy = new std::vector<std::vector<std::string>>(std::move(Commands));
+  struct TAnswer {
+    std::vector<std::vector<std::string>> Commands;
+    int Polls = 0;
+    bool Focused = false;
+  };
   g_timeout_add(
-      400,
-      +[](gpointer Data) {
-        auto* C = static_cast<std::vector<std::vector<std::string>>*>(Data);
-        for (const auto& Command : *C) Xdotool(Command);
-        delete C;
+      20,
+      +[](gpointer Data) -> gboolean {
+        auto* Answer = static_cast<TAnswer*>(Data);
+        GtkWindow* Dialog = ShownDialog();
+        if (Dialog && !Answer->Focused) {
+          gtk_window_present(Dialog);
+          Answer->Focused = true;
+        }
+        if (!(Dialog && gtk_window_is_active(Dialog)) && ++Answer->Polls < 500) return G_SOURCE_CONTINUE;
+        for (const auto& Command : Answer->Commands) Xdotool(Command);
+        delete Answer;
         return G_SOURCE_REMOVE;
       },
-      Copy);
+      new TAnswer{std::move(Commands)});
 }
 
 TEST_F(ServicesTest, AMessageBoxAnswersWithTheButtonPressed) {
@@ -69,8 +91,8 @@ TEST_F(ServicesTest, APopupMenuRunsTheChosenItem) {
   Menu->AddItem(u"-", nullptr);
   Menu->AddItem(u"Second", [&] { Chosen = 2; });
   Menu->Popup(ScreenX(50), ScreenY(50));
-  Pump(300);
   GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Top) && gtk_widget_get_allocated_height(Top) > 1; }));
   int X = 0, Y = 0;
   gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
   GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));

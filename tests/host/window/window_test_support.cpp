@@ -9,20 +9,20 @@
 
 namespace ko::window_test {
 
-namespace {
-
-// One application for the program; GTK cannot start twice.
 TkoApplication* Application() {
+  // One application for the program; GTK cannot start twice.
   static TkoApplication* App = TkoApplication::DisplayAvailable() ? new TkoApplication : nullptr;
   return App;
 }
-
-}  // namespace
 
 bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) { return Application()->RunUntil(Done, TimeoutMs); }
 
 void Pump(int Ms) {
   PumpUntil([] { return false; }, Ms);
+}
+
+bool WaitForScreen(int X, int Y, uint32_t Color) {
+  return PumpUntil([&] { return TScreenshot("last_wait", MakeIntRect(X, Y, X + 1, Y + 1)).Pixel(X, Y) == Color; });
 }
 
 bool Xdotool(const std::vector<std::string>& Arguments) {
@@ -52,7 +52,12 @@ bool Xdotool(const std::vector<std::string>& Arguments) {
       &State);
   // The events xdotool caused arrive while the loop runs; keep it running while it works.
   PumpUntil([&] { return State.Done; }, 20000);
-  Pump(150);
+  // Whatever the server sent before a round trip of ours is here after it; handled, then
+  // what handling it asked the server for in turn.
+  for (int Round = 0; Round < 2; ++Round) {
+    gdk_display_sync(gdk_display_get_default());
+    Application()->ProcessMessages();
+  }
   return State.Done && g_spawn_check_wait_status(State.Status, nullptr);
 }
 
@@ -64,7 +69,8 @@ TScreenshot::TScreenshot(const std::string& Name, const TkoIntRect& Area) {
   Top_ = std::max(Area.Top, 0);
   const int Right = std::min(Area.Right, gdk_window_get_width(Root));
   const int Bottom = std::min(Area.Bottom, gdk_window_get_height(Root));
-  if (Right > Left_ && Bottom > Top_) Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
+  if (Right > Left_ && Bottom > Top_)
+    Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
   const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(Folder);
   Path = (Folder / (Name + ".png")).string();
@@ -100,14 +106,14 @@ void WindowFixture::SetUp() {
   Scene->AddObject(Root);
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
-  Pump(100);
+  ASSERT_TRUE(WaitForScreen(ScreenX(FormWidth - 1), ScreenY(FormHeight - 1), 0xFFFFFFFFu)) << "the form shows";
 }
 
 void WindowFixture::TearDown() {
   Control.reset();
   Scene.reset();
   Form.reset();
-  if (Application()) Pump(50);
+  if (Application()) Application()->ProcessMessages();
 }
 
 scene_test::TLoggingObject* WindowFixture::Add(const std::string& Name, float X, float Y, float Width, float Height,

@@ -20,6 +20,10 @@
 
 namespace ko::window_test {
 
+// The application the window tests share, started on first use; nullptr when no X
+// display can be opened.
+TkoApplication* Application();
+
 // Runs xdotool with Arguments and handles events until it has finished and the events it
 // caused have arrived. False when xdotool failed.
 bool Xdotool(const std::vector<std::string>& Arguments);
@@ -27,6 +31,9 @@ bool Xdotool(const std::vector<std::string>& Arguments);
 bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
 // Handles events for about Ms milliseconds.
 void Pump(int Ms);
+// Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
+// when it never became that colour.
+bool WaitForScreen(int X, int Y, uint32_t Color);
 
 // A screenshot of the whole X screen.
 class TScreenshot {

@@ -61,8 +61,9 @@ class TkoHostWindow {
   // and the rectangle must go through FlushRect.
   virtual bool PutFrame(const TkoIntRect& /*R*/) { return false; }
   // Hands the whole back buffer with its alpha to the window system (per-pixel alpha
-  // form, or an opaque one when no compositing manager runs).
-  virtual void UpdateLayered(const TkoBitmap& Buffer) = 0;
+  // form, or an opaque one when no compositing manager runs); only the Changed rectangles
+  // (client pixels, possibly reaching beyond the buffer) differ from the last call.
+  virtual void UpdateLayered(const TkoBitmap& Buffer, const std::vector<TkoIntRect>& Changed) = 0;
   // The host's window sits directly in a form of its own (a top-level window).
   virtual bool ParentIsForm() const = 0;
   virtual TkoPoint ClientToScreen(const TkoPoint& P) const = 0;
@@ -101,6 +102,8 @@ class ImuWindowScene {
   virtual void Paint(const std::vector<TkoIntRect>& Region) = 0;
   // The coalesced redraw the host posted (PostRedraw).
   virtual void Redraw() = 0;
+  // Transparent at run time: shown directly on a form, the host makes that form layered.
+  virtual bool WantsLayeredForm() const = 0;
   // Transparent, at run time, directly on a form: the window paints the whole back
   // buffer with its alpha.
   virtual bool IsLayered() const = 0;

@@ -74,7 +74,7 @@ void TkoCustomScene::SetWindow(TkoHostWindow* Window) {
   RealignRoot();
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
   if (IsLayered()) {
-    Window_->UpdateLayered(BackBuffer_);
+    Window_->UpdateLayered(BackBuffer_, {MakeIntRect(0, 0, Width_, Height_)});
     AddUpdateRect(MakeRect(0, 0, 65535, 65535));
   }
 }
@@ -96,7 +96,7 @@ void TkoCustomScene::ShowingChanged() {
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
 }
 
-bool TkoCustomScene::IsLayered() const { return Transparency_ && !Designing_ && Window_ && Window_->ParentIsForm(); }
+bool TkoCustomScene::IsLayered() const { return WantsLayeredForm() && Window_ && Window_->ParentIsForm(); }
 
 bool TkoCustomScene::AcceptsUpdates() const {
   if (DisableUpdate_ || IsLoading() || IsDestroying() || !Window_) return false;
@@ -176,7 +176,9 @@ void TkoCustomScene::Draw() {
   }
   if (!Alive || !Window_) return;
   if (IsLayered()) {
-    Window_->UpdateLayered(BackBuffer_);
+    std::vector<TkoIntRect> Changed;
+    for (const TkoRect& R : UpdateRects_) Changed.push_back(ToIntRect(R));
+    Window_->UpdateLayered(BackBuffer_, Changed);
     ShownRectCount_ += static_cast<int64_t>(UpdateRects_.size());
     return;
   }

@@ -50,6 +50,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   // The coalesced redraw the host posted for a layered form.
   void Redraw() override;
   // The layered case: transparent, at run time, directly on a form.
+  bool WantsLayeredForm() const override { return Transparency_ && !Designing_; }
   bool IsLayered() const override;
   TkoBitmap& GetBackBuffer() override { return BackBuffer_; }
 

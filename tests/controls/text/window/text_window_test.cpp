@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "tests/controls/text/window/spare_keys.h"
 #include "tests/host/window/window_test_support.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/library_startup.h"
@@ -40,18 +41,25 @@ TEST_F(TextWindowTest, TypedComposedAndEditedTextReachesTheBoxAndTheClipboard) {
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(60)), std::to_string(ScreenY(34)), "click", "1"}));
   ASSERT_TRUE(PumpUntil([&] { return Box->GetIsFocused(); }));
   // "Grüße", a dead acute composing "é", "日本" through spare key codes, one Backspace.
-  ASSERT_TRUE(Xdotool({"type", "--delay", "80",
-                       "Gr\xC3\xBC\xC3\x9F"
-                       "e"}));
-  ASSERT_TRUE(Xdotool({"key", "--delay", "80", "dead_acute", "e"}));
-  ASSERT_TRUE(Xdotool({"type", "--delay", "80", "\xE6\x97\xA5\xE6\x9C\xAC"}));
+  // The keys the keyboard lacks are bound before typing; each step waits for its text.
+  {
+    const TSpareKeys Spare({"udiaeresis", "ssharp", "dead_acute", "U65E5", "U672C"});
+    ASSERT_TRUE(Spare.Ready());
+    ASSERT_TRUE(Xdotool({"type", "--delay", "80",
+                         "Gr\xC3\xBC\xC3\x9F"
+                         "e"}));
+    ASSERT_TRUE(PumpUntil([&] { return Box->GetText() == u"Grüße"; })) << WideToUtf8(Box->GetText());
+    ASSERT_TRUE(Xdotool({"key", "--delay", "80", "dead_acute", "e"}));
+    ASSERT_TRUE(PumpUntil([&] { return Box->GetText() == u"Grüßeé"; })) << WideToUtf8(Box->GetText());
+    ASSERT_TRUE(Xdotool({"type", "--delay", "80", "\xE6\x97\xA5\xE6\x9C\xAC"}));
+    ASSERT_TRUE(PumpUntil([&] { return Box->GetText() == u"Grüßeé日本"; })) << WideToUtf8(Box->GetText());
+  }
   ASSERT_TRUE(Xdotool({"key", "BackSpace"}));
   ASSERT_TRUE(PumpUntil([&] { return Box->GetText() == u"Grüßeé日"; })) << WideToUtf8(Box->GetText());
   EXPECT_EQ(Box->GetCaretIndex(), 7);
   // Ctrl+A and Ctrl+C put the text on the desktop's clipboard.
   ASSERT_TRUE(Xdotool({"key", "--delay", "80", "ctrl+a", "ctrl+c"}));
   ASSERT_TRUE(PumpUntil([&] { return GetPlatformServices()->GetClipboardText() == u"Grüßeé日"; }));
-  Pump(100);
   TScreenshot Shot("text/text_box_window");
 }
 
