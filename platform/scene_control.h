@@ -79,7 +79,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   void TextInput(const std::string& Text) override;
   bool CaretRect(TkoIntRect& Rect) override;
   void Resized(int32_t Width, int32_t Height) override;
-  std::u16string HintAt(const TkoPoint& P) override;
+  std::u16string HintAt(const TkoPoint& P, TkoIntRect& Area) override;
 
  private:
   static int OnRedrawIdle(void* Data);
@@ -110,7 +110,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   cairo_t* PaintContext_ = nullptr;  // during a paint only
   bool PaintDirect_ = false;         // during a paint: the rectangles go to ShmImage_
   std::unique_ptr<TkoX11ShmImage> ShmImage_;
-  GdkWindow* DirectWindow_ = nullptr;        // the window painted directly, while it is
+  GdkWindow* DirectWindow_ = nullptr;       // the window painted directly, while it is
   cairo_region_t* DirectUpdate_ = nullptr;  // its update region since the last paint
   bool Captured_ = false;
   unsigned RedrawSource_ = 0;
