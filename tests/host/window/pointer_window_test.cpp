@@ -11,8 +11,6 @@
 namespace ko::window_test {
 namespace {
 
-using PointerWindowTest = WindowFixture;
-
 std::string Num(int Value) { return std::to_string(Value); }
 
 // Records each wheel turn it handles: the delta, and whether Shift came with it.
@@ -24,6 +22,18 @@ class TWheelObject : public scene_test::TLoggingObject {
     Handled = true;
   }
   std::vector<std::pair<int32_t, bool>> Turns;
+};
+
+class PointerWindowTest : public WindowFixture {
+ protected:
+  // A 200 x 200 object at (50, 50) that handles the wheel.
+  TWheelObject* AddWheelObject() {
+    auto* Wheel = new TWheelObject("w", &Log);
+    Wheel->SetSizeNoUpdate(200, 200);
+    Wheel->GetPosition()->SetPoint({50, 50});
+    Wheel->SetParent(Root);
+    return Wheel;
+  }
 };
 
 TEST_F(PointerWindowTest, TheHoverEndsWhenADragIsReleasedOutsideTheWindow) {
@@ -40,10 +50,7 @@ TEST_F(PointerWindowTest, TheHoverEndsWhenADragIsReleasedOutsideTheWindow) {
 }
 
 TEST_F(PointerWindowTest, SidewaysWheelTurnsReachTheSceneWithShift) {
-  auto* Wheel = new TWheelObject("w", &Log);
-  Wheel->SetSizeNoUpdate(200, 200);
-  Wheel->GetPosition()->SetPoint({50, 50});
-  Wheel->SetParent(Root);
+  TWheelObject* Wheel = AddWheelObject();
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(100)), Num(ScreenY(100))}));
   // Buttons 4 to 7: up, down, left and right.
   ASSERT_TRUE(Xdotool({"click", "4", "click", "5", "click", "6", "click", "7"}));
@@ -53,10 +60,7 @@ TEST_F(PointerWindowTest, SidewaysWheelTurnsReachTheSceneWithShift) {
 }
 
 TEST_F(PointerWindowTest, ATouchpadsSmallScrollsAddUpToWheelTurns) {
-  auto* Wheel = new TWheelObject("w", &Log);
-  Wheel->SetSizeNoUpdate(200, 200);
-  Wheel->GetPosition()->SetPoint({50, 50});
-  Wheel->SetParent(Root);
+  TWheelObject* Wheel = AddWheelObject();
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(100)), Num(ScreenY(100))}));
   ASSERT_TRUE(PumpUntil([&] { return Scene->GetHovered() == Wheel; }));
   GtkWidget* Widget = Control->GetHandle();

@@ -56,6 +56,20 @@ class TLogging : public TBase {
   TLog& Log_;
 };
 
+// The Index-th logging control of a 2D tree: 40 x 40 pixels, side by side under Root.
+TkoVisualObject* AddControl(TkoVisualObject& Root, const std::string& Name, TLog& Log, int Index) {
+  auto* Object = new TLogging<TkoControl>(Name, Log);
+  Object->SetSizeNoUpdate(40, 40);
+  Object->GetPosition()->SetPoint({10 + 50 * static_cast<float>(Index), 10});
+  Object->SetParent(&Root);
+  return Object;
+}
+
+TkoPoint Centre(TkoVisualObject& Object) {
+  const TkoRect R = Object.GetAbsoluteRect();
+  return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
 // A 2D scene of 200 x 100 in a fake window; objects are controls side by side.
 struct T2DScene {
   using TVisual = TkoVisualObject;
@@ -71,16 +85,10 @@ struct T2DScene {
   ~T2DScene() {
     if (Window) Window->Detach();
   }
-  TVisual* Add(const std::string& Name, TLog& Log) {
-    auto* Object = new TLogging<TkoControl>(Name, Log);
-    Object->SetSizeNoUpdate(40, 40);
-    Object->GetPosition()->SetPoint({10 + 50 * static_cast<float>(Count++), 10});
-    Object->SetParent(Root);
-    return Object;
-  }
+  TVisual* Add(const std::string& Name, TLog& Log) { return AddControl(*Root, Name, Log, Count++); }
   void Hover(TVisual* Object) {
-    const TkoRect R = Object->GetAbsoluteRect();
-    Scene->MouseMove({}, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    const TkoPoint P = Centre(*Object);
+    Scene->MouseMove({}, P.X, P.Y);
   }
   void Leave() { Scene->MouseExit(); }
   void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
@@ -163,16 +171,10 @@ struct TObjectLayer {
     Root->SetHitTest(false);
     Layer->AddObject(static_cast<TkoObject*>(Root));
   }
-  TVisual* Add(const std::string& Name, TLog& Log) {
-    auto* Object = new TLogging<TkoControl>(Name, Log);
-    Object->SetSizeNoUpdate(40, 40);
-    Object->GetPosition()->SetPoint({10 + 50 * static_cast<float>(Count++), 10});
-    Object->SetParent(Root);
-    return Object;
-  }
+  TVisual* Add(const std::string& Name, TLog& Log) { return AddControl(*Root, Name, Log, Count++); }
   void Hover(TVisual* Object) {
-    const TkoRect R = Object->GetAbsoluteRect();
-    Layer->LayerMouseMove({}, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    const TkoPoint P = Centre(*Object);
+    Layer->LayerMouseMove({}, P.X, P.Y);
   }
   void Leave() { Layer->MouseLeave(); }
   void SetActiveControl(TVisual* Object) { Layer->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
