@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/callback_guard.h"
@@ -166,25 +167,58 @@ int TkoCustomControl::OnMotion(GtkWidget*, GdkEvent* Event, void* Data) {
 }
 
 int TkoCustomControl::OnScroll(GtkWidget*, GdkEvent* Event, void* Data) {
+  auto* Self = static_cast<TkoCustomControl*>(Data);
   const GdkEventScroll& E = Event->scroll;
-  int32_t Delta = 0;
-  if (E.direction == GDK_SCROLL_UP)
-    Delta = WheelDeltaStep;
-  else if (E.direction == GDK_SCROLL_DOWN)
-    Delta = -WheelDeltaStep;
-  else if (E.direction == GDK_SCROLL_SMOOTH)
-    Delta = static_cast<int32_t>(std::lround(-E.delta_y * WheelDeltaStep));
-  if (Delta != 0)
+  // Notches (down and right positive), or a touchpad's fractions of them.
+  double DX = 0, DY = 0;
+  switch (E.direction) {
+    case GDK_SCROLL_UP:
+      DY = -1;
+      break;
+    case GDK_SCROLL_DOWN:
+      DY = 1;
+      break;
+    case GDK_SCROLL_LEFT:
+      DX = -1;
+      break;
+    case GDK_SCROLL_RIGHT:
+      DX = 1;
+      break;
+    case GDK_SCROLL_SMOOTH:
+      DX = E.delta_x;
+      DY = E.delta_y;
+      break;
+  }
+  // Small touchpad moves add up until they make a whole unit of the wheel's delta; the
+  // end of a touchpad scroll drops what is left.
+  auto TakeDelta = [](double& Rest, double Notches) {
+    Rest -= Notches * WheelDeltaStep;
+    const double Whole = std::trunc(Rest);
+    Rest -= Whole;
+    return static_cast<int32_t>(std::clamp(Whole, -1e6, 1e6));
+  };
+  const int32_t Vertical = TakeDelta(Self->ScrollRestY_, DY);
+  const int32_t Horizontal = TakeDelta(Self->ScrollRestX_, DX);
+  if (E.direction == GDK_SCROLL_SMOOTH && E.is_stop) Self->ScrollRestX_ = Self->ScrollRestY_ = 0;
+  const TkoShiftState Shift = ShiftFromModifiers(E.state);
+  const float X = static_cast<float>(E.x), Y = static_cast<float>(E.y);
+  if (Vertical != 0) GuardCallback([&] { Self->MouseWheel(Shift, Vertical, X, Y); });
+  // Controls have one wheel: a sideways turn reaches them as a turn with Shift held, the
+  // usual way to scroll sideways with it.
+  if (Horizontal != 0)
     GuardCallback([&] {
-      static_cast<TkoCustomControl*>(Data)->MouseWheel(ShiftFromModifiers(E.state), Delta, static_cast<float>(E.x),
-                                                       static_cast<float>(E.y));
+      TkoShiftState Sideways = Shift;
+      Sideways.Include(TkoShift::ssShift);
+      Self->MouseWheel(Sideways, Horizontal, X, Y);
     });
   return TRUE;
 }
 
 int TkoCustomControl::OnLeave(GtkWidget*, GdkEvent* Event, void* Data) {
-  // A leave caused by a grab (the pressed button) is no leave for hover.
-  if (Event->crossing.mode == GDK_CROSSING_NORMAL)
+  // A leave caused by a grab (the pressed button) is no leave for hover. The leave that
+  // follows the end of a grab is: a drag released outside the window ends the hover there.
+  const GdkCrossingMode Mode = Event->crossing.mode;
+  if (Mode == GDK_CROSSING_NORMAL || Mode == GDK_CROSSING_UNGRAB || Mode == GDK_CROSSING_GTK_UNGRAB)
     GuardCallback([&] { static_cast<TkoCustomControl*>(Data)->MouseLeave(); });
   return FALSE;
 }
@@ -263,11 +297,16 @@ void TkoCustomControl::OnSizeAllocate(GtkWidget*, void* Allocation, void* Data) 
 
 int TkoCustomControl::OnQueryTooltip(GtkWidget*, int X, int Y, int Keyboard, void* Tooltip, void* Data) {
   if (Keyboard) return FALSE;
+  TkoIntRect Area{};
   const std::u16string Hint = GuardCallback([&] {
-    return static_cast<TkoCustomControl*>(Data)->HintAt(MakePoint(static_cast<float>(X), static_cast<float>(Y)));
+    return static_cast<TkoCustomControl*>(Data)->HintAt(MakePoint(static_cast<float>(X), static_cast<float>(Y)), Area);
   });
   if (Hint.empty()) return FALSE;
   gtk_tooltip_set_text(static_cast<GtkTooltip*>(Tooltip), WideToUtf8(Hint).c_str());
+  // The tooltip belongs to the area of the object whose hint it shows: leaving the area
+  // asks again, so the tooltip goes to the next object instead of staying where it opened.
+  const GdkRectangle Tip = {Area.Left, Area.Top, Area.Right - Area.Left, Area.Bottom - Area.Top};
+  if (Tip.width > 0 && Tip.height > 0) gtk_tooltip_set_tip_area(static_cast<GtkTooltip*>(Tooltip), &Tip);
   return TRUE;
 }
 

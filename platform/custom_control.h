@@ -66,8 +66,8 @@ class TkoCustomControl {
   virtual bool CaretRect(TkoIntRect&) { return false; }
   virtual void Resized(int32_t, int32_t) {}
   virtual void FocusChanged(bool) {}
-  // Tooltip text at a client point; empty for none.
-  virtual std::u16string HintAt(const TkoPoint&) { return {}; }
+  // Tooltip text at a client point, and the client area it belongs to; empty for none.
+  virtual std::u16string HintAt(const TkoPoint&, TkoIntRect&) { return {}; }
 
  private:
   static int OnDraw(GtkWidget*, cairo_t* Context, void* Data);
@@ -91,6 +91,8 @@ class TkoCustomControl {
   GtkIMContext* InputMethod_ = nullptr;  // owned
   bool Composing_ = false;               // the input method shows a text being composed
   GdkEvent* PressEvent_ = nullptr;       // owned copy
+  // What a touchpad scrolled short of a whole unit of the wheel's delta, per axis.
+  double ScrollRestX_ = 0, ScrollRestY_ = 0;
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   TkoCursor Cursor_ = crDefault;

@@ -384,10 +384,9 @@ void TkoSceneControl::Resized(int32_t Width, int32_t Height) {
     Scene->SetBounds(Width, Height);
 }
 
-std::u16string TkoSceneControl::HintAt(const TkoPoint& P) {
+std::u16string TkoSceneControl::HintAt(const TkoPoint& P, TkoIntRect& Area) {
   std::u16string Hint;
-  TkoIntRect Rect;
-  if (ImuWindowScene* Scene = LiveScene()) Scene->HintAt(P, Hint, Rect);
+  if (ImuWindowScene* Scene = LiveScene(); Scene && !Scene->HintAt(P, Hint, Area)) Hint.clear();
   return Hint;
 }
 

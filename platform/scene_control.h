@@ -85,7 +85,7 @@ class TkoSceneControl : public TkoCustomControl, public TkoHostWindow {
   void TextInput(const std::string& Text) override;
   bool CaretRect(TkoIntRect& Rect) override;
   void Resized(int32_t Width, int32_t Height) override;
-  std::u16string HintAt(const TkoPoint& P) override;
+  std::u16string HintAt(const TkoPoint& P, TkoIntRect& Area) override;
 
  private:
   static int OnRedrawIdle(void* Data);

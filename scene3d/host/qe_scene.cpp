@@ -9,6 +9,8 @@
 #include <exception>
 #include <thread>
 
+#include "scene3d/core/animation/qe_animation_clock.h"
+#include "scene3d/core/objects/qe_library.h"
 #include "vector/core/base/event_loop.h"
 
 namespace ko {
@@ -73,6 +75,8 @@ TqeScene::TqeScene(TkoComponent* Owner) : TkoComponent(Owner) {
   DesignRigX_ = RigX;
   HiddenDesignCamera_ = Camera;
   BackBuffer_.SetSize(Width_, Height_);
+  ++Scene3DContext().SceneCount;
+  if (TqeDesigner* Hook = Scene3DContext().Designer) Hook->RegisterScene(this);
 }
 
 void TqeScene::BeforeDestruction() {
@@ -81,7 +85,7 @@ void TqeScene::BeforeDestruction() {
   StopRealTimeHandler();
   if (GetDropTargetObject() || GetDraggedObject()) {
     // A drag over this scene's objects ends with them.
-    for (TqeObject* Root : Roots_) {
+    for (TqeObject* Root : Book_.Roots) {
       std::vector<TqeObject*> Tree;
       Root->CollectObjects(Tree);
       if (std::find(Tree.begin(), Tree.end(), GetDraggedObject()) != Tree.end() ||
@@ -91,27 +95,20 @@ void TqeScene::BeforeDestruction() {
       }
     }
   }
-  DeleteRoots();
+  if (TqeDesigner* Hook = Scene3DContext().Designer) Hook->UnregisterScene(this);
+  Book_.FreeRoots();
   Canvas_.reset();
   Physics_.reset();
+  // Nothing is left to animate: the clock goes with the last scene.
+  if (int& Count = Scene3DContext().SceneCount; Count > 0 && --Count == 0) FreeAniThread3D();
   TkoComponent::BeforeDestruction();
-}
-
-void TqeScene::DeleteRoots() {
-  while (!Roots_.empty()) {
-    TqeObject* Root = Roots_.front();
-    Roots_.erase(Roots_.begin());
-    // Free unlinks from the parent or scene: with neither, it only goes.
-    Root->SetSceneLink(nullptr);
-    Free(Root);
-  }
 }
 
 // --- properties ---
 
 void TqeScene::SetActiveControl(TqeVisualObject* Value) {
-  if (Value == ActiveControl_.get()) return;
-  ActiveControl_ = Value;
+  if (Value == Book_.ActiveControl.get()) return;
+  Book_.ActiveControl = Value;
   if (Value && !IsLoading()) Value->SetFocus();
 }
 
@@ -156,13 +153,7 @@ void TqeScene::CreatePhysics() {
 
 void TqeScene::AddObject(TqeObject* Object) {
   if (!Object) return;
-  if (Object->GetParent()) Object->SetParent(nullptr);
-  // A root of another scene leaves it first.
-  if (ImuScene3D* Old = Object->GetScene(); Old && Old != this) Old->RemoveObject(Object);
-  std::erase(Roots_, Object);
-  Roots_.push_back(Object);
-  Object->SetSceneLink(this);
-  Object->PropagateScene();
+  Book_.AdoptRoot(*Object, *this);
   TqeVisualObject* Visual = Object->GetVisual();
   if (Visual && !IsDestroying()) Visual->Repaint();
   if (Designing_ && Object->GetTag() != DesignHiddenTag)
@@ -170,25 +161,26 @@ void TqeScene::AddObject(TqeObject* Object) {
 }
 
 void TqeScene::RemoveObject(TqeObject* Object) {
-  if (std::find(Roots_.begin(), Roots_.end(), Object) == Roots_.end()) return;
-  std::erase(Roots_, Object);
+  if (!Object || !Book_.HasRoot(Object)) return;
+  // The tree leaves this scene: no reference of the scene may outlive its stay.
+  if (Book_.RemoveRoot(*Object) && Window_) Window_->SetMouseCapture(false);
   InvalidateScene();
 }
 
 TqeObject* TqeScene::GetRootObject(int Index) {
   if (Index < 0 || Index >= GetRootCount()) return nullptr;
-  return Roots_[static_cast<std::size_t>(Index)];
+  return Book_.Roots[static_cast<std::size_t>(Index)];
 }
 
 TqeVisualObject* TqeScene::GetRoot() {
-  for (auto It = Roots_.rbegin(); It != Roots_.rend(); ++It)
+  for (auto It = Book_.Roots.rbegin(); It != Book_.Roots.rend(); ++It)
     if (TqeVisualObject* V = (*It)->GetVisual(); V && !V->GetLocked()) return V;
   return nullptr;
 }
 
 void TqeScene::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
   TkoComponent::GetChildren(Proc, Root);
-  for (TqeObject* Object : Roots_)
+  for (TqeObject* Object : Book_.Roots)
     if (Object->GetStored()) Proc(Object);
 }
 
@@ -366,7 +358,7 @@ void TqeScene::RealTimeStep() {
   CurrentTime_ = T;
   const TkoAliveGuard Alive(this);
   // Weak references: a tick may free roots, or the scene.
-  std::vector<TkoWeakPtr<TqeObject>> Roots(Roots_.begin(), Roots_.end());
+  std::vector<TkoWeakPtr<TqeObject>> Roots(Book_.Roots.begin(), Book_.Roots.end());
   for (const auto& Root : Roots) {
     if (TqeObject* Object = Root.get()) Object->ProcessTick(CurrentTime_, DeltaTime_);
     if (!Alive) return;

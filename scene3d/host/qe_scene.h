@@ -22,6 +22,7 @@
 #include "scene3d/core/objects/qe_visual_object.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/values/bitmap.h"
+#include "vector/core/visual/host_book.h"
 #include "vector/host/scene/host_window.h"
 
 namespace ko {
@@ -56,8 +57,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetAlignRoot(bool Value) { AlignRoot_ = Value; }
   bool GetAllowDrag() const override { return AllowDrag_; }
   void SetAllowDrag(bool Value) { AllowDrag_ = Value; }
-  TqeVisualObject* GetActiveControl() override { return ActiveControl_.get(); }
-  TqeVisualObject* GetActiveControlValue() const { return ActiveControl_.get(); }
+  TqeVisualObject* GetActiveControl() override { return Book_.ActiveControl.get(); }
+  TqeVisualObject* GetActiveControlValue() const { return Book_.ActiveControl.get(); }
   // Focuses the object, except while loading.
   void SetActiveControl(TqeVisualObject* Value);
   bool GetLighting() override { return Lighting_; }
@@ -111,7 +112,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TqeDummy* GetDesignRigX() const { return DesignRigX_.get(); }
   // The hidden design camera (not a scene camera chosen for the design view).
   TqeCamera* GetHiddenDesignCamera() const { return HiddenDesignCamera_.get(); }
-  void SetSelected(TqeVisualObject* Value) { Selected_ = Value; }
+  void SetSelected(TqeVisualObject* Value) { Book_.Selected = Value; }
 
   // --- frames ---
   // One frame: the tree drawn through the view camera; a layered scene reads it back into
@@ -142,7 +143,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   // before earlier ones; the root itself for empty space when it is hit-testable, the
   // scene is not designing and AllowDrag is off.
   TqeVisualObject* ObjectByPoint(float X, float Y);
-  TqeVisualObject* GetHovered() const { return Hovered_.get(); }
+  TqeVisualObject* GetHovered() const { return Book_.Hovered.get(); }
   bool GetMovingWindow() const { return MovingWindow_; }
   bool GetResizingWindow() const { return ResizingWindow_; }
   // Moves the focus to the next (Backward: previous) qualifying visible object.
@@ -189,23 +190,23 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   // --- ImuScene3D ---
   void AddObject(TqeObject* Object) override;
   void RemoveObject(TqeObject* Object) override;
-  int GetRootCount() override { return static_cast<int>(Roots_.size()); }
+  int GetRootCount() override { return static_cast<int>(Book_.Roots.size()); }
   TqeObject* GetRootObject(int Index) override;
   void InvalidateScene() override;
   bool GetDesigning() override { return Designing_; }
   TqeCanvas* GetCanvas() override { return Canvas_.get(); }
   std::int32_t GetWidth() override { return Width_; }
   std::int32_t GetHeight() override { return Height_; }
-  TqeVisualObject* GetSelected() override { return Selected_.get(); }
+  TqeVisualObject* GetSelected() override { return Book_.Selected.get(); }
   TqeColor GetAmbientColor() override { return AmbientColor_; }
   // The scene camera chosen for the design view while it lives, else the hidden one.
   TqeCamera* GetDesignCamera() override;
   void SetDesignCamera(TqeCamera* Camera) override;
   TkoComponent* GetComponent() override { return this; }
   TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
-  TqeVisualObject* GetFocused() override { return Focused_.get(); }
+  TqeVisualObject* GetFocused() override { return Book_.Focused.get(); }
   void SetFocused(TqeVisualObject* Object) override;
-  TqeVisualObject* GetCaptured() override { return Captured_.get(); }
+  TqeVisualObject* GetCaptured() override { return Book_.Captured.get(); }
   void SetCaptured(TqeVisualObject* Object) override;
   TqePoint GetMousePos() override { return MousePos_; }
   TkoPoint ClientToScreen(const TkoPoint& P) override;
@@ -220,7 +221,6 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void CreateCanvas();
   // Reads the last frame into the back buffer when it is behind.
   void CatchUpBackBuffer();
-  void DeleteRoots();
   // Requests are dropped while loading, destroying or windowless.
   bool AcceptsRequests() const;
   void StopRealTimeHandler();
@@ -245,9 +245,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   // into memory the window shows, and the back buffer reads it when asked.
   bool BackBufferBehind_ = false;
   std::int64_t FrameCount_ = 0;
-  std::vector<TqeObject*> Roots_;  // owned: the roots go with the scene
-  // References the scene does not own read nullptr once their object is freed.
-  TkoWeakPtr<TqeVisualObject> Selected_, Captured_, Hovered_, Focused_, ActiveControl_;
+  // Roots and the objects holding capture, hover, focus and the selection.
+  TkoHostBook<TqeObject, TqeVisualObject, ImuScene3D> Book_;
   TqePoint LastMousePoint_, MousePos_, DragStart_;
   bool MovingWindow_ = false, ResizingWindow_ = false;
   bool Designing_ = false;

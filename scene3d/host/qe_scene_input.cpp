@@ -57,30 +57,12 @@ void TqeScene::LocalInput(TqeVisualObject& Object, const TqePoint& P, TqePoint& 
   RayDir = Object.AbsoluteToLocalVector({D.X, D.Y, D.Z, 0});
 }
 
-void TqeScene::SetHovered(TqeVisualObject* Object) {
-  if (Object == Hovered_.get()) return;
-  TqeVisualObject* Old = Hovered_.get();
-  Hovered_ = Object;
-  const TkoAliveGuard Alive(this);
-  if (Old) Old->MouseLeave();
-  if (!Alive) return;
-  // The leave handler may have freed the new object.
-  if (TqeVisualObject* New = Hovered_.get(); New && New == Object) New->MouseEnter();
-}
+void TqeScene::SetHovered(TqeVisualObject* Object) { Book_.SwitchHover(Object, *this); }
 
-void TqeScene::SetFocused(TqeVisualObject* Object) {
-  if (Object == Focused_.get()) return;
-  const TkoAliveGuard Alive(this);
-  if (TqeVisualObject* Old = Focused_.get()) {
-    Old->KillFocus();
-    if (!Alive) return;
-  }
-  Focused_ = Object;
-  if (Object) Object->EnterFocus();
-}
+void TqeScene::SetFocused(TqeVisualObject* Object) { Book_.SwitchFocus(Object, *this); }
 
 void TqeScene::SetCaptured(TqeVisualObject* Object) {
-  Captured_ = Object;
+  Book_.Captured = Object;
   if (Window_) Window_->SetMouseCapture(Object != nullptr);
 }
 
@@ -125,7 +107,7 @@ void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
   TqeVector RayPos, RayDir;
   // The captured object keeps the mouse wherever it goes, the window's edge included;
   // hover, cursor and DragStart stay as they are.
-  if (TqeVisualObject* Captured = Captured_.get()) {
+  if (TqeVisualObject* Captured = Book_.Captured.get()) {
     LocalInput(*Captured, LastMousePoint_, Local, RayPos, RayDir);
     Captured->MouseMove3D(Shift, Local.X, Local.Y, 0, 0, RayPos, RayDir);
     return;
@@ -161,7 +143,7 @@ void TqeScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, floa
   ResizingWindow_ = false;
   if (Designing_) return;
   // Delivered at the point of the last press or move, with the pick ray for it.
-  TqeVisualObject* Target = Captured_.get();
+  TqeVisualObject* Target = Book_.Captured.get();
   if (!Target) Target = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
   if (!Alive || !Target) return;
   TqePoint Local;
@@ -175,7 +157,7 @@ bool TqeScene::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta) {
   const TkoAliveGuard Alive(this);
   FireEvent(OnMouseWheel_, this, Shift, WheelDelta, TkoPoint{MousePos_.X, MousePos_.Y}, Handled);
   if (!Alive || Designing_) return Handled;
-  if (TqeVisualObject* Captured = Captured_.get()) {
+  if (TqeVisualObject* Captured = Book_.Captured.get()) {
     Captured->MouseWheel(Shift, WheelDelta, Handled);
     return Handled;
   }
@@ -190,7 +172,7 @@ bool TqeScene::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta) {
 }
 
 void TqeScene::MouseExit() {
-  if (Captured_.get() || Designing_) return;
+  if (Book_.Captured.get() || Designing_) return;
   SetHovered(nullptr);
 }
 
@@ -219,11 +201,11 @@ void TqeScene::ProcessCharDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftSt
     MoveFocus(Shift.Contains(TkoShift::ssShift));
     return;
   }
-  if (TqeVisualObject* Focused = Focused_.get()) Focused->KeyDown(Key, KeyChar, Shift);
+  if (TqeVisualObject* Focused = Book_.Focused.get()) Focused->KeyDown(Key, KeyChar, Shift);
 }
 
 void TqeScene::ProcessCharUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
-  if (TqeVisualObject* Focused = Focused_.get()) Focused->KeyUp(Key, KeyChar, Shift);
+  if (TqeVisualObject* Focused = Book_.Focused.get()) Focused->KeyUp(Key, KeyChar, Shift);
 }
 
 void TqeScene::KeyPress(const std::string& Utf8) {
@@ -268,7 +250,7 @@ void TqeScene::MoveFocus(bool Backward) {
   std::vector<TkoComponent*> List;
   Root->CollectVisibleObjects(List);
   // Where the walk starts: the focused 3D object, or the focused control inside it.
-  TqeVisualObject* Focused = Focused_.get();
+  TqeVisualObject* Focused = Book_.Focused.get();
   TkoComponent* Current = Focused;
   for (TkoComponent* Entry : List) {
     auto* Control = dynamic_cast<TkoVisualObject*>(Entry);

@@ -13,6 +13,7 @@
 #include "vector/host/canvas/cairo_canvas.h"
 #include "vector/host/canvas/drawing_backend.h"
 #include "vector/host/codec/image_codec.h"
+#include "vector/host/scene/popup.h"
 #include "vector/host/shapes/rectangles.h"
 
 namespace ko::styles_test {
@@ -109,6 +110,26 @@ TEST_F(BackgroundPaint, TheDefaultPanelStyleDrawsARoundedPanel) {
   EXPECT_EQ(Pixel(Target, 60, 40), 0xFF35363Au);  // the panel's surface
   EXPECT_EQ(Pixel(Target, 0, 0) >> 24, 0u);       // the rounded corner leaves the corner clear
   TkoPersistent::Free(Panel);
+}
+
+TEST_F(BackgroundPaint, AMessagePopupHangsAsAPanelRoundedAtTheBottom) {
+  TkoBitmap Target(160, 60);
+  TkoOwned<TkoCanvas> Canvas(new TkoCanvasCairo(Target));
+  TkoOwned<TStyledScene> Scene(new TStyledScene(nullptr));
+  Scene->Canvas = Canvas.get();
+  auto* Message = new TkoMessagePopup(nullptr);
+  Message->SetSizeNoUpdate(160, 60);
+  Message->SetVisible(true);  // shown as its window shows it
+  Scene->AddObject(Message);
+  PaintRoot(*Message, *Canvas);
+  Keep(Target, "styles_message_popup.png");
+  auto* Look = dynamic_cast<TkoRectangle*>(Message->AppliedStyle());
+  ASSERT_NE(Look, nullptr);
+  EXPECT_EQ(Pixel(Target, 80, 30), 0xF22D2E32u);  // the surface, premultiplied
+  EXPECT_EQ(Pixel(Target, 0, 0), 0xFF5A5B61u);    // square at the top, where it hangs
+  EXPECT_EQ(Pixel(Target, 0, 59) >> 24, 0u);      // rounded at the bottom
+  EXPECT_EQ(Pixel(Target, 159, 59) >> 24, 0u);
+  TkoPersistent::Free(Message);
 }
 
 TEST_F(BackgroundPaint, TheDefaultStyleSheetPaints) {

@@ -12,6 +12,8 @@ namespace ko {
 const TkoClassInfo TqeAniThread::ClassInfo = DefineClass<TqeAniThread, TkoTimer>("TqeAniThread", {});
 
 TqeAniThread::TqeAniThread(TClock Clock) : TkoTimer(nullptr), Clock_(std::move(Clock)), StartTime_(Now()) {
+  // Idle until the first animation is listed: an idle program is not woken 40 times a second.
+  SetEnabled(false);
   SetInterval(25);
   SetOnTimer(TkoNotifyEvent::Bind<&TqeAniThread::Tick>(this));
 }
@@ -30,10 +32,20 @@ void TqeAniThread::SetClock(TClock Clock) {
 }
 
 void TqeAniThread::AddAnimation(TqeAnimation* Animation) {
-  if (Animation && !Running_.Contains(Animation)) Running_.Add(Animation, TkoWeakPtr<TqeAnimation>(Animation));
+  if (!Animation || Running_.Contains(Animation)) return;
+  Running_.Add(Animation, TkoWeakPtr<TqeAnimation>(Animation));
+  if (GetEnabled()) return;
+  // The time the timer stood still is no step: the first tick after waking reports only
+  // the time since the wake-up.
+  Time_ = (Now() - StartTime_) / 1000;
+  DeltaTime_ = 0;
+  SetEnabled(true);
 }
 
-void TqeAniThread::RemoveAnimation(const TqeAnimation* Animation) { Running_.Remove(Animation); }
+void TqeAniThread::RemoveAnimation(const TqeAnimation* Animation) {
+  Running_.Remove(Animation);
+  if (Running_.Count() == 0) SetEnabled(false);
+}
 
 void TqeAniThread::Tick(TkoPersistent*) {
   const double T = (Now() - StartTime_) / 1000;
@@ -49,6 +61,7 @@ void TqeAniThread::Tick(TkoPersistent*) {
     if (Animation && Animation->GetRunning())
       Animation->ProcessTick(static_cast<float>(Time_), static_cast<float>(DeltaTime_));
   }
+  if (Alive && Running_.Count() == 0) SetEnabled(false);
 }
 
 // User-interface thread only.

@@ -2,8 +2,9 @@
 // TqeAniThread: the 3D animation clock, one process-wide timer that ticks every 25 ms on
 // the user-interface thread and steps every running 3D animation of every scene, the
 // most recently started first. It lists the running animations, each once, without
-// owning them. The first animation that starts outside a real-time scene creates it;
-// the scene core frees it with the last 3D scene (real-time scenes step their own trees).
+// owning them, and its timer runs only while it lists one. The first animation that
+// starts outside a real-time scene creates it; the last 3D scene frees it (real-time
+// scenes step their own trees).
 #pragma once
 
 #include <cstddef>
@@ -26,15 +27,16 @@ class TqeAniThread : public TkoTimer {
   // Milliseconds of a monotonic clock; only differences count.
   using TClock = std::function<double()>;
 
-  // Interval 25 ms, ticking from now on. Without a clock the time is the current event
-  // loop's.
+  // Interval 25 ms, idle until an animation is listed. Without a clock the time is the
+  // current event loop's.
   explicit TqeAniThread(TClock Clock = {});
 
   // Reads time from Clock from now on; the clock's time starts again at 0.
   void SetClock(TClock Clock);
 
   // Each animation is listed once; adding a listed one or removing an unlisted one does
-  // nothing.
+  // nothing. The first one listed wakes the timer; it stops with the last one (also when
+  // the last one finishes in a tick).
   void AddAnimation(TqeAnimation* Animation);
   void RemoveAnimation(const TqeAnimation* Animation);
   bool Contains(const TqeAnimation* Animation) const { return Running_.Contains(Animation); }
@@ -69,8 +71,8 @@ class TqeAniThread : public TkoTimer {
 TqeAniThread* GetAniThread3D();
 // The clock, created when there is none.
 TqeAniThread* EnsureAniThread3D();
-// Frees the clock, not the animations it lists; the scene core calls it with the last
-// 3D scene, the library's shutdown and tests after each case.
+// Frees the clock, not the animations it lists; the last 3D scene calls it when it goes,
+// as do the library's shutdown and tests after each case.
 void FreeAniThread3D();
 
 }  // namespace ko

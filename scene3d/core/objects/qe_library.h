@@ -42,6 +42,7 @@ struct TqeLibraryContext {
   std::vector<std::pair<std::string, ImuBitmapProvider*>> BitmapResources;
   TqeDesigner* Designer = nullptr;         // not owned
   TqeAniThread* AnimationClock = nullptr;  // owned: FreeAniThread3D frees it
+  int SceneCount = 0;                      // live 3D scenes: the last one frees the clock
 };
 
 TqeLibraryContext& Scene3DContext();

@@ -24,13 +24,6 @@ TkoRect WholeArea(std::int32_t Width, std::int32_t Height) {
   return MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
 }
 
-// The list becomes the one rectangle that holds them all.
-void UniteInto(std::vector<TkoRect>& List) {
-  TkoRect Union = List.front();
-  for (const TkoRect& R : List) Union = UniteRects(Union, R);
-  List.assign(1, Union);
-}
-
 }  // namespace
 
 // --- creation and destruction ---
@@ -58,8 +51,8 @@ void TqeCustomObjectLayer::BeforeDestruction() {
   if (LoadTimer_ != 0)
     if (TkoEventLoop* Loop = GetEventLoop()) Loop->RemoveTimer(LoadTimer_);
   LoadTimer_ = 0;
-  FreeHostRoots(Roots_);
-  TkoResources::SwitchSceneBook(Style_, nullptr, *this, *this);
+  Book_.FreeRoots();
+  Book_.LinkStyle(nullptr, *this, *this);
   RemoveSceneInstance(this);
   TqeCustomBufferLayer::BeforeDestruction();
 }
@@ -86,7 +79,7 @@ void TqeCustomObjectLayer::LoadedTimer() {
 
 void TqeCustomObjectLayer::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
   TqeCustomBufferLayer::GetChildren(Proc, Root);
-  for (TkoObject* Object : Roots_)
+  for (TkoObject* Object : Book_.Roots)
     if (Object->GetStored()) Proc(Object);
 }
 
@@ -97,7 +90,7 @@ void TqeCustomObjectLayer::ResizeCanvas() {
   if (W <= 0 || H <= 0) {
     // No bitmap, nothing to paint into, nothing left to paint.
     Canvas2D_.reset();
-    if (!Painting_) UpdateRects_.clear();
+    if (!Book_.Painting) Book_.UpdateRects.clear();
     return;
   }
   if (Canvas2D_ && Canvas2D_->GetBufferBits() && Canvas2D_->GetWidth() == W && Canvas2D_->GetHeight() == H) return;
@@ -139,13 +132,7 @@ void TqeCustomObjectLayer::AddUpdateRect(const TkoRect& R) {
   if (DisableUpdate_ || IsDestroying() || !Canvas2D_ || !Canvas2D_->GetBufferBits()) return;
   TkoRect Widened;
   if (!WidenUpdateRect(R, GetBitmapWidth(), GetBitmapHeight(), Widened)) return;
-  // While painting, the list is the one being painted (children read it): the new
-  // rectangle waits for the next paint.
-  std::vector<TkoRect>& List = Painting_ ? PendingRects_ : UpdateRects_;
-  List.push_back(Widened);
-  // More rectangles than are painted one by one are painted as their union anyway; made
-  // at once, the list stays small while a hidden layer collects updates for a long time.
-  if (List.size() > static_cast<std::size_t>(MaxSeparateUpdateRects)) UniteInto(List);
+  Book_.AddRect(Widened);
   Repaint();
 }
 
@@ -157,7 +144,7 @@ void TqeCustomObjectLayer::EndUpdate() {
 }
 
 void TqeCustomObjectLayer::FillChanged(TkoPersistent*) {
-  if (!Painting_) UpdateRects_.clear();
+  if (!Book_.Painting) Book_.UpdateRects.clear();
   AddWholeLayer();
 }
 
@@ -174,7 +161,7 @@ void TqeCustomObjectLayer::BeforePaint() {
 void TqeCustomObjectLayer::Render() {
   TqeBitmap* Bitmap = GetBitmap();
   const TkoAliveGuard Alive(this);
-  if (Bitmap && Bitmap->GetWidth() > 0 && !UpdateRects_.empty()) {
+  if (Bitmap && Bitmap->GetWidth() > 0 && !Book_.UpdateRects.empty()) {
     PaintToBuffer();
     if (!Alive) return;
   }
@@ -193,31 +180,28 @@ void TqeCustomObjectLayer::Render() {
 }
 
 void TqeCustomObjectLayer::PaintToBuffer() {
-  if (Painting_ || UpdateRects_.empty()) return;
+  std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
+  if (Book_.Painting || UpdateRects.empty()) return;
   TkoCanvas* Canvas = Canvas2D_.get();
   if (!Canvas || !Canvas->GetBufferBits()) {
-    UpdateRects_.clear();
+    UpdateRects.clear();
     return;
   }
-  Painting_ = true;
+  Book_.Painting = true;
   // Whatever happens, the painted list goes, and what arrived meanwhile is next.
   struct TFinally {
     TqeCustomObjectLayer& Layer;
-    ~TFinally() {
-      Layer.UpdateRects_ = std::move(Layer.PendingRects_);
-      Layer.PendingRects_.clear();
-      Layer.Painting_ = false;
-    }
+    ~TFinally() { Layer.Book_.EndPaint(); }
   } Finally{*this};
   const TkoAliveGuard Alive(this);
   if (!Canvas->BeginScene()) return;
   Canvas->ResetClipRect();
   Canvas->SetMatrix(IdentityMatrix);
-  Canvas->SetClipRects(UpdateRects_);
+  Canvas->SetClipRects(UpdateRects);
   const TkoBrush& Fill = *Fill_;
   if (HostFillClears(Fill)) {
     // Transparent in premultiplied pixels is 0, whatever the fill's colour.
-    for (const TkoRect& R : UpdateRects_) Canvas->ClearRect(R, 0);
+    for (const TkoRect& R : UpdateRects) Canvas->ClearRect(R, 0);
   } else {
     Canvas->GetFill()->Assign(Fill);
     Canvas->FillRect(
@@ -225,7 +209,7 @@ void TqeCustomObjectLayer::PaintToBuffer() {
         AllCorners, 1, TkoCornerType::muCornerRound);
   }
   ResetHostPen(*Canvas);
-  PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
+  PaintHostRoots(Book_.Roots, UpdateRects, *Canvas, *this);
   if (!Alive) return;
   Canvas->EndScene();
   BufferPainted_ = true;
@@ -250,19 +234,19 @@ void TqeCustomObjectLayer::SetTextRendering(TkoTextRendering Value) {
 }
 
 TkoControl* TqeCustomObjectLayer::GetActiveControlValue() const {
-  return dynamic_cast<TkoControl*>(ActiveControl_.get());
+  return dynamic_cast<TkoControl*>(Book_.ActiveControl.get());
 }
 
 void TqeCustomObjectLayer::SetActiveControl(TkoControl* Value) {
   if (Value == GetActiveControlValue()) return;
-  ActiveControl_ = Value;
+  Book_.ActiveControl = Value;
   if (Value && !IsLoading()) Value->SetFocus();
 }
 
 void TqeCustomObjectLayer::SetStyle(TkoResources* Value) {
-  if (Value == Style_) return;
+  if (Value == Book_.Style) return;
   // The book tells its hosts when its tree changes, and this host when it goes.
-  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
+  Book_.LinkStyle(Value, *this, *this);
   UpdateStyles();
 }
 
@@ -274,39 +258,33 @@ void TqeCustomObjectLayer::UpdateStyles() {
 
 void TqeCustomObjectLayer::AddObject(TkoObject* Object) {
   if (!Object) return;
-  AdoptHostRoot(Roots_, *Object, *this);
+  Book_.AdoptRoot(*Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) Visual->Repaint();
   RealignRoot();
 }
 
 void TqeCustomObjectLayer::RemoveObject(TkoObject* Object) {
-  if (!Object || std::find(Roots_.begin(), Roots_.end(), Object) == Roots_.end()) return;
+  if (!Object || !Book_.HasRoot(Object)) return;
   AddWholeLayer();
-  // The subtree leaves this host: no reference of the layer may outlive its stay.
-  std::vector<TkoObject*> Leaving;
-  Object->AddObjectsToList(Leaving);
-  std::vector<TkoWeakPtr<TkoObject>> Weak(Leaving.begin(), Leaving.end());
-  std::erase(Roots_, Object);
+  // The tree leaves this host: no reference of the layer may outlive its stay.
+  const bool HeldCapture = Book_.RemoveRoot(*Object);
   Object->SetScene(nullptr);
-  for (const auto& W : Weak)
-    if (TkoObject* O = W.get()) Notification(O, TkoOperation::opRemove);
+  if (HeldCapture) SetCaptured(nullptr);
 }
 
 void TqeCustomObjectLayer::Notification(TkoComponent* Component, TkoOperation Operation) {
   TqeCustomBufferLayer::Notification(Component, Operation);
   if (Operation != TkoOperation::opRemove || !Component) return;
-  if (Style_ && static_cast<TkoComponent*>(Style_) == Component) SetStyle(nullptr);
-  for (TkoWeakPtr<TkoVisualObject>* Ref : {&Hovered_, &Focused_, &Selected_, &DesignRoot_, &ActiveControl_})
-    if (Ref->get() && static_cast<TkoComponent*>(Ref->get()) == Component) *Ref = nullptr;
+  if (Book_.IsStyle(Component)) SetStyle(nullptr);
   // The layer held the 3D capture for the 2D object that goes: it lets go as well.
-  if (Captured_.get() && static_cast<TkoComponent*>(Captured_.get()) == Component) SetCaptured(nullptr);
+  if (Book_.Forget(Component)) SetCaptured(nullptr);
 }
 
 // --- the scene interface ---
 
 void TqeCustomObjectLayer::SetCaptured(TkoVisualObject* Object) {
-  Captured_ = Object;
+  Book_.Captured = Object;
   if (Object)
     Capture();
   else if (HoldsCapture())
@@ -314,21 +292,14 @@ void TqeCustomObjectLayer::SetCaptured(TkoVisualObject* Object) {
 }
 
 void TqeCustomObjectLayer::SetFocused(TkoVisualObject* Object) {
-  if (Object == Focused_.get()) return;
   const TkoAliveGuard Alive(this);
-  if (TkoVisualObject* Old = Focused_.get()) {
-    Old->KillFocus();
-    if (!Alive) return;
-  }
-  Focused_ = Object;
-  if (!Object) return;
-  Object->EnterFocus();
-  if (Alive) SetFocus();
+  if (!Book_.SwitchFocus(Object, *this) || !Object || !Alive) return;
+  SetFocus();
 }
 
 void TqeCustomObjectLayer::SetSelected(TkoVisualObject* Object) {
   if (!Object || Object->GetScene() != static_cast<ImuScene*>(this)) return;
-  Selected_ = Object;
+  Book_.Selected = Object;
   Object->DesignSelect();
   Object->Repaint();
 }

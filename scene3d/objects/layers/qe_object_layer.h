@@ -16,6 +16,7 @@
 #include "vector/core/objects/scene_interface.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
+#include "vector/core/visual/host_book.h"
 #include "vector/core/visual/visual_object.h"
 
 namespace ko {
@@ -41,8 +42,8 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   virtual void PaintToBuffer();
   // Fits the first root to the bitmap (divided by the root's scale).
   void RealignRoot();
-  int GetRootCount() const { return static_cast<int>(Roots_.size()); }
-  TkoObject* GetRootAt(int Index) const { return Roots_.at(static_cast<std::size_t>(Index)); }
+  int GetRootCount() const { return static_cast<int>(Book_.Roots.size()); }
+  TkoObject* GetRootAt(int Index) const { return Book_.Roots.at(static_cast<std::size_t>(Index)); }
   // The 2D canvas; nullptr when the layer has no bitmap.
   TkoCanvas* GetCanvas2D() const { return Canvas2D_.get(); }
 
@@ -57,7 +58,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   TkoControl* GetActiveControlValue() const;
   // Focuses the control unless loading.
   void SetActiveControl(TkoControl* Value);
-  TkoResources* GetStyleValue() const { return Style_; }
+  TkoResources* GetStyleValue() const { return Book_.Style; }
   bool GetAllowDrag() const { return AllowDrag_; }
   void SetAllowDrag(bool Value) { AllowDrag_ = Value; }
 
@@ -100,6 +101,8 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   // The 2D object under the layer point (bitmap pixels): the roots from the last to the
   // first; a root that is not a visual object ends the search.
   TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
+  // The 2D object under the mouse; nullptr when none.
+  TkoVisualObject* GetHovered() const { return Book_.Hovered.get(); }
   // The current 2D drop target of a drag over object layers; nullptr once it or its layer
   // is gone.
   static TkoVisualObject* GetDropTarget();
@@ -120,26 +123,26 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
   bool GetDesigning() override { return Designing_; }
   TkoCanvas* GetCanvas() override { return Canvas2D_.get(); }
-  TkoObject* GetRoot() override { return Roots_.empty() ? nullptr : Roots_.front(); }
+  TkoObject* GetRoot() override { return Book_.Roots.empty() ? nullptr : Book_.Roots.front(); }
   TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
   TkoComponent* GetComponent() override { return this; }
-  TkoResources* GetStyle() override { return Style_; }
+  TkoResources* GetStyle() override { return Book_.Style; }
   void SetStyle(TkoResources* Value) override;
   bool GetTransparency() override { return false; }
   void UpdateStyles() override;
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
-  TkoVisualObject* GetSelected() override { return Selected_.get(); }
+  TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
   TkoVisualObject* GetPlaceObject() override { return nullptr; }
-  int GetUpdateRectsCount() override { return static_cast<int>(UpdateRects_.size()); }
-  TkoRect GetUpdateRect(int Index) override { return UpdateRects_.at(static_cast<std::size_t>(Index)); }
+  int GetUpdateRectsCount() override { return static_cast<int>(Book_.UpdateRects.size()); }
+  TkoRect GetUpdateRect(int Index) override { return Book_.UpdateRects.at(static_cast<std::size_t>(Index)); }
   // The layer holds the 3D capture while a 2D object holds the 2D one.
   void SetCaptured(TkoVisualObject* Object) override;
-  TkoVisualObject* GetCaptured() override { return Captured_.get(); }
+  TkoVisualObject* GetCaptured() override { return Book_.Captured.get(); }
   // A focused 2D object gives its layer the 3D focus.
   void SetFocused(TkoVisualObject* Object) override;
-  TkoVisualObject* GetFocused() override { return Focused_.get(); }
-  void SetDesignRoot(TkoVisualObject* Object) override { DesignRoot_ = Object; }
+  TkoVisualObject* GetFocused() override { return Book_.Focused.get(); }
+  void SetDesignRoot(TkoVisualObject* Object) override { Book_.DesignRoot = Object; }
   TkoPoint GetMousePos() override { return MousePos_; }
   TkoPoint LocalToScreen(const TkoPoint& P) override;
   void BeginDragObject(TkoVisualObject* Object) override;
@@ -149,10 +152,11 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
  protected:
   void BeforeDestruction() override;
 
-  // Input state, kept by the input routing: the 2D objects holding the capture, the
-  // hover and the focus, the last mouse position in bitmap pixels, and the drags of the
-  // layer itself.
-  TkoWeakPtr<TkoVisualObject> Captured_, Hovered_, Focused_;
+  // Roots, style book, dirty rectangles and the 2D objects holding capture, hover and
+  // focus.
+  TkoHostBook<TkoObject, TkoVisualObject, ImuScene> Book_;
+  // Input state, kept by the input routing: the last mouse position in bitmap pixels, and
+  // the drags of the layer itself.
   TkoPoint MousePos_{}, DownPos_{};
   bool MovingLayer_ = false, ResizingLayer_ = false;
   bool AllowDrag_ = false;
@@ -186,18 +190,11 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
 
   TkoOwned<TkoCanvas> Canvas2D_;
   bool DisableUpdate_ = false;
-  std::vector<TkoObject*> Roots_;  // owned: the roots go with the layer
   bool Designing_ = false;
   TkoOwned<TkoBrush> Fill_;
-  TkoResources* Style_ = nullptr;  // not owned; cleared by its free notification
   TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
-  TkoWeakPtr<TkoVisualObject> ActiveControl_;
   bool AnimatedCaret_ = true;
-  std::vector<TkoRect> UpdateRects_;
-  std::vector<TkoRect> PendingRects_;  // reported while painting: painted next time
-  bool Painting_ = false;
   bool BufferPainted_ = false;  // the back buffer changed since it was copied to the bitmap
-  TkoWeakPtr<TkoVisualObject> Selected_, DesignRoot_;
   std::uint32_t LoadTimer_ = 0;
   std::int32_t RefusedCanvasWidth_ = -1, RefusedCanvasHeight_ = -1;
 };

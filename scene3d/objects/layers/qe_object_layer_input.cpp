@@ -102,7 +102,7 @@ bool TqeCustomObjectLayer::ClientToLayer(const TkoPoint& Client, TkoPoint& P) {
 
 // --- the mouse ---
 
-void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) { SwitchHostHover(Hovered_, Object, *this); }
+void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) { Book_.SwitchHover(Object, *this); }
 
 void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
@@ -147,7 +147,7 @@ void TqeCustomObjectLayer::LayerMouseMove(TkoShiftState Shift, float X, float Y)
     return;
   }
   MousePos_ = Pos;
-  if (TkoVisualObject* Captured = Captured_.get()) {
+  if (TkoVisualObject* Captured = Book_.Captured.get()) {
     const TkoPoint P = Captured->AbsoluteToLocal(MousePos_);
     Captured->MouseMove(Shift, P.X, P.Y, 0, 0);
     return;
@@ -184,7 +184,7 @@ void TqeCustomObjectLayer::LayerMouseUp(TkoMouseButton Button, TkoShiftState Shi
 
 void TqeCustomObjectLayer::ReleaseAtMousePos(TkoMouseButton Button, TkoShiftState Shift) {
   // Where the last press or move was, as the objects saw it.
-  TkoVisualObject* Object = Captured_.get();
+  TkoVisualObject* Object = Book_.Captured.get();
   if (!Object) Object = ObjectAtPoint(MousePos_);
   if (!Object) return;
   const TkoPoint P = Object->AbsoluteToLocal(MousePos_);
@@ -198,14 +198,14 @@ void TqeCustomObjectLayer::MouseUp3D(TkoMouseButton Button, TkoShiftState Shift,
   TqeCustomBufferLayer::MouseUp3D(Button, Shift, X, Y, RayPos, RayDir);
   // A release whose ray misses even the captured box still ends the 2D capture, at the
   // last position: a pressed control or a drag always ends.
-  if (Alive && !ReleaseDelivered_ && !GetDesigning() && Captured_.get()) ReleaseAtMousePos(Button, Shift);
+  if (Alive && !ReleaseDelivered_ && !GetDesigning() && Book_.Captured.get()) ReleaseAtMousePos(Button, Shift);
 }
 
 void TqeCustomObjectLayer::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta, bool& Handled) {
   const TkoAliveGuard Alive(this);
   TqeCustomBufferLayer::MouseWheel(Shift, WheelDelta, Handled);
   if (!Alive || GetDesigning()) return;
-  if (TkoVisualObject* Captured = Captured_.get()) {
+  if (TkoVisualObject* Captured = Book_.Captured.get()) {
     Captured->MouseWheel(Shift, WheelDelta, Handled);
     return;
   }
@@ -316,18 +316,18 @@ bool TqeCustomObjectLayer::BeginWindowResize() {
 
 void TqeCustomObjectLayer::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   // The layer's own key events are not raised: keys belong to its focused 2D object.
-  if (TkoVisualObject* Focused = Focused_.get()) Focused->KeyDown(Key, KeyChar, Shift);
+  if (TkoVisualObject* Focused = Book_.Focused.get()) Focused->KeyDown(Key, KeyChar, Shift);
 }
 
 void TqeCustomObjectLayer::KeyUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
-  if (TkoVisualObject* Focused = Focused_.get()) Focused->KeyUp(Key, KeyChar, Shift);
+  if (TkoVisualObject* Focused = Book_.Focused.get()) Focused->KeyUp(Key, KeyChar, Shift);
 }
 
 void TqeCustomObjectLayer::EnterFocus() {
   const TkoAliveGuard Alive(this);
   TqeCustomBufferLayer::EnterFocus();
   // A 2D object that asked for the focus (and so gave the layer the 3D focus) keeps it.
-  if (!Alive || Focused_.get()) return;
+  if (!Alive || Book_.Focused.get()) return;
   auto* Root = dynamic_cast<TkoVisualObject*>(GetRoot());
   if (!Root) return;
   std::vector<TkoVisualObject*> List;

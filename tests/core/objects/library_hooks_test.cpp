@@ -54,7 +54,7 @@ TEST(TkoLibraryHooks, OneShutdownClearsTheHooksStopsTheClockAndEveryTimer) {
   Hooks.ControlClass = &TTestShape::ClassInfo;
   Hooks.CaretClass = &TTestShape::ClassInfo;
   Hooks.DefaultFilterClass = &NoFilter;
-  EnsureAniThread();
+  EnsureAniThread()->SetEnabled(true);  // ticking, as while an animation runs
   int Fired = 0;
   ASSERT_NE(SetPlatformTimer(10, TkoEvent<>([&] { ++Fired; })), 0u);
   EXPECT_EQ(Loop.TimerCount(), 2u);  // the clock's and ours

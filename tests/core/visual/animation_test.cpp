@@ -11,9 +11,9 @@
 #include "tests/support/fake_event_loop.h"
 #include "vector/core/animation/animation_clock.h"
 #include "vector/core/animation/animation_registration.h"
+#include "vector/core/animation/float_animation.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/core_registration.h"
-#include "vector/core/animation/float_animation.h"
 
 namespace ko {
 namespace {
@@ -280,14 +280,64 @@ TEST_F(AnimationClock, StepsEvery33MillisecondsAndFinishesWithTheStopValue) {
     Loop.Advance(33);
     EXPECT_NEAR(Target->Opacity, Value, 1e-3);
   }
-  // 3. Finished: off the list, OnFinish once, Enabled still set; the clock ticks on.
+  // 3. Finished: off the list, OnFinish once, Enabled still set; the clock rests.
   EXPECT_EQ(Finished, 1);
   EXPECT_FALSE(A->GetRunning());
   EXPECT_TRUE(A->GetEnabled());
   EXPECT_EQ(RunningCount(), 0u);
   Loop.Advance(100);
   EXPECT_EQ(Finished, 1);
-  EXPECT_NEAR(GetAniThread()->GetTime(), 0.231, 1e-9);
+  EXPECT_NEAR(GetAniThread()->GetTime(), 0.132, 1e-9);
+}
+
+TEST_F(AnimationClock, TheTimerRunsOnlyWhileAnAnimationRuns) {
+  TTestTarget* Target = AddTarget();
+  TAniThread* Clock = EnsureAniThread();
+  EXPECT_FALSE(Clock->IsRunning());
+  EXPECT_EQ(Loop.TimerCount(), 0u);
+  TkoFloatAnimation* Short = Fade(Target, 0.066f);
+  TkoFloatAnimation* Long = Fade(Target, 0.099f);
+  Short->Start();
+  Long->Start();
+  EXPECT_TRUE(Clock->IsRunning());
+  Loop.Advance(66);  // the short one ends; the long one keeps the timer
+  EXPECT_EQ(Finished, 1);
+  EXPECT_TRUE(Clock->IsRunning());
+  Loop.Advance(33);
+  EXPECT_EQ(Finished, 2);
+  EXPECT_FALSE(Clock->IsRunning());
+  EXPECT_EQ(Loop.TimerCount(), 0u);
+  // Ten idle seconds later the first tick after the wake-up moves the next animation by
+  // one tick, not by the time the timer stood still.
+  Loop.Advance(10'000);
+  TkoFloatAnimation* Next = Fade(Target, 1);
+  Next->Start();
+  Loop.Advance(33);
+  EXPECT_NEAR(Clock->GetDeltaTime(), 0.033, 1e-9);
+  EXPECT_NEAR(Target->Opacity, 3.3, 1e-3);
+  EXPECT_EQ(Finished, 2);
+}
+
+TEST_F(AnimationClock, TheLastAnimationStopsTheTimerHoweverItLeaves) {
+  const struct {
+    const char* How;
+    void (*Leave)(TkoFloatAnimation*);
+  } Cases[] = {
+      {"stopped", [](TkoFloatAnimation* A) { A->Stop(); }},
+      {"stopped where it is", [](TkoFloatAnimation* A) { A->StopAtCurrent(); }},
+      {"freed", [](TkoFloatAnimation* A) { TkoPersistent::Free(A); }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.How);
+    TkoFloatAnimation* A = Fade(AddTarget());
+    A->Start();
+    Loop.Advance(33);
+    ASSERT_TRUE(GetAniThread()->IsRunning());
+    Case.Leave(A);
+    Loop.Advance(33);
+    EXPECT_FALSE(GetAniThread()->IsRunning());
+    EXPECT_EQ(Loop.TimerCount(), 0u);
+  }
 }
 
 TEST_F(AnimationClock, StepsTheNewestAnimationFirst) {

@@ -5,6 +5,7 @@
 #include "tests/host/scene/scene_test_objects.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_popup_window.h"
+#include "vector/core/controls/resources.h"
 
 namespace ko::scene_test {
 namespace {
@@ -133,6 +134,65 @@ TEST_F(PopupTest, AMessagePopupDisablesTheHostRootWhileModal) {
   EXPECT_EQ(Message->PopupModal(), 1);
   EXPECT_FALSE(EnabledDuring);
   EXPECT_TRUE(Root->GetEnabled());
+}
+
+TEST_F(PopupTest, AMessagePopupHangsFromTheTopEdgeOfItsHostWhateverItsParent) {
+  TLoggingObject* Panel = Add("panel", 20, 30, 60, 20);
+  auto* Message = new TkoMessagePopup(nullptr);
+  Message->SetSizeNoUpdate(100, 30);
+  // Centred across the 200 pixels of the host at (1000, 500), its top on the host's top.
+  const TkoIntRect Expected{1050, 500, 1150, 530};
+  const struct {
+    const char* Parent;
+    TkoVisualObject* Object;
+  } Cases[] = {{"the root", Root}, {"an object inside", Panel}, {"none (a root)", nullptr}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Parent);
+    Message->SetParent(Case.Object);
+    if (!Case.Object) Scene->AddObject(Message);
+    Message->Popup();
+    ASSERT_NE(Opened(), nullptr);
+    EXPECT_EQ(Opened()->Bounds, Expected);
+    Message->ClosePopup();
+  }
+  TkoPersistent::Free(Message);
+}
+
+TEST_F(PopupTest, AnOpenMessagePopupFollowsItsHostAndCentresUnderATarget) {
+  auto* Message = new TkoMessagePopup(nullptr);
+  Message->SetSizeNoUpdate(100, 30);
+  Message->SetParent(Root);
+  Message->Popup();
+  ASSERT_NE(Opened(), nullptr);
+  // The form moves: the window follows within the drag timer's 10 ms.
+  Window->ScreenOrigin = {1200, 600};
+  Loop.Advance(10);
+  EXPECT_EQ(Opened()->Bounds, (TkoIntRect{1250, 600, 1350, 630}));
+  Message->ClosePopup();
+  // With a target it hangs below the target, centred under it.
+  TLoggingObject* Target = Add("target", 20, 30, 60, 20);
+  Message->SetPlacementTarget(Target);
+  Message->Popup();
+  EXPECT_EQ(Opened()->Bounds, (TkoIntRect{1200, 650, 1300, 680}));
+  Message->ClosePopup();
+  TkoPersistent::Free(Message);
+}
+
+TEST_F(PopupTest, APopupIsAStyledControlThatStreamsItsTargetAndStyleBook) {
+  EXPECT_NE(dynamic_cast<TkoControl*>(Popup), nullptr);
+  const TkoClassInfo& Class = TkoPopup::ClassInfo;
+  for (const char* Name : {"PlacementTarget", "Style", "Resource"})
+    EXPECT_NE(Class.FindProperty(Name), nullptr) << Name;
+  EXPECT_EQ(ClassStyleName(TkoMessagePopup::ClassInfo), "MessagePopupstyle");
+  // The popup's own style book is what its window's scene looks styles up in.
+  TkoOwned<TkoResources> Book(new TkoResources(nullptr));
+  Popup->SetStyle(Book.get());
+  Popup->Popup();
+  ASSERT_NE(Opened(), nullptr);
+  EXPECT_EQ(Opened()->GetScene().GetStyle(), Book.get());
+  Popup->ClosePopup();
+  Book.reset();
+  EXPECT_EQ(Popup->GetStyle(), nullptr);
 }
 
 }  // namespace

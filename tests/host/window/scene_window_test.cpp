@@ -93,10 +93,11 @@ TEST_F(SceneWindowTest, TheCapturedObjectFollowsTheMouseAcrossTheWindowsEdge) {
   TakeLog();
   // Far outside the form, then released there.
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(600)), Num(ScreenY(400)), "sleep", "0.1", "mouseup", "1"}));
-  ASSERT_TRUE(PumpUntil([&] { return !Log.empty() && Log.back().rfind("a.MouseUp", 0) == 0; }));
+  // The release, then the hover's end outside the window.
+  ASSERT_TRUE(PumpUntil([&] { return !Log.empty() && Log.back() == "a.MouseLeave"; }));
   const std::vector<std::string> Events = TakeLog();
   EXPECT_NE(std::find(Events.begin(), Events.end(), "a.MouseMove(560,360)"), Events.end());
-  EXPECT_EQ(Events.back(), "a.MouseUp(560,360)");
+  EXPECT_EQ(Events.end()[-2], "a.MouseUp(560,360)");
   EXPECT_EQ(Scene->GetCaptured(), nullptr);
 }
 

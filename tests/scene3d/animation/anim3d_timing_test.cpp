@@ -191,6 +191,40 @@ TEST_F(Anim3DClock, TicksEvery25MillisecondsOnTheEventLoopsClock) {
   EXPECT_EQ(Finished, 1);
 }
 
+TEST_F(Anim3DClock, TheTimerRunsOnlyWhileAnAnimationRuns) {
+  TqeAniThread* C = Clock();
+  EXPECT_FALSE(C->IsRunning());
+  EXPECT_EQ(Loop.TimerCount(), 0u);
+  TqeFloatAnimation* Short = MoveX(Root, 0.5f);
+  TqeFloatAnimation* Long = MoveX(Root, 1);
+  Short->Start();
+  Long->Start();
+  EXPECT_TRUE(C->IsRunning());
+  Step(0.5);  // the short one ends; the long one keeps the timer
+  EXPECT_EQ(Finished, 1);
+  EXPECT_TRUE(C->IsRunning());
+  Step(0.5);
+  EXPECT_EQ(Finished, 2);
+  EXPECT_FALSE(C->IsRunning());
+  EXPECT_EQ(Loop.TimerCount(), 0u);
+  // After ten idle seconds the first tick moves the next animation by one step only.
+  Ms += 10'000;
+  Loop.Advance(10'000);
+  TqeFloatAnimation* Next = MoveX(Root, 1);
+  Next->Start();
+  Step(0.25);
+  EXPECT_DOUBLE_EQ(C->GetDeltaTime(), 0.25);
+  EXPECT_EQ(X(), 25);
+  // Stopped or freed, the last one stops the timer too.
+  Next->Stop();
+  EXPECT_FALSE(C->IsRunning());
+  TqeFloatAnimation* Freed = MoveX(Root, 1);
+  Freed->Start();
+  EXPECT_TRUE(C->IsRunning());
+  TkoPersistent::Free(Freed);
+  EXPECT_FALSE(C->IsRunning());
+}
+
 TEST_F(Anim3DClock, ListsEachAnimationOnceHoweverOftenItStarts) {
   Clock();
   TqeFloatAnimation* A = MoveX(Root);

@@ -10,11 +10,33 @@
 #include <string>
 #include <vector>
 
+#include "scene3d/core/animation/qe_animation_clock.h"
+#include "scene3d/core/objects/qe_library.h"
 #include "scene3d/host/qe_scene.h"
 #include "tests/scene3d/host/scene_host_fixture.h"
 
 namespace ko {
 namespace {
+
+TEST_F(Scene3DHost, ScenesJoinTheDesignerHookAndTheLastOneTakesTheAnimationClock) {
+  struct THook : TqeDesigner {
+    bool IsSelected(TkoComponent*, TqeVisualObject*) override { return false; }
+  } Hook;
+  Scene3DContext().Designer = &Hook;
+  auto* First = new TqeScene(nullptr);
+  auto* Second = new TqeScene(nullptr);
+  EXPECT_EQ(Hook.GetScenes(), (std::vector<TqeScene*>{First, Second}));
+  EnsureAniThread3D();
+  TkoPersistent::Free(First);
+  EXPECT_EQ(Hook.GetScenes(), std::vector<TqeScene*>{Second});
+  Window.reset();
+  Scene.reset();
+  EXPECT_NE(GetAniThread3D(), nullptr);  // one scene is left
+  TkoPersistent::Free(Second);
+  EXPECT_TRUE(Hook.GetScenes().empty());
+  EXPECT_EQ(GetAniThread3D(), nullptr);
+  Scene3DContext().Designer = nullptr;
+}
 
 TEST_F(Scene3DHost, ANewSceneHoldsOnlyTheHiddenDesignRig) {
   TkoOwned<TqeScene> Fresh(new TqeScene(nullptr));

@@ -22,15 +22,27 @@ double LoopMilliseconds() {
 const TkoClassInfo TAniThread::ClassInfo = DefineClass<TAniThread, TkoTimer>("TAniThread", {});
 
 TAniThread::TAniThread() : TkoTimer(nullptr), StartTime_(LoopMilliseconds()) {
+  // Idle until the first animation is listed: an idle program is not woken 30 times a second.
+  SetEnabled(false);
   SetInterval(33);
   SetOnTimer(TkoNotifyEvent::Bind<&TAniThread::Tick>(this));
 }
 
 void TAniThread::AddAnimation(TkoAnimation* Animation) {
-  if (Animation && !Running_.Contains(Animation)) Running_.Add(Animation, TkoWeakPtr<TkoAnimation>(Animation));
+  if (!Animation || Running_.Contains(Animation)) return;
+  Running_.Add(Animation, TkoWeakPtr<TkoAnimation>(Animation));
+  if (GetEnabled()) return;
+  // The time the timer stood still is no step: the first tick after waking reports only
+  // the time since the wake-up.
+  Time_ = (LoopMilliseconds() - StartTime_) / 1000;
+  DeltaTime_ = 0;
+  SetEnabled(true);
 }
 
-void TAniThread::RemoveAnimation(TkoAnimation* Animation) { Running_.Remove(Animation); }
+void TAniThread::RemoveAnimation(TkoAnimation* Animation) {
+  Running_.Remove(Animation);
+  if (Running_.Count() == 0) SetEnabled(false);
+}
 
 void TAniThread::Tick(TkoPersistent*) {
   const double T = (LoopMilliseconds() - StartTime_) / 1000;
@@ -53,6 +65,7 @@ void TAniThread::Tick(TkoPersistent*) {
     }
     Animation->ProcessTick(Time_, DeltaTime_);
   }
+  if (Alive && Running_.Count() == 0) SetEnabled(false);
 }
 
 // User-interface thread only.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TAniThread: the 2D animation clock, one process-wide timer that ticks every 33 ms on
 // the user-interface thread and steps every running animation, the most recently
-// started first. It lists the running animations without owning them. The first
-// animation that starts in a scene creates it; the last 2D host frees it.
+// started first. It lists the running animations without owning them, and its timer runs
+// only while it lists one. The first animation that starts in a scene creates it.
 #pragma once
 
 #include <vector>
@@ -20,13 +20,15 @@ class TAniThread : public TkoTimer {
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
-  // Interval 33 ms, ticking from now on; the start time is the event loop's clock.
+  // Interval 33 ms, idle until an animation is listed; the start time is the event
+  // loop's clock.
   TAniThread();
 
   // The running animations in the order they were started (not owned).
   std::vector<TkoAnimation*> GetRunningAnimations() const { return Running_.Objects(); }
-  // Appends an animation that is not listed yet.
+  // Appends an animation that is not listed yet; the first one wakes the timer.
   void AddAnimation(TkoAnimation* Animation);
+  // The timer stops with the last one (also when the last one finishes in a tick).
   void RemoveAnimation(TkoAnimation* Animation);
 
   // Seconds since creation at the last tick, and between the last two ticks. Kept in

@@ -487,23 +487,4 @@ void RemoveSceneInstance(ImuScene* Scene) { std::erase(LibraryContext().SceneIns
 
 const std::vector<ImuScene*>& SceneInstances() { return LibraryContext().SceneInstances; }
 
-void AdoptHostRoot(std::vector<TkoObject*>& Roots, TkoObject& Object, ImuScene& Host) {
-  if (Object.GetParent()) Object.SetParent(nullptr);
-  // An object that was a root of another host leaves it first.
-  if (ImuScene* Old = Object.GetScene(); Old && Old != &Host) Old->RemoveObject(&Object);
-  std::erase(Roots, &Object);
-  Roots.push_back(&Object);
-  Object.SetScene(&Host);
-}
-
-void FreeHostRoots(std::vector<TkoObject*>& Roots) {
-  while (!Roots.empty()) {
-    TkoObject* Root = Roots.front();
-    Roots.erase(Roots.begin());
-    // Free unlinks from the parent or host: with neither, it only goes.
-    Root->SetScene(nullptr);
-    TkoPersistent::Free(Root);
-  }
-}
-
 }  // namespace ko

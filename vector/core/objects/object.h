@@ -182,12 +182,6 @@ TkoObject* FindResourceObject(const std::string& Name);
 void AddSceneInstance(ImuScene* Scene);
 void RemoveSceneInstance(ImuScene* Scene);
 const std::vector<ImuScene*>& SceneInstances();
-// Empties a host's list of roots, freeing each root after clearing its host link (so it
-// does not ask the host to remove it again).
-void FreeHostRoots(std::vector<TkoObject*>& Roots);
-// Makes Object the last root of Host: it leaves its parent or its other host first, and
-// its subtree takes Host as its host.
-void AdoptHostRoot(std::vector<TkoObject*>& Roots, TkoObject& Object, ImuScene& Host);
 
 // Objects made from a stream by its root's class name; nullptr on any error.
 TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream);

@@ -557,8 +557,4 @@ void ResetHostPen(TkoCanvas& Canvas);
 void PaintHostRoots(const std::vector<TkoObject*>& Roots, std::span<const TkoRect> Rects, TkoCanvas& Canvas,
                     const TkoPersistent& Host);
 
-// Moves a host's hover to Object: the object Hovered held gets MouseLeave, then Object
-// gets MouseEnter unless the leave freed it or Host.
-void SwitchHostHover(TkoWeakPtr<TkoVisualObject>& Hovered, TkoVisualObject* Object, const TkoPersistent& Host);
-
 }  // namespace ko

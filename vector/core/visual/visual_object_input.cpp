@@ -441,14 +441,4 @@ void TkoVisualObject::SetCaretColor(TkoColor Color) {
   if (TkoBrush* Fill = CaretBrush("Fill")) Fill->SetSolidColor(Color);
 }
 
-void SwitchHostHover(TkoWeakPtr<TkoVisualObject>& Hovered, TkoVisualObject* Object, const TkoPersistent& Host) {
-  if (Object == Hovered.get()) return;
-  TkoVisualObject* Old = Hovered.get();
-  Hovered = Object;
-  const TkoAliveGuard Alive(&Host);
-  if (Old) Old->MouseLeave();
-  if (!Alive) return;
-  if (TkoVisualObject* New = Hovered.get(); New && New == Object) New->MouseEnter();
-}
-
 }  // namespace ko

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vector/core/base/event_loop.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/host/scene/scene.h"
 
@@ -35,7 +36,7 @@ int32_t TruncToInt(double Value) {
 void SetPopupWindowFactory(TkoPopupWindowFactory Value) { Factory() = std::move(Value); }
 const TkoPopupWindowFactory& GetPopupWindowFactory() { return Factory(); }
 
-TkoPopup::TkoPopup(TkoComponent* Owner) : TkoVisualObject(Owner), PlacementRectangle_(new TkoBounds(TkoRect{})) {
+TkoPopup::TkoPopup(TkoComponent* Owner) : TkoControl(Owner), PlacementRectangle_(new TkoBounds(TkoRect{})) {
   SetVisible(false);
 }
 
@@ -45,7 +46,7 @@ void TkoPopup::BeforeDestruction() {
   // Closed without triggers, animations or reparenting.
   ClosePopup();
   DragTimer_.reset();
-  TkoVisualObject::BeforeDestruction();
+  TkoControl::BeforeDestruction();
 }
 
 void TkoPopup::SetIsOpen(bool Value) {
@@ -94,6 +95,7 @@ void TkoPopup::Popup() {
     PopupScene.SetTextRendering(Host->GetTextRendering());
     if (!PopupScene.GetStyle()) PopupScene.SetStyle(Host->GetStyle());
   }
+  if (TkoResources* Own = Style_.get()) PopupScene.SetStyle(Own);
   SetVisible(true);
   SavedParent_ = GetParent();
   SavedScene_ = GetScene();
@@ -238,8 +240,7 @@ void TkoPopup::ApplyPlacement() {
         return MakePoint(R.Left + HO, R.Bottom + VO);
     }
   };
-  TkoVisualObject* Target = PlacementTarget_.get();
-  if (!Target) Target = dynamic_cast<TkoVisualObject*>(SavedParent_.get() ? SavedParent_.get() : GetParent());
+  TkoVisualObject* Target = PlacementObject();
   if (!Target) {
     const TkoPoint P = FromRect(PR);
     Place(TruncToInt(P.X), TruncToInt(P.Y));
@@ -250,18 +251,33 @@ void TkoPopup::ApplyPlacement() {
   const TkoPoint Absolute = Target->LocalToAbsolute(Local);
   const TkoPoint Whole = MakePoint(std::trunc(Absolute.X), std::trunc(Absolute.Y));
   ImuScene* Scene = Target->GetScene();
-  if (!Scene) Scene = SavedScene_ && SavedSceneComponent_.get() ? SavedScene_ : nullptr;
+  if (!Scene) Scene = HostScene();
   const TkoPoint Screen = Scene ? Scene->LocalToScreen(Whole) : Whole;
   Place(RoundToInt(Screen.X), RoundToInt(Screen.Y));
 }
 
+void TkoPopup::SetStyle(TkoResources* Value) { Style_ = Value; }
+
+TkoVisualObject* TkoPopup::PlacementObject() const {
+  if (TkoVisualObject* Target = PlacementTarget_.get()) return Target;
+  return dynamic_cast<TkoVisualObject*>(SavedParent_.get() ? SavedParent_.get() : GetParent());
+}
+
+ImuScene* TkoPopup::HostScene() const {
+  if (SavedScene_) return SavedSceneComponent_.get() ? SavedScene_ : nullptr;
+  ImuScene* Scene = GetScene();
+  // Open after its host went: the scene of its own window is no host.
+  if (Window_ && Scene == static_cast<ImuScene*>(&Window_->GetScene())) return nullptr;
+  return Scene;
+}
+
 void TkoPopup::KillFocus() {
-  TkoVisualObject::KillFocus();
+  TkoControl::KillFocus();
   ClosePopup();
 }
 
 void TkoPopup::Notification(TkoComponent* Component, TkoOperation Operation) {
-  TkoVisualObject::Notification(Component, Operation);
+  TkoControl::Notification(Component, Operation);
   if (SavedScene_ && SavedSceneComponent_.get() == Component) {
     SavedScene_ = nullptr;
     SavedSceneComponent_ = nullptr;
@@ -280,9 +296,9 @@ void TkoMessagePopup::ApplyPlacement() {
   const float W = GetWidth();
   if (TkoVisualObject* Target = GetPlacementTarget()) {
     SetHorizontalOffset((Target->GetWidth() - W) / 2);
-  } else if (auto* Host = dynamic_cast<TkoCustomScene*>(GetScene());
-             Host && !(GetPopupWindow() && Host == &GetPopupWindow()->GetScene())) {
-    // Hangs from the top of the host's client area, centred across it.
+  } else if (auto* Host = dynamic_cast<TkoCustomScene*>(HostScene())) {
+    // Hangs from the top of the host's client area, centred across it (in screen pixels:
+    // no object of the tree is the reference). Reapplied while open, it follows the form.
     const TkoPoint O = Host->LocalToScreen({0, 0});
     GetPlacementRectangle()->SetRect(MakeRect(O.X, O.Y, O.X + W, O.Y));
     SetHorizontalOffset((static_cast<float>(Host->GetWidth()) - W) / 2);
@@ -300,9 +316,10 @@ int TkoMessagePopup::PopupModal() {
   return Result;
 }
 
-const TkoClassInfo TkoPopup::ClassInfo = DefineClass<TkoPopup, TkoVisualObject>(
+const TkoClassInfo TkoPopup::ClassInfo = DefineClass<TkoPopup, TkoControl>(
     "TkoPopup",
     {
+        Redeclared(BoolProp("Visible", &TkoVisualObject::GetVisible, &TkoVisualObject::SetVisible, false)),
         BoolProp("IsOpen", &TkoPopup::GetIsOpen, &TkoPopup::SetIsOpen, std::nullopt),
         BoolProp("StaysOpen", &TkoPopup::GetStaysOpen, &TkoPopup::SetStaysOpen, std::optional(false)),
         EnumProp("Placement", &TkoPopup::GetPlacement, &TkoPopup::SetPlacement,
@@ -312,8 +329,16 @@ const TkoClassInfo TkoPopup::ClassInfo = DefineClass<TkoPopup, TkoVisualObject>(
                   std::optional<float>()),
         FloatProp("VerticalOffset", &TkoPopup::GetVerticalOffset, &TkoPopup::SetVerticalOffset, std::optional<float>()),
         BoolProp("DragWithParent", &TkoPopup::GetDragWithParent, &TkoPopup::SetDragWithParent, std::optional(false)),
+        ComponentProp("PlacementTarget", &TkoPopup::GetPlacementTarget, &TkoPopup::SetPlacementTarget),
+        ComponentProp("Style", &TkoPopup::GetStyle, &TkoPopup::SetStyle),
     });
 
-const TkoClassInfo TkoMessagePopup::ClassInfo = DefineClass<TkoMessagePopup, TkoPopup>("TkoMessagePopup", {});
+const TkoClassInfo TkoMessagePopup::ClassInfo = DefineClass<TkoMessagePopup, TkoPopup>(
+    "TkoMessagePopup",
+    {
+        Redeclared(BoolProp("StaysOpen", &TkoPopup::GetStaysOpen, &TkoPopup::SetStaysOpen, std::optional(true))),
+        Redeclared(BoolProp("DragWithParent", &TkoPopup::GetDragWithParent, &TkoPopup::SetDragWithParent,
+                            std::optional(true))),
+    });
 
 }  // namespace ko

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// TkoPopup: an object that sits hidden in its scene while closed and, when it opens,
-// moves with its subtree into a scene of its own in a borderless stay-on-top window
-// placed beside a target object, a rectangle, the mouse or a screen point; closing
-// brings it back. PopupModal runs a loop until a modal result, or until the window or
-// the target goes. The window comes from the platform through a TkoPopupWindow factory.
-// TkoMessagePopup hangs from the top of its owner's form and is shown modally.
+// TkoPopup: a styled control that sits hidden in its scene while closed and, when it
+// opens, moves with its subtree into a scene of its own in a borderless stay-on-top
+// window placed beside a target object, a rectangle, the mouse or a screen point;
+// closing brings it back. PopupModal runs a loop until a modal result, or until the
+// window or the target goes. The window comes from the platform through a TkoPopupWindow
+// factory. TkoMessagePopup (its look "messagepopupstyle") hangs from the top edge of its
+// host's client area, centred across it, and is shown modally.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+#include "vector/core/controls/control.h"
 #include "vector/core/objects/timer.h"
 #include "vector/core/values/bounds.h"
 #include "vector/core/visual/visual_object.h"
@@ -21,6 +23,7 @@
 namespace ko {
 
 class TkoCustomScene;
+class TkoResources;
 
 enum class TkoPlacement : uint8_t {
   muPlacementBottom,
@@ -67,7 +70,7 @@ using TkoPopupWindowFactory = std::function<std::unique_ptr<TkoPopupWindow>()>;
 void SetPopupWindowFactory(TkoPopupWindowFactory Factory);
 const TkoPopupWindowFactory& GetPopupWindowFactory();
 
-class TkoPopup : public TkoVisualObject {
+class TkoPopup : public TkoControl {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -90,6 +93,10 @@ class TkoPopup : public TkoVisualObject {
   void SetVerticalOffset(float Value) { VerticalOffset_ = Value; }
   bool GetDragWithParent() const { return DragWithParent_; }
   void SetDragWithParent(bool Value) { DragWithParent_ = Value; }
+  // The style book the popup's own scene takes while open; without one it takes the
+  // host's.
+  TkoResources* GetStyle() const { return Style_.get(); }
+  void SetStyle(TkoResources* Value);
 
   // The window while open; nullptr otherwise.
   TkoPopupWindow* GetPopupWindow() const { return Window_.get(); }
@@ -108,6 +115,10 @@ class TkoPopup : public TkoVisualObject {
  protected:
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   void BeforeDestruction() override;
+  // The object the placement refers to: PlacementTarget, else the visual parent.
+  virtual TkoVisualObject* PlacementObject() const;
+  // The scene the popup belongs to: the one it came from while open, else its own.
+  ImuScene* HostScene() const;
 
  private:
   // The window goes once the handler that closed it has returned.
@@ -130,6 +141,7 @@ class TkoPopup : public TkoVisualObject {
   bool ClosedBySystem_ = false;
   int ModalResult_ = 0;
   bool ModalLoop_ = false;
+  TkoWeakPtr<TkoResources> Style_;
 };
 
 class TkoMessagePopup : public TkoPopup {
@@ -142,6 +154,11 @@ class TkoMessagePopup : public TkoPopup {
   void ApplyPlacement() override;
   // Disables the host scene's root for the duration and gives back its Enabled.
   int PopupModal() override;
+
+ protected:
+  // Only PlacementTarget: without one the popup hangs from its host's top edge, whatever
+  // its parent.
+  TkoVisualObject* PlacementObject() const override { return GetPlacementTarget(); }
 };
 
 }  // namespace ko

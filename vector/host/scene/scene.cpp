@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "vector/core/base/longwords.h"
+#include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/designer.h"
@@ -54,8 +55,8 @@ void TkoCustomScene::BeforeDestruction() {
     FrameForm_ = nullptr;
     Shown->SetSceneObject(nullptr);
   }
-  FreeHostRoots(Roots_);
-  if (Style_) Style_->RemoveScene(this);
+  Book_.FreeRoots();
+  Book_.LinkStyle(nullptr, *this, *this);
   RemoveSceneInstance(this);
   TkoComponent::BeforeDestruction();
 }
@@ -65,8 +66,8 @@ void TkoCustomScene::BeforeDestruction() {
 void TkoCustomScene::SetWindow(TkoHostWindow* Window) {
   Window_ = Window;
   if (!Window_) {
-    UpdateRects_.clear();
-    PendingRects_.clear();
+    Book_.UpdateRects.clear();
+    Book_.PendingRects.clear();
     return;
   }
   BackBuffer_.SetSize(Width_, Height_);
@@ -109,9 +110,7 @@ void TkoCustomScene::AddUpdateRect(const TkoRect& R) {
   TkoRect Widened;
   if (!WidenUpdateRect(R, Width_, Height_, Widened)) return;
   if (IsLayered()) {
-    // While drawing, the list is the one being drawn (children read it): the new
-    // rectangle waits for the next draw.
-    (Drawing_ ? PendingRects_ : UpdateRects_).push_back(Widened);
+    Book_.AddRect(Widened);
     Window_->PostRedraw();
     return;
   }
@@ -126,8 +125,8 @@ void TkoCustomScene::EndUpdate() {
 
 void TkoCustomScene::Paint(const std::vector<TkoIntRect>& Region) {
   if (Region.empty()) return;
-  UpdateRects_.clear();
-  for (const TkoIntRect& R : Region) UpdateRects_.push_back(ToRect(R));
+  Book_.UpdateRects.clear();
+  for (const TkoIntRect& R : Region) Book_.UpdateRects.push_back(ToRect(R));
   Draw();
 }
 
@@ -135,22 +134,19 @@ void TkoCustomScene::Redraw() { Draw(); }
 
 void TkoCustomScene::Draw() {
   // A frame paints the root while it shows it.
-  if ((Frame_ && !Designing_) || Drawing_ || UpdateRects_.empty()) return;
-  Drawing_ = true;
+  std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
+  if ((Frame_ && !Designing_) || Book_.Painting || UpdateRects.empty()) return;
+  Book_.Painting = true;
   struct TFinally {
     TkoCustomScene& Scene;
-    ~TFinally() {
-      Scene.UpdateRects_.swap(Scene.PendingRects_);
-      Scene.PendingRects_.clear();
-      Scene.Drawing_ = false;
-    }
+    ~TFinally() { Scene.Book_.EndPaint(); }
   } Finally{*this};
   const TkoAliveGuard Alive(this);
   ++DrawCount_;
-  if (UpdateRects_.size() > static_cast<size_t>(MaxSeparateUpdateRects)) {
-    TkoRect Union = UpdateRects_.front();
-    for (const TkoRect& R : UpdateRects_) Union = UniteRects(Union, R);
-    UpdateRects_.assign(1, Union);
+  if (UpdateRects.size() > static_cast<size_t>(MaxSeparateUpdateRects)) {
+    TkoRect Union = UpdateRects.front();
+    for (const TkoRect& R : UpdateRects) Union = UniteRects(Union, R);
+    UpdateRects.assign(1, Union);
   }
   TkoCanvas* Canvas = GetCanvas();
   const TkoBrush& Fill = *Fill_;
@@ -159,11 +155,11 @@ void TkoCustomScene::Draw() {
   if (Canvas && Canvas->BeginScene()) {
     Canvas->ResetClipRect();
     Canvas->SetMatrix(IdentityMatrix);
-    Canvas->SetClipRects(UpdateRects_);
+    Canvas->SetClipRects(UpdateRects);
     if (Clears) {
       // The buffer is the bitmap's own memory: cleared in place, as the canvas would.
       const uint32_t Value = Transparency_ ? 0u : (Solid & 0x00FFFFFFu);
-      for (const TkoRect& R : UpdateRects_) ClearPixels(R, Value);
+      for (const TkoRect& R : UpdateRects) ClearPixels(R, Value);
     } else {
       Canvas->GetFill()->Assign(Fill);
       Canvas->FillRect(MakeRect(-1, -1, static_cast<float>(Width_) + 1, static_cast<float>(Height_) + 1), 0, 0,
@@ -177,12 +173,12 @@ void TkoCustomScene::Draw() {
   if (!Alive || !Window_) return;
   if (IsLayered()) {
     std::vector<TkoIntRect> Changed;
-    for (const TkoRect& R : UpdateRects_) Changed.push_back(ToIntRect(R));
+    for (const TkoRect& R : UpdateRects) Changed.push_back(ToIntRect(R));
     Window_->UpdateLayered(BackBuffer_, Changed);
-    ShownRectCount_ += static_cast<int64_t>(UpdateRects_.size());
+    ShownRectCount_ += static_cast<int64_t>(UpdateRects.size());
     return;
   }
-  for (const TkoRect& R : UpdateRects_) {
+  for (const TkoRect& R : UpdateRects) {
     TkoIntRect Clipped;
     if (!IntersectIntRects(ToIntRect(R), MakeIntRect(0, 0, Width_, Height_), Clipped)) continue;
     Window_->FlushRect(BackBuffer_, Clipped);
@@ -200,7 +196,7 @@ void TkoCustomScene::ClearPixels(const TkoRect& R, uint32_t Value) {
 }
 
 void TkoCustomScene::PaintRoots() {
-  if (TkoCanvas* Canvas = GetCanvas()) PaintHostRoots(Roots_, UpdateRects_, *Canvas, *this);
+  if (TkoCanvas* Canvas = GetCanvas()) PaintHostRoots(Book_.Roots, Book_.UpdateRects, *Canvas, *this);
 }
 
 void TkoCustomScene::RealignRoot() {
@@ -215,7 +211,7 @@ void TkoCustomScene::RealignRoot() {
 // --- properties ---
 
 void TkoCustomScene::FillChanged(TkoPersistent*) {
-  UpdateRects_.clear();
+  Book_.UpdateRects.clear();
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
 }
 
@@ -243,15 +239,20 @@ void TkoCustomScene::SetFrame(TkoFrame* Value) {
   if (!Value) AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
 }
 
+TkoControl* TkoCustomScene::GetActiveControlValue() const {
+  return dynamic_cast<TkoControl*>(Book_.ActiveControl.get());
+}
+
 void TkoCustomScene::SetActiveControl(TkoControl* Value) {
-  // Controls come with the styled controls; until then the reference is only kept.
-  ActiveControl_ = Value;
+  if (Value == GetActiveControlValue()) return;
+  Book_.ActiveControl = Value;
+  if (Value && !IsLoading()) Value->SetFocus();
 }
 
 void TkoCustomScene::SetStyle(TkoResources* Value) {
-  if (Value == Style_) return;
+  if (Value == Book_.Style) return;
   // The book tells its hosts when its tree changes, and this host when it goes.
-  TkoResources::SwitchSceneBook(Style_, Value, *this, *this);
+  Book_.LinkStyle(Value, *this, *this);
   UpdateStyles();
 }
 
@@ -267,7 +268,7 @@ void TkoCustomScene::Loaded() {
 
 void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoComponent* Root) {
   TkoComponent::GetChildren(Proc, Root);
-  for (TkoObject* Object : Roots_)
+  for (TkoObject* Object : Book_.Roots)
     if (Object->GetStored()) Proc(Object);
 }
 
@@ -275,7 +276,7 @@ void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc,
 
 void TkoCustomScene::AddObject(TkoObject* Object) {
   if (!Object) return;
-  AdoptHostRoot(Roots_, *Object, *this);
+  Book_.AdoptRoot(*Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) {
     Visual->RecalcUpdateRect();
@@ -286,41 +287,30 @@ void TkoCustomScene::AddObject(TkoObject* Object) {
 }
 
 void TkoCustomScene::RemoveObject(TkoObject* Object) {
-  if (Roots_.empty() || !Object) return;
-  if (std::find(Roots_.begin(), Roots_.end(), Object) == Roots_.end()) return;
+  if (!Object || !Book_.HasRoot(Object)) return;
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
+  // The tree leaves this host: no reference of the host may outlive its stay.
+  const bool HeldCapture = Book_.RemoveRoot(*Object);
   Object->SetScene(nullptr);
-  Notification(Object, TkoOperation::opRemove);
-  std::erase(Roots_, Object);
+  if (HeldCapture && Window_) Window_->SetMouseCapture(false);
 }
 
 void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operation) {
   TkoComponent::Notification(Component, Operation);
   if (Operation != TkoOperation::opRemove) return;
-  if (Style_ && static_cast<TkoComponent*>(Style_) == Component) SetStyle(nullptr);
-  for (TkoWeakPtr<TkoVisualObject>* Ref : {&Captured_, &Hovered_, &Focused_, &Selected_, &DesignRoot_})
-    if (Ref->get() && static_cast<TkoComponent*>(Ref->get()) == Component) *Ref = nullptr;
-  // Controls derive from components through single inheritance: the addresses agree.
-  if (static_cast<const void*>(ActiveControl_) == static_cast<const void*>(Component)) ActiveControl_ = nullptr;
+  if (Book_.IsStyle(Component)) SetStyle(nullptr);
+  // The window lets go of the mouse with the object that held it.
+  if (Book_.Forget(Component) && Window_) Window_->SetMouseCapture(false);
   if (TkoVisualObject* Target = GetDropTargetObject(); Target && static_cast<TkoComponent*>(Target) == Component)
     EndObjectDrag();
 }
 
 void TkoCustomScene::SetCaptured(TkoVisualObject* Object) {
-  Captured_ = Object;
+  Book_.Captured = Object;
   if (Window_) Window_->SetMouseCapture(Object != nullptr);
 }
 
-void TkoCustomScene::SetFocused(TkoVisualObject* Object) {
-  if (Object == Focused_.get()) return;
-  const TkoAliveGuard Alive(this);
-  if (TkoVisualObject* Old = Focused_.get()) {
-    Old->KillFocus();
-    if (!Alive) return;
-  }
-  Focused_ = Object;
-  if (Object) Object->EnterFocus();
-}
+void TkoCustomScene::SetFocused(TkoVisualObject* Object) { Book_.SwitchFocus(Object, *this); }
 
 TkoPoint TkoCustomScene::LocalToScreen(const TkoPoint& P) {
   const TkoPoint Whole = MakePoint(std::trunc(P.X), std::trunc(P.Y));
@@ -329,7 +319,7 @@ TkoPoint TkoCustomScene::LocalToScreen(const TkoPoint& P) {
 
 void TkoCustomScene::SetSelected(TkoVisualObject* Object) {
   if (!Object || Object->GetScene() != static_cast<ImuScene*>(this)) return;
-  Selected_ = Object;
+  Book_.Selected = Object;
   Object->DesignSelect();
   AddUpdateRect(MakeRect(0, 0, 10000, 10000));
   Draw();
@@ -347,6 +337,8 @@ const TkoClassInfo TkoScene::ClassInfo = DefineClass<TkoScene, TkoCustomScene>(
         BoolProp("Transparency", &TkoScene::IsTransparent, &TkoScene::SetTransparency, std::optional(false)),
         EnumProp("TextRendering", &TkoScene::GetTextRenderingValue, &TkoScene::SetTextRendering,
                  std::optional(TkoTextRendering::muAntiAlias)),
+        ComponentProp("Style", &TkoScene::GetStyleValue, &TkoScene::SetStyle),
+        ComponentProp("ActiveControl", &TkoScene::GetActiveControlValue, &TkoScene::SetActiveControl),
     });
 
 }  // namespace ko

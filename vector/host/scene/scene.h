@@ -20,6 +20,7 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
+#include "vector/core/visual/host_book.h"
 #include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/scene/host_window.h"
@@ -57,8 +58,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   // --- repaint ---
   // Repaints UpdateRects into the back buffer and shows them; empties the list.
   virtual void Draw();
-  int GetRootCount() const { return static_cast<int>(Roots_.size()); }
-  TkoObject* GetRootAt(int Index) const { return Roots_.at(static_cast<size_t>(Index)); }
+  int GetRootCount() const { return static_cast<int>(Book_.Roots.size()); }
+  TkoObject* GetRootAt(int Index) const { return Book_.Roots.at(static_cast<size_t>(Index)); }
   // Fits the first root to the client area.
   void RealignRoot();
   // How many times Draw painted, and how many rectangles it showed in all (tests and
@@ -76,7 +77,10 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void SetTextRendering(TkoTextRendering Value);
   bool GetAnimatedCaretValue() const { return AnimatedCaret_; }
   void SetAnimatedCaret(bool Value) { AnimatedCaret_ = Value; }
+  TkoControl* GetActiveControlValue() const;
+  // Focuses the control, except while loading.
   void SetActiveControl(TkoControl* Value);
+  TkoResources* GetStyleValue() const { return Book_.Style; }
   bool GetDesigningFlag() const { return Designing_; }
   void SetDesigningFlag(bool Value) { Designing_ = Value; }
 
@@ -109,7 +113,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) override;
   // The object under P (host coordinates), the last root first; nullptr when none.
   TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
-  TkoVisualObject* GetHovered() const { return Hovered_.get(); }
+  TkoVisualObject* GetHovered() const { return Book_.Hovered.get(); }
   bool GetMovingWindow() const { return MovingWindow_; }
   bool GetResizingWindow() const { return ResizingWindow_; }
   // Moves the focus to the next (Backward: previous) qualifying entry of the tab list.
@@ -144,29 +148,29 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool BeginWindowResize() override;
   void AddUpdateRect(const TkoRect& R) override;
   void InsertObject(const std::string&) override {}
-  TkoControl* GetActiveControl() override { return ActiveControl_; }
+  TkoControl* GetActiveControl() override { return GetActiveControlValue(); }
   bool GetDisableUpdate() override { return DisableUpdate_; }
   void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
   bool GetDesigning() override { return Designing_; }
   TkoCanvas* GetCanvas() override { return BackBuffer_.GetCanvas(); }
-  TkoObject* GetRoot() override { return Roots_.empty() ? nullptr : Roots_.front(); }
+  TkoObject* GetRoot() override { return Book_.Roots.empty() ? nullptr : Book_.Roots.front(); }
   TkoComponent* GetOwner() override { return TkoComponent::GetOwner(); }
   TkoComponent* GetComponent() override { return this; }
-  TkoResources* GetStyle() override { return Style_; }
+  TkoResources* GetStyle() override { return Book_.Style; }
   void SetStyle(TkoResources* Value) override;
   bool GetTransparency() override { return Transparency_; }
   void UpdateStyles() override;
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
-  TkoVisualObject* GetSelected() override { return Selected_.get(); }
+  TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
   TkoVisualObject* GetPlaceObject() override { return nullptr; }
-  int GetUpdateRectsCount() override { return static_cast<int>(UpdateRects_.size()); }
-  TkoRect GetUpdateRect(int Index) override { return UpdateRects_.at(static_cast<size_t>(Index)); }
+  int GetUpdateRectsCount() override { return static_cast<int>(Book_.UpdateRects.size()); }
+  TkoRect GetUpdateRect(int Index) override { return Book_.UpdateRects.at(static_cast<size_t>(Index)); }
   void SetCaptured(TkoVisualObject* Object) override;
-  TkoVisualObject* GetCaptured() override { return Captured_.get(); }
+  TkoVisualObject* GetCaptured() override { return Book_.Captured.get(); }
   void SetFocused(TkoVisualObject* Object) override;
-  TkoVisualObject* GetFocused() override { return Focused_.get(); }
-  void SetDesignRoot(TkoVisualObject* Object) override { DesignRoot_ = Object; }
+  TkoVisualObject* GetFocused() override { return Book_.Focused.get(); }
+  void SetDesignRoot(TkoVisualObject* Object) override { Book_.DesignRoot = Object; }
   TkoPoint GetMousePos() override { return MousePos_; }
   TkoPoint LocalToScreen(const TkoPoint& P) override;
   void BeginDragObject(TkoVisualObject* Object) override;
@@ -197,12 +201,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   TkoShiftState KeyShift_;
   TkoBitmap BackBuffer_;
   bool DisableUpdate_ = false;
-  std::vector<TkoObject*> Roots_;  // owned: the roots go with the host
-  TkoWeakPtr<TkoVisualObject> DesignRoot_;
-  TkoWeakPtr<TkoVisualObject> Selected_;
-  TkoWeakPtr<TkoVisualObject> Captured_;
-  TkoWeakPtr<TkoVisualObject> Hovered_;
-  TkoWeakPtr<TkoVisualObject> Focused_;
+  // Roots, style book, dirty rectangles and the objects holding capture, hover and focus.
+  TkoHostBook<TkoObject, TkoVisualObject, ImuScene> Book_;
   TkoPoint LastMousePoint_;
   TkoPoint MousePos_;
   TkoPoint DragStart_;
@@ -213,14 +213,8 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool Transparency_ = false;
   TkoFrame* Frame_ = nullptr;  // not owned: the frame clears it before it goes
   TkoComponent* FrameForm_ = nullptr;
-  bool Drawing_ = false;
-  TkoResources* Style_ = nullptr;  // not owned
   TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
-  TkoControl* ActiveControl_ = nullptr;  // not owned
   bool AnimatedCaret_ = true;
-  std::vector<TkoRect> UpdateRects_;
-  // Reported to a layered host while it draws UpdateRects_: the next draw's.
-  std::vector<TkoRect> PendingRects_;
   int32_t Width_ = 100;
   int32_t Height_ = 100;
   TkoDropData DropData_;  // held from DragEnter to DragLeave or Drop
@@ -229,7 +223,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   int64_t ShownRectCount_ = 0;
 };
 
-// TkoScene: the scene host with its published properties.
+// TkoScene: the scene host with its published properties, registered by name.
 class TkoScene : public TkoCustomScene {
  public:
   static const TkoClassInfo ClassInfo;

@@ -56,7 +56,7 @@ bool Qualifies(TkoVisualObject* Object) {
 }  // namespace
 
 TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P) {
-  for (auto It = Roots_.rbegin(); It != Roots_.rend(); ++It) {
+  for (auto It = Book_.Roots.rbegin(); It != Book_.Roots.rend(); ++It) {
     auto* Root = dynamic_cast<TkoVisualObject*>(*It);
     if (!Root) break;
     if (!Root->GetVisible() && !Designing_) continue;
@@ -67,7 +67,7 @@ TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P) {
 
 bool TkoCustomScene::IsSizeGrip(TkoVisualObject* Object) { return dynamic_cast<ImuSizeGrip*>(Object) != nullptr; }
 
-void TkoCustomScene::SetHovered(TkoVisualObject* Object) { SwitchHostHover(Hovered_, Object, *this); }
+void TkoCustomScene::SetHovered(TkoVisualObject* Object) { Book_.SwitchHover(Object, *this); }
 
 void TkoCustomScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   // A move or resize the window system ran ended without a release reaching the host.
@@ -97,7 +97,7 @@ void TkoCustomScene::MouseMove(TkoShiftState Shift, float X, float Y) {
   LastMousePoint_ = MousePos_;
   if (Designing_) return;
   const TkoAliveGuard Alive(this);
-  if (TkoVisualObject* Captured = Captured_.get()) {
+  if (TkoVisualObject* Captured = Book_.Captured.get()) {
     const TkoPoint L = Captured->AbsoluteToLocal(MousePos_);
     Captured->MouseMove(Shift, L.X, L.Y, 0, 0);
     return;
@@ -126,7 +126,7 @@ void TkoCustomScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float, 
   ResizingWindow_ = false;
   if (Designing_) return;
   // The point of the last press or move, as the objects saw it.
-  TkoVisualObject* Object = Captured_.get();
+  TkoVisualObject* Object = Book_.Captured.get();
   if (!Object) Object = ObjectAtPoint(MousePos_);
   if (!Object) return;
   const TkoPoint L = Object->AbsoluteToLocal(MousePos_);
@@ -134,14 +134,14 @@ void TkoCustomScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float, 
 }
 
 void TkoCustomScene::MouseExit() {
-  if (Captured_.get() || Designing_) return;
+  if (Book_.Captured.get() || Designing_) return;
   SetHovered(nullptr);
 }
 
 bool TkoCustomScene::MouseWheel(TkoShiftState Shift, int32_t WheelDelta) {
   bool Handled = false;
   if (Designing_) return Handled;
-  if (TkoVisualObject* Captured = Captured_.get()) {
+  if (TkoVisualObject* Captured = Book_.Captured.get()) {
     Captured->MouseWheel(Shift, WheelDelta, Handled);
     return Handled;
   }
@@ -180,7 +180,7 @@ void TkoCustomScene::KeyDown(uint16_t& Key, TkoShiftState Shift) {
     return;
   }
   if (Key == 0) return;
-  if (TkoVisualObject* Focused = Focused_.get()) {
+  if (TkoVisualObject* Focused = Book_.Focused.get()) {
     char16_t None = 0;
     Focused->KeyDown(Key, None, Shift);
   }
@@ -192,7 +192,7 @@ void TkoCustomScene::KeyPress(const std::string& Utf8) {
   // Every unit of the text, so that a character outside the Basic Multilingual Plane
   // arrives as its whole surrogate pair.
   for (char16_t Unit : Text) {
-    TkoVisualObject* Focused = Focused_.get();
+    TkoVisualObject* Focused = Book_.Focused.get();
     if (!Focused) return;
     const TkoAliveGuard FocusedAlive(Focused);
     uint16_t Key = 0;
@@ -215,7 +215,7 @@ void TkoCustomScene::TextInput(const std::string& Utf8) {
 }
 
 bool TkoCustomScene::GetCaretRect(TkoIntRect& Rect) {
-  TkoVisualObject* Focused = Focused_.get();
+  TkoVisualObject* Focused = Book_.Focused.get();
   TkoVisualObject* Caret = Focused ? Focused->GetCaret() : nullptr;
   if (!Caret || !Caret->GetVisible()) return false;
   const TkoRect R = Caret->GetAbsoluteRect();
@@ -226,7 +226,7 @@ bool TkoCustomScene::GetCaretRect(TkoIntRect& Rect) {
 
 void TkoCustomScene::KeyUp(uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
-  if (TkoVisualObject* Focused = Focused_.get()) {
+  if (TkoVisualObject* Focused = Book_.Focused.get()) {
     char16_t None = 0;
     Focused->KeyUp(Key, None, Shift);
   }
@@ -237,7 +237,7 @@ void TkoCustomScene::MoveFocus(bool Backward) {
   if (!Root) return;
   std::vector<TkoVisualObject*> List;
   Root->GetTabOrderList(List, true);
-  MoveTabFocus(List, Focused_.get(), Backward, Qualifies, [](TkoVisualObject* Entry) { Entry->SetFocus(); });
+  MoveTabFocus(List, Book_.Focused.get(), Backward, Qualifies, [](TkoVisualObject* Entry) { Entry->SetFocus(); });
 }
 
 bool TkoCustomScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {

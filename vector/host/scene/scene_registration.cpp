@@ -10,6 +10,7 @@ namespace ko {
 
 void RegisterSceneHostClasses() {
   RegisterClass(TkoCustomScene::ClassInfo);
+  RegisterClass(TkoScene::ClassInfo);
   RegisterObjectClasses("Layout", {&TkoFrame::ClassInfo});
   RegisterObjectClasses("Popup", {&TkoPopup::ClassInfo, &TkoMessagePopup::ClassInfo});
 }
