@@ -79,6 +79,23 @@ TEST_F(Scene3DTree, ChildrenParentAndSceneLinks) {
   TkoPersistent::Free(A);
 }
 
+TEST_F(Scene3DTree, ASubtreeAddedTakesTheParentsScene) {
+  auto* Root = new TqeDummy(Scene.get());
+  Scene->AddRoot(Root);
+  auto* Sibling = new TqeDummy(Scene.get());
+  Sibling->SetParent(Root);
+  // Made outside any scene: the child and its own child take the scene as they join.
+  auto* Child = new TqeDummy(Scene.get());
+  auto* Grandchild = new TqeDummy(Scene.get());
+  Grandchild->SetParent(Child);
+  ASSERT_EQ(Grandchild->GetScene(), nullptr);
+  Child->SetParent(Root);
+  for (TqeObject* O : {static_cast<TqeObject*>(Root), static_cast<TqeObject*>(Sibling), static_cast<TqeObject*>(Child),
+                       static_cast<TqeObject*>(Grandchild)})
+    EXPECT_EQ(O->GetScene(), Scene.get());
+  TkoPersistent::Free(Root);
+}
+
 TEST_F(Scene3DTree, TickRunsChildrenLastFirstThenTheObject) {
   std::vector<std::string> Order;
   auto* Root = new TqeObject(nullptr);

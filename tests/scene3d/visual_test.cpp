@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "tests/scene3d/scene3d_test_setup.h"
@@ -65,6 +67,75 @@ TEST(TqeVisualObject, MatricesNestAndConvert) {
   EXPECT_NEAR(Back.X, 0, 1e-4);
   EXPECT_NEAR(Back.Y, 0, 1e-4);
   ExpectNear(C->LocalToAbsoluteVector({1, 0, 0, 0}), {0, -2, 0, 0});
+}
+
+// The absolute matrix of O computed afresh from the local matrices up the tree.
+TqeMatrix FreshAbsolute(const TqeVisualObject& O) {
+  TqeMatrix M = O.GetLocalMatrix();
+  for (const TqeObject* P = O.GetParent(); P; P = P->GetParent())
+    if (const TqeVisualObject* V = P->GetVisual()) M = qeMatrixMultiply(M, V->GetLocalMatrix());
+  return M;
+}
+
+void ExpectAbsoluteFresh(TqeVisualObject& O) {
+  const TqeMatrix Cached = O.GetAbsoluteMatrix(), Fresh = FreshAbsolute(O);
+  for (int R = 0; R < 4; ++R)
+    for (int C = 0; C < 4; ++C) EXPECT_NEAR(Cached.M[R][C], Fresh.M[R][C], 1e-4f) << "row " << R << ", column " << C;
+}
+
+// Adding a child touches only that child's matrices; every cached absolute matrix in the
+// tree must still equal one computed afresh, whatever was read before.
+TEST(TqeVisualObject, AddingChildrenKeepsEveryAbsoluteMatrixRight) {
+  TkoOwned<TqeVisualObject> Root(new TqeVisualObject(nullptr)), Elsewhere(new TqeVisualObject(nullptr));
+  auto* Parent = new TqeVisualObject(Root.get());
+  Parent->SetParent(Root.get());
+  Root->GetPosition()->SetPoint({-3, 1, 0});
+  Parent->GetPosition()->SetPoint({10, 2, -1});
+  Parent->GetRotateAngle()->SetZ(30);
+  Parent->GetRotateAngle()->SetX(45);
+  Parent->GetScale()->SetPoint({2, 1, 0.5f});
+  Elsewhere->GetPosition()->SetPoint({100, 0, 0});
+  Elsewhere->GetRotateAngle()->SetY(90);
+  ExpectAbsoluteFresh(*Parent);  // cached before any child comes
+
+  struct Case {
+    const char* Name;
+    bool CachedUnderAnotherParent;  // read while it stood under Elsewhere
+    bool WithGrandchild;
+  };
+  const Case Cases[] = {{"new", false, false},
+                        {"moved in", true, false},
+                        {"moved in with its own child", true, true},
+                        {"new with its own child", false, true}};
+  std::vector<TqeVisualObject*> Added;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* Child = new TqeVisualObject(nullptr);
+    Child->GetPosition()->SetPoint({1, static_cast<float>(Added.size()), 2});
+    Child->GetRotateAngle()->SetY(20);
+    TqeVisualObject* Grandchild = nullptr;
+    if (C.WithGrandchild) {
+      Grandchild = new TqeVisualObject(nullptr);
+      Grandchild->GetPosition()->SetPoint({0, 3, 0});
+      Grandchild->SetParent(Child);
+    }
+    if (C.CachedUnderAnotherParent) {
+      Child->SetParent(Elsewhere.get());
+      ExpectAbsoluteFresh(Grandchild ? *Grandchild : *Child);
+    }
+    Child->SetParent(Parent);
+    Added.push_back(Child);
+    if (Grandchild) Added.push_back(Grandchild);
+    for (std::size_t I = 0; I < Added.size(); ++I) {
+      SCOPED_TRACE(I);
+      ExpectAbsoluteFresh(*Added[I]);
+    }
+    ExpectAbsoluteFresh(*Parent);
+  }
+  // Moving the parent afterwards still reaches every child.
+  Parent->GetRotateAngle()->SetY(60);
+  Root->GetPosition()->SetX(7);
+  for (TqeVisualObject* O : Added) ExpectAbsoluteFresh(*O);
 }
 
 TEST(TqeVisualObject, NewObjectsStoreNoRotationAndReadTheirQuaternionBack) {

@@ -76,8 +76,9 @@ void TqeObject::AddObject(TqeObject* Child) {
   if (!Children_) Children_.reset(new TkoObjectList);
   Children_->Add(Child);
   Child->Parent_ = this;
-  Child->Scene_ = Scene_;
-  PropagateScene();
+  // Only the new subtree takes the host: walking the siblings too would make adding n
+  // children cost n squared.
+  Child->PropagateScene();
   ChildAdded(Child);
 }
 

@@ -343,16 +343,19 @@ void TqeVisualObject::Repaint() {
 // --- the tree ---
 
 void TqeVisualObject::ChildAdded(TqeObject* Child) {
-  if (TqeVisualObject* C = Child->GetVisual()) {
+  TqeVisualObject* C = Child->GetVisual();
+  if (C) {
     if (Projection_ == TqeProjection::qeProjectionScreen) C->SetProjection(TqeProjection::qeProjectionScreen);
-    // The child's cached matrix and opacity were made under its previous parent.
+    // The child's cached matrix and opacity were made under its previous parent. This
+    // object's own matrix and its other children's stay as they are: adding n children
+    // costs n, not n squared.
     C->RecalcAbsolute();
     C->RecalcOpacity();
   }
-  if (!IsLoading()) {
-    RecalcAbsolute();
-    Realign();
-  }
+  // Only an aligned child moves its siblings; the others keep the layout as it is.
+  const bool Aligns =
+      C && (C->GetAlign() != TqeAlign::qeNone || (C->IsLayer() && C->GetLayerAlign() != TqeLayerAlign::qeLayerNone));
+  if (Aligns && !IsLoading()) Realign();
 }
 
 void TqeVisualObject::ChildRemoved(TqeObject*) {

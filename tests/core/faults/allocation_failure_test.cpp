@@ -203,5 +203,31 @@ TEST_F(AllocationFailure, FreeingAllocatesNothing) {
   EXPECT_FALSE(Fail.Fired());
 }
 
+// An object in a host tells the host of each of its descendants as it goes; that walk
+// must not need memory either, whether the object or its whole host is freed.
+TEST_F(AllocationFailure, FreeingAnObjectInAHostAllocatesNothing) {
+  for (const bool FreeHost : {false, true}) {
+    SCOPED_TRACE(FreeHost ? "the host freed" : "the object freed");
+    auto Form = TkoOwned<TkoComponent>(new TkoComponent(nullptr));
+    auto* Layer = new TqeGUIObjectLayer(Form.get());
+    Layer->SetWidth(40);
+    Layer->SetHeight(20);
+    auto* Root = new TkoVisualObject(Form.get());
+    Layer->AddObject(Root);
+    auto* Parent = new TkoVisualObject(Form.get());
+    Parent->SetParent(Root);
+    for (int I = 0; I < 5; ++I) {
+      auto* Child = new TkoVisualObject(Form.get());
+      Child->SetParent(Parent);
+      (new TkoVisualObject(Form.get()))->SetParent(Child);
+    }
+    ASSERT_EQ(Parent->GetChild(0)->GetScene(), Parent->GetScene());
+    ASSERT_NE(Parent->GetScene(), nullptr);
+    const TFailAllocation Fail(0);
+    EXPECT_NO_THROW(TkoPersistent::Free(FreeHost ? static_cast<TkoPersistent*>(Layer) : Parent));
+    EXPECT_FALSE(Fail.Fired());
+  }
+}
+
 }  // namespace
 }  // namespace ko

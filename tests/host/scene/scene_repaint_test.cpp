@@ -14,7 +14,7 @@ namespace {
 using RepaintTest = SceneFixture;
 
 // Shared by both 2D hosts (the scene and the 3D object layers).
-TEST(UpdateRectWidening, KeepsRectanglesBesideTheAreaOutside) {
+TEST(UpdateRectWidening, ClipsToTheAreaAndKeepsRectanglesBesideItOutside) {
   struct Case {
     const char* What;
     TkoRect In;
@@ -25,11 +25,13 @@ TEST(UpdateRectWidening, KeepsRectanglesBesideTheAreaOutside) {
       {"inside", MakeRect(10.7f, 5.2f, 20.1f, 8.9f), true, MakeRect(10, 5, 21, 9)},
       {"left of the area", MakeRect(-5, 2, -0.5f, 4), false, {}},
       {"above the area", MakeRect(3, -4, 8, -0.2f), false, {}},
-      {"touching x = 0", MakeRect(-5, 2, 0, 4), true, MakeRect(-5, 2, 1, 5)},
-      {"touching the right edge", MakeRect(40, 0, 50, 5), true, MakeRect(40, 0, 51, 6)},
+      {"touching x = 0", MakeRect(-5, 2, 0, 4), true, MakeRect(0, 2, 1, 5)},
+      {"touching the right edge", MakeRect(40, 0, 50, 5), false, {}},
+      {"over the right edge", MakeRect(39.5f, 3, 50, 5), true, MakeRect(39, 3, 40, 6)},
       {"right of the area", MakeRect(40.5f, 0, 50, 5), false, {}},
-      {"over the top-left corner", MakeRect(-0.5f, -0.5f, 0.5f, 0.5f), true, MakeRect(-1, -1, 1, 1)},
-      {"much larger than the area", MakeRect(-100, -100, 65535, 65535), true, MakeRect(-100, -100, 65536, 65536)},
+      {"over the top-left corner", MakeRect(-0.5f, -0.5f, 0.5f, 0.5f), true, MakeRect(0, 0, 1, 1)},
+      {"much larger than the area", MakeRect(-100, -100, 65535, 65535), true, MakeRect(0, 0, 40, 20)},
+      {"a tall column", MakeRect(2.5f, -20000, 7.5f, 38000), true, MakeRect(2, 0, 8, 20)},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -48,15 +50,18 @@ TEST_F(RepaintTest, WidensRectanglesToPixelsAndDropsThoseOutside) {
   };
   const TCase Cases[] = {
       {{10.7f, 5.2f, 20.1f, 30.9f}, {{10, 5, 21, 31}}},
-      {{-0.5f, -0.5f, 9.0f, 9.0f}, {{-1, -1, 10, 10}}},
+      {{-0.5f, -0.5f, 9.0f, 9.0f}, {{0, 0, 10, 10}}},
       {{-20, -20, -2, -2}, {}},
       // Just above and left of the client area: it must not grow into it.
       {{-20, -20, -0.5f, -0.5f}, {}},
       // Touching the client area at its corner counts as overlap.
-      {{-20, -20, 0, 0}, {{-20, -20, 1, 1}}},
+      {{-20, -20, 0, 0}, {{0, 0, 1, 1}}},
       {{300, 0, 400, 50}, {}},
+      {{200, 0, 400, 50}, {}},
       {{1e30f, 1e30f, 2e30f, 2e30f}, {}},
-      {{-1e30f, -1e30f, 1e30f, 1e30f}, {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}},
+      {{-1e30f, -1e30f, 1e30f, 1e30f}, {{0, 0, 200, 100}}},
+      // A tall list's content is clipped to the client area.
+      {{20, -5000, 60, 38000.5f}, {{20, 0, 61, 100}}},
   };
   for (const TCase& Case : Cases) {
     Window->Invalidated.clear();
@@ -122,7 +127,7 @@ TEST_F(RepaintTest, UpdatesAreDroppedWhileDisabledAndEndUpdateRepaintsAll) {
   EXPECT_TRUE(Window->Invalidated.empty());
   Scene->BeginUpdate();
   Scene->EndUpdate();
-  EXPECT_EQ(Window->Invalidated, (std::vector<TkoIntRect>{{0, 0, 201, 101}}));
+  EXPECT_EQ(Window->Invalidated, (std::vector<TkoIntRect>{{0, 0, 200, 100}}));
 }
 
 TEST_F(RepaintTest, ANestedDrawReturnsAtOnce) {
@@ -199,12 +204,13 @@ TEST(LayeredRepaintTest, RectanglesReportedWhileDrawingAreDrawnNext) {
   Window.Detach();
 }
 
-TEST(LayeredRepaintTest, SettingTransparencyRequestsTheLargeRectangle) {
+TEST(LayeredRepaintTest, SettingTransparencyRequestsTheWholeScene) {
   TkoOwned<TkoScene> Scene(new TkoScene(nullptr));
   TkoFakeHostWindow Window(*Scene);
   Window.Invalidated.clear();
   Scene->SetTransparency(true);
-  EXPECT_EQ(Window.Invalidated, (std::vector<TkoIntRect>{{0, 0, 10001, 10001}}));
+  // The large rectangle it reports is clipped to the scene's 100 x 100.
+  EXPECT_EQ(Window.Invalidated, (std::vector<TkoIntRect>{{0, 0, 100, 100}}));
   Window.Detach();
 }
 

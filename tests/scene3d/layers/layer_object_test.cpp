@@ -47,12 +47,12 @@ class ObjectLayer : public testing::Test {
   TSolidObject* Root = nullptr;
 };
 
-TEST_F(ObjectLayer, UpdateRectsAreStoredUnclippedAndAskForAFrame) {
+TEST_F(ObjectLayer, UpdateRectsAreClippedToTheLayerAndAskForAFrame) {
   const int Frames = Scene->Invalidations;
   Layer->AddUpdateRect(MakeRect(10.7f, 5.2f, 20.1f, 8.9f));
   Layer->AddUpdateRect(MakeRect(-9, -9, -0.5f, 3));  // left of and above the layer
   Layer->AddUpdateRect(MakeRect(30, 10, 90, 90));
-  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(10, 5, 21, 9), MakeRect(30, 10, 91, 91)}));
+  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(10, 5, 21, 9), MakeRect(30, 10, 40, 20)}));
   EXPECT_EQ(Scene->Invalidations, Frames + 2);
   Frame();
   EXPECT_TRUE(Rects().empty());
@@ -104,7 +104,7 @@ TEST_F(ObjectLayer, EndUpdateRepaintsEverythingAtTheNextFrame) {
   Root->Repaint();
   EXPECT_TRUE(Rects().empty()) << "updates are off";
   Layer->EndUpdate();
-  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(0, 0, 41, 21)}));
+  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(0, 0, 40, 20)}));
   EXPECT_EQ(Scene->Invalidations, Frames + 1);
   Layer->GetBitmap()->SetTextureChanged(false);
   Frame();

@@ -31,6 +31,11 @@ void TkoImageListBoxItem::ApplyStyle() {
     Text->SetText(Utf8ToWide(std::filesystem::path(FileName_).filename().string()));
 }
 
+void TkoImageListBoxItem::AfterPaint() {
+  TkoListBoxItem::AfterPaint();
+  if (auto* List = dynamic_cast<TkoImageListBox*>(ListBox())) List->ItemPainted(*this);
+}
+
 // --- TkoImageListBox ---
 
 const TkoClassInfo TkoImageListBox::ClassInfo = DefineClass<TkoImageListBox, TkoListBox>(
@@ -91,7 +96,6 @@ void TkoImageListBox::AddFile(const std::string& FileName) {
     Item->SetTag(1);
     Item->SetFileName(FileName);
     Item->SetImage(Image);
-    Item->SetOnPaint(TOnPaintEvent::Bind<&TkoImageListBox::ItemPaint>(this));
   } catch (...) {
     TkoPersistent::Free(Item);
     throw;
@@ -166,16 +170,15 @@ void TkoImageListBox::AfterPaint() {
   });
 }
 
-void TkoImageListBox::ItemPaint(TkoPersistent* Sender, TkoCanvas*, const TkoRect&) {
-  auto* Item = dynamic_cast<TkoImageListBoxItem*>(Sender);
+void TkoImageListBox::ItemPainted(TkoImageListBoxItem& Item) {
   // Items are painted wherever the scene repaints, inside the viewport or not; only those
   // the user can see ask for a thumbnail.
-  if (!Item || Item->GetTag() != 1 || Item->GetFileName().empty() || !IsShown(*Item)) return;
-  Item->SetTag(0);
-  TkoImage* Image = Item->GetImage();
+  if (Item.GetTag() != 1 || Item.GetFileName().empty() || !IsShown(Item)) return;
+  Item.SetTag(0);
+  TkoImage* Image = Item.GetImage();
   if (!Image) return;
-  Asked_.push_back(Item);
-  Loader_->Request(*Image, Item->GetFileName());
+  Asked_.push_back(&Item);
+  Loader_->Request(*Image, Item.GetFileName());
 }
 
 // --- TkoHorzImageListBox ---

@@ -37,6 +37,9 @@ class TkoImageListBoxItem : public TkoListBoxItem {
   // The style's "textborder" follows the list's ShowFileName; its "text" shows the file
   // name without its folder.
   void ApplyStyle() override;
+  // Painted: the list asks for the thumbnail when the item is in view (a virtual, not an
+  // OnPaint handler, so an item carries no event table).
+  void AfterPaint() override;
 
  private:
   std::string FileName_;
@@ -81,7 +84,8 @@ class TkoImageListBox : public TkoListBox {
   const TkoPictureFileTypes& GetFileTypes() const { return FileTypes_; }
 
  private:
-  void ItemPaint(TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& Rect);
+  friend class TkoImageListBoxItem;
+  void ItemPainted(TkoImageListBoxItem& Item);
   // Whether any of Item lies within the viewport.
   bool IsShown(TkoVisualObject& Item);
 

@@ -539,9 +539,9 @@ class TkoVisualObject : public TkoObject {
 };
 
 // A host's dirty rectangle R widened to whole pixels (the near edges floored, the far ones
-// floored and increased by 1), when it meets the host's Width x Height area; false when it
-// lies outside. The test comes before the widening: a rectangle just left of or above the
-// area would otherwise grow into it.
+// floored and increased by 1) and clipped to the host's Width x Height area; false when no
+// pixel of the area is left. The test comes before the widening: a rectangle just left of
+// or above the area would otherwise grow into it.
 bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened);
 // Whether a host's background Fill paints nothing (no brush, or a solid colour of alpha
 // 0), so the host clears its dirty rectangles instead.

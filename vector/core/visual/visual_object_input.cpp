@@ -44,17 +44,16 @@ bool RunStateTriggers(TkoVisualObject& Object, const std::string& PropertyName) 
 
 float RoundToWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
 
-// Tells the host that each live object of the list is gone from its tree; the host then
-// drops every reference it holds to it (capture, hover, focus, selection).
-void NotifyHostOfRemoval(ImuScene& Scene, const std::vector<TkoWeakPtr<TkoObject>>& Objects) {
-  for (const TkoWeakPtr<TkoObject>& O : Objects)
-    if (TkoObject* Object = O.get()) Scene.Notification(Object, TkoOperation::opRemove);
-}
-
-std::vector<TkoWeakPtr<TkoObject>> Descendants(TkoObject& Object) {
-  std::vector<TkoObject*> List;
-  Object.AddObjectsToList(List);
-  return {List.begin() + 1, List.end()};  // the list starts with Object itself
+// Tells the host that each descendant of Object is gone from its tree; the host then drops
+// every reference it holds to it (capture, hover, focus, selection). The walk allocates
+// nothing, since it runs while objects are freed (perhaps after an allocation failed); the
+// child count is read again at each step, so a child leaving meanwhile is not overrun.
+void NotifyHostOfDescendants(ImuScene& Scene, const TkoObject& Object) {
+  for (int I = 0; I < Object.GetChildrenCount(); ++I) {
+    TkoObject* Child = Object.GetChild(I);
+    Scene.Notification(Child, TkoOperation::opRemove);
+    if (I < Object.GetChildrenCount() && Object.GetChild(I) == Child) NotifyHostOfDescendants(Scene, *Child);
+  }
 }
 
 }  // namespace
@@ -344,20 +343,25 @@ void TkoVisualObject::GetTabOrderList(std::vector<TkoVisualObject*>& List, bool 
 void TkoVisualObject::ChildLeavesHost(TkoObject* Child) {
   ImuScene* Scene = Child->GetScene();
   if (!Scene) return;
-  const bool Dying = !TkoAliveGuard(Child);
-  // A dying visual child tells the host itself (BeforeDestruction).
-  if (Dying && Child->IsVisual()) return;
   // The subtree loses its host link next; without this the host would keep references
   // (capture, hover, focus) to objects it is no longer told about when they are freed.
-  std::vector<TkoWeakPtr<TkoObject>> Leaving = Descendants(*Child);
-  if (!Dying) Leaving.emplace_back(Child);
-  NotifyHostOfRemoval(*Scene, Leaving);
+  // An object leaves the library's list of objects as it starts to be freed: asking the
+  // list allocates nothing, unlike an alive guard, and freeing must not allocate.
+  if (!LibraryContext().GlobalObjects.Contains(Child)) {
+    // A dying child tells the host of itself, a visual one of its subtree too
+    // (BeforeDestruction).
+    if (!Child->IsVisual()) NotifyHostOfDescendants(*Scene, *Child);
+    return;
+  }
+  const TkoAliveGuard Alive(Child);
+  NotifyHostOfDescendants(*Scene, *Child);
+  if (Alive) Scene->Notification(Child, TkoOperation::opRemove);
 }
 
 void TkoVisualObject::BeforeDestruction() {
   // The object tells its host of itself (TkoObject); its descendants lose their host
   // link when it leaves the tree, before they are freed, so the host hears of them now.
-  if (ImuScene* Scene = GetScene()) NotifyHostOfRemoval(*Scene, Descendants(*this));
+  if (ImuScene* Scene = GetScene()) NotifyHostOfDescendants(*Scene, *this);
   TkoObject::BeforeDestruction();
 }
 

@@ -545,8 +545,11 @@ void TkoVisualObject::PaintEffects() {
 bool WidenUpdateRect(const TkoRect& R, std::int32_t Width, std::int32_t Height, TkoRect& Widened) {
   const TkoRect Area = MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
   if (!RectsOverlap(R, Area)) return false;
-  Widened = MakeRect(std::floor(R.Left), std::floor(R.Top), std::floor(R.Right) + 1, std::floor(R.Bottom) + 1);
-  return true;
+  // Clipped to the area: a tall list's content reports a rectangle thousands of pixels
+  // high, and painting would otherwise visit every item in it.
+  Widened = MakeRect(std::max(std::floor(R.Left), Area.Left), std::max(std::floor(R.Top), Area.Top),
+                     std::min(std::floor(R.Right) + 1, Area.Right), std::min(std::floor(R.Bottom) + 1, Area.Bottom));
+  return Widened.Left < Widened.Right && Widened.Top < Widened.Bottom;
 }
 
 bool HostFillClears(const TkoBrush& Fill) {
