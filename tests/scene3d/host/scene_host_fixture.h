@@ -11,7 +11,7 @@
 #include <string>
 
 #include "scene3d/host/qe_scene.h"
-#include "tests/scene3d/scene3d_test_setup.h"
+#include "tests/scene3d/core/scene3d_test_setup.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_host_window.h"
 #include "tests/support/scene3d/recording_canvas_3d.h"

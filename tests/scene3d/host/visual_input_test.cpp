@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scene3d/scene3d_test_setup.h"
+#include "tests/scene3d/core/scene3d_test_setup.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
 #include "tests/support/scene3d/test_box_3d.h"
 #include "vector/core/objects/popup_menu.h"

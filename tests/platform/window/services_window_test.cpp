@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The desktop services on a real X server: the clipboard, message and input boxes
+// answered with real keys, and a pop-up menu item chosen with a real click.
+#include <gtk/gtk.h>
+
+#include "platform/gtk_popup_menu.h"
+#include "tests/platform/window/window_test_support.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/scene/platform_services.h"
+
+namespace ko::window_test {
+namespace {
+
+using ServicesTest = WindowFixture;
+
+TEST_F(ServicesTest, TheClipboardKeepsTextAndPictures) {
+  TkoPlatformServices& Services = *GetPlatformServices();
+  Services.SetClipboardText(u"caf\u00E9 \U0001F600");
+  EXPECT_EQ(Services.GetClipboardText(), u"caf\u00E9 \U0001F600");
+  TkoBitmap Picture(3, 2);
+  Picture.GetScanline(0)[0] = 0xFFFF0000u;
+  Picture.GetScanline(1)[2] = 0x80000080u;  // half-transparent blue, premultiplied
+  Services.SetClipboardPicture(Picture);
+  TkoBitmap Back;
+  ASSERT_TRUE(Services.GetClipboardPicture(Back));
+  ASSERT_EQ(Back.GetWidth(), 3);
+  ASSERT_EQ(Back.GetHeight(), 2);
+  EXPECT_EQ(Back.GetScanline(0)[0], 0xFFFF0000u);
+  EXPECT_EQ(Back.GetScanline(1)[2], 0x80000080u);
+  EXPECT_EQ(Back.GetScanline(0)[1], 0u);
+}
+
+// The dialog that shows, or nullptr.
+GtkWindow* ShownDialog() {
+  GList* Windows = gtk_window_list_toplevels();
+  GtkWindow* Shown = nullptr;
+  for (GList* W = Windows; W && !Shown; W = W->next)
+    if (GTK_IS_DIALOG(W->data) && gtk_widget_get_mapped(GTK_WIDGET(W->data))) Shown = GTK_WINDOW(W->data);
+  g_list_free(Windows);
+  return Shown;
+}
+
+// Runs the xdotool commands once the loop runs the dialog and it has the keyboard, which
+// it is given: without a window manager nothing else would (after ten seconds in any case,
+// so that a test that went wrong still ends).
+void AnswerLater(std::vector<std::vector<std::string>> Commands) {
+  struct TAnswer {
+    std::vector<std::vector<std::string>> Commands;
+    int Polls = 0;
+    bool Focused = false;
+  };
+  g_timeout_add(
+      20,
+      +[](gpointer Data) -> gboolean {
+        auto* Answer = static_cast<TAnswer*>(Data);
+        GtkWindow* Dialog = ShownDialog();
+        if (Dialog && !Answer->Focused) {
+          gtk_window_present(Dialog);
+          Answer->Focused = true;
+        }
+        if (!(Dialog && gtk_window_is_active(Dialog)) && ++Answer->Polls < 500) return G_SOURCE_CONTINUE;
+        for (const auto& Command : Answer->Commands) Xdotool(Command);
+        delete Answer;
+        return G_SOURCE_REMOVE;
+      },
+      new TAnswer{std::move(Commands)});
+}
+
+TEST_F(ServicesTest, AMessageBoxAnswersWithTheButtonPressed) {
+  AnswerLater({{"key", "Return"}});
+  EXPECT_EQ(GetPlatformServices()->MessageBox(u"Save the changes?", u"Zentaro", TkoMessageButtons::mbOKCancel), mrOk);
+  AnswerLater({{"key", "Escape"}});
+  EXPECT_EQ(GetPlatformServices()->MessageBox(u"Save the changes?", u"Zentaro", TkoMessageButtons::mbOKCancel),
+            mrCancel);
+}
+
+TEST_F(ServicesTest, AnInputBoxReturnsTheTypedText) {
+  std::u16string Value = u"old";
+  AnswerLater({{"key", "ctrl+a"}, {"type", "new name"}, {"key", "Return"}});
+  ASSERT_TRUE(GetPlatformServices()->InputQuery(u"Rename", u"Name:", Value));
+  EXPECT_EQ(Value, u"new name");
+  AnswerLater({{"key", "Escape"}});
+  EXPECT_FALSE(GetPlatformServices()->InputQuery(u"Rename", u"Name:", Value));
+  EXPECT_EQ(Value, u"new name");
+}
+
+TEST_F(ServicesTest, APopupMenuRunsTheChosenItem) {
+  TkoOwned<TkoGtkPopupMenu> Menu(new TkoGtkPopupMenu(nullptr));
+  int Chosen = 0;
+  Menu->AddItem(u"First", [&] { Chosen = 1; });
+  Menu->AddItem(u"-", nullptr);
+  Menu->AddItem(u"Second", [&] { Chosen = 2; });
+  Menu->Popup(ScreenX(50), ScreenY(50));
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Top) && gtk_widget_get_allocated_height(Top) > 1; }));
+  int X = 0, Y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
+  GtkWidget* Second = GTK_WIDGET(g_list_nth_data(Children, 2));
+  g_list_free(Children);
+  GtkAllocation A;
+  gtk_widget_get_allocation(Second, &A);
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(X + A.x + A.width / 2), std::to_string(Y + A.y + A.height / 2),
+                       "sleep", "0.2", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Chosen != 0; }));
+  EXPECT_EQ(Chosen, 2);
+}
+
+TEST_F(ServicesTest, MenusFollowTheProgramsDarkLook) {
+  gboolean PrefersDark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &PrefersDark, nullptr);
+  EXPECT_TRUE(PrefersDark);
+  TkoOwned<TkoGtkPopupMenu> Menu(new TkoGtkPopupMenu(nullptr));
+  Menu->AddItem(u"First", [] {});
+  Menu->AddItem(u"Second", [] {});
+  Menu->Popup(ScreenX(50), ScreenY(50));
+  Pump(300);
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  int X = 0, Y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
+  const int Width = gtk_widget_get_allocated_width(Top), Height = gtk_widget_get_allocated_height(Top);
+  ASSERT_GT(Width, 10);
+  ASSERT_GT(Height, 10);
+  const TScreenshot Shot("services_dark_menu", MakeIntRect(X, Y, X + Width, Y + Height));
+  // The menu's face, text and all, is dark on the whole.
+  double Sum = 0;
+  for (int Row = 0; Row < Height; ++Row)
+    for (int Column = 0; Column < Width; ++Column) {
+      const uint32_t P = Shot.Pixel(X + Column, Y + Row);
+      Sum += 0.299 * ((P >> 16) & 0xFF) + 0.587 * ((P >> 8) & 0xFF) + 0.114 * (P & 0xFF);
+    }
+  EXPECT_LT(Sum / (Width * Height), 96);
+  gtk_menu_popdown(GTK_MENU(Menu->GetMenuWidget()));
+}
+
+}  // namespace
+}  // namespace ko::window_test

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The scene host's tooltips in a real window under real pointer motion from xdotool: the
+// tooltip GTK shows for an object's hint follows the pointer to the next hinted object.
+#include <gtk/gtk.h>
+
+#include "tests/platform/window/window_test_support.h"
+#include "vector/core/base/unicode.h"
+
+namespace ko::window_test {
+namespace {
+
+using TooltipWindowTest = WindowFixture;
+
+std::string Num(int Value) { return std::to_string(Value); }
+
+bool HoldsLabel(GtkWidget* Widget, const std::string& Text) {
+  if (GTK_IS_LABEL(Widget) && Text == gtk_label_get_text(GTK_LABEL(Widget))) return true;
+  if (!GTK_IS_CONTAINER(Widget)) return false;
+  struct TSearch {
+    const std::string* Text;
+    bool Found = false;
+  } Search{&Text};
+  gtk_container_forall(
+      GTK_CONTAINER(Widget),
+      [](GtkWidget* Child, gpointer Data) {
+        auto* S = static_cast<TSearch*>(Data);
+        S->Found = S->Found || HoldsLabel(Child, *S->Text);
+      },
+      &Search);
+  return Search.Found;
+}
+
+// The screen rectangle of the mapped popup window showing Text; empty when none shows.
+TkoIntRect ShownTooltip(const std::string& Text) {
+  TkoIntRect Found{};
+  GList* Toplevels = gtk_window_list_toplevels();
+  for (GList* L = Toplevels; L; L = L->next) {
+    GtkWidget* Window = GTK_WIDGET(L->data);
+    if (gtk_window_get_window_type(GTK_WINDOW(Window)) != GTK_WINDOW_POPUP || !gtk_widget_get_mapped(Window) ||
+        !HoldsLabel(Window, Text))
+      continue;
+    GdkWindow* Gdk = gtk_widget_get_window(Window);
+    int X = 0, Y = 0;
+    gdk_window_get_origin(Gdk, &X, &Y);
+    Found = MakeIntRect(X, Y, X + gdk_window_get_width(Gdk), Y + gdk_window_get_height(Gdk));
+  }
+  g_list_free(Toplevels);
+  return Found;
+}
+
+bool Shows(const TkoIntRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
+
+TEST_F(TooltipWindowTest, TheTooltipFollowsThePointerToTheNextHintedObject) {
+  struct TCase {
+    const char* Name;
+    std::string Hint;
+    float Left, Top;
+  };
+  const TCase Cases[] = {{"a", "The first shape", 40, 40}, {"b", "The second shape", 220, 150}};
+  for (const TCase& C : Cases) {
+    scene_test::TLoggingObject* Object = Add(C.Name, C.Left, C.Top, 100, 60, 0xFF4080C0u);
+    Object->SetHint(Utf8ToWide(C.Hint));
+    Object->SetShowHint(true);
+  }
+  ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(1)), Num(ScreenY(1))}));
+
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // As a hand moves it: into the object, then on a little inside it.
+    ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(C.Left + 50)), Num(ScreenY(C.Top + 30))}));
+    ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(C.Left + 52)), Num(ScreenY(C.Top + 31))}));
+    TkoIntRect Tip{};
+    ASSERT_TRUE(PumpUntil([&] { return Shows(Tip = ShownTooltip(C.Hint)); }, 10000))
+        << "no tooltip shows \"" << C.Hint << "\"";
+    // It opens by the object whose hint it shows, not where an earlier one opened.
+    const TkoIntRect Object = MakeIntRect(ScreenX(C.Left), ScreenY(C.Top), ScreenX(C.Left + 100), ScreenY(C.Top + 60));
+    const TScreenshot Shot(std::string("tooltip_") + C.Name);
+    EXPECT_LT(Tip.Left, Object.Right) << Shot.Path;
+    EXPECT_GT(Tip.Right, Object.Left) << Shot.Path;
+    EXPECT_GE(Tip.Top, Object.Top) << Shot.Path;
+    EXPECT_LE(Tip.Top, Object.Bottom + 16) << Shot.Path;
+  }
+  // The first object's tooltip is gone.
+  EXPECT_FALSE(Shows(ShownTooltip(Cases[0].Hint)));
+}
+
+}  // namespace
+}  // namespace ko::window_test

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "tests/platform/window/window_test_support.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+namespace ko::window_test {
+
+TkoApplication* Application() {
+  // One application for the program; GTK cannot start twice.
+  static TkoApplication* App = TkoApplication::DisplayAvailable() ? new TkoApplication : nullptr;
+  return App;
+}
+
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) { return Application()->RunUntil(Done, TimeoutMs); }
+
+void Pump(int Ms) {
+  PumpUntil([] { return false; }, Ms);
+}
+
+bool WaitForScreen(int X, int Y, uint32_t Color) {
+  return PumpUntil([&] { return TScreenshot("last_wait", MakeIntRect(X, Y, X + 1, Y + 1)).Pixel(X, Y) == Color; });
+}
+
+bool Xdotool(const std::vector<std::string>& Arguments) {
+  std::vector<char*> Argv;
+  std::string Program = "xdotool";
+  Argv.push_back(Program.data());
+  std::vector<std::string> Copy = Arguments;
+  for (std::string& A : Copy) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  GPid Pid = 0;
+  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
+                     nullptr))
+    return false;
+  struct TState {
+    bool Done = false;
+    int Status = 0;
+  } State;
+  g_child_watch_add(
+      Pid,
+      [](GPid Child, gint Status, gpointer Data) {
+        auto* S = static_cast<TState*>(Data);
+        S->Done = true;
+        S->Status = Status;
+        g_spawn_close_pid(Child);
+      },
+      &State);
+  // The events xdotool caused arrive while the loop runs; keep it running while it works.
+  PumpUntil([&] { return State.Done; }, 20000);
+  // Whatever the server sent before a round trip of ours is here after it; handled, then
+  // what handling it asked the server for in turn.
+  for (int Round = 0; Round < 2; ++Round) {
+    gdk_display_sync(gdk_display_get_default());
+    Application()->ProcessMessages();
+  }
+  return State.Done && g_spawn_check_wait_status(State.Status, nullptr);
+}
+
+TScreenshot::TScreenshot(const std::string& Name) : TScreenshot(Name, {0, 0, 1 << 20, 1 << 20}) {}
+
+TScreenshot::TScreenshot(const std::string& Name, const TkoIntRect& Area) {
+  GdkWindow* Root = gdk_get_default_root_window();
+  Left_ = std::max(Area.Left, 0);
+  Top_ = std::max(Area.Top, 0);
+  const int Right = std::min(Area.Right, gdk_window_get_width(Root));
+  const int Bottom = std::min(Area.Bottom, gdk_window_get_height(Root));
+  if (Right > Left_ && Bottom > Top_)
+    Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(Folder);
+  Path = (Folder / (Name + ".png")).string();
+  if (Pixbuf_) gdk_pixbuf_save(static_cast<GdkPixbuf*>(Pixbuf_), Path.c_str(), "png", nullptr, nullptr);
+}
+
+TScreenshot::~TScreenshot() {
+  if (Pixbuf_) g_object_unref(Pixbuf_);
+}
+
+uint32_t TScreenshot::Pixel(int X, int Y) const {
+  X -= Left_;
+  Y -= Top_;
+  auto* Pixbuf = static_cast<GdkPixbuf*>(Pixbuf_);
+  if (!Pixbuf || X < 0 || Y < 0 || X >= gdk_pixbuf_get_width(Pixbuf) || Y >= gdk_pixbuf_get_height(Pixbuf)) return 0;
+  const guchar* P =
+      gdk_pixbuf_get_pixels(Pixbuf) + Y * gdk_pixbuf_get_rowstride(Pixbuf) + X * gdk_pixbuf_get_n_channels(Pixbuf);
+  return 0xFF000000u | (uint32_t(P[0]) << 16) | (uint32_t(P[1]) << 8) | uint32_t(P[2]);
+}
+
+void WindowFixture::SetUp() {
+  if (!Application()) GTEST_SKIP() << "no X display";
+  Form = std::make_unique<TkoForm>();
+  Form->SetBorderStyle(TkoBorderStyle::bsNone);
+  Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
+  Scene.reset(new TkoScene(nullptr));
+  TkoBrush White(TkoBrushStyle::muBrushSolid, 0xFFFFFFFFu);
+  Scene->SetFill(&White);
+  Control = std::make_unique<TkoSceneControl>(Scene.get());
+  Form->SetControl(Control.get());
+  Root = new TkoVisualObject(nullptr);
+  Root->SetHitTest(false);
+  Scene->AddObject(Root);
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
+  ASSERT_TRUE(WaitForScreen(ScreenX(FormWidth - 1), ScreenY(FormHeight - 1), 0xFFFFFFFFu)) << "the form shows";
+}
+
+void WindowFixture::TearDown() {
+  Control.reset();
+  Scene.reset();
+  Form.reset();
+  if (Application()) Application()->ProcessMessages();
+}
+
+scene_test::TLoggingObject* WindowFixture::Add(const std::string& Name, float X, float Y, float Width, float Height,
+                                               uint32_t Color) {
+  scene_test::TLoggingObject* Object = scene_test::MakeObject(Name, &Log, X, Y, Width, Height);
+  Object->Color = Color;
+  Object->SetParent(Root);
+  Object->Repaint();
+  return Object;
+}
+
+std::vector<std::string> WindowFixture::TakeLog() { return std::exchange(Log, {}); }
+
+bool WindowFixture::WaitForPaint(int64_t PaintsBefore) {
+  return PumpUntil([&] { return Control->GetPaintCount() > PaintsBefore; });
+}
+
+}  // namespace ko::window_test

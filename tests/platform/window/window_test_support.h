@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// What the window tests share: the GTK application for the whole program (the tests are
+// skipped when no X display can be opened), a borderless form at a fixed place with a
+// 2D scene in it, real input through xdotool (XTEST events), the loop pumped until a
+// condition holds, and screenshots of the X screen saved as PNG files to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/scene_control.h"
+#include "tests/vector/host/scene/scene_test_objects.h"
+
+namespace ko::window_test {
+
+// The application the window tests share, started on first use; nullptr when no X
+// display can be opened.
+TkoApplication* Application();
+
+// Runs xdotool with Arguments and handles events until it has finished and the events it
+// caused have arrived. False when xdotool failed.
+bool Xdotool(const std::vector<std::string>& Arguments);
+// Handles events until Done answers true or about TimeoutMs have passed; returns Done().
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+// Handles events for about Ms milliseconds.
+void Pump(int Ms);
+// Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
+// when it never became that colour.
+bool WaitForScreen(int X, int Y, uint32_t Color);
+
+// A screenshot of the whole X screen.
+class TScreenshot {
+ public:
+  // Takes it, and saves it as ZENTARO_BINARY_DIR/screenshots/<Name>.png.
+  explicit TScreenshot(const std::string& Name);
+  // Only the part of the screen in Area (screen pixels, clipped to the screen); Pixel
+  // still takes screen coordinates.
+  TScreenshot(const std::string& Name, const TkoIntRect& Area);
+  ~TScreenshot();
+  // 0xAARRGGBB of the screen pixel at (X, Y), opaque.
+  uint32_t Pixel(int X, int Y) const;
+  std::string Path;
+
+ private:
+  void* Pixbuf_ = nullptr;
+  int Left_ = 0, Top_ = 0;
+};
+
+// A borderless 400 x 300 form at (100, 100) holding one scene whose root fills it and
+// is not hit-testable, shown and painted once.
+class WindowFixture : public ::testing::Test {
+ protected:
+  static constexpr int FormLeft = 100;
+  static constexpr int FormTop = 100;
+  static constexpr int FormWidth = 400;
+  static constexpr int FormHeight = 300;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  scene_test::TLoggingObject* Add(const std::string& Name, float X, float Y, float Width, float Height, uint32_t Color);
+  std::vector<std::string> TakeLog();
+  // Screen coordinates of a client point.
+  int ScreenX(float X) const { return FormLeft + static_cast<int>(X); }
+  int ScreenY(float Y) const { return FormTop + static_cast<int>(Y); }
+  // Waits until the window has painted since PaintsBefore.
+  bool WaitForPaint(int64_t PaintsBefore);
+
+  std::vector<std::string> Log;
+  std::unique_ptr<TkoForm> Form;
+  TkoOwned<TkoScene> Scene;
+  std::unique_ptr<TkoSceneControl> Control;
+  TkoVisualObject* Root = nullptr;
+};
+
+}  // namespace ko::window_test

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: MIT
+// One table of host behaviours run against the three scene hosts (the 2D scene, the 3D
+// scene and the 3D object layer): hover and focus moves, the active control, and what a
+// host forgets when an object is freed, when a tree leaves it and when the host itself
+// goes. Each host kind drives its own input the way the platform or the 3D scene does.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene3d/core/objects/qe_scene_objects.h"
+#include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/scene3d/core/scene3d_test_setup.h"
+#include "tests/support/fake_event_loop.h"
+#include "tests/support/fake_host_window.h"
+#include "tests/support/scene3d/recording_canvas_3d.h"
+#include "tests/support/scene3d/test_box_3d.h"
+#include "vector/core/controls/control.h"
+#include "vector/host/scene/scene.h"
+
+namespace ko {
+namespace {
+
+using TLog = std::vector<std::string>;
+
+// Logs the hover and focus calls it gets, then does what its class does.
+template <class TBase>
+class TLogging : public TBase {
+ public:
+  TLogging(std::string Name, TLog& Log) : TBase(nullptr), Name_(std::move(Name)), Log_(Log) {
+    this->SetCanFocused(true);
+  }
+  void MouseEnter() override {
+    Record("MouseEnter");
+    TBase::MouseEnter();
+  }
+  void MouseLeave() override {
+    Record("MouseLeave");
+    TBase::MouseLeave();
+  }
+  void EnterFocus() override {
+    Record("EnterFocus");
+    TBase::EnterFocus();
+  }
+  void KillFocus() override {
+    Record("KillFocus");
+    TBase::KillFocus();
+  }
+
+ private:
+  void Record(const char* Event) { Log_.push_back(Name_ + "." + Event); }
+  std::string Name_;
+  TLog& Log_;
+};
+
+// The Index-th logging control of a 2D tree: 40 x 40 pixels, side by side under Root.
+TkoVisualObject* AddControl(TkoVisualObject& Root, const std::string& Name, TLog& Log, int Index) {
+  auto* Object = new TLogging<TkoControl>(Name, Log);
+  Object->SetSizeNoUpdate(40, 40);
+  Object->GetPosition()->SetPoint({10 + 50 * static_cast<float>(Index), 10});
+  Object->SetParent(&Root);
+  return Object;
+}
+
+TkoPoint Centre(TkoVisualObject& Object) {
+  const TkoRect R = Object.GetAbsoluteRect();
+  return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+// A 2D scene of 200 x 100 in a fake window; objects are controls side by side.
+struct T2DScene {
+  using TVisual = TkoVisualObject;
+  using THost = TkoCustomScene;
+
+  T2DScene() {
+    Scene->SetBounds(200, 100);
+    Window = std::make_unique<TkoFakeHostWindow>(*Scene);
+    Root = new TkoVisualObject(nullptr);
+    Root->SetHitTest(false);
+    Scene->AddObject(Root);
+  }
+  ~T2DScene() {
+    if (Window) Window->Detach();
+  }
+  TVisual* Add(const std::string& Name, TLog& Log) { return AddControl(*Root, Name, Log, Count++); }
+  void Hover(TVisual* Object) {
+    const TkoPoint P = Centre(*Object);
+    Scene->MouseMove({}, P.X, P.Y);
+  }
+  void Leave() { Scene->MouseExit(); }
+  void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
+  TVisual* GetActiveControl() { return Scene->GetActiveControl(); }
+  TkoComponent* HostComponent() { return Scene.get(); }
+  void ForgetHost() {
+    Window->Detach();
+    Window.reset();
+    (void)Scene.release();
+  }
+
+  TkoOwned<TkoScene> Scene{new TkoScene(nullptr)};
+  std::unique_ptr<TkoFakeHostWindow> Window;
+  TkoVisualObject* Root = nullptr;
+  THost& Host() { return *Scene; }
+  int Count = 0;
+};
+
+// A 3D scene of 800 x 600 in a fake window on the recording canvas, seen from
+// (0, -10, 0) along +Y; objects are boxes side by side under the root World.
+struct T3DScene {
+  using TVisual = TqeVisualObject;
+  using THost = TqeScene;
+
+  T3DScene() {
+    RegisterScene3DTestClasses();
+    TqeRecordingCanvas::AcceptScenes = true;
+    TqeRecordingCanvas::Painter = nullptr;
+    Scene->SetBounds(800, 600);
+    Scene->SetUsingDesignCamera(false);
+    auto* Camera = new TqeCamera(Scene.get());
+    Scene->AddObject(Camera);
+    Scene->SetCamera(Camera);
+    Root = new TqeDummy(Scene.get());
+    Root->SetHitTest(false);
+    Scene->AddObject(Root);
+    Window = std::make_unique<TkoFakeHostWindow>(*Scene);
+  }
+  ~T3DScene() { Window.reset(); }
+  TVisual* Add(const std::string& Name, TLog& Log) {
+    auto* Object = new TLogging<TqeTestBox>(Name, Log);
+    Object->GetPosition()->SetPoint({-3 + 6 * static_cast<float>(Count++), 0, 0});
+    Object->SetParent(Root);
+    return Object;
+  }
+  void Hover(TVisual* Object) {
+    Window->Paint();  // the frame the pick rays are cast through
+    const TqePoint P = Scene->GetCanvas()->WorldToScreen(TqeProjection::qeProjectionCamera,
+                                                         qePointFromVector(Object->GetAbsolutePosition()));
+    Scene->MouseMove({}, P.X, P.Y);
+  }
+  void Leave() { Scene->MouseExit(); }
+  void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(Object); }
+  TVisual* GetActiveControl() { return Scene->GetActiveControl(); }
+  TkoComponent* HostComponent() { return Scene.get(); }
+  void ForgetHost() {
+    Window.reset();
+    (void)Scene.release();
+  }
+
+  TqeRecordingCanvasScope Canvas3D;
+  TkoFakeEventLoop Loop;
+  TkoScopedEventLoop LoopScope{Loop};
+  TkoOwned<TqeScene> Scene{new TqeScene(nullptr)};
+  std::unique_ptr<TkoFakeHostWindow> Window;
+  TqeDummy* Root = nullptr;
+  THost& Host() { return *Scene; }
+  int Count = 0;
+};
+
+// A screen layer of 256 x 256 pixels hosting a 2D tree; objects are controls side by
+// side, moved over in the layer's own pixels as the 3D scene hands them on.
+struct TObjectLayer {
+  using TVisual = TkoVisualObject;
+  using THost = TqeCustomObjectLayer;
+
+  TObjectLayer() {
+    RegisterScene3DTestClasses();
+    Root = new TkoVisualObject(nullptr);
+    Root->SetHitTest(false);
+    Layer->AddObject(static_cast<TkoObject*>(Root));
+  }
+  TVisual* Add(const std::string& Name, TLog& Log) { return AddControl(*Root, Name, Log, Count++); }
+  void Hover(TVisual* Object) {
+    const TkoPoint P = Centre(*Object);
+    Layer->LayerMouseMove({}, P.X, P.Y);
+  }
+  void Leave() { Layer->MouseLeave(); }
+  void SetActiveControl(TVisual* Object) { Layer->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
+  TVisual* GetActiveControl() { return Layer->GetActiveControl(); }
+  TkoComponent* HostComponent() { return Layer.get(); }
+  void ForgetHost() { (void)Layer.release(); }
+
+  TkoFakeEventLoop Loop;
+  TkoScopedEventLoop LoopScope{Loop};
+  TkoOwned<TqeGUIObjectLayer> Layer{new TqeGUIObjectLayer(nullptr)};
+  TkoVisualObject* Root = nullptr;
+  THost& Host() { return *Layer; }
+  int Count = 0;
+};
+
+template <class TKind>
+class HostBook : public ::testing::Test {
+ protected:
+  using TVisual = typename TKind::TVisual;
+  TLog TakeLog() { return std::exchange(Log, {}); }
+
+  TLog Log;
+  TKind Kind;
+};
+
+using HostKinds = ::testing::Types<T2DScene, T3DScene, TObjectLayer>;
+TYPED_TEST_SUITE(HostBook, HostKinds);
+
+TYPED_TEST(HostBook, TheHoverMovesWithLeaveAndEnterAndEndsWhenTheMouseLeaves) {
+  auto* A = this->Kind.Add("a", this->Log);
+  auto* B = this->Kind.Add("b", this->Log);
+  this->Kind.Hover(A);
+  EXPECT_EQ(this->Kind.Host().GetHovered(), A);
+  this->Kind.Hover(B);
+  EXPECT_EQ(this->TakeLog(), (TLog{"a.MouseEnter", "a.MouseLeave", "b.MouseEnter"}));
+  this->Kind.Leave();
+  EXPECT_EQ(this->TakeLog(), TLog{"b.MouseLeave"});
+  EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
+}
+
+TYPED_TEST(HostBook, TheFocusMovesWithKillAndEnter) {
+  auto* A = this->Kind.Add("a", this->Log);
+  auto* B = this->Kind.Add("b", this->Log);
+  this->Kind.Host().SetFocused(A);
+  this->Kind.Host().SetFocused(A);  // no change, no calls
+  this->Kind.Host().SetFocused(B);
+  EXPECT_EQ(this->TakeLog(), (TLog{"a.EnterFocus", "a.KillFocus", "b.EnterFocus"}));
+  EXPECT_EQ(this->Kind.Host().GetFocused(), B);
+}
+
+TYPED_TEST(HostBook, SettingTheActiveControlAtRunTimeFocusesIt) {
+  this->Kind.Add("a", this->Log);
+  auto* B = this->Kind.Add("b", this->Log);
+  this->Kind.SetActiveControl(B);
+  EXPECT_EQ(this->Kind.GetActiveControl(), B);
+  EXPECT_EQ(this->Kind.Host().GetFocused(), B);
+  EXPECT_EQ(this->TakeLog(), TLog{"b.EnterFocus"});
+}
+
+TYPED_TEST(HostBook, AFreedObjectLeavesNoReferenceBehind) {
+  auto* A = this->Kind.Add("a", this->Log);
+  this->Kind.Hover(A);
+  this->Kind.SetActiveControl(A);
+  this->Kind.Host().SetCaptured(A);
+  ASSERT_EQ(this->Kind.Host().GetCaptured(), A);
+  TkoPersistent::Free(A);
+  EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
+  EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
+  EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+  EXPECT_EQ(this->Kind.GetActiveControl(), nullptr);
+}
+
+TYPED_TEST(HostBook, ATreeLeavingTheHostTakesItsReferencesAlong) {
+  auto* A = this->Kind.Add("a", this->Log);
+  this->Kind.Hover(A);
+  this->Kind.SetActiveControl(A);
+  this->Kind.Host().SetCaptured(A);
+  // The root leaves with its subtree; it lives on outside any host.
+  auto* Root = this->Kind.Root;
+  this->Kind.Host().RemoveObject(Root);
+  EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
+  EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
+  EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+  EXPECT_EQ(this->Kind.GetActiveControl(), nullptr);
+  EXPECT_EQ(A->GetParent(), Root);
+  this->Kind.Root = nullptr;
+  TkoPersistent::Free(Root);
+}
+
+TYPED_TEST(HostBook, TheRootsGoWithTheHost) {
+  auto* A = this->Kind.Add("a", this->Log);
+  this->Kind.Host().SetFocused(A);
+  const TkoWeakPtr<TkoComponent> Root(this->Kind.Root);
+  const TkoWeakPtr<TkoComponent> Child(A);
+  TkoComponent* Host = this->Kind.HostComponent();
+  this->Kind.ForgetHost();
+  TkoPersistent::Free(Host);
+  EXPECT_EQ(Root.get(), nullptr);
+  EXPECT_EQ(Child.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace ko
