@@ -46,6 +46,9 @@ class ImageListBoxTest : public ControlsTest {
     fs::create_directories(Folder_);
   }
   ~ImageListBoxTest() override {
+    // The lists and their loaders go while the event loop their workers post to still lives.
+    Window->Detach();
+    Scene.reset();
     fs::remove_all(Folder_);
     LibraryContext().Hooks.DefaultFilterClass = Previous_;
   }
