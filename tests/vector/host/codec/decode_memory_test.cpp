@@ -4,9 +4,7 @@
 // that copies its picture, or a thumbnail that decodes the whole picture first, shows as
 // a peak of twice the picture or of the whole picture.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,67 +15,13 @@
 // jpeglib.h uses FILE and size_t without declaring them.
 #include <jpeglib.h>
 
+#include "tests/support/counted_allocations.h"
+#include "tests/support/temp_folder.h"
 #include "tests/vector/host/codec/picture_bytes.h"
 #include "tests/vector/host/codec/tiff_writer.h"
-#include "tests/support/temp_folder.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_codec.h"
-
-namespace {
-
-std::atomic<std::int64_t> Current{0};
-std::atomic<std::int64_t> Peak{0};
-
-void* Counted(void* Memory) {
-  if (!Memory) return nullptr;
-  const std::int64_t Now = Current += static_cast<std::int64_t>(malloc_usable_size(Memory));
-  std::int64_t Seen = Peak.load();
-  while (Now > Seen && !Peak.compare_exchange_weak(Seen, Now)) {
-  }
-  return Memory;
-}
-
-void Release(void* Memory) noexcept {
-  if (!Memory) return;
-  Current -= static_cast<std::int64_t>(malloc_usable_size(Memory));
-  std::free(Memory);
-}
-
-void* Allocate(std::size_t Size, std::size_t Alignment, bool Throw) {
-  void* Memory = Alignment <= alignof(std::max_align_t)
-                     ? std::malloc(Size ? Size : 1)
-                     : std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
-  if (!Memory && Throw) throw std::bad_alloc();
-  return Counted(Memory);
-}
-
-}  // namespace
-
-void* operator new(std::size_t Size) { return Allocate(Size, 0, true); }
-void* operator new[](std::size_t Size) { return Allocate(Size, 0, true); }
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
-void* operator new(std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
-void* operator new[](std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
-void* operator new(std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
-  return Allocate(Size, static_cast<std::size_t>(A), false);
-}
-void* operator new[](std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
-  return Allocate(Size, static_cast<std::size_t>(A), false);
-}
-void operator delete(void* P) noexcept { Release(P); }
-void operator delete[](void* P) noexcept { Release(P); }
-void operator delete(void* P, std::size_t) noexcept { Release(P); }
-void operator delete[](void* P, std::size_t) noexcept { Release(P); }
-void operator delete(void* P, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete[](void* P, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete(void* P, std::align_val_t) noexcept { Release(P); }
-void operator delete[](void* P, std::align_val_t) noexcept { Release(P); }
-void operator delete(void* P, std::size_t, std::align_val_t) noexcept { Release(P); }
-void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { Release(P); }
-void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
 
 namespace ko {
 namespace {
@@ -88,14 +32,7 @@ constexpr std::int32_t Side = 2048;  // 16 MB of pixels: large beside everything
 constexpr std::int64_t PictureBytes = std::int64_t{Side} * Side * 4;
 constexpr std::int64_t MiB = 1 << 20;
 
-// The peak of counted memory above what was held before Body ran.
-template <class TBody>
-std::int64_t PeakOf(TBody&& Body) {
-  const std::int64_t Before = Current.load();
-  Peak = Before;
-  Body();
-  return Peak.load() - Before;
-}
+using test::PeakOf;
 
 // A 2048 x 2048 RLE BMP of under 100 bytes.
 std::string RleBmp() { return test::RleBmp(Side, Side); }
