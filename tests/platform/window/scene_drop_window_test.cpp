@@ -21,12 +21,24 @@ class TDragSource {
     static GtkTargetEntry Entry = {const_cast<char*>("text/uri-list"), 0, 0};
     gtk_drag_source_set(Box, GDK_BUTTON1_MASK, &Entry, 1, GDK_ACTION_COPY);
     g_signal_connect(Box, "drag-data-get", G_CALLBACK(OnDataGet), this);
+    g_signal_connect(Box, "drag-begin", G_CALLBACK(OnBegin), this);
     gtk_widget_show_all(Window_);
   }
-  ~TDragSource() { gtk_widget_destroy(Window_); }
+  ~TDragSource() {
+    gtk_widget_destroy(Window_);
+    if (Context_) g_object_unref(Context_);
+  }
   bool Shown() const { return gtk_widget_get_mapped(Window_) && gtk_widget_get_allocated_width(Window_) == 100; }
+  // GTK cancels a release that comes before the target has answered the drag; a user's
+  // hand is never that quick, a loaded test machine can be.
+  bool TargetAccepts() const { return Context_ && gdk_drag_context_get_selected_action(Context_) != 0; }
 
  private:
+  static void OnBegin(GtkWidget*, GdkDragContext* Context, gpointer Data) {
+    auto* Self = static_cast<TDragSource*>(Data);
+    if (Self->Context_) g_object_unref(Self->Context_);
+    Self->Context_ = GDK_DRAG_CONTEXT(g_object_ref(Context));
+  }
   static void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, guint, guint, gpointer Data) {
     auto* Self = static_cast<TDragSource*>(Data);
     gchar* Uris[] = {Self->Uri_.data(), nullptr};
@@ -35,6 +47,7 @@ class TDragSource {
 
   std::string Uri_;
   GtkWidget* Window_;
+  GdkDragContext* Context_ = nullptr;
 };
 
 using DropWindowTest = WindowFixture;
@@ -80,10 +93,10 @@ TEST_F(DropWindowTest, AUriListDropReachesTheObjectUnderThePointerWithTheWholeNa
                          std::to_string(ScreenX(305)),
                          std::to_string(ScreenY(105)),
                          "sleep",
-                         "0.4",
-                         "mouseup",
-                         "1"}));
-    ASSERT_TRUE(PumpUntil([&] { return !Target->LastDrop.Files.empty(); }));
+                         "0.4"}));
+    ASSERT_TRUE(PumpUntil([&] { return Source.TargetAccepts(); }, 10000));
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return !Target->LastDrop.Files.empty(); }, 10000));
     ASSERT_EQ(Target->LastDrop.Files.size(), 1u);
     EXPECT_EQ(WideToFileName(Target->LastDrop.Files[0]), Path);
     EXPECT_EQ(WideToFileName(std::get<std::u16string>(Target->LastDrop.Data)), Path);
