@@ -81,8 +81,14 @@ class AppStyle : public testing::Test {
     auto* Control = new T(nullptr);
     Control->SetBounds(X, Y, Width, Height);
     Control->SetParent(&Parent);
-    Control->ApplyResource();
+    Restyle(*Control);
     return Control;
+  }
+  // A control made while no scene held it may wear the default look already: naming its
+  // style again looks it up in the scene's book.
+  static void Restyle(TkoControl& Control) {
+    Control.SetResource(Control.GetResource());
+    Control.ApplyResource();
   }
 
   // Lets the state animations end, then paints the whole scene.
@@ -162,7 +168,7 @@ TEST_F(AppStyle, EveryControlOfTheWindowFindsItsStyleWithItsParts) {
     Control->SetResource(C.Resource);
     Control->SetBounds(0, 0, 120, 60);
     Control->SetParent(Root);
-    Control->ApplyResource();
+    Restyle(*Control);
     ASSERT_NE(Control->AppliedStyle(), nullptr);
     for (const char* Part : C.Parts) EXPECT_NE(Control->AppliedStyle()->FindResource(Part), nullptr) << Part;
     TkoPersistent::Free(Control);
@@ -297,27 +303,30 @@ class AppStyleGallery : public AppStyle {
     Arrow->GetFill()->SetSolidColor(0xFFE8E8E8u);
     Arrow->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
     Arrow->SetParent(Preview);
-    Text(*Preview, u"Drop Images Here", {30, 206, 306, 246}, 29, 0xFFFBFBFBu);
+    Text(*Preview, u"Drop Images Here", {0, 206, 336, 246}, 29, 0xFFFBFBFBu);
   }
 
   TkoExpander* Section(TkoVisualObject& Panel, const char16_t* Caption, float ContentHeight) {
     auto* Expander = new TkoExpander(nullptr);
     Expander->SetResource("eyeexpanderstyle");
     Expander->SetText(Caption);
+    Expander->SetTextAlign(TkoTextAlign::muTextAlignNear);
+    // Stacked at the top in the order made.
+    Expander->SetBounds(0, static_cast<float>(Panel.GetChildrenCount()) * 1000, 200, 25 + ContentHeight);
     Expander->SetAlign(TkoAlign::maTop);
-    Expander->SetHeight(25 + ContentHeight);
     Expander->GetMargins()->SetBottom(4);
     Expander->SetParent(&Panel);
-    Expander->ApplyResource();
+    Expander->SetShowCheck(true);
+    Restyle(*Expander);
     return Expander;
   }
 
   template <class T>
   T* Row(TkoExpander& Section, float Y, float Height = 20) {
     auto* Control = new T(nullptr);
-    Control->SetBounds(8, 25 + Y, 227 - 16 - 12, Height);
+    Control->SetBounds(8, Y, 228 - 16 - 12, Height);
     Section.AddObject(Control);
-    Control->ApplyResource();
+    Restyle(*Control);
     return Control;
   }
 
@@ -336,7 +345,7 @@ class AppStyleGallery : public AppStyle {
   void SetupPanel() {
     auto* Panel = Add<TkoFramedVertScrollBox>(*Root, GalleryWidth - 228, 60, 228, 356);
     Panel->SetResource("scrollboxstyle");
-    Panel->ApplyResource();
+    Restyle(*Panel);
     TkoExpander* Background = Section(*Panel, u"Background", 60);
     Background->SetShowCheck(false);
     auto* Transparent = Row<TkoRadioButton>(*Background, 4);
@@ -346,7 +355,7 @@ class AppStyleGallery : public AppStyle {
     Solid->SetText(u"Solid:");
     Solid->SetWidth(80);
     auto* Color = Row<TkoColorButton>(*Background, 32, 24);
-    Color->SetBounds(96, 25 + 32, 64, 24);
+    Color->SetBounds(96, 32, 64, 24);
     Color->SetColor("#FF000000");
     TkoExpander* Transformation = Section(*Panel, u"3D Transformation", 88);
     Track(*Transformation, 4, u"Rotate:", -85, 85, 25, u"°");
@@ -391,6 +400,7 @@ class AppStyleGallery : public AppStyle {
     StatusBar();
     Hovered->MouseEnter();
     Settle();
+
   }
 
   void Keep(const char* Name) {
