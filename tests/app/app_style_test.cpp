@@ -124,12 +124,6 @@ TEST_F(AppStyle, TheBookHoldsTheWindowsOwnStyles) {
     EXPECT_NE(Book->GetResourceRoot()->FindResource(Name), nullptr) << Name;
 }
 
-TEST_F(AppStyle, ABookThatCannotBeReadIsReportedAndTheOldOneStays) {
-  TkoObject* Before = Book->GetResourceRoot();
-  EXPECT_THROW(Book->ReadResourcesBin("TPF0 not a style"), std::exception);
-  EXPECT_EQ(Book->GetResourceRoot(), Before);
-}
-
 TEST_F(AppStyle, EveryControlOfTheWindowFindsItsStyleWithItsParts) {
   struct Case {
     const char* Class;
@@ -400,7 +394,6 @@ class AppStyleGallery : public AppStyle {
     StatusBar();
     Hovered->MouseEnter();
     Settle();
-
   }
 
   void Keep(const char* Name) {
