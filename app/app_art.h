@@ -3,7 +3,8 @@
 // preview, the new image comment's picture, the corner-type icons and the arrows of the
 // drop zone and the rotation button. Everything is drawn from vector paths with the 2D
 // canvas at the size asked, so the pictures stay sharp at every scale and nothing binary
-// is stored. Also the reading of the window's style book.
+// is stored; drawing needs the 2D library started (its canvas class), and a size of no
+// pixels is refused with std::invalid_argument. Also the reading of the window's style book.
 #pragma once
 
 #include <cstdint>
