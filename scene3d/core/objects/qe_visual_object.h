@@ -346,7 +346,8 @@ class TqeVisualObject : public TqeObject {
   virtual void DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal);
   // Renders the object and its children into Bitmap, shaped like its screen bounds and
   // scaled to fill Width x Height in one direction (at most MaxTextureSize). False when
-  // nothing could be drawn: a size of 0 or less, no screen bounds, no canvas or a frame
+  // nothing could be drawn: a size of 0 or less, no screen bounds or none within the
+  // scene's, no canvas or a frame
   // that could not begin. The scene gets its canvas back on every path, exceptions included.
   bool RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor);
   // The same into a 2D bitmap; with Crop the drawn content alone is fitted into exactly

@@ -299,6 +299,11 @@ bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std
   if (Width <= 0 || Height <= 0) return false;
   const TkoRect SB = GetScreenBounds();
   if (IsEmptyRect(SB)) return false;
+  ImuScene3D* Scene = GetScene();
+  TkoRect OnScreen;
+  if (Scene && !IntersectRects(
+                   SB, {0, 0, static_cast<float>(Scene->GetWidth()), static_cast<float>(Scene->GetHeight())}, OnScreen))
+    return false;
   Width = std::min(Width, MaxTextureSize);
   Height = std::min(Height, MaxTextureSize);
   TkoRect Fitted = SB;
@@ -310,7 +315,6 @@ bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std
   TqeCanvas* Canvas = Bitmap.GetCanvas();
   if (!Canvas) return false;
 
-  ImuScene3D* Scene = GetScene();
   TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr;
   if (Scene) {
     const float SW = static_cast<float>(Scene->GetWidth()), SH = static_cast<float>(Scene->GetHeight());

@@ -436,6 +436,16 @@ TEST_F(Scene3DOffscreen, NothingHappensWithoutScreenBounds) {
   EXPECT_EQ(Out.GetWidth(), 3);
 }
 
+TEST_F(Scene3DOffscreen, NothingHappensOffScreen) {
+  TBox* Box = ScreenBox();
+  Box->GetPosition()->SetX(1200);  // bounds 1100..1300 beside the 800 pixels of the scene
+  TqeBitmap Out(3, 3);
+  EXPECT_FALSE(Box->RenderOffscreen(Out, 100, 100, 0));
+  EXPECT_EQ(Out.GetWidth(), 3);
+  Box->GetPosition()->SetX(850);  // partly on screen
+  EXPECT_TRUE(Box->RenderOffscreen(Out, 100, 100, 0));
+}
+
 // Draws an opaque block over the middle half of each frame.
 void PaintMiddleBlock(TqeRecordingCanvas& C, std::vector<std::uint32_t>& Frame) {
   const int W = C.GetWidth(), H = C.GetHeight();
