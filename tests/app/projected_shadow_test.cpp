@@ -164,6 +164,18 @@ TEST_F(ProjectedShadow, TransparentPartsCastNone) {
   EXPECT_EQ(Cast(100, 8).Changed, 0);
 }
 
+TEST_F(ProjectedShadow, WhatLiesBelowThePictureCastsNone) {
+  const TShadowPixels Without = Cast(100, 0);
+  // An opaque band under the picture's bottom edge, where its reflection is drawn.
+  auto* Reflection = new TkoRectangle(nullptr);
+  Reflection->SetParent(Layer->GetRootAt(0));
+  Reflection->SetBounds(PictureRect.Left, PictureRect.Bottom + 12, RectWidth(PictureRect), 300);
+  Reflection->GetFill()->SetSolidColor(0xFF606060u);
+  Reflection->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  const TShadowPixels With = Cast(100, 0, "shadow_reflection");
+  EXPECT_EQ(With.Changed, Without.Changed);
+}
+
 TEST_F(ProjectedShadow, ALayerTooSmallToReduceDrawsNothing) {
   Layer->SetResolution(1);  // a 5 x 7 buffer: a tenth of it is no pixel
   EXPECT_EQ(Cast(100, 8).Changed, 0);
