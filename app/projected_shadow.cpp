@@ -46,12 +46,16 @@ class TCanvasStateKeeper {
 
  private:
   // The groups the shadow changes, with the entry a group returns to when none was in force
-  // (the frame's defaults: culled, depth tested and written).
+  // (the frame's defaults: culled, depth tested and written, lit, untextured, solid).
   struct TGroup {
     TqeRenderState Fallback;
   };
-  static constexpr std::array<TGroup, 3> Groups = {
-      {{TqeRenderState::qeRsCullCCW}, {TqeRenderState::qeRsZTestOn}, {TqeRenderState::qeRsZWriteOn}}};
+  static constexpr std::array<TGroup, 6> Groups = {{{TqeRenderState::qeRsCullCCW},
+                                                    {TqeRenderState::qeRsZTestOn},
+                                                    {TqeRenderState::qeRsZWriteOn},
+                                                    {TqeRenderState::qeRsLightingOn},
+                                                    {TqeRenderState::qeRsTextureOff},
+                                                    {TqeRenderState::qeRsSolid}}};
 
   TqeCanvas& Canvas_;
   TqeMatrix World_;

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 #include "scene3d/core/values/qe_material.h"
 #include "tests/app/preview_scene.h"
+#include "tests/support/scene3d/recording_canvas_3d.h"
 
 namespace ko::app {
 namespace {
@@ -181,33 +183,53 @@ TEST_F(ProjectedShadow, ALayerTooSmallToReduceDrawsNothing) {
   EXPECT_EQ(Cast(100, 8).Changed, 0);
 }
 
-TEST_F(ProjectedShadow, TheCanvasIsGivenBackAsItWas) {
+// A canvas whose mesh drawing fails.
+class TFailingCanvas : public TqeRecordingCanvas {
+ public:
+  TFailingCanvas() : TqeRecordingCanvas(nullptr, 64, 64, false, TqeQuality::qeLowQuality) {}
+  void FillMesh(const TqeVector&, const TqeVector&, const TqeMeshData&, float) override {
+    throw std::runtime_error("drawing failed");
+  }
+};
+
+TEST_F(ProjectedShadow, TheCanvasIsGivenBackAsItWasEvenWhenDrawingFails) {
   TqeBitmap Target(64, 64);
-  TqeCanvas& Canvas = *Target.GetCanvas();
-  TqeBitmap Texture(4, 4);
-  Layer->SetPaintCanvas(&Canvas);
-  Canvas.ResetFrameState();
-  ASSERT_TRUE(Canvas.BeginScene());
-  using RS = TqeRenderState;
-  for (RS Entry : {RS::qeRsCameraProjection, RS::qeRsCullCW, RS::qeRsZTestOn, RS::qeRsZWriteOn, RS::qeRsLightingOn})
-    Canvas.SetRenderState(Entry);
-  TqeMaterial& M = *Canvas.GetMaterial();
-  M.SetTexture(&Texture);
-  M.SetBitmapMode(TqeTexMode::qeTexReplace);
-  M.SetDiffuseColor(0xFF123456u);
-  M.SetLighting(true);
-  const TqeMatrix World = qeTranslationMatrix(1, 2, 3);
-  Canvas.SetMatrix(World);
-  PaintProjectedShadow(Canvas, *Layer, PictureRect.Bottom, {0, -8, 12, 1}, {ShadowColor, 100, 8});
-  EXPECT_TRUE(Canvas.GetWorldMatrix() == World);
-  for (RS Entry : {RS::qeRsCullCW, RS::qeRsZTestOn, RS::qeRsZWriteOn, RS::qeRsLightingOn, RS::qeRsTextureReplace})
-    EXPECT_TRUE(Canvas.IsRenderStateInForce(Entry)) << TqeRenderStateNames[static_cast<int>(Entry)];
-  EXPECT_EQ(M.GetTexture(), &Texture);
-  EXPECT_EQ(M.GetBitmapMode(), TqeTexMode::qeTexReplace);
-  EXPECT_EQ(M.GetDiffuseColor(), 0xFF123456u);
-  EXPECT_TRUE(M.GetLighting());
-  Canvas.EndScene();
-  Layer->SetPaintCanvas(nullptr);
+  TFailingCanvas Failing;
+  for (TqeCanvas* Canvas : {Target.GetCanvas(), static_cast<TqeCanvas*>(&Failing)}) {
+    const bool Fails = Canvas == &Failing;
+    SCOPED_TRACE(Fails ? "failing" : "drawing");
+    TqeBitmap Texture(4, 4);
+    Layer->SetPaintCanvas(Canvas);
+    Canvas->ResetFrameState();
+    ASSERT_TRUE(Canvas->BeginScene());
+    using RS = TqeRenderState;
+    for (RS Entry : {RS::qeRsCameraProjection, RS::qeRsCullCW, RS::qeRsZTestOn, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                     RS::qeRsTextureReplace})
+      Canvas->SetRenderState(Entry);
+    TqeMaterial& M = *Canvas->GetMaterial();
+    M.SetTexture(&Texture);
+    M.SetBitmapMode(TqeTexMode::qeTexReplace);
+    M.SetDiffuseColor(0xFF123456u);
+    M.SetLighting(true);
+    const TqeMatrix World = qeTranslationMatrix(1, 2, 3);
+    Canvas->SetMatrix(World);
+    const auto Paint = [&] {
+      PaintProjectedShadow(*Canvas, *Layer, PictureRect.Bottom, {0, -8, 12, 1}, {ShadowColor, 100, 8});
+    };
+    if (Fails)
+      EXPECT_THROW(Paint(), std::runtime_error);
+    else
+      Paint();
+    EXPECT_TRUE(Canvas->GetWorldMatrix() == World);
+    for (RS Entry : {RS::qeRsCullCW, RS::qeRsZTestOn, RS::qeRsZWriteOn, RS::qeRsLightingOn, RS::qeRsTextureReplace})
+      EXPECT_TRUE(Canvas->IsRenderStateInForce(Entry)) << TqeRenderStateNames[static_cast<int>(Entry)];
+    EXPECT_EQ(M.GetTexture(), &Texture);
+    EXPECT_EQ(M.GetBitmapMode(), TqeTexMode::qeTexReplace);
+    EXPECT_EQ(M.GetDiffuseColor(), 0xFF123456u);
+    EXPECT_TRUE(M.GetLighting());
+    Canvas->EndScene();
+    Layer->SetPaintCanvas(nullptr);
+  }
 }
 
 }  // namespace
