@@ -69,7 +69,8 @@ size_t TkoSourceReader::Read(void* Buffer, size_t Count) {
       const size_t Got = Position_ < Size() ? Source_.Read(Position_, Out + Done, Count - Done) : 0;
       Position_ += Got;
       Done += Got;
-      break;
+      if (Got == 0) break;
+      continue;
     }
     const std::span<const uint8_t> Held = Peek();
     if (Held.empty()) break;

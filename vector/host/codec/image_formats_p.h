@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The picture formats behind the default codec, one decoder and encoder per format, the
-// decoders reading a file or bytes in memory through TkoImageSource. Private to the codec: TkoImageCodec picks the
-// format and these do the work. Every decoder checks the declared size against MaxBitmapPixels before it allocates,
-// never reads past the data, and on failure leaves Out untouched and says why. All of them are safe to call from
+// decoders reading a file or bytes in memory through TkoImageSource. Private to the
+// codec: TkoImageCodec picks the format and these do the work. Every decoder checks the
+// declared size against MaxBitmapPixels before it allocates, never reads past the data,
+// and on failure leaves Out untouched and says why. All of them are safe to call from
 // several threads at once.
 #pragma once
 
