@@ -248,7 +248,7 @@ TkoPoint TkoImageCodec::GetImageSize(const std::string& FileName) const {
   const TPictureFile File(FileName);
   std::int32_t Width = 0, Height = 0;
   const bool Read = ReadImageSize(File, Width, Height);
-  if (!File.GetReadError().empty()) throw EFileError(File.GetReadError(), TkoFileErrorCode::Other);
+  if (!File.GetReadError().empty()) throw EFileError(File.GetReadError(), File.GetReadErrorCode());
   if (!Read) return {};
   return {static_cast<float>(Width), static_cast<float>(Height)};
 }

@@ -26,7 +26,10 @@ size_t TkoImageSource::Read(uint64_t Offset, void* Buffer, size_t Count) const {
   try {
     return ReadAt(Offset, Buffer, Count);
   } catch (const EFileError& E) {
-    if (ReadError_.empty()) ReadError_ = E.what();
+    if (ReadError_.empty()) {
+      ReadError_ = E.what();
+      ReadErrorCode_ = E.GetCode();
+    }
   } catch (const std::bad_alloc&) {
     if (ReadError_.empty()) ReadError_ = "Not enough memory to read the picture";
   }

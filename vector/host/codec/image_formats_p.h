@@ -54,6 +54,8 @@ class TkoImageSource {
   size_t Read(uint64_t Offset, void* Buffer, size_t Count) const;
   // Why a read failed, for the decode's failure (FileFailed); empty while none has.
   const std::string& GetReadError() const { return ReadError_; }
+  // What the file system said then.
+  TkoFileErrorCode GetReadErrorCode() const { return ReadErrorCode_; }
 
  protected:
   // As Read; raises EFileError when the data cannot be read.
@@ -61,6 +63,7 @@ class TkoImageSource {
 
  private:
   mutable std::string ReadError_;
+  mutable TkoFileErrorCode ReadErrorCode_ = TkoFileErrorCode::Other;
 };
 
 // Bytes in memory, which the caller keeps alive.
