@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "vector/core/values/bitmap.h"
 #include "vector/host/codec/codec_dib_p.h"
@@ -18,6 +19,8 @@ constexpr std::uint64_t FileHeaderSize = 14;
 constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t V4HeaderSize = 108;
+// Far above the largest header there is (124 bytes), far below a file's size.
+constexpr std::uint64_t MaxHeaderSize = 64 * 1024;
 
 std::string Text(std::uint64_t Value) { return std::to_string(Value); }
 
@@ -57,13 +60,15 @@ std::uint32_t PaletteColor(const TDibInfo& Info, std::uint32_t Index) {
   return Index < Info.Palette.size() ? Info.Palette[Index] : 0xFF000000u;
 }
 
-TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Data, TkoPictureSink& Sink) {
+TkoDecodeResult DecodeRle(const TDibInfo& Info, const TkoImageSource& Data, TkoPictureSink& Sink) {
   const std::int64_t Width = Info.Width;
   const std::int64_t Height = Info.Height;
   const bool Rle4 = Info.Compression == BI_RLE4;
   std::int64_t X = 0;
   std::int64_t Y = 0;  // row in file order
-  size_t P = 0;
+  TkoSourceReader Reader(Data);
+  std::uint8_t Pair[2];
+  std::uint8_t Literal[256];
   std::uint32_t Run[255];
   const auto PutRun = [&](std::uint32_t Count) {
     const auto Row = static_cast<std::int32_t>(Info.TopDown ? Y : Height - 1 - Y);
@@ -71,14 +76,13 @@ TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Da
     X += Count;
   };
   while (true) {
-    if (Data.size() - P < 2) {
+    if (Reader.Read(Pair, 2) < 2) {
       // Some writers leave out the end-of-picture marker after the last row.
       if (Y >= Height) return Succeeded();
       return Failure(TkoImageError::Truncated, "The BMP's RLE data ends before the end of the picture");
     }
-    const std::uint32_t Count = Data[P];
-    const std::uint32_t Value = Data[P + 1];
-    P += 2;
+    const std::uint32_t Count = Pair[0];
+    const std::uint32_t Value = Pair[1];
     if (Count > 0) {
       if (Y >= Height) return Failure("An RLE run in the BMP passes the end of the picture");
       if (X + Count > Width) return Failure("An RLE run in the BMP passes the end of a row");
@@ -91,23 +95,24 @@ TkoDecodeResult DecodeRle(const TDibInfo& Info, std::span<const std::uint8_t> Da
     } else if (Value == 1) {  // end of picture
       return Succeeded();
     } else if (Value == 2) {  // move right and up
-      if (Data.size() - P < 2) return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a move");
-      X += Data[P];
-      Y += Data[P + 1];
-      P += 2;
+      if (Reader.Read(Pair, 2) < 2) return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a move");
+      X += Pair[0];
+      Y += Pair[1];
       if (X > Width || Y > Height) return Failure("An RLE move in the BMP passes the end of the picture");
     } else {  // Value literal pixels, padded to 16 bits
       const size_t Bytes = Rle4 ? (Value + 1) / 2 : Value;
-      if (Data.size() - P < Bytes)
+      if (Reader.Left() < Bytes)
         return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a literal run");
       if (Y >= Height) return Failure("An RLE run in the BMP passes the end of the picture");
       if (X + Value > Width) return Failure("An RLE run in the BMP passes the end of a row");
+      if (Reader.Read(Literal, Bytes) < Bytes)
+        return Failure(TkoImageError::Truncated, "The BMP's RLE data ends inside a literal run");
       for (std::uint32_t I = 0; I < Value; ++I) {
-        const std::uint8_t Byte = Data[P + (Rle4 ? I / 2 : I)];
+        const std::uint8_t Byte = Literal[Rle4 ? I / 2 : I];
         Run[I] = PaletteColor(Info, Rle4 ? ((I & 1) ? (Byte & 15) : (Byte >> 4)) : Byte);
       }
       PutRun(Value);
-      P += std::min(Data.size() - P, Bytes + (Bytes & 1));
+      Reader.Skip(Bytes & 1);
     }
   }
 }
@@ -192,14 +197,18 @@ bool ReadDibSize(std::span<const std::uint8_t> Dib, TDibKind Kind, std::int32_t&
   return true;
 }
 
-TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, std::uint64_t TableLimit,
-                            TDibInfo& Info) {
+namespace {
+
+// Dib holds the first bytes of a DIB of DibSize bytes: at least its header, masks and
+// colour table of up to 256 colours.
+TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, std::uint64_t DibSize, TDibKind Kind,
+                            std::uint64_t TableLimit, TDibInfo& Info) {
   if (Dib.size() < 4) return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
   const std::uint32_t HeaderSize = ReadU32(Dib.data());
   if (HeaderSize != CoreHeaderSize && HeaderSize < InfoHeaderSize)
     return Failure("The bitmap header size " + Text(HeaderSize) + " is not one of a known header");
-  if (HeaderSize > Dib.size()) return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
-  TableLimit = std::min<std::uint64_t>(TableLimit, Dib.size());
+  if (HeaderSize > DibSize) return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
+  TableLimit = std::min(TableLimit, DibSize);
   const std::uint8_t* H = Dib.data();
   std::int64_t Width, Height;
   std::uint32_t ColorsUsed = 0;
@@ -302,6 +311,23 @@ TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, st
   return Succeeded();
 }
 
+}  // namespace
+
+TkoDecodeResult ReadDibHeader(const TkoImageSource& Dib, TDibKind Kind, std::uint64_t TableLimit, TDibInfo& Info) {
+  std::uint8_t Size[4];
+  if (Dib.Read(0, Size, sizeof Size) < sizeof Size)
+    return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
+  // Known headers take at most 124 bytes; what is read after them is at most four masks
+  // and a table of 256 colours.
+  const std::uint64_t HeaderSize = ReadU32(Size);
+  if (HeaderSize > MaxHeaderSize && HeaderSize <= Dib.Size())
+    return Failure("The bitmap header size " + Text(HeaderSize) + " is not one of a known header");
+  std::vector<std::uint8_t> Header(static_cast<size_t>(std::min(Dib.Size(), HeaderSize + 4 * 4 + 256 * 4)));
+  if (Dib.Read(0, Header.data(), Header.size()) < Header.size())
+    return Failure(TkoImageError::Truncated, "The bitmap header is truncated");
+  return ReadDibInfo(Header, Dib.Size(), Kind, TableLimit, Info);
+}
+
 std::uint64_t DibPixelBytes(const TDibInfo& Info) {
   // The last row may lack its padding.
   const std::uint64_t Height = static_cast<std::uint64_t>(std::max(Info.Height, 1));
@@ -309,34 +335,37 @@ std::uint64_t DibPixelBytes(const TDibInfo& Info) {
          (static_cast<std::uint64_t>(std::max(Info.Width, 0)) * Info.BitCount + 7) / 8;
 }
 
-bool DibUsesAlpha(const TDibInfo& Info, std::span<const std::uint8_t> PixelData) {
+bool DibUsesAlpha(const TDibInfo& Info, const TkoImageSource& PixelData) {
   // Read from a reserved byte or an alpha mask; taken only when some pixel has alpha.
   const std::uint32_t Mask = Info.Masks[3];
   if ((Info.BitCount != 16 && Info.BitCount != 32) || Mask == 0 || Info.Compression == BI_RLE8 ||
-      Info.Compression == BI_RLE4 || PixelData.size() < DibPixelBytes(Info))
+      Info.Compression == BI_RLE4 || PixelData.Size() < DibPixelBytes(Info))
     return false;
   const std::uint64_t RowBytes = DibRowBytes(Info.Width, Info.BitCount);
   const int Step = Info.BitCount / 8;
+  std::vector<std::uint8_t> Row(static_cast<size_t>(RowBytes));
+  TkoSourceReader Reader(PixelData);
   for (std::int64_t R = 0; R < Info.Height; ++R) {
-    const std::uint8_t* Src = PixelData.data() + static_cast<std::uint64_t>(R) * RowBytes;
+    Reader.Read(Row.data(), Row.size());
+    const std::uint8_t* Src = Row.data();
     for (std::int32_t X = 0; X < Info.Width; ++X, Src += Step)
       if (((Step == 2 ? ReadU16(Src) : ReadU32(Src)) & Mask) != 0) return true;
   }
   return false;
 }
 
-TkoDecodeResult CheckDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData) {
+TkoDecodeResult CheckDibPixels(const TDibInfo& Info, const TkoImageSource& PixelData) {
   if (!CheckPictureSize(Info.Width, Info.Height).empty()) return SizeFailure(Info.Width, Info.Height);
   if (Info.Compression == BI_RLE8 || Info.Compression == BI_RLE4) return Succeeded();
   const std::uint64_t Needed = DibPixelBytes(Info);
-  if (PixelData.size() < Needed)
+  if (PixelData.Size() < Needed)
     return Failure(TkoImageError::Truncated, "The BMP pixel data is truncated: " + Text(Needed) + " bytes needed, " +
-                                                 Text(PixelData.size()) + " present");
+                                                 Text(PixelData.Size()) + " present");
   return Succeeded();
 }
 
-TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData, bool UsedAlpha,
-                                std::span<const std::uint8_t> AndMask, TkoPictureSink& Sink) {
+TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, const TkoImageSource& PixelData, bool UsedAlpha,
+                                const TkoImageSource* AndMask, TkoPictureSink& Sink) {
   // The declared size and the data are checked before anything is allocated or read.
   if (TkoDecodeResult Checked = CheckDibPixels(Info, PixelData); !Checked.Ok) return Checked;
   const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
@@ -347,20 +376,34 @@ TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8
   if (Rle) return DecodeRle(Info, PixelData, Sink);
 
   std::vector<std::uint32_t> Row(static_cast<size_t>(Width));
+  std::vector<std::uint8_t> Stored(static_cast<size_t>(RowBytes));
   TChannel Channels[4];
   for (int I = 0; I < 4; ++I) Channels[I] = MakeChannel(Info.Masks[I]);
-  const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
+  const std::uint64_t MaskRowBytes = DibRowBytes(Info.Width, 1);
+  std::vector<std::uint8_t> MaskRow(AndMask ? static_cast<size_t>(MaskRowBytes) : 0);
+  TkoSourceReader Reader(PixelData);
+  std::optional<TkoSourceReader> MaskReader;
+  if (AndMask) MaskReader.emplace(*AndMask);
+  // The last row may lack its padding; any other short read is a source that failed.
+  const auto ReadRow = [&Height](TkoSourceReader& From, std::vector<std::uint8_t>& Into, std::uint64_t R,
+                                 std::uint64_t LastBytes) {
+    return From.Read(Into.data(), Into.size()) >= (R + 1 < Height ? Into.size() : LastBytes);
+  };
+  const std::uint64_t LastRowBytes = (Width * Info.BitCount + 7) / 8;
   for (std::uint64_t R = 0; R < Height; ++R) {
-    DecodeRow(Info, PixelData.data() + R * RowBytes, Row.data(), Channels);
+    if (!ReadRow(Reader, Stored, R, LastRowBytes))
+      return Failure(TkoImageError::Truncated, "The BMP pixel data is truncated");
+    DecodeRow(Info, Stored.data(), Row.data(), Channels);
     // Palette and 24-bit pixels are opaque already.
     if (UsedAlpha)
       PremultiplyPixels(Row.data(), Row.size());
     else if (Info.BitCount == 16 || Info.BitCount == 32)
       for (std::uint32_t& P : Row) P |= 0xFF000000u;
-    if (!AndMask.empty()) {
-      const std::uint8_t* Mask = AndMask.data() + R * MaskRow;
+    if (MaskReader) {
+      if (!ReadRow(*MaskReader, MaskRow, R, (Width + 7) / 8))
+        return Failure(TkoImageError::Truncated, "The icon's transparency mask is truncated");
       for (std::uint64_t X = 0; X < Width; ++X)
-        if (Mask[X / 8] & (0x80 >> (X % 8))) Row[X] = 0;
+        if (MaskRow[X / 8] & (0x80 >> (X % 8))) Row[X] = 0;
     }
     Sink.PutRow(static_cast<std::int32_t>(Info.TopDown ? R : Height - 1 - R), Row.data());
   }
@@ -391,29 +434,31 @@ bool ReadBmpSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return ReadDibSize(Data.subspan(FileHeaderSize), TDibKind::File, Width, Height, Bits);
 }
 
-TkoDecodeResult DecodeBmp(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
-                          const TkoDecodeOptions& /*Options*/) {
-  if (Data.size() < 2 || Data[0] != 'B' || Data[1] != 'M')
+TkoDecodeResult DecodeBmp(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& /*Options*/) {
+  std::uint8_t Head[FileHeaderSize + 4] = {};
+  const size_t Got = Source.Read(0, Head, sizeof Head);
+  if (Got < 2 || Head[0] != 'B' || Head[1] != 'M')
     return Failure(TkoImageError::UnknownFormat, "The data is not a BMP file");
-  if (Data.size() < FileHeaderSize + 4)
+  if (Got < sizeof Head) return Failure(TkoImageError::Truncated, "The BMP file is truncated inside its header");
+  const std::uint64_t Offset = ReadU32(Head + 10);
+  const std::uint64_t HeaderSize = ReadU32(Head + FileHeaderSize);
+  if (HeaderSize > Source.Size() - FileHeaderSize)
     return Failure(TkoImageError::Truncated, "The BMP file is truncated inside its header");
-  const std::uint64_t Offset = ReadU32(Data.data() + 10);
-  const std::span<const std::uint8_t> Dib = Data.subspan(FileHeaderSize);
-  const std::uint64_t HeaderSize = ReadU32(Dib.data());
-  if (HeaderSize > Dib.size()) return Failure(TkoImageError::Truncated, "The BMP file is truncated inside its header");
-  if (Offset > Data.size())
+  if (Offset > Source.Size())
     return Failure(TkoImageError::Truncated, "The BMP pixel data offset " + Text(Offset) +
-                                                 " lies beyond the end of the file (" + Text(Data.size()) + " bytes)");
+                                                 " lies beyond the end of the file (" + Text(Source.Size()) +
+                                                 " bytes)");
   // An offset of 0 (some old writers) means the pixels follow the colour table.
   if (Offset != 0 && Offset < FileHeaderSize + HeaderSize)
     return Failure("The BMP pixel data offset " + Text(Offset) + " lies inside its header");
+  const TkoSourcePart Dib(Source, FileHeaderSize, Source.Size());
   TDibInfo Info;
   const TkoDecodeResult Header =
-      ReadDibInfo(Dib, TDibKind::File, Offset != 0 ? Offset - FileHeaderSize : Dib.size(), Info);
+      ReadDibHeader(Dib, TDibKind::File, Offset != 0 ? Offset - FileHeaderSize : Dib.Size(), Info);
   if (!Header.Ok) return Header;
   const std::uint64_t PixelOffset = Offset != 0 ? Offset : FileHeaderSize + Info.HeaderEnd;
-  const std::span<const std::uint8_t> PixelData = Data.subspan(static_cast<size_t>(PixelOffset));
-  return DecodeDibPixels(Info, PixelData, DibUsesAlpha(Info, PixelData), {}, Sink);
+  const TkoSourcePart PixelData(Source, PixelOffset, Source.Size());
+  return DecodeDibPixels(Info, PixelData, DibUsesAlpha(Info, PixelData), nullptr, Sink);
 }
 
 // Opaque pictures are written as 24-bit BI_RGB with the 40-byte header, which every reader

@@ -47,9 +47,11 @@ struct TDibInfo {
   std::uint64_t HeaderEnd = 0;         // bytes of header, masks and table from the DIB start
 };
 
-// Reads the info header at the start of Dib. The masks and colour table must end within
-// the first TableLimit bytes (the pixel data offset in a file; the entry size in an icon).
-TkoDecodeResult ReadDibInfo(std::span<const std::uint8_t> Dib, TDibKind Kind, std::uint64_t TableLimit, TDibInfo& Info);
+// Reads the info header at the start of Dib, reading only the header, masks and colour
+// table. The masks and colour table must end within the first TableLimit bytes (the pixel
+// data offset in a file; the entry size in an icon). A header said to be larger than any
+// known one by far is refused.
+TkoDecodeResult ReadDibHeader(const TkoImageSource& Dib, TDibKind Kind, std::uint64_t TableLimit, TDibInfo& Info);
 // Just the size and bit depth the info header declares; false when it cannot be read.
 bool ReadDibSize(std::span<const std::uint8_t> Dib, TDibKind Kind, std::int32_t& Width, std::int32_t& Height,
                  std::uint16_t& BitCount);
@@ -61,18 +63,18 @@ std::uint64_t DibRowBytes(std::int32_t Width, std::uint16_t BitCount);
 std::uint64_t DibPixelBytes(const TDibInfo& Info);
 
 // Refuses a declared size above the cap and uncompressed rows the data does not hold.
-TkoDecodeResult CheckDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData);
+TkoDecodeResult CheckDibPixels(const TDibInfo& Info, const TkoImageSource& PixelData);
 
 // True when a 16- or 32-bit picture with an alpha mask has some pixel whose alpha is not
 // 0; a picture whose alpha is all 0 is opaque, as other readers show it. PixelData holds
 // every row.
-bool DibUsesAlpha(const TDibInfo& Info, std::span<const std::uint8_t> PixelData);
+bool DibUsesAlpha(const TDibInfo& Info, const TkoImageSource& PixelData);
 
 // Puts the pixel rows that start at PixelData into Sink (Begin included), premultiplied.
 // With UsedAlpha the alpha comes from the file (DibUsesAlpha); otherwise every pixel is
-// opaque, except those AndMask (an icon's 1-bit rows, in the file's row order, empty for
+// opaque, except those AndMask (an icon's 1-bit rows, in the file's row order, null for
 // none) marks and those RLE data leaves unset, which stay transparent.
-TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, std::span<const std::uint8_t> PixelData, bool UsedAlpha,
-                                std::span<const std::uint8_t> AndMask, TkoPictureSink& Sink);
+TkoDecodeResult DecodeDibPixels(const TDibInfo& Info, const TkoImageSource& PixelData, bool UsedAlpha,
+                                const TkoImageSource* AndMask, TkoPictureSink& Sink);
 
 }  // namespace ko::dib

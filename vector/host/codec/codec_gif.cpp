@@ -41,18 +41,9 @@ std::string GifError(int Code) {
   return Text ? Text : "unknown giflib error " + std::to_string(Code);
 }
 
-struct TMemoryReader {
-  std::span<const std::uint8_t> Data;
-  size_t Position = 0;
-};
-
-int ReadFromMemory(GifFileType* Gif, GifByteType* Buffer, int Count) {
-  auto* Reader = static_cast<TMemoryReader*>(Gif->UserData);
+int ReadFromSource(GifFileType* Gif, GifByteType* Buffer, int Count) {
   if (Count <= 0) return 0;
-  const size_t Size = std::min(static_cast<size_t>(Count), Reader->Data.size() - Reader->Position);
-  std::memcpy(Buffer, Reader->Data.data() + Reader->Position, Size);
-  Reader->Position += Size;
-  return static_cast<int>(Size);
+  return static_cast<int>(static_cast<TkoSourceReader*>(Gif->UserData)->Read(Buffer, static_cast<size_t>(Count)));
 }
 
 int WriteToString(GifFileType* Gif, const GifByteType* Buffer, int Count) {
@@ -99,13 +90,14 @@ bool ReadGifSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return Width > 0 && Height > 0;
 }
 
-TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
-                          const TkoDecodeOptions& /*Options*/) {
-  if (Data.size() < 6 || (std::memcmp(Data.data(), "GIF87a", 6) != 0 && std::memcmp(Data.data(), "GIF89a", 6) != 0))
+TkoDecodeResult DecodeGif(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& /*Options*/) {
+  char Signature[6] = {};
+  if (Source.Read(0, Signature, sizeof Signature) < sizeof Signature ||
+      (std::memcmp(Signature, "GIF87a", 6) != 0 && std::memcmp(Signature, "GIF89a", 6) != 0))
     return Failure(TkoImageError::UnknownFormat, "The data is not a GIF file");
-  TMemoryReader Reader{Data, 0};
+  TkoSourceReader Reader(Source);
   int Error = 0;
-  const std::unique_ptr<GifFileType, TDecoderCloser> Gif(DGifOpen(&Reader, ReadFromMemory, &Error));
+  const std::unique_ptr<GifFileType, TDecoderCloser> Gif(DGifOpen(&Reader, ReadFromSource, &Error));
   if (!Gif) return Failure(KindOf(Error), "The GIF header cannot be read: " + GifError(Error));
 
   int Transparent = NO_TRANSPARENT_COLOR;
@@ -145,7 +137,7 @@ TkoDecodeResult DecodeGif(std::span<const std::uint8_t> Data, TkoPictureSink& Si
   // One LZW code takes at least 2 bits and stands for at most 4096 pixels, so the data
   // left bounds the pixels it can hold: a tiny file declaring a huge frame is refused
   // before the canvas is allocated.
-  if (FrameWidth * FrameHeight > static_cast<std::int64_t>(Data.size() - Reader.Position) * 16384)
+  if (FrameWidth * FrameHeight > static_cast<std::int64_t>(Reader.Left()) * 16384)
     return Failure(TkoImageError::Truncated, "The GIF image data is truncated: too short for " +
                                                  std::to_string(FrameWidth) + " x " + std::to_string(FrameHeight) +
                                                  " pixels");

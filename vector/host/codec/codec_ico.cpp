@@ -19,7 +19,8 @@ constexpr std::uint64_t EntrySize = 16;
 // One image of the icon file whose header could be read.
 struct TIconEntry {
   size_t Number = 0;  // from 1, in directory order
-  std::span<const std::uint8_t> Data;
+  std::uint64_t Offset = 0;
+  std::uint64_t Bytes = 0;
   bool Png = false;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
@@ -36,6 +37,9 @@ std::uint32_t ReadBigU32(const std::uint8_t* P) {
   return static_cast<std::uint32_t>(P[0]) << 24 | static_cast<std::uint32_t>(P[1]) << 16 |
          static_cast<std::uint32_t>(P[2]) << 8 | P[3];
 }
+
+// The leading bytes of an entry that hold its header: a PNG's IHDR, a DIB's info header.
+constexpr size_t EntryHeadSize = 40;
 
 // Size and bits per pixel from a PNG's IHDR chunk, which must come first.
 bool ReadPngHeader(std::span<const std::uint8_t> Data, TIconEntry& Entry) {
@@ -55,36 +59,45 @@ bool ReadPngHeader(std::span<const std::uint8_t> Data, TIconEntry& Entry) {
 
 // The entries whose data lies inside the file and whose header reads; fails when there
 // are none, with the reason the first one was refused.
-TkoDecodeResult ReadDirectory(std::span<const std::uint8_t> Data, std::vector<TIconEntry>& Entries) {
-  if (Data.size() < DirectorySize)
+TkoDecodeResult ReadDirectory(const TkoImageSource& Source, std::vector<TIconEntry>& Entries) {
+  std::uint8_t Head[DirectorySize];
+  if (Source.Read(0, Head, sizeof Head) < sizeof Head)
     return Failure(TkoImageError::Truncated, "The icon file is truncated inside its header");
-  const std::uint16_t Type = ReadU16(Data.data() + 2);
-  if (ReadU16(Data.data()) != 0 || (Type != 1 && Type != 2))
+  const std::uint16_t Type = ReadU16(Head + 2);
+  if (ReadU16(Head) != 0 || (Type != 1 && Type != 2))
     return Failure(TkoImageError::UnknownFormat, "The data is not an icon file");
-  const std::uint64_t Count = ReadU16(Data.data() + 4);
+  const std::uint64_t Count = ReadU16(Head + 4);
   if (Count == 0) return Failure("The icon file holds no images");
-  if (DirectorySize + Count * EntrySize > Data.size())
+  const std::uint64_t Size = Source.Size();
+  if (DirectorySize + Count * EntrySize > Size)
     return Failure(TkoImageError::Truncated,
                    "The icon directory of " + Text(Count) + " entries runs past the end of the file");
+  // At most 65535 entries of 16 bytes.
+  std::vector<std::uint8_t> Directory(static_cast<size_t>(Count * EntrySize));
+  if (Source.Read(DirectorySize, Directory.data(), Directory.size()) < Directory.size())
+    return Failure(TkoImageError::Truncated, "The icon directory cannot be read");
   std::string FirstError;
   for (std::uint64_t I = 0; I < Count; ++I) {
-    const std::uint8_t* E = Data.data() + DirectorySize + I * EntrySize;
-    const std::uint64_t Bytes = ReadU32(E + 8);
-    const std::uint64_t Offset = ReadU32(E + 12);
+    const std::uint8_t* E = Directory.data() + I * EntrySize;
     std::string Error;
     TIconEntry Entry;
     Entry.Number = static_cast<size_t>(I + 1);
-    if (Bytes == 0) {
+    Entry.Bytes = ReadU32(E + 8);
+    Entry.Offset = ReadU32(E + 12);
+    if (Entry.Bytes == 0) {
       Error = "Icon image " + Text(I + 1) + " is empty";
-    } else if (Offset > Data.size() || Bytes > Data.size() - Offset) {
-      Error = "Icon image " + Text(I + 1) + " (offset " + Text(Offset) + ", " + Text(Bytes) +
-              " bytes) lies past the end of the file (" + Text(Data.size()) + " bytes)";
+    } else if (Entry.Offset > Size || Entry.Bytes > Size - Entry.Offset) {
+      Error = "Icon image " + Text(I + 1) + " (offset " + Text(Entry.Offset) + ", " + Text(Entry.Bytes) +
+              " bytes) lies past the end of the file (" + Text(Size) + " bytes)";
     } else {
-      Entry.Data = Data.subspan(static_cast<size_t>(Offset), static_cast<size_t>(Bytes));
-      Entry.Png = IsPng(Entry.Data);
+      std::uint8_t EntryHead[EntryHeadSize];
+      const std::span<const std::uint8_t> Data(
+          EntryHead, Source.Read(Entry.Offset, EntryHead,
+                                 static_cast<size_t>(std::min<std::uint64_t>(EntryHeadSize, Entry.Bytes))));
+      Entry.Png = IsPng(Data);
       std::uint16_t Bits = 0;
-      const bool Read = Entry.Png ? ReadPngHeader(Entry.Data, Entry)
-                                  : ReadDibSize(Entry.Data, TDibKind::Icon, Entry.Width, Entry.Height, Bits);
+      const bool Read =
+          Entry.Png ? ReadPngHeader(Data, Entry) : ReadDibSize(Data, TDibKind::Icon, Entry.Width, Entry.Height, Bits);
       if (!Entry.Png) Entry.Depth = Bits;
       if (!Read) Error = "The header of icon image " + Text(I + 1) + " cannot be read";
     }
@@ -115,49 +128,47 @@ void SortByPreference(std::vector<TIconEntry>& Entries, const TkoDecodeOptions& 
   });
 }
 
-TkoDecodeResult DecodeDibEntry(const TIconEntry& Entry, TkoPictureSink& Sink) {
+TkoDecodeResult DecodeDibEntry(const TkoImageSource& Data, size_t Number, TkoPictureSink& Sink) {
   TDibInfo Info;
-  const TkoDecodeResult Header = ReadDibInfo(Entry.Data, TDibKind::Icon, Entry.Data.size(), Info);
+  const TkoDecodeResult Header = ReadDibHeader(Data, TDibKind::Icon, Data.Size(), Info);
   if (!Header.Ok) return Header;
-  const std::span<const std::uint8_t> PixelData = Entry.Data.subspan(static_cast<size_t>(Info.HeaderEnd));
+  const TkoSourcePart PixelData(Data, Info.HeaderEnd, Data.Size());
   if (TkoDecodeResult Checked = CheckDibPixels(Info, PixelData); !Checked.Ok) return Checked;
   const bool UsedAlpha = DibUsesAlpha(Info, PixelData);
-  std::span<const std::uint8_t> AndMask;
-  if (!UsedAlpha) {
-    // Without alpha, the 1-bit AND mask below the colour rows marks the transparent pixels.
-    const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
-    const std::uint64_t Height = static_cast<std::uint64_t>(Info.Height);
-    const std::uint64_t MaskStart = DibRowBytes(Info.Width, Info.BitCount) * Height;
-    const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
-    if (PixelData.size() < MaskStart || PixelData.size() - MaskStart < MaskRow * (Height - 1) + (Width + 7) / 8)
-      return Failure(TkoImageError::Truncated,
-                     "The transparency mask of icon image " + Text(Entry.Number) + " is truncated");
-    AndMask = PixelData.subspan(static_cast<size_t>(MaskStart));
-  }
-  return DecodeDibPixels(Info, PixelData, UsedAlpha, AndMask, Sink);
+  if (UsedAlpha) return DecodeDibPixels(Info, PixelData, UsedAlpha, nullptr, Sink);
+  // Without alpha, the 1-bit AND mask below the colour rows marks the transparent pixels.
+  const std::uint64_t Width = static_cast<std::uint64_t>(Info.Width);
+  const std::uint64_t Height = static_cast<std::uint64_t>(Info.Height);
+  const std::uint64_t MaskStart = DibRowBytes(Info.Width, Info.BitCount) * Height;
+  const std::uint64_t MaskRow = DibRowBytes(Info.Width, 1);
+  if (PixelData.Size() < MaskStart || PixelData.Size() - MaskStart < MaskRow * (Height - 1) + (Width + 7) / 8)
+    return Failure(TkoImageError::Truncated, "The transparency mask of icon image " + Text(Number) + " is truncated");
+  const TkoSourcePart AndMask(PixelData, MaskStart, PixelData.Size());
+  return DecodeDibPixels(Info, PixelData, UsedAlpha, &AndMask, Sink);
 }
 
 }  // namespace
 
-bool ReadIcoSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
+bool ReadIcoSize(const TkoImageSource& Source, std::int32_t& Width, std::int32_t& Height) {
   std::vector<TIconEntry> Entries;
-  if (!ReadDirectory(Data, Entries).Ok) return false;
+  if (!ReadDirectory(Source, Entries).Ok) return false;
   SortByPreference(Entries, {});
   Width = Entries.front().Width;
   Height = Entries.front().Height;
   return true;
 }
 
-TkoDecodeResult DecodeIco(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+TkoDecodeResult DecodeIco(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
   std::vector<TIconEntry> Entries;
-  const TkoDecodeResult Directory = ReadDirectory(Data, Entries);
+  const TkoDecodeResult Directory = ReadDirectory(Source, Entries);
   if (!Directory.Ok) return Directory;
   SortByPreference(Entries, Options);
   // A damaged entry gives way to the next best one; the best one's error is reported
   // when none decodes.
   TkoDecodeResult First;
   for (const TIconEntry& Entry : Entries) {
-    TkoDecodeResult Result = Entry.Png ? DecodePng(Entry.Data, Sink, Options) : DecodeDibEntry(Entry, Sink);
+    const TkoSourcePart Data(Source, Entry.Offset, Entry.Bytes);
+    TkoDecodeResult Result = Entry.Png ? DecodePng(Data, Sink, Options) : DecodeDibEntry(Data, Entry.Number, Sink);
     if (Result.Ok) return Result;
     if (First.Error.empty()) First = std::move(Result);
   }

@@ -30,7 +30,7 @@ struct TJpegHeader {
   std::int32_t Width = 0;  // as stored, before the orientation is applied
   std::int32_t Height = 0;
   int Orientation = 1;
-  std::span<const std::uint8_t> Thumbnail;  // the JPEG that EXIF embeds, if any
+  std::vector<std::uint8_t> Thumbnail;  // the JPEG that EXIF embeds, if any
 };
 
 // Bounds-checked reads inside the TIFF structure of an EXIF segment.
@@ -109,7 +109,10 @@ void ReadExif(std::span<const std::uint8_t> Payload, TJpegHeader& Header) {
     if (Tag == TagThumbnailOffset) Exif.U32(Entry + 8, ThumbnailOffset);
     if (Tag == TagThumbnailLength) Exif.U32(Entry + 8, ThumbnailLength);
   });
-  if (ThumbnailOffset != 0 && ThumbnailLength != 0) Header.Thumbnail = Exif.Slice(ThumbnailOffset, ThumbnailLength);
+  if (ThumbnailOffset != 0 && ThumbnailLength != 0) {
+    const std::span<const std::uint8_t> Thumbnail = Exif.Slice(ThumbnailOffset, ThumbnailLength);
+    Header.Thumbnail.assign(Thumbnail.begin(), Thumbnail.end());
+  }
 }
 
 bool IsFrameMarker(std::uint8_t Marker) {
@@ -117,35 +120,43 @@ bool IsFrameMarker(std::uint8_t Marker) {
 }
 
 // Walks the segments up to the first scan; a header it cannot follow gives HasFrame false.
-TJpegHeader ScanJpegHeader(std::span<const std::uint8_t> Data) {
+// Only the frame header and the EXIF segment are read (64 KB at most each); the others
+// are skipped.
+TJpegHeader ScanJpegHeader(const TkoImageSource& Source) {
   TJpegHeader Header;
   bool SawExif = false;
-  if (Data.size() < 4 || Data[0] != 0xFF || Data[1] != 0xD8) return Header;
-  std::size_t At = 2;
-  while (At + 4 <= Data.size()) {
-    if (Data[At] != 0xFF) return Header;
-    const std::uint8_t Marker = Data[At + 1];
+  TkoSourceReader Reader(Source);
+  std::uint8_t Bytes[4];
+  if (Reader.Size() < 4 || Reader.Read(Bytes, 2) < 2 || Bytes[0] != 0xFF || Bytes[1] != 0xD8) return Header;
+  while (Reader.Left() >= 4) {
+    const std::uint64_t At = Reader.Tell();
+    if (Reader.Read(Bytes, 4) < 4 || Bytes[0] != 0xFF) return Header;
+    const std::uint8_t Marker = Bytes[1];
     if (Marker == 0xFF) {  // fill byte
-      ++At;
+      Reader.Seek(At + 1);
       continue;
     }
     if (Marker == 0xD9 || Marker == 0xDA) break;                 // end of image, start of scan
     if (Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD7)) {  // no length
-      At += 2;
+      Reader.Seek(At + 2);
       continue;
     }
-    const std::size_t Length = std::size_t{Data[At + 2]} << 8 | Data[At + 3];
-    if (Length < 2 || Data.size() - (At + 2) < Length) break;
-    const std::span<const std::uint8_t> Payload = Data.subspan(At + 4, Length - 2);
-    if (IsFrameMarker(Marker) && !Header.HasFrame && Payload.size() >= 5) {
-      Header.HasFrame = true;
-      Header.Height = static_cast<std::int32_t>(std::uint32_t{Payload[1]} << 8 | Payload[2]);
-      Header.Width = static_cast<std::int32_t>(std::uint32_t{Payload[3]} << 8 | Payload[4]);
-    } else if (Marker == 0xE1 && !SawExif && Payload.size() >= 6 && Payload[0] == 'E') {
-      SawExif = true;
-      ReadExif(Payload, Header);
+    const std::size_t Length = std::size_t{Bytes[2]} << 8 | Bytes[3];
+    if (Length < 2 || Reader.Size() - (At + 2) < Length) break;
+    const bool Frame = IsFrameMarker(Marker) && !Header.HasFrame;
+    const bool Exif = Marker == 0xE1 && !SawExif;
+    if (Frame || Exif) {
+      const std::vector<std::uint8_t> Payload = Reader.ReadBytes(Length - 2);
+      if (Frame && Payload.size() >= 5) {
+        Header.HasFrame = true;
+        Header.Height = static_cast<std::int32_t>(std::uint32_t{Payload[1]} << 8 | Payload[2]);
+        Header.Width = static_cast<std::int32_t>(std::uint32_t{Payload[3]} << 8 | Payload[4]);
+      } else if (Exif && Payload.size() >= 6 && Payload[0] == 'E') {
+        SawExif = true;
+        ReadExif(Payload, Header);
+      }
     }
-    At += 2 + Length;
+    Reader.Seek(At + 2 + Length);
   }
   return Header;
 }
@@ -219,13 +230,71 @@ jpeg_error_mgr* InitError(TJpegError& Error) {
   return Manager;
 }
 
+// Hands libjpeg the bytes of a source, a buffer of the reader's at a time.
+struct TJpegSource {
+  jpeg_source_mgr Manager{};  // first, so libjpeg's pointer to it is a pointer to this
+  TkoSourceReader Reader;
+  std::size_t Handed = 0;  // bytes from the reader's position on that libjpeg holds
+
+  explicit TJpegSource(const TkoImageSource& Source);
+};
+
+TJpegSource& SourceOf(j_decompress_ptr Info) { return *reinterpret_cast<TJpegSource*>(Info->src); }
+
+void InitSource(j_decompress_ptr /*Info*/) {}
+
+boolean FillInput(j_decompress_ptr Info) {
+  TJpegSource& Source = SourceOf(Info);
+  Source.Reader.Skip(Source.Handed);
+  const std::span<const std::uint8_t> Held = Source.Reader.Peek();
+  Source.Handed = Held.size();
+  if (Held.empty()) {
+    // As libjpeg's own sources do: a warning (which fails the decode here) and an end
+    // marker, so that libjpeg stops asking.
+    static const JOCTET End[] = {0xFF, JPEG_EOI};
+    WARNMS(Info, JWRN_JPEG_EOF);
+    Source.Manager.next_input_byte = End;
+    Source.Manager.bytes_in_buffer = sizeof End;
+    return TRUE;
+  }
+  Source.Manager.next_input_byte = Held.data();
+  Source.Manager.bytes_in_buffer = Held.size();
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr Info, long Count) {
+  TJpegSource& Source = SourceOf(Info);
+  if (Count <= 0) return;
+  const auto Skipped = static_cast<std::size_t>(Count);
+  if (Skipped <= Source.Manager.bytes_in_buffer) {
+    Source.Manager.next_input_byte += Skipped;
+    Source.Manager.bytes_in_buffer -= Skipped;
+    return;
+  }
+  // Past what libjpeg holds: the next fill starts there.
+  Source.Reader.Skip(Source.Handed + (Skipped - Source.Manager.bytes_in_buffer));
+  Source.Handed = 0;
+  Source.Manager.bytes_in_buffer = 0;
+}
+
+void TermSource(j_decompress_ptr /*Info*/) {}
+
+TJpegSource::TJpegSource(const TkoImageSource& Source) : Reader(Source) {
+  Manager.init_source = InitSource;
+  Manager.fill_input_buffer = FillInput;
+  Manager.skip_input_data = SkipInput;
+  Manager.resync_to_restart = jpeg_resync_to_restart;
+  Manager.term_source = TermSource;
+}
+
 struct TJpegDecoder {
   jpeg_decompress_struct Info{};
   TJpegError Error{};
   jpeg_progress_mgr Progress{};
+  TJpegSource Source;
   bool Created = false;
 
-  TJpegDecoder() = default;
+  explicit TJpegDecoder(const TkoImageSource& Input) : Source(Input) {}
   TJpegDecoder(const TJpegDecoder&) = delete;
   TJpegDecoder& operator=(const TJpegDecoder&) = delete;
   ~TJpegDecoder() {
@@ -263,9 +332,9 @@ void CmykToPixels(const JSAMPLE* Cmyk, std::uint32_t* Pixels, std::uint32_t Widt
 // Decodes the picture into Sink, scaled to cover the fit size given in stored
 // orientation. Budget bounds what libjpeg holds for the whole picture at once: the
 // coefficients of a progressive or multi-scan file; 0 leaves the pixel cap's memory.
-TkoDecodeResult DecodeStored(std::span<const std::uint8_t> Data, std::int32_t FitWidth, std::int32_t FitHeight,
+TkoDecodeResult DecodeStored(const TkoImageSource& Source, std::int32_t FitWidth, std::int32_t FitHeight,
                              int Orientation, std::int64_t Budget, TkoPictureSink& Sink) {
-  TJpegDecoder D;
+  TJpegDecoder D(Source);
   D.Info.err = InitError(D.Error);
   const auto LibraryFailure = [&D] {
     if (D.Error.Kind == TkoImageError::TooLarge && D.Info.err->msg_code == JERR_NO_BACKING_STORE)
@@ -275,12 +344,12 @@ TkoDecodeResult DecodeStored(std::span<const std::uint8_t> Data, std::int32_t Fi
     return Failure(D.Error.Kind, std::string("JPEG: ") + D.Error.Message);
   };
 
-  if (!RunProtected(D.Error.Jump, [&D, Data] {
+  if (!RunProtected(D.Error.Jump, [&D] {
         jpeg_create_decompress(&D.Info);
         D.Created = true;
         D.Progress.progress_monitor = CheckJpegProgress;
         D.Info.progress = &D.Progress;
-        jpeg_mem_src(&D.Info, Data.data(), static_cast<unsigned long>(Data.size()));
+        D.Info.src = &D.Source.Manager;
         jpeg_read_header(&D.Info, TRUE);
       }))
     return LibraryFailure();
@@ -386,8 +455,8 @@ struct TJpegEncoder {
 
 }  // namespace
 
-bool ReadJpegSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
-  const TJpegHeader Header = ScanJpegHeader(Data);
+bool ReadJpegSize(const TkoImageSource& Source, std::int32_t& Width, std::int32_t& Height) {
+  const TJpegHeader Header = ScanJpegHeader(Source);
   if (!Header.HasFrame || Header.Width == 0 || Header.Height == 0) return false;
   const bool Transposed = Header.Orientation >= 5;
   Width = Transposed ? Header.Height : Header.Width;
@@ -395,19 +464,20 @@ bool ReadJpegSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::
   return true;
 }
 
-TkoDecodeResult DecodeJpeg(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
-  const TJpegHeader Header = ScanJpegHeader(Data);
+TkoDecodeResult DecodeJpeg(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  const TJpegHeader Header = ScanJpegHeader(Source);
   // The fit size is upright; the decoder scales the picture as stored.
   const bool Transposed = IsTransposed(Header.Orientation);
   const std::int32_t FitWidth = Transposed ? Options.FitHeight : Options.FitWidth;
   const std::int32_t FitHeight = Transposed ? Options.FitWidth : Options.FitHeight;
 
   TkoDecodeResult Result;
+  const TkoMemorySource Thumbnail(Header.Thumbnail);
   if (Options.UseEmbeddedThumbnail && FitWidth > 0 && FitHeight > 0 && !Header.Thumbnail.empty() &&
-      ThumbnailFits(ScanJpegHeader(Header.Thumbnail), Header, FitWidth, FitHeight))
-    Result = DecodeStored(Header.Thumbnail, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
+      ThumbnailFits(ScanJpegHeader(Thumbnail), Header, FitWidth, FitHeight))
+    Result = DecodeStored(Thumbnail, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
   // A damaged thumbnail is no reason to fail: the picture itself may be fine.
-  if (!Result.Ok) Result = DecodeStored(Data, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
+  if (!Result.Ok) Result = DecodeStored(Source, FitWidth, FitHeight, Header.Orientation, Options.MemoryBudget, Sink);
   return Result;
 }
 

@@ -40,8 +40,7 @@ std::uint32_t ReadBigEndian32(const std::uint8_t* P) {
 
 // One read of a file: the bytes, libpng's structures and where its errors jump to.
 struct TPngDecoder {
-  std::span<const std::uint8_t> Data;
-  std::size_t Position = 0;
+  TkoSourceReader Reader;
   bool PastEnd = false;  // libpng asked for bytes the data does not have
   bool OutOfMemory = false;
   std::jmp_buf Jump;
@@ -49,7 +48,7 @@ struct TPngDecoder {
   png_structp Png = nullptr;
   png_infop Info = nullptr;
 
-  TPngDecoder() = default;
+  explicit TPngDecoder(const TkoImageSource& Source) : Reader(Source) {}
   TPngDecoder(const TPngDecoder&) = delete;
   TPngDecoder& operator=(const TPngDecoder&) = delete;
   ~TPngDecoder() { png_destroy_read_struct(&Png, &Info, nullptr); }
@@ -75,12 +74,10 @@ void IgnorePngWarning(png_structp /*Png*/, png_const_charp /*Message*/) {}
 
 void ReadPngData(png_structp Png, png_bytep Out, std::size_t Count) {
   TPngDecoder& D = DecoderOf(Png);
-  if (D.Data.size() - D.Position < Count) {
+  if (D.Reader.Read(Out, Count) < Count) {
     D.PastEnd = true;
     png_error(Png, "read beyond end of data");
   }
-  std::memcpy(Out, D.Data.data() + D.Position, Count);
-  D.Position += Count;
 }
 
 // Reads the header and sets the transformations to 8-bit BGRA in sRGB.
@@ -112,10 +109,8 @@ bool ReadPngSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::i
   return true;
 }
 
-TkoDecodeResult DecodePng(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
-                          const TkoDecodeOptions& /*Options*/) {
-  TPngDecoder D;
-  D.Data = Data;
+TkoDecodeResult DecodePng(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& /*Options*/) {
+  TPngDecoder D(Source);
   D.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &D, FailPng, IgnorePngWarning);
   if (D.Png) D.Info = png_create_info_struct(D.Png);
   if (!D.Png || !D.Info) return Failure(TkoImageError::NoMemory, "No memory to read the PNG");

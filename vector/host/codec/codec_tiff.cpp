@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TIFF through libtiff over bytes in memory (TIFFClientOpenExt). Reading goes through
+// TIFF through libtiff over a picture source or, when writing, a string (TIFFClientOpenExt). Reading goes through
 // libtiff's RGBA reader, which handles every photometric, bit depth and compression it
 // knows and premultiplies unassociated alpha itself. libtiff's errors are routed into the
 // result by a handler given to each open, so no call prints or shares state.
@@ -25,37 +25,24 @@ namespace {
 // The name libtiff gives its messages for our data; stripped again from them.
 constexpr const char* TiffName = "TIFF";
 
-// The "file" libtiff reads or writes: the caller's bytes, or a growing string.
+// The "file" libtiff reads or writes: the source it reads at offsets (strips may lie
+// anywhere), or a growing string.
 struct TMemoryFile {
-  std::span<const std::uint8_t> Data;
+  const TkoImageSource* Input = nullptr;
   std::string* Out = nullptr;
-  const TkoFileInput* Input = nullptr;  // read from here instead of Data when set
   std::uint64_t Position = 0;
-  bool ShortRead = false;   // libtiff asked for bytes past the end
-  bool ReadFailed = false;  // the file could not be read
-  std::uint64_t Size() const { return Out ? Out->size() : Input ? Input->Size() : Data.size(); }
+  bool ShortRead = false;  // libtiff asked for bytes past the end
+  std::uint64_t Size() const { return Out ? Out->size() : Input ? Input->Size() : 0; }
+  bool ReadFailed() const { return Input && !Input->GetReadError().empty(); }
 };
 
 TMemoryFile& FileOf(thandle_t Handle) { return *static_cast<TMemoryFile*>(Handle); }
 
 tmsize_t ReadMemory(thandle_t Handle, void* Buffer, tmsize_t Size) {
   TMemoryFile& File = FileOf(Handle);
-  if (Size < 0 || File.Out) return -1;
-  if (File.Input) {
-    std::size_t Count = 0;
-    try {
-      Count = File.Input->ReadAt(File.Position, Buffer, static_cast<std::size_t>(Size));
-    } catch (const EFileError&) {
-      File.ReadFailed = true;
-      return -1;
-    }
-    if (Count < static_cast<std::size_t>(Size)) File.ShortRead = true;
-    File.Position += Count;
-    return static_cast<tmsize_t>(Count);
-  }
-  const std::uint64_t Available = File.Position < File.Data.size() ? File.Data.size() - File.Position : 0;
-  const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Available, static_cast<std::uint64_t>(Size)));
-  if (Count > 0) std::memcpy(Buffer, File.Data.data() + File.Position, Count);
+  if (Size < 0 || !File.Input) return -1;
+  const std::size_t Count = File.Input->Read(File.Position, Buffer, static_cast<std::size_t>(Size));
+  if (File.ReadFailed()) return -1;
   if (Count < static_cast<std::size_t>(Size)) File.ShortRead = true;
   File.Position += Count;
   return static_cast<tmsize_t>(Count);
@@ -161,9 +148,9 @@ TkoDecodeResult TiffFailure(const std::string& Error, const char* Fallback,
 
 // A read that ran past the end of the data means the file is cut short.
 TkoImageError ReadFailureKind(const TMemoryFile& File) {
-  return File.ReadFailed  ? TkoImageError::FileFailed
-         : File.ShortRead ? TkoImageError::Truncated
-                          : TkoImageError::Damaged;
+  return File.ReadFailed() ? TkoImageError::FileFailed
+         : File.ShortRead  ? TkoImageError::Truncated
+                           : TkoImageError::Damaged;
 }
 
 struct TRgbaImageEnd {
@@ -312,20 +299,13 @@ bool ReadSize(TMemoryFile& File, std::int32_t& Width, std::int32_t& Height) {
 
 }  // namespace
 
-bool ReadTiffSize(std::span<const std::uint8_t> Data, std::int32_t& Width, std::int32_t& Height) {
-  TMemoryFile File{Data};
+bool ReadTiffSize(const TkoImageSource& Source, std::int32_t& Width, std::int32_t& Height) {
+  TMemoryFile File{&Source};
   return ReadSize(File, Width, Height);
 }
 
-bool ReadTiffSize(const TkoFileInput& Input, std::int32_t& Width, std::int32_t& Height) {
-  TMemoryFile File;
-  File.Input = &Input;
-  return ReadSize(File, Width, Height);
-}
-
-TkoDecodeResult DecodeTiff(std::span<const std::uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
-  TMemoryFile File{Data};
-  File.Input = Options.Input;
+TkoDecodeResult DecodeTiff(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  TMemoryFile File{&Source};
   std::string Error;
   const TTiffPtr Tiff = OpenTiff(
       File, "r", Error, Options.MemoryBudget > 0 ? static_cast<tmsize_t>(Options.MemoryBudget) : MaxTiffAllocation);
@@ -407,7 +387,7 @@ TkoDecodeResult EncodeTiff(const TkoBitmap& Bitmap, std::string_view /*Params*/,
   const std::uint16_t Samples = Opaque ? 3 : 4;
 
   std::string Bytes;
-  TMemoryFile File{{}, &Bytes};
+  TMemoryFile File{nullptr, &Bytes};
   std::string Error;
   try {
     std::vector<std::uint32_t> Plain(Width);

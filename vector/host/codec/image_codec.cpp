@@ -56,21 +56,20 @@ TkoSinkDecoder DecoderFor(TkoImageFormat Format) {
 }
 
 // Decodes into Sink; the caller hands the picture over with Sink.Finish on success.
-TkoDecodeResult DecodePicture(std::span<const std::uint8_t> Data, TkoPictureSink& Sink,
-                              const TkoDecodeOptions& Options) {
-  if (Data.empty()) return Failure(TkoImageError::NoData, "There is no picture data: the file or stream is empty");
-  const TkoSinkDecoder Decode = DecoderFor(DetectImageFormat(Data));
+TkoDecodeResult DecodePicture(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  if (Source.Size() == 0)
+    return Failure(TkoImageError::NoData, "There is no picture data: the file or stream is empty");
+  const TkoSinkDecoder Decode = DecoderFor(DetectImageFormat(Source));
   if (!Decode)
     return Failure(TkoImageError::UnknownFormat,
                    "The data is not a picture in a format read here (BMP, JPEG, PNG, GIF, TIFF or ICO)");
-  return RunDecoder(Decode, Data, Sink, Options);
+  return RunDecoder(Decode, Source, Sink, Options);
 }
 
 // Decodes the whole picture, turned by the orientation Turn, into Out.
-TkoDecodeResult DecodeWhole(std::span<const std::uint8_t> Data, TkoBitmap& Out, int Turn = 1,
-                            const TkoDecodeOptions& Options = {}) {
+TkoDecodeResult DecodeWhole(const TkoImageSource& Source, TkoBitmap& Out, int Turn = 1) {
   TkoBitmapSink Sink(Turn);
-  const TkoDecodeResult Result = DecodePicture(Data, Sink, Options);
+  const TkoDecodeResult Result = DecodePicture(Source, Sink, {});
   if (Result.Ok) Sink.Finish(Out);
   return Result;
 }
@@ -191,8 +190,9 @@ TkoDecodeResult RotateFreely(const TkoBitmap& Picture, float Rotation, TkoBitmap
 }
 
 // A picture file open for reading: a regular file only (OpenRegularFile), read at offsets
-// or whole into one block of its size, which the picture cap bounds.
-class TPictureFile : public TkoFileInput {
+// as the decoders ask, never whole. The size is the one it had when opened: a file that
+// grows while it is read is read no further.
+class TPictureFile : public TkoImageSource {
  public:
   explicit TPictureFile(const std::string& FileName) : Name_(FileName), Fd_(OpenRegularFile(FileName)) {
     struct stat Status;
@@ -208,7 +208,11 @@ class TPictureFile : public TkoFileInput {
   ~TPictureFile() override { close(Fd_); }
 
   std::uint64_t Size() const override { return Size_; }
+
+ protected:
   std::size_t ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count) const override {
+    if (Offset >= Size_) return 0;
+    Count = static_cast<std::size_t>(std::min<std::uint64_t>(Count, Size_ - Offset));
     std::size_t Filled = 0;
     while (Filled < Count) {
       const ssize_t Read =
@@ -222,21 +226,6 @@ class TPictureFile : public TkoFileInput {
     }
     return Filled;
   }
-  // The first Limit bytes.
-  std::string Head(std::size_t Limit) const {
-    std::string Bytes(static_cast<std::size_t>(std::min<std::uint64_t>(Limit, Size_)), '\0');
-    Bytes.resize(ReadAt(0, Bytes.data(), Bytes.size()));
-    return Bytes;
-  }
-  // The whole file, refused before anything is read when it is larger than any picture
-  // read whole needs.
-  std::string All() const {
-    if (Size_ > kMaxReadBytes)
-      throw EFileError("The picture file " + QuotedExcerpt(Name_) + " is larger than " +
-                           std::to_string(kMaxReadBytes >> 20) + " MiB, the most that is read",
-                       TkoFileErrorCode::TooLarge);
-    return Head(static_cast<std::size_t>(Size_));
-  }
 
  private:
   [[noreturn]] void Raise(const char* What, int Code) const {
@@ -249,28 +238,6 @@ class TPictureFile : public TkoFileInput {
   std::uint64_t Size_ = 0;
 };
 
-// Headers sit at the start of a file, except a TIFF's, which may point anywhere.
-constexpr std::size_t HeaderReadSize = 256 * 1024;
-
-// The bytes a decoder reads. A TIFF in a regular file is read at offsets through
-// Options.Input (its strips may lie anywhere, and the file may be large): only its head is
-// returned. Any other picture is read whole.
-std::string ReadPicture(const TPictureFile& File, TkoDecodeOptions& Options) {
-  std::string Head = File.Head(HeaderReadSize);
-  if (Head.size() == File.Size()) return Head;
-  if (DetectImageFormat(AsBytes(Head)) == TkoImageFormat::Tiff) {
-    Options.Input = &File;
-    return Head;
-  }
-  return File.All();
-}
-
-// The size the picture declares, from the file itself when the decoder reads it there.
-bool ReadDeclaredSize(const std::string& Data, const TkoDecodeOptions& Options, std::int32_t& Width,
-                      std::int32_t& Height) {
-  return Options.Input ? ReadTiffSize(*Options.Input, Width, Height) : ReadImageSize(AsBytes(Data), Width, Height);
-}
-
 }  // namespace
 
 std::unique_ptr<TkoFilter> TkoImageCodec::Create() { return std::make_unique<TkoImageCodec>(); }
@@ -280,12 +247,9 @@ std::string TkoImageCodec::GetFileTypes() const { return "*.bmp;*.jpg;*.jpeg;*.p
 TkoPoint TkoImageCodec::GetImageSize(const std::string& FileName) const {
   const TPictureFile File(FileName);
   std::int32_t Width = 0, Height = 0;
-  // Most headers lie in the head; a TIFF's directory may lie anywhere.
-  if (!ReadImageSize(AsBytes(File.Head(HeaderReadSize)), Width, Height)) {
-    TkoDecodeOptions Options;
-    const std::string Data = ReadPicture(File, Options);
-    if (!ReadDeclaredSize(Data, Options, Width, Height)) return {};
-  }
+  const bool Read = ReadImageSize(File, Width, Height);
+  if (!File.GetReadError().empty()) throw EFileError(File.GetReadError(), File.GetReadErrorCode());
+  if (!Read) return {};
   return {static_cast<float>(Width), static_cast<float>(Height)};
 }
 
@@ -306,18 +270,16 @@ void TkoImageCodec::ClearError() {
 bool TkoImageCodec::LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) {
   ClearError();
   const TPictureFile File(FileName);
-  TkoDecodeOptions Options;
-  const std::string Data = ReadPicture(File, Options);
   if (!std::isfinite(Rotation)) return Fail(TkoImageError::BadRequest, "The rotation is not a finite angle");
   try {
     // Quarter turns are an orientation the decoder writes the pixels in directly.
     int Turn = 0;
     if (QuarterTurn(Rotation, Turn)) {
-      const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap, OrientationForTurn(Turn), Options);
+      const TkoDecodeResult Result = DecodeWhole(File, Bitmap, OrientationForTurn(Turn));
       return Result.Ok || Fail(Result);
     }
     TkoBitmap Picture;
-    if (const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Picture, 1, Options); !Result.Ok) return Fail(Result);
+    if (const TkoDecodeResult Result = DecodeWhole(File, Picture); !Result.Ok) return Fail(Result);
     const TkoDecodeResult Result = RotateFreely(Picture, Rotation, Bitmap);
     return Result.Ok || Fail(Result);
   } catch (const EOutOfResources& E) {
@@ -331,18 +293,17 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
                                           bool UseEmbedded, TkoBitmap& Bitmap) {
   ClearError();
   const TPictureFile File(FileName);
-  TkoDecodeOptions Options;
-  const std::string Data = ReadPicture(File, Options);
   if (FitWidth <= 0 || FitHeight <= 0)
     return Fail(TkoImageError::BadRequest,
                 "A thumbnail of " + std::to_string(FitWidth) + " x " + std::to_string(FitHeight) + " has no pixels");
   try {
+    TkoDecodeOptions Options;
     std::int32_t Width = 0, Height = 0;
-    if (!ReadDeclaredSize(Data, Options, Width, Height)) {
+    if (!ReadImageSize(File, Width, Height)) {
       // The decoder tells what is wrong, or reads what the header reader could not follow:
       // a probe that keeps nothing finds the size.
       TkoReducingSink Probe(1, 1);
-      if (const TkoDecodeResult Result = DecodePicture(AsBytes(Data), Probe, Options); !Result.Ok) return Fail(Result);
+      if (const TkoDecodeResult Result = DecodePicture(File, Probe, Options); !Result.Ok) return Fail(Result);
       Width = Probe.GetStoredWidth();
       Height = Probe.GetStoredHeight();
     }
@@ -360,15 +321,15 @@ bool TkoImageCodec::LoadThumbnailFromFile(const std::string& FileName, std::int3
     Options.MemoryBudget = ThumbnailMemoryBudget;
     // Rows go straight into the thumbnail as they are decoded: the picture is never whole.
     std::optional<TkoReducingSink> Sink(std::in_place, ThumbWidth, ThumbHeight);
-    TkoDecodeResult Result = DecodePicture(AsBytes(Data), *Sink, Options);
+    TkoDecodeResult Result = DecodePicture(File, *Sink, Options);
     // A TIFF over the budget would be read in blocks that hold many rows whole (or in one
     // strip: a small file may declare a huge one); it stays refused, so that several
     // workers meeting such files stay within their budgets.
-    const bool Blocked = DetectImageFormat(AsBytes(Data)) == TkoImageFormat::Tiff;
+    const bool Blocked = DetectImageFormat(File) == TkoImageFormat::Tiff;
     if (!Result.Ok && Result.Kind == TkoImageError::TooLarge && !Blocked) {
       Options.MemoryBudget = 0;
       Sink.emplace(ThumbWidth, ThumbHeight);
-      Result = DecodePicture(AsBytes(Data), *Sink, Options);
+      Result = DecodePicture(File, *Sink, Options);
     }
     if (!Result.Ok) return Fail(Result);
     Sink->Finish(Bitmap);
@@ -408,7 +369,7 @@ bool TkoImageCodec::LoadFromStream(std::istream& Stream, TkoBitmap& Bitmap) {
   try {
     const std::string Data{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
     if (Stream.bad()) return Fail(TkoImageError::FileFailed, "Cannot read the stream");
-    const TkoDecodeResult Result = DecodeWhole(AsBytes(Data), Bitmap);
+    const TkoDecodeResult Result = DecodeWhole(TkoMemorySource(AsBytes(Data)), Bitmap);
     return Result.Ok || Fail(Result);
   } catch (const EOutOfResources& E) {
     return Fail(TkoImageError::TooLarge, E.what());

@@ -15,10 +15,11 @@ namespace ko {
 struct TkoDecodeResult;
 
 // TkoImageCodec: the library's default codec, reading BMP, JPEG, PNG, GIF, TIFF and ICO
-// and writing all but ICO, over bytes in memory through the format functions of
-// image_formats_p.h. It holds only the reason of its last failure (a kind and a text); TkoBitmap makes one
-// through DefaultFilterClass for each load, thumbnail or save. Instances share nothing,
-// so calls on different instances may run on several threads at once.
+// and writing all but ICO, through the format functions of image_formats_p.h. Files are
+// read through a bounded buffer as the decoder asks, never whole. It holds only the
+// reason of its last failure (a kind and a text); TkoBitmap makes one through
+// DefaultFilterClass for each load, thumbnail or save. Instances share nothing, so calls
+// on different instances may run on several threads at once.
 class TkoImageCodec : public TkoFilter {
  public:
   static std::unique_ptr<TkoFilter> Create();
@@ -32,7 +33,8 @@ class TkoImageCodec : public TkoFilter {
   // The picture upright (a JPEG's EXIF orientation applied), then turned clockwise by
   // Rotation degrees: whole quarter turns exactly (-90 is 270), other angles resampled
   // into the bounds of the turned picture. A file that cannot be opened raises EFileError;
-  // one that cannot be decoded answers false.
+  // one that cannot be decoded answers false, as does one whose reading fails on the way
+  // (FileFailed).
   bool LoadFromFile(const std::string& FileName, TkoBitmap& Bitmap, float Rotation) override;
   // The picture scaled to fit FitWidth x FitHeight, keeping its proportions and never
   // enlarged. With UseEmbedded a JPEG's EXIF thumbnail stands in when it is large enough.

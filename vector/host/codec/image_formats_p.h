@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The picture formats behind the default codec, one decoder and encoder per format over
-// bytes in memory. Private to the codec: TkoImageCodec picks the format and these do the
-// work. Every decoder checks the declared size against MaxBitmapPixels before it
-// allocates, never reads past the data, and on failure leaves Out untouched and says why.
-// All of them are safe to call from several threads at once.
+// The picture formats behind the default codec, one decoder and encoder per format, the
+// decoders reading a file or bytes in memory through TkoImageSource. Private to the
+// codec: TkoImageCodec picks the format and these do the work. Every decoder checks the
+// declared size against MaxBitmapPixels before it allocates, never reads past the data,
+// and on failure leaves Out untouched and says why. All of them are safe to call from
+// several threads at once.
 #pragma once
 
 #include <csetjmp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vector/core/base/errors.h"
 
@@ -37,14 +40,91 @@ std::optional<std::string> FindParam(std::string_view Params, std::string_view N
 // A parameter value as a decimal integer ("80", "-1"); false for any other text.
 bool ParamToInteger(std::string_view Text, int32_t& Value);
 
-// A file read at offsets. A decoder that seeks through its file (TIFF) reads it from here
-// when the caller gives one, so a large file is never held whole.
-class TkoFileInput {
+// The bytes of a picture, read at offsets: a file through its descriptor, bytes in
+// memory, or a part of another source (an icon's entry). Decoders read through it with a
+// bounded buffer, so a large file is never held whole; a source is read by one decoder at
+// a time.
+class TkoImageSource {
  public:
-  virtual ~TkoFileInput() = default;
+  virtual ~TkoImageSource() = default;
   virtual uint64_t Size() const = 0;
-  // Up to Count bytes from Offset; fewer only at the end of the file. Raises EFileError.
+  // Up to Count bytes from Offset; fewer only at the end of the data. A read that fails
+  // answers what it has and is kept, for GetReadError: a decoder's library cannot take an
+  // exception through its frames.
+  size_t Read(uint64_t Offset, void* Buffer, size_t Count) const;
+  // Why a read failed, for the decode's failure (FileFailed); empty while none has.
+  const std::string& GetReadError() const { return ReadError_; }
+  // What the file system said then.
+  TkoFileErrorCode GetReadErrorCode() const { return ReadErrorCode_; }
+
+ protected:
+  // As Read; raises EFileError when the data cannot be read.
   virtual size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const = 0;
+
+ private:
+  mutable std::string ReadError_;
+  mutable TkoFileErrorCode ReadErrorCode_ = TkoFileErrorCode::Other;
+};
+
+// Bytes in memory, which the caller keeps alive.
+class TkoMemorySource : public TkoImageSource {
+ public:
+  explicit TkoMemorySource(std::span<const uint8_t> Data) : Data_(Data) {}
+  uint64_t Size() const override { return Data_.size(); }
+
+ protected:
+  size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const override;
+
+ private:
+  std::span<const uint8_t> Data_;
+};
+
+// Length bytes of Source from Start on, as a source of its own; a part that passes the
+// end of Source is cut there.
+class TkoSourcePart : public TkoImageSource {
+ public:
+  TkoSourcePart(const TkoImageSource& Source, uint64_t Start, uint64_t Length);
+  uint64_t Size() const override { return Length_; }
+
+ protected:
+  size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const override;
+
+ private:
+  const TkoImageSource& Source_;
+  uint64_t Start_;
+  uint64_t Length_;
+};
+
+// Reads a source in order through one fixed buffer, with seeks; what a decoder's library
+// pulls its bytes from.
+class TkoSourceReader {
+ public:
+  static constexpr size_t BufferSize = 64 * 1024;
+
+  explicit TkoSourceReader(const TkoImageSource& Source);
+  TkoSourceReader(const TkoSourceReader&) = delete;
+  TkoSourceReader& operator=(const TkoSourceReader&) = delete;
+
+  uint64_t Size() const { return Source_.Size(); }
+  uint64_t Tell() const { return Position_; }
+  uint64_t Left() const { return Position_ < Size() ? Size() - Position_ : 0; }
+  // A position past the end is kept: reads there answer nothing.
+  void Seek(uint64_t Position) { Position_ = Position; }
+  // Up to Count bytes from the position on, which moves past them; fewer at the end.
+  size_t Read(void* Buffer, size_t Count);
+  // The buffered bytes from the position on (refilled when none are), without moving
+  // past them; empty at the end.
+  std::span<const uint8_t> Peek();
+  void Skip(size_t Count) { Position_ += Count; }
+  // The bytes from the position on, at most Limit of them, moved past.
+  std::vector<uint8_t> ReadBytes(size_t Limit);
+
+ private:
+  const TkoImageSource& Source_;
+  std::unique_ptr<uint8_t[]> Buffer_;
+  uint64_t BufferStart_ = 0;
+  size_t BufferFill_ = 0;
+  uint64_t Position_ = 0;
 };
 
 struct TkoDecodeOptions {
@@ -58,9 +138,6 @@ struct TkoDecodeOptions {
   // The most memory a decoder may hold beside the sink's picture for data it needs whole
   // at once (a progressive JPEG's coefficients); 0 for no budget but the pixel cap's.
   int64_t MemoryBudget = 0;
-  // The whole file, for a TIFF decoder, which then takes only the format's signature from
-  // the data.
-  const TkoFileInput* Input = nullptr;
 };
 
 // The result of a decode: pixels in Out (premultiplied ARGB, rows from the top), upright.
@@ -85,37 +162,66 @@ bool RunProtected(std::jmp_buf& Jump, TBody&& Body) {
   return true;
 }
 
+// The format Source's leading bytes announce.
+TkoImageFormat DetectImageFormat(const TkoImageSource& Source);
+
 // Each decoder puts the picture it reads into Sink (picture_sink.h); only the sink's
 // Finish, called by the caller on success, replaces the caller's bitmap.
-TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
-TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeBmp(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeJpeg(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodePng(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeGif(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeTiff(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
+TkoDecodeResult DecodeIco(const TkoImageSource& Source, TkoPictureSink& Sink, const TkoDecodeOptions& Options);
 
-using TkoSinkDecoder = TkoDecodeResult (*)(std::span<const uint8_t>, TkoPictureSink&, const TkoDecodeOptions&);
+using TkoSinkDecoder = TkoDecodeResult (*)(const TkoImageSource&, TkoPictureSink&, const TkoDecodeOptions&);
 // Decode, with a sink that cannot hold the picture (EOutOfResources, std::bad_alloc)
-// turned into a failure.
-TkoDecodeResult RunDecoder(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoPictureSink& Sink,
+// turned into a failure, and so is a source that could not be read (FileFailed).
+TkoDecodeResult RunDecoder(TkoSinkDecoder Decode, const TkoImageSource& Source, TkoPictureSink& Sink,
                            const TkoDecodeOptions& Options);
+inline TkoDecodeResult RunDecoder(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoPictureSink& Sink,
+                                  const TkoDecodeOptions& Options) {
+  return RunDecoder(Decode, TkoMemorySource(Data), Sink, Options);
+}
 // The whole picture, upright, into Out; Out is left as it was when decoding fails.
 TkoDecodeResult DecodeToBitmap(TkoSinkDecoder Decode, std::span<const uint8_t> Data, TkoBitmap& Out,
                                const TkoDecodeOptions& Options);
+
+// The decoders over bytes in memory.
+inline TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  return DecodeBmp(TkoMemorySource(Data), Sink, Options);
+}
 inline TkoDecodeResult DecodeBmp(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodeBmp, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoPictureSink& Sink,
+                                  const TkoDecodeOptions& Options) {
+  return DecodeJpeg(TkoMemorySource(Data), Sink, Options);
 }
 inline TkoDecodeResult DecodeJpeg(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodeJpeg, Data, Out, Options);
 }
+inline TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  return DecodePng(TkoMemorySource(Data), Sink, Options);
+}
 inline TkoDecodeResult DecodePng(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodePng, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  return DecodeGif(TkoMemorySource(Data), Sink, Options);
 }
 inline TkoDecodeResult DecodeGif(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodeGif, Data, Out, Options);
 }
+inline TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoPictureSink& Sink,
+                                  const TkoDecodeOptions& Options) {
+  return DecodeTiff(TkoMemorySource(Data), Sink, Options);
+}
 inline TkoDecodeResult DecodeTiff(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodeTiff, Data, Out, Options);
+}
+inline TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoPictureSink& Sink, const TkoDecodeOptions& Options) {
+  return DecodeIco(TkoMemorySource(Data), Sink, Options);
 }
 inline TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, const TkoDecodeOptions& Options) {
   return DecodeToBitmap(DecodeIco, Data, Out, Options);
@@ -125,13 +231,17 @@ inline TkoDecodeResult DecodeIco(std::span<const uint8_t> Data, TkoBitmap& Out, 
 // false when the header cannot be read. The size is the upright one a decoder gives (a
 // JPEG's EXIF orientation may swap it). ReadImageSize picks the format from the data and
 // calls the format's own reader.
-bool ReadImageSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadImageSize(const TkoImageSource& Source, int32_t& Width, int32_t& Height);
 bool ReadBmpSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
-bool ReadJpegSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadJpegSize(const TkoImageSource& Source, int32_t& Width, int32_t& Height);
 bool ReadPngSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 bool ReadGifSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadTiffSize(const TkoImageSource& Source, int32_t& Width, int32_t& Height);
+bool ReadIcoSize(const TkoImageSource& Source, int32_t& Width, int32_t& Height);
+// The same over bytes in memory.
+bool ReadImageSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
+bool ReadJpegSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 bool ReadTiffSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
-bool ReadTiffSize(const TkoFileInput& Input, int32_t& Width, int32_t& Height);
 bool ReadIcoSize(std::span<const uint8_t> Data, int32_t& Width, int32_t& Height);
 
 // Encoders append the file image to Out. Params is the parameter text of the save call

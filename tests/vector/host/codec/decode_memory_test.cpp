@@ -3,12 +3,15 @@
 // is counted (the bitmap's pixels, the decoders' rows, the file's bytes), so a decoder
 // that copies its picture, or a thumbnail that decodes the whole picture first, shows as
 // a peak of twice the picture or of the whole picture.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,72 @@ TEST_F(DecodeMemory, AHugeTiffStripIsReadByScanlinesWithinTheThumbnailBudget) {
   const std::int64_t Used = PeakOf([&] { EXPECT_TRUE(Codec.LoadFromFile(Path("tall.tif"), Whole, 0)); });
   EXPECT_EQ(Whole.GetHeight(), 4096);
   EXPECT_LT(Used, std::int64_t{16384} * 4096 * 4 + 2 * MiB);
+}
+
+// Bytes followed by a hole of zeros up to Size: a file of gigabytes that takes no disk.
+std::string WriteSparse(const std::string& Name, const std::string& Bytes, std::int64_t Size) {
+  const int Fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_GE(Fd, 0);
+  EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
+  EXPECT_EQ(ftruncate(Fd, Size), 0);
+  close(Fd);
+  return Name;
+}
+
+// Huge files named as pictures: a small picture followed by gigabytes of zeros, or a header
+// declaring a small picture with nothing but zeros after it. Each is read through a
+// bounded buffer, never whole, and decodes or fails with its kind as the small file would.
+TEST_F(DecodeMemory, AHugeFileIsReadThroughABoundedBuffer) {
+  TkoBitmap Small(16, 16);
+  Small.Clear(0xFF336699);
+  const auto Encoded = [&](const char* Format) {
+    std::ostringstream Stream;
+    EXPECT_TRUE(Codec.SaveToStream(Stream, Small, Format, {})) << Codec.GetLastError();
+    return Stream.str();
+  };
+  const std::string Png = Encoded("png"), Jpeg = Encoded("jpeg");
+  // Up to the first scan: the tables and the frame header, no entropy-coded data.
+  const std::string JpegHeader = Jpeg.substr(0, Jpeg.find("\xFF\xDA"));
+  constexpr std::int64_t GiB = std::int64_t{1} << 30;
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::int64_t Size;
+    TkoImageError Kind;  // None: decodes
+  };
+  const Case Cases[] = {
+      // Below the size once read whole: the memory such a read took shows.
+      {"png", Png, 900 * MiB, TkoImageError::None},
+      {"jpg", Jpeg, 2 * GiB, TkoImageError::None},
+      {"bmp", Encoded("bmp"), 2 * GiB, TkoImageError::None},
+      {"gif", Encoded("gif"), 2 * GiB, TkoImageError::None},
+      {"png", Png.substr(0, 33), 2 * GiB, TkoImageError::Damaged},  // signature and header chunk
+      // libjpeg reads all of it looking for the next marker: smaller, for the suite's time.
+      {"jpg", JpegHeader, 256 * MiB, TkoImageError::Truncated},
+      {"gif", Encoded("gif").substr(0, 13), 2 * GiB, TkoImageError::Damaged},  // signature and screen
+      // Cut short, at the sizes they have.
+      {"png", Png.substr(0, Png.size() / 2), std::int64_t(Png.size() / 2), TkoImageError::Truncated},
+      {"jpg", Jpeg.substr(0, Jpeg.size() - 20), std::int64_t(Jpeg.size() - 20), TkoImageError::Truncated},
+  };
+  int Number = 0;
+  for (const Case& C : Cases) {
+    const std::string File = WriteSparse(Path(std::to_string(++Number) + "." + C.Name), C.Bytes, C.Size);
+    SCOPED_TRACE(File);
+    const bool Ok = C.Kind == TkoImageError::None;
+    TkoBitmap Bitmap(1, 1);
+    const std::int64_t Used =
+        PeakOf([&] { EXPECT_EQ(Codec.LoadFromFile(File, Bitmap, 0), Ok) << Codec.GetLastError(); });
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind) << Codec.GetLastError();
+    EXPECT_EQ(Bitmap.GetWidth(), Ok ? 16 : 1);
+    EXPECT_LT(Used, 64 * MiB);
+    TkoBitmap Thumbnail(1, 1);
+    const std::int64_t ThumbnailUsed = PeakOf(
+        [&] { EXPECT_EQ(Codec.LoadThumbnailFromFile(File, 64, 64, false, Thumbnail), Ok) << Codec.GetLastError(); });
+    EXPECT_EQ(Codec.GetLastErrorKind(), C.Kind) << Codec.GetLastError();
+    EXPECT_EQ(Thumbnail.GetWidth(), Ok ? 16 : 1);
+    EXPECT_LT(ThumbnailUsed, 64 * MiB);
+    std::remove(File.c_str());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "vector/core/values/bitmap.h"
 #include "vector/host/codec/image_formats_p.h"
+#include "vector/host/codec/picture_sink.h"
 
 namespace ko {
 namespace {
@@ -74,6 +79,54 @@ TEST(ImageFormats, ParameterIntegersAreDecimalAndWhole) {
     Value = 7;
     EXPECT_FALSE(ParamToInteger(Bad, Value));
     EXPECT_EQ(Value, 7);
+  }
+}
+
+// A file whose reads fail from the middle on, as a failing disk's do: what comes before
+// is answered, then the read raises.
+class TFailingSource : public TkoImageSource {
+ public:
+  explicit TFailingSource(std::string Bytes) : Bytes_(std::move(Bytes)) {}
+  uint64_t Size() const override { return Bytes_.size(); }
+
+ protected:
+  size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const override {
+    const uint64_t Good = Bytes_.size() / 2;
+    if (Offset >= Good) throw EFileError("Cannot read file \"x\": Input/output error");
+    Count = static_cast<size_t>(std::min<uint64_t>(Count, Good - Offset));
+    std::memcpy(Buffer, Bytes_.data() + Offset, Count);
+    return Count;
+  }
+
+ private:
+  std::string Bytes_;
+};
+
+TEST(ImageFormats, AReadThatFailsInsideALibraryEndsTheDecodeAsAFileFailure) {
+  TkoBitmap Picture(256, 256);
+  for (int32_t Y = 0; Y < 256; ++Y)
+    for (int32_t X = 0; X < 256; ++X)
+      Picture.GetScanline(Y)[X] = 0xFF000000u | uint32_t(X * 7919 + Y * 104729) * 2654435761u >> 8;
+  struct Case {
+    const char* Name;
+    TkoDecodeResult (*Encode)(const TkoBitmap&, std::string_view, std::string&);
+    TkoSinkDecoder Decode;
+  };
+  const Case Cases[] = {{"bmp", EncodeBmp, DecodeBmp},
+                        {"jpeg", EncodeJpeg, DecodeJpeg},
+                        {"png", EncodePng, DecodePng},
+                        {"gif", EncodeGif, DecodeGif},
+                        {"tiff", EncodeTiff, DecodeTiff}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string File;
+    ASSERT_TRUE(C.Encode(Picture, "", File).Ok);
+    const TFailingSource Source(File);
+    TkoBitmapSink Sink;
+    const TkoDecodeResult Result = RunDecoder(C.Decode, Source, Sink, {});
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(Result.Kind, TkoImageError::FileFailed);
+    EXPECT_NE(Result.Error.find("Input/output error"), std::string::npos) << Result.Error;
   }
 }
 
