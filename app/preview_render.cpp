@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// Stands in for the checked offscreen render until it lands: PaintToBitmap with cropping.
+#include "app/preview_render.h"
+
+#include "scene3d/core/objects/qe_visual_object.h"
+#include "vector/core/values/bitmap.h"
+
+namespace ko::app {
+
+bool RenderPreviewObject(TqeVisualObject& Object, TkoBitmap& Bitmap, int32_t Width, int32_t Height,
+                         TqeColor ClearColor) {
+  if (Width <= 0 || Height <= 0) return false;
+  TkoBitmap Result;
+  Object.PaintToBitmap(Result, Width, Height, ClearColor, true);
+  if (Result.GetWidth() != Width || Result.GetHeight() != Height) return false;
+  Bitmap.Assign(Result);
+  return true;
+}
+
+}  // namespace ko::app

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "tests/app/main_window_fixture.h"
+
+#include <filesystem>
+
+#include "platform/form.h"
+#include "platform/scene_control.h"
+#include "scene3d/host/qe_library_startup.h"
+#include "scene3d/host/qe_scene.h"
+#include "vector/controls/library_startup.h"
+#include "vector/core/values/bitmap.h"
+
+namespace ko::app_test {
+
+using window_test::PumpUntil;
+
+void MainWindowTest::SetUp() {
+  if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
+  static const bool HasGL = [] {
+    window_test::Application();
+    StartVectorLibrary();
+    return StartScene3DLibrary();
+  }();
+  if (!HasGL) GTEST_SKIP() << "no OpenGL context";
+  TkoTempFolder::SetUp();
+  std::filesystem::create_directories(std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "app");
+  SetPlatformServices(&Services);
+  Main.reset(new app::TfrmMain);
+  Main->GetForm().SetBounds(60, 40, 0, 0);
+  Main->GetForm().Show();
+  ASSERT_TRUE(PumpUntil([&] { return Main->GetScene().GetWidth() == Main->GetClientWidth(); }, 10000));
+  ASSERT_TRUE(WaitForFrame());
+}
+
+void MainWindowTest::TearDown() {
+  Main.reset();
+  if (TkoApplication::DisplayAvailable()) window_test::Pump(50);
+  TkoTempFolder::TearDown();
+}
+
+std::string MainWindowTest::WritePicture(const std::string& Name, int Width, int Height) {
+  TkoBitmap Picture(Width, Height);
+  for (int Y = 0; Y < Height; ++Y) {
+    uint32_t* Row = Picture.GetScanline(Y);
+    for (int X = 0; X < Width; ++X) Row[X] = Y == 0 ? 0xFF00FF00u : X < Width / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+  }
+  const std::string File = Path(Name);
+  EXPECT_TRUE(Picture.SaveToFile(File)) << File;
+  return File;
+}
+
+int MainWindowTest::ScreenX(float X) const { return Main->GetForm().GetBounds().Left + static_cast<int>(X); }
+int MainWindowTest::ScreenY(float Y) const { return Main->GetForm().GetBounds().Top + static_cast<int>(Y); }
+
+bool MainWindowTest::WaitForFrame() {
+  const int64_t Before = Main->GetControl().GetPaintCount();
+  Main->GetScene().InvalidateScene();
+  return PumpUntil([&] { return Main->GetControl().GetPaintCount() > Before; }, 10000);
+}
+
+}  // namespace ko::app_test

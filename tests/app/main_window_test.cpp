@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// The main window: the stored form read whole, started and shown at its size with its
+// caption, the tool bar and the preview drawn, the curved mesh built, and closed cleanly.
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "platform/form.h"
+#include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/app/main_window_fixture.h"
+#include "vector/controls/lists/image_list_box.h"
+#include "vector/core/values/canvas.h"
+
+namespace ko::app_test {
+namespace {
+
+using window_test::PumpUntil;
+using window_test::TScreenshot;
+
+TEST_F(MainWindowTest, TheStoredFormReadsWithoutAnError) {
+  EXPECT_TRUE(Main->GetFormErrors().empty()) << Main->GetFormErrors().front();
+}
+
+TEST_F(MainWindowTest, StartsShownAtItsSizeWithItsCaptionTheToolBarAndThePreview) {
+  EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(Main->GetForm().GetHandle())), std::string("Zentaro"));
+  const TkoIntRect Bounds = Main->GetForm().GetBounds();
+  EXPECT_EQ(Bounds.Right - Bounds.Left, 1033);
+  EXPECT_EQ(Bounds.Bottom - Bounds.Top, 642);
+  const TScreenshot Shot("app/started", Bounds);
+  // The tool bar's background at its left end, between the first buttons and the drop
+  // zone's dashed frame in the middle of the preview: neither is the black of an
+  // undrawn window.
+  EXPECT_NE(Shot.Pixel(ScreenX(4), ScreenY(4)) & 0xFFFFFFu, 0u);
+  EXPECT_NE(Shot.Pixel(ScreenX(516), ScreenY(330)) & 0xFFFFFFu, 0u);
+}
+
+TEST_F(MainWindowTest, ThePreviewLayerIsACurvedGridOfFortyByFortyVertices) {
+  const TqeMeshData& Mesh = *Part<TqeCustomObjectLayer>("PreviewLayer")->GetCameraMesh();
+  ASSERT_EQ(Mesh.Vertices.size(), 1600u);
+  ASSERT_EQ(Mesh.Indices.size(), 9600u);
+  const TqeTexVertexNormal& First = Mesh.Vertices[0];
+  EXPECT_FLOAT_EQ(First.X, -0.5f);
+  EXPECT_FLOAT_EQ(First.Y, -0.5f);
+  EXPECT_FLOAT_EQ(First.Z, -0.5f);
+  EXPECT_FLOAT_EQ(First.U, 0);
+  EXPECT_FLOAT_EQ(First.V, 1);
+  const TqeTexVertexNormal& Last = Mesh.Vertices[39 * 40 + 39];
+  EXPECT_FLOAT_EQ(Last.X, 0.5f);
+  EXPECT_NEAR(Last.Y, -0.5f, 1e-6);
+  EXPECT_FLOAT_EQ(Last.Z, 0.5f);
+  EXPECT_FLOAT_EQ(Last.U, 0.999f);
+  EXPECT_NEAR(Last.V, 0.001f, 1e-6);
+  EXPECT_NEAR(Mesh.Vertices[19].Y, 0.4992f, 1e-4);
+  int Triangles = 0;
+  for (size_t I = 0; I < Mesh.Indices.size(); I += 3)
+    if (Mesh.Indices[I] || Mesh.Indices[I + 1] || Mesh.Indices[I + 2]) ++Triangles;
+  EXPECT_EQ(Triangles * 3, 9126);
+}
+
+TEST_F(MainWindowTest, TheGlowRectangleLiesBehindThePicture) {
+  auto* Layout = Part<TkoVisualObject>("PreviewLayout");
+  ASSERT_EQ(Layout->GetChildrenCount(), 2);
+  auto* Glow = dynamic_cast<app::TkoGlowRect*>(Layout->GetChild(0));
+  ASSERT_NE(Glow, nullptr);
+  EXPECT_EQ(Layout->GetChild(1), Part<TkoObject>("Preview"));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoop) {
+  bool Closed = false;
+  Main->OnClosed = [&] { Closed = true; };
+  Main->GetForm().Close();
+  EXPECT_TRUE(PumpUntil([&] { return Closed; }));
+  EXPECT_FALSE(Main->GetForm().GetVisible());
+}
+
+// An exception in a handler is shown and the window goes on: the next click works.
+TEST_F(MainWindowTest, AHandlerThatThrowsIsReportedAndTheWindowStaysUsable) {
+  std::vector<std::string> Reported;
+  SetUnhandledExceptionHandler([&](const std::string& Message) { Reported.push_back(Message); });
+  Services.OpenFiles = {Path("missing.png")};
+  Services.OpenDialogError = true;
+  auto* Add = Part<TkoVisualObject>("btnAddImage");
+  const TkoRect R = Add->GetAbsoluteRect();
+  const auto Click = [&] {
+    ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(ScreenX((R.Left + R.Right) / 2)),
+                                      std::to_string(ScreenY((R.Top + R.Bottom) / 2)), "click", "1"}));
+  };
+  Click();
+  EXPECT_TRUE(PumpUntil([&] { return !Reported.empty(); }));
+  Services.OpenDialogError = false;
+  Services.OpenFiles = {WritePicture("a.png", 40, 30)};
+  Click();
+  EXPECT_TRUE(PumpUntil([&] { return Part<TkoImageListBox>("ImageList")->GetCount() == 1; }));
+  SetUnhandledExceptionHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace ko::app_test
