@@ -494,7 +494,7 @@ bool TfrmMain::RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, 
   Preview->Repaint();
   PreviewLayer->Repaint();
   TqeVisualObject& Object = Checked(FindComponent("checkShadow")) ? *PreviewDummy : *PreviewLayer;
-  const TqeColor Clear = Transparent ? 0u : TextToColor(Find<TkoCompoundColorButton>("backColorButton")->GetValue());
+  const TqeColor Clear = Transparent ? 0u : TextToColor(Find<TkoColorButton>("backColorButton")->GetColor());
   return RenderPreviewObject(Object, Bitmap, Width, Height, Clear);
 }
 
@@ -522,7 +522,7 @@ void TfrmMain::backTransparentChange(TkoPersistent*) {
     ImageBack->SetWrapMode(TkoImageWrap::muImageTile);
     ImageBack->SetVisible(true);
   } else {
-    qeScene1->SetFillColor(Find<TkoCompoundColorButton>("backColorButton")->GetValue());
+    qeScene1->SetFillColor(Find<TkoColorButton>("backColorButton")->GetColor());
     ImageBack->SetVisible(false);
   }
   PreviewLayer->GetFill()->SetColor(qeScene1->GetFillColor());

@@ -3,6 +3,7 @@
 #include "app/preview_render.h"
 
 #include "scene3d/core/objects/qe_visual_object.h"
+#include "vector/core/base/errors.h"
 #include "vector/core/values/bitmap.h"
 
 namespace ko::app {
@@ -11,7 +12,11 @@ bool RenderPreviewObject(TqeVisualObject& Object, TkoBitmap& Bitmap, int32_t Wid
                          TqeColor ClearColor) {
   if (Width <= 0 || Height <= 0) return false;
   TkoBitmap Result;
-  Object.PaintToBitmap(Result, Width, Height, ClearColor, true);
+  try {
+    Object.PaintToBitmap(Result, Width, Height, ClearColor, true);
+  } catch (const EKoError&) {
+    return false;
+  }
   if (Result.GetWidth() != Width || Result.GetHeight() != Height) return false;
   Bitmap.Assign(Result);
   return true;

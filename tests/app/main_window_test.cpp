@@ -4,11 +4,13 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/form.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "vector/controls/buttons/color_button.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/core/values/canvas.h"
 
@@ -93,6 +95,52 @@ TEST_F(MainWindowTest, AHandlerThatThrowsIsReportedAndTheWindowStaysUsable) {
   Click();
   EXPECT_TRUE(PumpUntil([&] { return Part<TkoImageListBox>("ImageList")->GetCount() == 1; }));
   SetUnhandledExceptionHandler(nullptr);
+}
+
+TEST_F(MainWindowTest, RendersThePreviewAtTheSizeAskedAndRestoresTheDropZone) {
+  Part<TkoColorButton>("backColorButton")->SetColor("#FFFF0000");
+  for (const bool Transparent : {true, false}) {
+    SCOPED_TRACE(Transparent);
+    TkoBitmap Picture(5, 5);
+    ASSERT_TRUE(Main->RenderToBitmap(300, 200, Picture, Transparent));
+    ASSERT_EQ(Picture.GetWidth(), 300);
+    ASSERT_EQ(Picture.GetHeight(), 200);
+    // The picture's rounded top-right corner lies outside it: the clear colour shows.
+    const uint32_t Corner = Picture.GetScanline(0)[299];
+    if (Transparent)
+      EXPECT_EQ(Corner >> 24, 0u);
+    else
+      EXPECT_EQ(Corner, 0xFFFF0000u);
+    EXPECT_TRUE(Part<TkoVisualObject>("clickRect")->GetVisible());
+  }
+}
+
+TEST_F(MainWindowTest, ARenderThatCannotBeMadeFailsAndLeavesTheBitmap) {
+  for (const auto& [Width, Height] : {std::pair{0, 100}, {100, -1}, {1 << 20, 1 << 20}}) {
+    SCOPED_TRACE(std::to_string(Width) + " x " + std::to_string(Height));
+    TkoBitmap Picture(5, 5);
+    EXPECT_FALSE(Main->RenderToBitmap(Width, Height, Picture, true));
+    EXPECT_EQ(Picture.GetWidth(), 5);
+    EXPECT_EQ(Picture.GetHeight(), 5);
+  }
+  EXPECT_TRUE(Part<TkoVisualObject>("clickRect")->GetVisible());
+}
+
+// Pictures of the window to look at: empty with its drop zone, and with three pictures
+// and every styling section on.
+TEST_F(MainWindowTest, Screenshots) {
+  window_test::Pump(600);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/main_window_empty", Main->GetForm().GetBounds());
+  std::vector<std::string> Files;
+  for (const auto& [Name, Width, Height] :
+       {std::tuple{"landscape.png", 1200, 800}, {"portrait.png", 600, 900}, {"square.png", 500, 500}})
+    Files.push_back(WritePicture(Name, Width, Height));
+  Services.OpenFiles = Files;
+  Main->Open1Click(nullptr);
+  window_test::Pump(600);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/main_window_pictures", Main->GetForm().GetBounds());
 }
 
 }  // namespace
