@@ -3,6 +3,7 @@
 // loop until the window is closed, then stops the libraries in reverse order. It takes no
 // command line.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/main_form.h"
@@ -13,9 +14,9 @@
 int main() {
   using namespace ko;
   if (!TkoApplication::DisplayAvailable()) {
-    std::fprintf(stderr,
-                 "zentaro: no display to show the window on (DISPLAY is not set or cannot be opened); to run "
-                 "without a screen use xvfb-run\n");
+    const char* Display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "zentaro: no display to show the window on (%s); to run without a screen use xvfb-run\n",
+                 Display && *Display ? "the display in DISPLAY cannot be opened" : "DISPLAY is not set");
     return 1;
   }
   int Result = 0;

@@ -141,12 +141,17 @@ void TfrmMain::BeforeDestruction() {
 }
 
 void TfrmMain::Show() {
-  gtk_window_set_position(GTK_WINDOW(Form_->GetHandle()), GTK_WIN_POS_CENTER);
+  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
+  if (GdkDisplay* Display = gdk_display_get_default())
+    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
+                                                                       : gdk_display_get_monitor(Display, 0))
+      gdk_monitor_get_workarea(Monitor, &Area);
+  Form_->SetBounds(Area.x + std::max(0, (Area.width - ClientWidth_) / 2),
+                   Area.y + std::max(0, (Area.height - ClientHeight_) / 2), ClientWidth_, ClientHeight_);
   Form_->Show();
 }
 
 void TfrmMain::AddHandlers() {
-  using N = TkoNotifyEvent;
   const auto Notify = [this]<auto Method>(const char* Name) {
     Handlers_.Add(Name, Guarded<Method, TkoPersistent*>(this, Name));
   };
@@ -195,7 +200,6 @@ void TfrmMain::AddHandlers() {
   Notify.operator()<&TfrmMain::imageEditChange>("imageEditChange");
   Notify.operator()<&TfrmMain::propImageListChange>("propImageListChange");
   Notify.operator()<&TfrmMain::aboutBtnOkClick>("aboutBtnOkClick");
-  static_assert(std::is_same_v<N, TkoEvent<TkoPersistent*>>);
   Handlers_.Add("clickRectDragOver",
                 Guarded<&TfrmMain::clickRectDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
                     this, "clickRectDragOver"));
@@ -335,6 +339,7 @@ void TfrmMain::PlaceArt() {
   Checker.Assign(*DrawCheckerboard());
   ImageBack->SetBitmap(&Checker);
   Find<TkoImage>("DefaultBitmap")->SetBitmap(DrawDefaultCommentPicture().get());
+  Find<TkoImage>("Image1")->SetBitmap(DrawAppIcon(TAppIcon::About, 64).get());
   TkoPathData Arrow;
   Arrow.SetData(std::string(DropArrowPathData()));
   Find<TkoPath>("Path1")->SetPathData(Arrow);
@@ -364,9 +369,10 @@ std::string TfrmMain::PictureFileTypes() {
 }
 
 void TfrmMain::AddFiles(const std::vector<std::string>& Files) {
+  const int32_t Before = ImageList->GetCount();
   for (const std::string& File : Files) ImageList->AddFile(File);
   UpdateDropZone();
-  if (ImageList->GetCount() == 0 && !Files.empty()) ShowStatus(u"None of the files is a picture Zentaro can read");
+  if (ImageList->GetCount() == Before && !Files.empty()) ShowStatus(u"None of the files is a picture Zentaro can read");
 }
 
 // --- pictures in (the list, drops, the preview) ---

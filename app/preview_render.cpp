@@ -2,6 +2,7 @@
 // Stands in for the checked offscreen render until it lands: PaintToBitmap with cropping.
 #include "app/preview_render.h"
 
+#include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/core/objects/qe_visual_object.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/values/bitmap.h"
@@ -10,7 +11,7 @@ namespace ko::app {
 
 bool RenderPreviewObject(TqeVisualObject& Object, TkoBitmap& Bitmap, int32_t Width, int32_t Height,
                          TqeColor ClearColor) {
-  if (Width <= 0 || Height <= 0) return false;
+  if (Width <= 0 || Height <= 0 || Width > MaxTextureSize || Height > MaxTextureSize) return false;
   TkoBitmap Result;
   try {
     Object.PaintToBitmap(Result, Width, Height, ClearColor, true);

@@ -10,7 +10,9 @@
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "vector/controls/boxes/expander.h"
 #include "vector/controls/buttons/color_button.h"
+#include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/core/values/canvas.h"
 
@@ -116,7 +118,7 @@ TEST_F(MainWindowTest, RendersThePreviewAtTheSizeAskedAndRestoresTheDropZone) {
 }
 
 TEST_F(MainWindowTest, ARenderThatCannotBeMadeFailsAndLeavesTheBitmap) {
-  for (const auto& [Width, Height] : {std::pair{0, 100}, {100, -1}, {1 << 20, 1 << 20}}) {
+  for (const auto& [Width, Height] : {std::pair{0, 100}, {100, -1}, {100000, 100}}) {
     SCOPED_TRACE(std::to_string(Width) + " x " + std::to_string(Height));
     TkoBitmap Picture(5, 5);
     EXPECT_FALSE(Main->RenderToBitmap(Width, Height, Picture, true));
@@ -124,6 +126,38 @@ TEST_F(MainWindowTest, ARenderThatCannotBeMadeFailsAndLeavesTheBitmap) {
     EXPECT_EQ(Picture.GetHeight(), 5);
   }
   EXPECT_TRUE(Part<TkoVisualObject>("clickRect")->GetVisible());
+}
+
+TEST_F(MainWindowTest, StylingControlsReachThePreviewObjects) {
+  auto* Layer = Part<TqeCustomObjectLayer>("PreviewLayer");
+  auto* Curving = Part<TkoCompoundTrackBar>("trackCurving");
+  for (const auto& [Value, ScaleY] : {std::pair{5.f, -100.f}, {-100.f, 2000.f}, {0.f, 0.1f}}) {
+    Curving->SetValue(Value);
+    EXPECT_FLOAT_EQ(Layer->GetScale()->GetY(), ScaleY) << Value;
+  }
+  // Switching the 3D section off levels the picture again.
+  Part<TkoCompoundTrackBar>("trackRotate")->SetValue(30);
+  Curving->SetValue(40);
+  Part<TkoCompoundTrackBar>("trackScaleX")->SetValue(120);
+  Part<TkoExpander>("check3D")->SetIsChecked(false);
+  EXPECT_FLOAT_EQ(Layer->GetRotateAngle()->GetZ(), 0);
+  EXPECT_FLOAT_EQ(Layer->GetScale()->GetY(), 0.1f);
+  EXPECT_FLOAT_EQ(Layer->GetScale()->GetX(), 1);
+  // The glow rectangle's radii follow the picture's, 3 larger while rounded.
+  auto* Glow = dynamic_cast<app::TkoGlowRect*>(Part<TkoVisualObject>("PreviewLayout")->GetChild(0));
+  ASSERT_NE(Glow, nullptr);
+  for (const auto& [Radius, GlowRadius] : {std::pair{0.f, 0.f}, {1.f, 4.f}}) {
+    Part<TkoCompoundTrackBar>("trackRadius")->SetValue(Radius);
+    EXPECT_FLOAT_EQ(Glow->GetXRadius(), GlowRadius) << Radius;
+  }
+  // The reflection off moves the picture down to where the reflection was.
+  Part<TkoExpander>("checkReflection")->SetIsChecked(false);
+  EXPECT_FLOAT_EQ(Part<TkoVisualObject>("PreviewLayout")->GetPadding()->GetTop(), 200);
+  Part<TkoExpander>("checkReflection")->SetIsChecked(true);
+  EXPECT_FLOAT_EQ(Part<TkoVisualObject>("PreviewLayout")->GetPadding()->GetTop(), 50);
+  // The shadow's light turns with its track.
+  Part<TkoCompoundTrackBar>("shadowRotate")->SetValue(-15);
+  EXPECT_FLOAT_EQ(Part<TqeVisualObject>("lightz")->GetRotateAngle()->GetZ(), -15);
 }
 
 // Pictures of the window to look at: empty with its drop zone, and with three pictures

@@ -149,49 +149,6 @@ TEST_F(PicturesTest, ClearShowsTheDropZoneAndTheGradientAgain) {
   EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
 }
 
-// A window at (1100, 100) whose 100 x 100 area offers Uris as text/uri-list when dragged.
-class TDragSource {
- public:
-  explicit TDragSource(std::vector<std::string> Uris)
-      : Uris_(std::move(Uris)), Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
-    gtk_window_set_decorated(GTK_WINDOW(Window_), FALSE);
-    gtk_window_move(GTK_WINDOW(Window_), 1150, 100);
-    gtk_window_set_default_size(GTK_WINDOW(Window_), 100, 100);
-    GtkWidget* Box = gtk_event_box_new();
-    gtk_container_add(GTK_CONTAINER(Window_), Box);
-    static GtkTargetEntry Entry = {const_cast<char*>("text/uri-list"), 0, 0};
-    gtk_drag_source_set(Box, GDK_BUTTON1_MASK, &Entry, 1, GDK_ACTION_COPY);
-    g_signal_connect(Box, "drag-data-get", G_CALLBACK(OnDataGet), this);
-    g_signal_connect(Box, "drag-begin", G_CALLBACK(OnBegin), this);
-    gtk_widget_show_all(Window_);
-  }
-  ~TDragSource() {
-    gtk_widget_destroy(Window_);
-    if (Context_) g_object_unref(Context_);
-  }
-  bool Shown() const { return gtk_widget_get_mapped(Window_) && gtk_widget_get_allocated_width(Window_) == 100; }
-  bool Answered() const { return Context_ && gdk_drag_context_get_selected_action(Context_) != 0; }
-  bool Started() const { return Context_ != nullptr; }
-
- private:
-  static void OnBegin(GtkWidget*, GdkDragContext* Context, gpointer Data) {
-    auto* Self = static_cast<TDragSource*>(Data);
-    if (Self->Context_) g_object_unref(Self->Context_);
-    Self->Context_ = GDK_DRAG_CONTEXT(g_object_ref(Context));
-  }
-  static void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* Selection, guint, guint, gpointer Data) {
-    auto* Self = static_cast<TDragSource*>(Data);
-    std::vector<gchar*> List;
-    for (std::string& Uri : Self->Uris_) List.push_back(Uri.data());
-    List.push_back(nullptr);
-    gtk_selection_data_set_uris(Selection, List.data());
-  }
-
-  std::vector<std::string> Uris_;
-  GtkWidget* Window_;
-  GdkDragContext* Context_ = nullptr;
-};
-
 std::string Uri(const std::string& Path) {
   gchar* Text = g_filename_to_uri(Path.c_str(), nullptr, nullptr);
   std::string Result = Text ? Text : "";
@@ -204,7 +161,7 @@ std::string Uri(const std::string& Path) {
 bool DragFiles(const std::vector<std::string>& Files, int X, int Y) {
   std::vector<std::string> Uris;
   for (const std::string& File : Files) Uris.push_back(Uri(File));
-  TDragSource Source(Uris);
+  window_test::TDragSource Source(Uris, 1150, 100);
   if (!PumpUntil([&] { return Source.Shown(); })) return false;
   const std::string SX = std::to_string(X), SY = std::to_string(Y);
   if (!Xdotool({"mousemove",
@@ -235,7 +192,7 @@ bool DragFiles(const std::vector<std::string>& Files, int X, int Y) {
                 "sleep",
                 "0.4"}))
     return false;
-  const bool Answered = PumpUntil([&] { return Source.Answered(); }, 5000);
+  const bool Answered = PumpUntil([&] { return Source.TargetAccepts(); }, 5000);
   Xdotool({"mouseup", "1"});
   PumpUntil([] { return false; }, 300);
   return Answered;
@@ -259,10 +216,10 @@ TEST_F(PicturesTest, FilesDraggedOntoThePictureListAreAddedAndAFolderFirstIsRefu
   const int X = ScreenX(Layer->GetWidth() / 2), Y = ScreenY(60 + Layer->GetHeight() - 40);
   std::filesystem::create_directories(Path("folder"));
   const std::string Second = WritePicture("second.png", 200, 100);
-  EXPECT_FALSE(DragFiles({Path("folder"), Second}, X, Y));
-  EXPECT_EQ(List()->GetCount(), 1);
   ASSERT_TRUE(DragFiles({Second, Path("folder")}, X, Y));
   ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 2; }));
+  EXPECT_FALSE(DragFiles({Path("folder"), Second}, X, Y));
+  EXPECT_EQ(List()->GetCount(), 2);
 }
 
 }  // namespace
