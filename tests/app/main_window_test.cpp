@@ -2,8 +2,12 @@
 // The main window: the stored form read whole, started and shown at its size with its
 // caption, the tool bar and the preview drawn, the curved mesh built, and closed cleanly.
 #include <gtk/gtk.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <tuple>
 
 #include "platform/form.h"
@@ -21,6 +25,21 @@ namespace {
 
 using window_test::PumpUntil;
 using window_test::TScreenshot;
+
+// Without a display the program says so in one line, naming the way to run without a
+// screen, and ends with a failure.
+TEST(ZentaroProgram, WithoutADisplaySaysSoInOneLineAndFails) {
+  FILE* Run = popen("env -u DISPLAY " ZENTARO_BINARY_DIR "/app/zentaro 2>&1", "r");
+  ASSERT_NE(Run, nullptr);
+  std::string Output;
+  char Buffer[256];
+  while (fgets(Buffer, sizeof Buffer, Run)) Output += Buffer;
+  const int Status = pclose(Run);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) != 0) << Status;
+  EXPECT_EQ(std::count(Output.begin(), Output.end(), '\n'), 1) << Output;
+  EXPECT_NE(Output.find("xvfb-run"), std::string::npos) << Output;
+  EXPECT_NE(Output.find("DISPLAY is not set"), std::string::npos) << Output;
+}
 
 TEST_F(MainWindowTest, TheStoredFormReadsWithoutAnError) {
   EXPECT_TRUE(Main->GetFormErrors().empty()) << Main->GetFormErrors().front();
