@@ -14,14 +14,38 @@ namespace ko::app_test {
 
 using window_test::PumpUntil;
 
+namespace {
+
+// Both libraries run from the first main window of the program to its end, and stop then
+// in reverse order, as the program stops them.
+class TLibraries : public ::testing::Environment {
+ public:
+  bool Start() {
+    if (!Started_) {
+      window_test::Application();
+      StartVectorLibrary();
+      HasGL_ = StartScene3DLibrary();
+      Started_ = true;
+    }
+    return HasGL_;
+  }
+  void TearDown() override {
+    if (!Started_) return;
+    if (HasGL_) StopScene3DLibrary();
+    StopVectorLibrary();
+  }
+
+ private:
+  bool Started_ = false, HasGL_ = false;
+};
+
+TLibraries* const Libraries = static_cast<TLibraries*>(::testing::AddGlobalTestEnvironment(new TLibraries));
+
+}  // namespace
+
 void MainWindowTest::SetUp() {
   if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
-  static const bool HasGL = [] {
-    window_test::Application();
-    StartVectorLibrary();
-    return StartScene3DLibrary();
-  }();
-  if (!HasGL) GTEST_SKIP() << "no OpenGL context";
+  if (!Libraries->Start()) GTEST_SKIP() << "no OpenGL context";
   TkoTempFolder::SetUp();
   std::filesystem::create_directories(std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "app");
   SetPlatformServices(&Services);
