@@ -465,8 +465,9 @@ void TfrmMain::ImageListChange(TkoPersistent*) {
   Preview->SetWidth(RectWidth(R));
   Preview->SetHeight(RectHeight(R));
   UpdateDropZone();
-  FGlowRect->SetWidth(RectWidth(R) - 2);
-  FGlowRect->SetHeight(RectHeight(R) - 2);
+  // One pixel inside the picture, never empty: its glow effect needs a picture to draw.
+  FGlowRect->SetWidth(std::max(RectWidth(R) - 2, 1.f));
+  FGlowRect->SetHeight(std::max(RectHeight(R) - 2, 1.f));
   TkoBrush* GlowFill = FGlowRect->GetFill();
   GlowFill->SetStyle(TkoBrushStyle::muBrushBitmap);
   GlowFill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);

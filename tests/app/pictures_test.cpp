@@ -5,6 +5,7 @@
 // or a crop holding no pixel, leaves the preview as it was and says so in the status bar.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,7 @@ TEST_F(PicturesTest, ThePreviewIsFittedToThePictureOrItsCrop) {
       {"large", 1680, 1400, "", 840, 700, TkoAlign::maFit},
       {"small", 400, 300, "", 400, 300, TkoAlign::maCenter},
       {"exactly the area", 840, 700, "", 840, 700, TkoAlign::maCenter},
+      {"a single pixel", 1, 1, "", 1, 1, TkoAlign::maCenter},
       {"a crop of a large one", 1680, 1400, "(100,50,500,350)", 400, 300, TkoAlign::maCenter},
   };
   for (const TCase& C : Cases) {
@@ -109,6 +111,10 @@ TEST_F(PicturesTest, ThePreviewIsFittedToThePictureOrItsCrop) {
     EXPECT_EQ(Shown()->GetWidth(), static_cast<int>(C.PreviewWidth));
     EXPECT_EQ(Shown()->GetHeight(), static_cast<int>(C.PreviewHeight));
     EXPECT_TRUE(Main->GetStatusMessage().empty());
+    // The glow rectangle lies a pixel inside the picture and is never empty.
+    auto* Glow = Part<TkoVisualObject>("PreviewLayout")->GetChild(0)->AsVisualObject();
+    EXPECT_FLOAT_EQ(Glow->GetWidth(), std::max(C.PreviewWidth - 2, 1.f));
+    EXPECT_FLOAT_EQ(Glow->GetHeight(), std::max(C.PreviewHeight - 2, 1.f));
   }
   // The crop shows exactly its part: below the green top row, left of the middle.
   TkoBitmap* Crop = Shown();
