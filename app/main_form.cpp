@@ -451,7 +451,9 @@ void TfrmMain::ImageListChange(TkoPersistent*) {
     R = C;
     Fit = FitRect(R, Area) > 1;
     if (!Fit) R = C;
-    Picture->SetSize(static_cast<int32_t>(std::trunc(RectWidth(R))), static_cast<int32_t>(std::trunc(RectHeight(R))));
+    // A sliver of a crop shrunk to fit keeps a row or column of pixels.
+    Picture->SetSize(std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R)))),
+                     std::max(1, static_cast<int32_t>(std::trunc(RectHeight(R)))));
     TkoCanvas* Canvas = Picture->GetCanvas();
     if (!Canvas || !Canvas->BeginScene()) return ShowStatus(u"Cannot draw the picture " + Title);
     Canvas->DrawBitmap(

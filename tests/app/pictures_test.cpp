@@ -120,6 +120,12 @@ TEST_F(PicturesTest, ThePreviewIsFittedToThePictureOrItsCrop) {
   TkoBitmap* Crop = Shown();
   EXPECT_EQ(Crop->GetScanline(0)[0], 0xFFFF0000u);
   EXPECT_EQ(Crop->GetScanline(299)[399], 0xFFFF0000u);
+  // A crop one pixel high, halved to fit, still keeps a row of pixels.
+  ShowCrop("(0,0,1680,1)");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 840);
+  EXPECT_EQ(Shown()->GetHeight(), 1);
+  EXPECT_EQ(Shown()->GetScanline(0)[0], 0xFF00FF00u);
 }
 
 TEST_F(PicturesTest, APictureThatCannotBeReadOrAnEmptyCropLeavesThePreviewAndSaysSo) {
