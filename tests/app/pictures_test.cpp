@@ -175,39 +175,9 @@ bool DragFiles(const std::vector<std::string>& Files, int X, int Y) {
   for (const std::string& File : Files) Uris.push_back(Uri(File));
   window_test::TDragSource Source(Uris, 1150, 100);
   if (!PumpUntil([&] { return Source.Shown(); })) return false;
-  const std::string SX = std::to_string(X), SY = std::to_string(Y);
-  if (!Xdotool({"mousemove",
-                "1200",
-                "150",
-                "mousedown",
-                "1",
-                "sleep",
-                "0.2",
-                "mousemove",
-                "1190",
-                "160",
-                "sleep",
-                "0.2",
-                "mousemove",
-                "1180",
-                "170",
-                "sleep",
-                "0.2",
-                "mousemove",
-                SX,
-                SY,
-                "sleep",
-                "0.3",
-                "mousemove",
-                std::to_string(X + 4),
-                std::to_string(Y + 4),
-                "sleep",
-                "0.4"}))
-    return false;
-  const bool Answered = PumpUntil([&] { return Source.TargetAccepts(); }, 5000);
-  Xdotool({"mouseup", "1"});
+  const bool Accepted = Source.DragTo(X, Y);
   PumpUntil([] { return false; }, 300);
-  return Answered;
+  return Accepted;
 }
 
 TEST_F(PicturesTest, FilesDraggedOntoTheDropZoneReachTheListAndThePreview) {

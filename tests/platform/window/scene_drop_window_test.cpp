@@ -26,35 +26,7 @@ TEST_F(DropWindowTest, AUriListDropReachesTheObjectUnderThePointerWithTheWholeNa
     TDragSource Source({Uri}, 700, 100);
     g_free(Uri);
     ASSERT_TRUE(PumpUntil([&] { return Source.Shown(); }));
-    ASSERT_TRUE(Xdotool({"mousemove",
-                         "750",
-                         "150",
-                         "mousedown",
-                         "1",
-                         "sleep",
-                         "0.2",
-                         "mousemove",
-                         "760",
-                         "160",
-                         "sleep",
-                         "0.2",
-                         "mousemove",
-                         "770",
-                         "170",
-                         "sleep",
-                         "0.2",
-                         "mousemove",
-                         std::to_string(ScreenX(300)),
-                         std::to_string(ScreenY(100)),
-                         "sleep",
-                         "0.3",
-                         "mousemove",
-                         std::to_string(ScreenX(305)),
-                         std::to_string(ScreenY(105)),
-                         "sleep",
-                         "0.4"}));
-    ASSERT_TRUE(PumpUntil([&] { return Source.TargetAccepts(); }, 10000));
-    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(Source.DragTo(ScreenX(300), ScreenY(100)));
     ASSERT_TRUE(PumpUntil([&] { return !Target->LastDrop.Files.empty(); }, 10000));
     ASSERT_EQ(Target->LastDrop.Files.size(), 1u);
     EXPECT_EQ(WideToFileName(Target->LastDrop.Files[0]), Path);

@@ -10,7 +10,7 @@
 namespace ko::window_test {
 
 TDragSource::TDragSource(std::vector<std::string> Uris, int Left, int Top)
-    : Uris_(std::move(Uris)), Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+    : Uris_(std::move(Uris)), Left_(Left), Top_(Top), Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
   GtkWindow* Window = GTK_WINDOW(Window_);
   gtk_window_set_decorated(Window, FALSE);
   gtk_window_move(Window, Left, Top);
@@ -35,6 +35,19 @@ bool TDragSource::Shown() const {
 
 bool TDragSource::TargetAccepts() const {
   return Context_ && gdk_drag_context_get_selected_action(GDK_DRAG_CONTEXT(Context_)) != 0;
+}
+
+bool TDragSource::DragTo(int X, int Y, int TimeoutMs) {
+  const auto Num = [](int Value) { return std::to_string(Value); };
+  const int SX = Left_ + 50, SY = Top_ + 50;
+  if (!Xdotool({"mousemove",  Num(SX),      Num(SY),      "mousedown", "1",     "sleep",     "0.2",
+                "mousemove",  Num(SX + 10), Num(SY + 10), "sleep",     "0.2",   "mousemove", Num(SX + 20),
+                Num(SY + 20), "sleep",      "0.2",        "mousemove", Num(X),  Num(Y),      "sleep",
+                "0.3",        "mousemove",  Num(X + 5),   Num(Y + 5),  "sleep", "0.4"}))
+    return false;
+  const bool Accepted = PumpUntil([this] { return TargetAccepts(); }, TimeoutMs);
+  Xdotool({"mouseup", "1"});
+  return Accepted;
 }
 
 void TDragSource::OnBegin(void*, void* Context, void* Data) {

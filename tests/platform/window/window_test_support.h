@@ -47,12 +47,17 @@ class TDragSource {
   // GTK cancels a release that comes before the target has answered the drag; a user's
   // hand is never that quick, a loaded test machine can be.
   bool TargetAccepts() const;
+  // Drags from the middle of this window to the screen point (X, Y) with the real mouse,
+  // in steps as a hand moves, and releases there once the target has answered or
+  // TimeoutMs have passed; true when the target accepted the drop.
+  bool DragTo(int X, int Y, int TimeoutMs = 10000);
 
  private:
   static void OnBegin(void* Widget, void* Context, void* Data);
   static void OnDataGet(void* Widget, void* Context, void* Selection, unsigned, unsigned, void* Data);
 
   std::vector<std::string> Uris_;
+  int Left_, Top_;
   void* Window_;
   void* Context_ = nullptr;
 };
