@@ -14,6 +14,8 @@
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/fake_scene.h"
+#include "tests/support/recording_canvas.h"
 #include "vector/controls/boxes/expander.h"
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/compound/compound_bars.h"
@@ -87,6 +89,37 @@ TEST_F(MainWindowTest, TheGlowRectangleLiesBehindThePicture) {
   auto* Glow = dynamic_cast<app::TkoGlowRect*>(Layout->GetChild(0));
   ASSERT_NE(Glow, nullptr);
   EXPECT_EQ(Layout->GetChild(1), Part<TkoObject>("Preview"));
+}
+
+// What the rectangle paints, on the host's canvas and through PaintTo.
+TEST_F(MainWindowTest, TheGlowRectanglePaintsOnlyThroughPaintToAndTheFrameRepaintsAroundItsGrips) {
+  TkoOwned<TkoFakeScene> Host(new TkoFakeScene(nullptr));
+  TkoRecordingCanvas Screen(100, 100);
+  Host->Canvas = &Screen;
+  auto* Glow = new app::TkoGlowRect(Host.get());
+  Glow->SetBounds(10, 10, 50, 40);
+  Host->AddObject(Glow);
+  const auto Fills = [](const TkoRecordingCanvas& Canvas) {
+    return std::count_if(Canvas.Calls.begin(), Canvas.Calls.end(),
+                         [](const TkoRecordedCall& Call) { return Call.Name.starts_with("Fill"); });
+  };
+  Glow->Paint();
+  EXPECT_EQ(Fills(Screen), 0);
+  TkoRecordingCanvas Target(100, 100);
+  Glow->PaintTo(Target, {0, 0, 100, 100});
+  EXPECT_GT(Fills(Target), 0);
+
+  auto* Plain = new TkoSelection(Host.get());
+  auto* Frame = new app::TkoNewSelection(Host.get());
+  for (TkoSelection* S : {Plain, static_cast<TkoSelection*>(Frame)}) {
+    S->SetBounds(20, 30, 60, 40);
+    Host->AddObject(S);
+  }
+  const TkoRect P = Plain->GetUpdateRect(), F = Frame->GetUpdateRect();
+  EXPECT_FLOAT_EQ(F.Left, P.Left - 20);
+  EXPECT_FLOAT_EQ(F.Top, P.Top - 20);
+  EXPECT_FLOAT_EQ(F.Right, P.Right + 20);
+  EXPECT_FLOAT_EQ(F.Bottom, P.Bottom + 20);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoop) {
