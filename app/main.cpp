@@ -1,2 +1,45 @@
 // SPDX-License-Identifier: MIT
-int main() { return 0; }
+// The zentaro program: starts the 2D and 3D libraries, shows the main window and runs the
+// loop until the window is closed, then stops the libraries in reverse order. It takes no
+// command line.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/main_form.h"
+#include "platform/application.h"
+#include "scene3d/host/qe_library_startup.h"
+#include "vector/controls/library_startup.h"
+
+int main() {
+  using namespace ko;
+  if (!TkoApplication::DisplayAvailable()) {
+    const char* Display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "zentaro: no display to show the window on (%s); to run without a screen use xvfb-run\n",
+                 Display && *Display ? "the display in DISPLAY cannot be opened" : "DISPLAY is not set");
+    return 1;
+  }
+  int Result = 0;
+  try {
+    TkoApplication Application;
+    Application.SetTitle("Zentaro");
+    StartVectorLibrary();
+    if (!StartScene3DLibrary()) {
+      std::fprintf(stderr, "zentaro: no OpenGL context could be made (EGL with Mesa is needed for the 3D preview)\n");
+      Result = 1;
+    } else {
+      {
+        TkoOwned<app::TfrmMain> Main(new app::TfrmMain);
+        Main->OnClosed = [&Application] { Application.Terminate(); };
+        Main->Show();
+        Application.Run();
+      }
+      StopScene3DLibrary();
+    }
+    StopVectorLibrary();
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "zentaro: %s\n", E.what());
+    return 1;
+  }
+  return Result;
+}

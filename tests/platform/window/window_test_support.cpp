@@ -9,6 +9,61 @@
 
 namespace ko::window_test {
 
+TDragSource::TDragSource(std::vector<std::string> Uris, int Left, int Top)
+    : Uris_(std::move(Uris)), Left_(Left), Top_(Top), Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+  GtkWindow* Window = GTK_WINDOW(Window_);
+  gtk_window_set_decorated(Window, FALSE);
+  gtk_window_move(Window, Left, Top);
+  gtk_window_set_default_size(Window, 100, 100);
+  GtkWidget* Box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(Window), Box);
+  static GtkTargetEntry Entry = {const_cast<char*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(Box, GDK_BUTTON1_MASK, &Entry, 1, GDK_ACTION_COPY);
+  g_signal_connect(Box, "drag-data-get", G_CALLBACK(OnDataGet), this);
+  g_signal_connect(Box, "drag-begin", G_CALLBACK(OnBegin), this);
+  gtk_widget_show_all(GTK_WIDGET(Window));
+}
+
+TDragSource::~TDragSource() {
+  gtk_widget_destroy(GTK_WIDGET(Window_));
+  if (Context_) g_object_unref(Context_);
+}
+
+bool TDragSource::Shown() const {
+  return gtk_widget_get_mapped(GTK_WIDGET(Window_)) && gtk_widget_get_allocated_width(GTK_WIDGET(Window_)) == 100;
+}
+
+bool TDragSource::TargetAccepts() const {
+  return Context_ && gdk_drag_context_get_selected_action(GDK_DRAG_CONTEXT(Context_)) != 0;
+}
+
+bool TDragSource::DragTo(int X, int Y, int TimeoutMs) {
+  const auto Num = [](int Value) { return std::to_string(Value); };
+  const int SX = Left_ + 50, SY = Top_ + 50;
+  if (!Xdotool({"mousemove",  Num(SX),      Num(SY),      "mousedown", "1",     "sleep",     "0.2",
+                "mousemove",  Num(SX + 10), Num(SY + 10), "sleep",     "0.2",   "mousemove", Num(SX + 20),
+                Num(SY + 20), "sleep",      "0.2",        "mousemove", Num(X),  Num(Y),      "sleep",
+                "0.3",        "mousemove",  Num(X + 5),   Num(Y + 5),  "sleep", "0.4"}))
+    return false;
+  const bool Accepted = PumpUntil([this] { return TargetAccepts(); }, TimeoutMs);
+  Xdotool({"mouseup", "1"});
+  return Accepted;
+}
+
+void TDragSource::OnBegin(void*, void* Context, void* Data) {
+  auto* Self = static_cast<TDragSource*>(Data);
+  if (Self->Context_) g_object_unref(Self->Context_);
+  Self->Context_ = g_object_ref(Context);
+}
+
+void TDragSource::OnDataGet(void*, void*, void* Selection, unsigned, unsigned, void* Data) {
+  auto* Self = static_cast<TDragSource*>(Data);
+  std::vector<gchar*> List;
+  for (std::string& Uri : Self->Uris_) List.push_back(Uri.data());
+  List.push_back(nullptr);
+  gtk_selection_data_set_uris(static_cast<GtkSelectionData*>(Selection), List.data());
+}
+
 TkoApplication* Application() {
   // One application for the program; GTK cannot start twice.
   static TkoApplication* App = TkoApplication::DisplayAvailable() ? new TkoApplication : nullptr;

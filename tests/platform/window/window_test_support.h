@@ -36,6 +36,33 @@ void Pump(int Ms);
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);
 
+// A borderless 100 x 100 window at (Left, Top) of another client whose area offers Uris
+// as text/uri-list when dragged with the left button.
+class TDragSource {
+ public:
+  TDragSource(std::vector<std::string> Uris, int Left, int Top);
+  ~TDragSource();
+  TDragSource(const TDragSource&) = delete;
+  TDragSource& operator=(const TDragSource&) = delete;
+  bool Shown() const;
+  // GTK cancels a release that comes before the target has answered the drag; a user's
+  // hand is never that quick, a loaded test machine can be.
+  bool TargetAccepts() const;
+  // Drags from the middle of this window to the screen point (X, Y) with the real mouse,
+  // in steps as a hand moves, and releases there once the target has answered or
+  // TimeoutMs have passed; true when the target accepted the drop.
+  bool DragTo(int X, int Y, int TimeoutMs = 10000);
+
+ private:
+  static void OnBegin(void* Widget, void* Context, void* Data);
+  static void OnDataGet(void* Widget, void* Context, void* Selection, unsigned, unsigned, void* Data);
+
+  std::vector<std::string> Uris_;
+  int Left_, Top_;
+  void* Window_;
+  void* Context_ = nullptr;
+};
+
 // A screenshot of the whole X screen.
 class TScreenshot {
  public:

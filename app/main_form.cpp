@@ -1,0 +1,732 @@
+// SPDX-License-Identifier: MIT
+#include "app/main_form.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "app/app_art.h"
+#include "app/preview_render.h"
+#include "app/projected_shadow.h"
+#include "platform/callback_guard.h"
+#include "platform/form.h"
+#include "platform/scene_control.h"
+#include "scene3d/core/objects/qe_scene_objects.h"
+#include "scene3d/core/values/qe_image_codec.h"
+#include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/gui/qe_gui_image.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "vector/controls/boxes/check_box.h"
+#include "vector/controls/boxes/expander.h"
+#include "vector/controls/buttons/bitmap_button.h"
+#include "vector/controls/buttons/color_button.h"
+#include "vector/controls/buttons/path_button.h"
+#include "vector/controls/compound/compound_bars.h"
+#include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/lists/image_list_box.h"
+#include "vector/controls/lists/list_box.h"
+#include "vector/controls/text/label.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/controls/resources.h"
+#include "vector/core/objects/object_stream.h"
+#include "vector/core/values/canvas.h"
+#include "vector/core/values/path_data.h"
+#include "vector/host/effects/effects.h"
+#include "vector/host/scene/platform_services.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/host/shapes/path_shape.h"
+
+namespace ko::embedded {
+extern const unsigned char MainForm[];
+extern const std::size_t MainFormSize;
+}  // namespace ko::embedded
+
+namespace ko::app {
+
+// --- TkoGlowRect, TkoNewSelection ---
+
+const TkoClassInfo TkoGlowRect::ClassInfo = DefineClass<TkoGlowRect, TkoRectangle>("TkoGlowRect", {});
+
+void TkoGlowRect::Paint() {
+  if (GetInPaintTo()) TkoRectangle::Paint();
+}
+
+const TkoClassInfo TkoNewSelection::ClassInfo = DefineClass<TkoNewSelection, TkoSelection>("TkoNewSelection", {});
+
+TkoRect TkoNewSelection::GetUpdateRect() {
+  const TkoRect R = TkoSelection::GetUpdateRect();
+  return {R.Left - 20, R.Top - 20, R.Right + 20, R.Bottom + 20};
+}
+
+// --- TfrmMain ---
+
+const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoComponent>(
+    "TfrmMain",
+    {
+        WideStringProp("Caption", &TfrmMain::GetCaption, &TfrmMain::SetCaption),
+        IntProp("ClientWidth", &TfrmMain::GetClientWidth, &TfrmMain::SetClientWidth, std::optional<int32_t>(0)),
+        IntProp("ClientHeight", &TfrmMain::GetClientHeight, &TfrmMain::SetClientHeight, std::optional<int32_t>(0)),
+    });
+
+namespace {
+
+// The handler tables bind each method so that an exception it throws is reported (shown
+// in a message box) where it arose, and the control that called it goes on in a sound
+// state. Controls report the values the stored form gives them while it is read; the
+// window applies them once it is whole (FormCreate), so handlers run from then on.
+template <auto Method, class... Args>
+TkoEvent<Args...> Guarded(TfrmMain* Form, std::string Name) {
+  return TkoEvent<Args...>(
+      [Form](Args... A) {
+        if (Form->GetCreated()) GuardCallback([&] { (Form->*Method)(std::forward<Args>(A)...); });
+      },
+      &detail::MethodCodeTag<Method>, std::move(Name));
+}
+
+std::string LowerCase(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::tolower(C); });
+  return Text;
+}
+
+std::string UpperCase(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::toupper(C); });
+  return Text;
+}
+
+std::string FileTitle(const std::string& Name) { return std::filesystem::path(Name).filename().string(); }
+
+bool Checked(TkoPersistent* Box) {
+  if (auto* Expander = dynamic_cast<TkoExpander*>(Box)) return Expander->GetIsChecked();
+  if (auto* Check = dynamic_cast<TkoCheckBox*>(Box)) return Check->GetIsChecked();
+  return false;
+}
+
+}  // namespace
+
+template <class T>
+T* TfrmMain::Find(const char* Name) const {
+  auto* Found = dynamic_cast<T*>(FindComponent(Name));
+  if (!Found) throw EComponentError(std::string("The stored main form lacks ") + Name);
+  return Found;
+}
+
+TfrmMain::TfrmMain() : TkoComponent(nullptr) {
+  AddHandlers();
+  ReadStoredForm();
+  FindComponents();
+  Form_ = std::make_unique<TkoForm>();
+  Form_->SetCaption(WideToUtf8(Caption_));
+  Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
+  Form_->OnClose = [this] {
+    if (OnClosed) OnClosed();
+  };
+  Control_ = std::make_unique<TkoSceneControl>(qeScene1);
+  Form_->SetControl(Control_.get());
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::BeforeDestruction() {
+  FormDestroy();
+  // The window lets go of the scene before the scene and the rest of the tree go.
+  Control_.reset();
+  Form_.reset();
+  TkoComponent::BeforeDestruction();
+}
+
+void TfrmMain::Show() {
+  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
+  if (GdkDisplay* Display = gdk_display_get_default())
+    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
+                                                                       : gdk_display_get_monitor(Display, 0))
+      gdk_monitor_get_workarea(Monitor, &Area);
+  Form_->SetBounds(Area.x + std::max(0, (Area.width - ClientWidth_) / 2),
+                   Area.y + std::max(0, (Area.height - ClientHeight_) / 2), ClientWidth_, ClientHeight_);
+  Form_->Show();
+}
+
+void TfrmMain::AddHandlers() {
+  const auto Notify = [this]<auto Method>(const char* Name) {
+    Handlers_.Add(Name, Guarded<Method, TkoPersistent*>(this, Name));
+  };
+  Notify.operator()<&TfrmMain::Open1Click>("Open1Click");
+  Notify.operator()<&TfrmMain::Clear1Click>("Clear1Click");
+  Notify.operator()<&TfrmMain::btnCropClick>("btnCropClick");
+  Notify.operator()<&TfrmMain::Button2Click>("Button2Click");
+  Notify.operator()<&TfrmMain::btnLoadClick>("btnLoadClick");
+  Notify.operator()<&TfrmMain::btnSaveClick>("btnSaveClick");
+  Notify.operator()<&TfrmMain::btnAboutClick>("btnAboutClick");
+  Notify.operator()<&TfrmMain::ImageListChange>("ImageListChange");
+  Notify.operator()<&TfrmMain::backTransparentChange>("backTransparentChange");
+  Notify.operator()<&TfrmMain::Button1Click>("Button1Click");
+  Notify.operator()<&TfrmMain::check3DChange>("check3DChange");
+  Notify.operator()<&TfrmMain::trackRotateChange>("trackRotateChange");
+  Notify.operator()<&TfrmMain::invertRotateClick>("invertRotateClick");
+  Notify.operator()<&TfrmMain::trackCurvingChange>("trackCurvingChange");
+  Notify.operator()<&TfrmMain::trackScaleX1Change>("trackScaleX1Change");
+  Notify.operator()<&TfrmMain::checkStrokeChange>("checkStrokeChange");
+  Notify.operator()<&TfrmMain::StrokeWidthTrackChange>("StrokeWidthTrackChange");
+  Notify.operator()<&TfrmMain::strokeColorChange>("strokeColorChange");
+  Notify.operator()<&TfrmMain::checkCornersChange>("checkCornersChange");
+  Notify.operator()<&TfrmMain::trackRadiusChange>("trackRadiusChange");
+  Notify.operator()<&TfrmMain::cornerListChange>("cornerListChange");
+  Notify.operator()<&TfrmMain::CheckBox1Change>("CheckBox1Change");
+  Notify.operator()<&TfrmMain::checkShadowChange>("checkShadowChange");
+  Notify.operator()<&TfrmMain::glowTrackChange>("glowTrackChange");
+  Notify.operator()<&TfrmMain::glowColorBtnChange>("glowColorBtnChange");
+  Notify.operator()<&TfrmMain::checkReflectionChange>("checkReflectionChange");
+  Notify.operator()<&TfrmMain::trackReflectionLengthChange>("trackReflectionLengthChange");
+  Notify.operator()<&TfrmMain::trackReflectionOpacityChange>("trackReflectionOpacityChange");
+  Notify.operator()<&TfrmMain::trackReflectionOffsetChange>("trackReflectionOffsetChange");
+  Notify.operator()<&TfrmMain::shadowRotateChange>("shadowRotateChange");
+  Notify.operator()<&TfrmMain::shadowOpacityChange>("shadowOpacityChange");
+  Notify.operator()<&TfrmMain::shadowBlurChange>("shadowBlurChange");
+  Notify.operator()<&TfrmMain::shadowColorChange>("shadowColorChange");
+  Notify.operator()<&TfrmMain::btnAddTextClick>("btnAddTextClick");
+  Notify.operator()<&TfrmMain::btnAddImageCommentClick>("btnAddImageCommentClick");
+  Notify.operator()<&TfrmMain::btnDeleteClick>("btnDeleteClick");
+  Notify.operator()<&TfrmMain::HudButton2Click>("HudButton2Click");
+  Notify.operator()<&TfrmMain::textCommentChange>("textCommentChange");
+  Notify.operator()<&TfrmMain::textFontSizeChange>("textFontSizeChange");
+  Notify.operator()<&TfrmMain::textFontColorChange>("textFontColorChange");
+  Notify.operator()<&TfrmMain::textFontBoldClick>("textFontBoldClick");
+  Notify.operator()<&TfrmMain::textFontSelectClick>("textFontSelectClick");
+  Notify.operator()<&TfrmMain::imageEditChange>("imageEditChange");
+  Notify.operator()<&TfrmMain::propImageListChange>("propImageListChange");
+  Notify.operator()<&TfrmMain::aboutBtnOkClick>("aboutBtnOkClick");
+  Handlers_.Add("clickRectDragOver",
+                Guarded<&TfrmMain::clickRectDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
+                    this, "clickRectDragOver"));
+  Handlers_.Add("clickRectDragDrop",
+                Guarded<&TfrmMain::clickRectDragDrop, TkoPersistent*, const TkoDragObject&, const TkoPoint&>(
+                    this, "clickRectDragDrop"));
+  const auto Mouse = [this]<auto Method>(const char* Name) {
+    Handlers_.Add(Name, Guarded<Method, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(this, Name));
+  };
+  Mouse.operator()<&TfrmMain::PreviewMouseDown>("PreviewMouseDown");
+  Mouse.operator()<&TfrmMain::Label13MouseUp>("Label13MouseUp");
+  Mouse.operator()<&TfrmMain::Label15MouseUp>("Label15MouseUp");
+  Mouse.operator()<&TfrmMain::qeScene1MouseDown>("qeScene1MouseDown");
+  Mouse.operator()<&TfrmMain::qeScene1MouseUp>("qeScene1MouseUp");
+  Handlers_.Add("qeScene1MouseMove",
+                Guarded<&TfrmMain::qeScene1MouseMove, TkoPersistent*, TkoShiftState, float, float, float, float>(
+                    this, "qeScene1MouseMove"));
+  Handlers_.Add("qeScene1MouseWheel",
+                Guarded<&TfrmMain::qeScene1MouseWheel, TkoPersistent*, TkoShiftState, int32_t, const TkoPoint&, bool&>(
+                    this, "qeScene1MouseWheel"));
+  Handlers_.Add("PreviewLayerBeforePaint", Guarded<&TfrmMain::PreviewLayerBeforePaint, TkoPersistent*, TqeCanvas*>(
+                                               this, "PreviewLayerBeforePaint"));
+}
+
+void TfrmMain::ReadStoredForm() {
+  TkoReadOptions Options;
+  Options.OnError = [this](const std::string& Message) {
+    FormErrors_.push_back(Message);
+    return true;
+  };
+  ReadBinaryStreamInto(*this,
+                       std::string_view(reinterpret_cast<const char*>(embedded::MainForm), embedded::MainFormSize),
+                       std::move(Options));
+}
+
+void TfrmMain::FindComponents() {
+  qeScene1 = Find<TqeScene>("qeScene1");
+  skinResource = Find<TkoResources>("skinResource");
+  ImageBack = Find<TqeGUIImage>("ImageBack");
+  PreviewDummy = Find<TqeVisualObject>("PreviewDummy");
+  PreviewLayer = Find<TqeCustomObjectLayer>("PreviewLayer");
+  DialogLayer = Find<TqeCustomObjectLayer>("DialogLayer");
+  ToolLayer = Find<TqeCustomObjectLayer>("ToolLayer");
+  ImageLayer = Find<TqeCustomObjectLayer>("ImageLayer");
+  PropEdit = Find<TqeCustomObjectLayer>("PropEdit");
+  StatusLayer = Find<TqeCustomObjectLayer>("StatusLayer");
+  SetupLayer = Find<TqeCustomObjectLayer>("SetupLayer");
+  cameraz = Find<TqeVisualObject>("cameraz");
+  camerax = Find<TqeVisualObject>("camerax");
+  Camera1 = Find<TqeCamera>("Camera1");
+  lightz = Find<TqeVisualObject>("lightz");
+  Light1 = Find<TqeLight>("Light1");
+  PreviewRoot = Find<TkoVisualObject>("PreviewRoot");
+  PreviewLayout = Find<TkoVisualObject>("PreviewLayout");
+  Preview = Find<TkoRectangle>("Preview");
+  clickRect = Find<TkoVisualObject>("clickRect");
+  ImageList = Find<TkoImageListBox>("ImageList");
+  btnCrop = Find<TkoControl>("btnCrop");
+  btnDelete = Find<TkoControl>("btnDelete");
+  labelMessage = Find<TkoLabel>("labelMessage");
+}
+
+void TfrmMain::FormCreate() {
+  Find<TkoTextControl>("labelVersion")->SetText(u"Version 1.00");
+  Find<TkoCompoundTrackBar>("trackRotate")->SetSuffix(u"\u00B0");
+  Find<TkoCompoundTrackBar>("shadowRotate")->SetSuffix(u"\u00B0");
+  DialogLayer->SetVisible(false);
+
+  LoadAppStyle(*skinResource);
+  for (TqeCustomObjectLayer* Layer : {DialogLayer, ToolLayer, ImageLayer, PropEdit, StatusLayer, SetupLayer})
+    Layer->SetStyle(skinResource);
+  PlaceArt();
+
+  backTransparentChange(nullptr);
+
+  FGlowRect = new TkoGlowRect(this);
+  FGlowRect->SetParent(PreviewLayout);
+  FGlowRect->GetPadding()->SetRect({1, 1, 1, 1});
+  FGlowRect->SetWidth(Preview->GetWidth());
+  FGlowRect->SetHeight(Preview->GetHeight());
+  FGlowRect->GetStroke()->SetColor("#FF808080");
+  FGlowRect->GetFill()->SetColor("#FF808080");
+  FGlowRect->SetAlign(TkoAlign::maFit);
+  FGlowRect->SetCorners(Preview->GetCorners());
+  FGlowRect->SetXRadius(Preview->GetXRadius());
+  FGlowRect->SetYRadius(Preview->GetYRadius());
+  FGlowRect->SendToBack();
+
+  FGlowEffect = new TkoGlowEffect(this);
+  FGlowEffect->SetParent(FGlowRect);
+  FGlowEffect->SetGlowColor("#FF202020");
+  FGlowEffect->SetSoftness(1);
+  FGlowEffect->SetOpacity(1);
+  glowTrackChange(nullptr);
+
+  BuildCurvedMesh();
+  UpdateDropZone();
+  Created_ = true;
+}
+
+void TfrmMain::FormDestroy() { FWorkBitmap.reset(); }
+
+void TfrmMain::BuildCurvedMesh() {
+  TqeMeshData& Mesh = *PreviewLayer->GetCameraMesh();
+  constexpr int N = 40;
+  Mesh.Vertices.assign(N * N, {});
+  for (int J = 0; J < N; ++J)
+    for (int I = 0; I < N; ++I) {
+      const float X = static_cast<float>(I) / (N - 1), Z = static_cast<float>(J) / (N - 1);
+      Mesh.Vertices[J * N + I] = {X - 0.5f,   static_cast<float>(std::sin(std::numbers::pi * I / (N - 1))) - 0.5f,
+                                  Z - 0.5f,   0,
+                                  -1,         0,
+                                  0.999f * X, 1 - 0.999f * Z};
+    }
+  Mesh.Indices.assign(N * N * 6, 0);
+  for (int J = 0; J < N - 1; ++J)
+    for (int I = 0; I < N - 1; ++I) {
+      const int V = J * N + I, B = V * 6;
+      const int Triangles[6] = {V, V + N, V + 1, V + N, V + N + 1, V + 1};
+      for (int K = 0; K < 6; ++K) Mesh.Indices[B + K] = static_cast<uint16_t>(Triangles[K]);
+    }
+  Mesh.CalcNormals();
+  Mesh.OnChange(&Mesh);
+}
+
+void TfrmMain::PlaceArt() {
+  const std::pair<const char*, TAppIcon> Tools[] = {{"btnAddImage", TAppIcon::Add}, {"btnClear", TAppIcon::Clear},
+                                                    {"btnCrop", TAppIcon::Crop},    {"btnExport", TAppIcon::Render},
+                                                    {"btnLoad", TAppIcon::Load},    {"btnSave", TAppIcon::Save},
+                                                    {"btnAbout", TAppIcon::About}};
+  for (const auto& [Name, Icon] : Tools) {
+    auto* Button = Find<TkoBitmapButton>(Name);
+    Button->SetBitmap(*DrawAppIcon(Icon, 36));
+    Button->SetBitmapPadding(2);
+  }
+  TqeBitmap Checker;
+  Checker.Assign(*DrawCheckerboard());
+  ImageBack->SetBitmap(&Checker);
+  Find<TkoImage>("DefaultBitmap")->SetBitmap(DrawDefaultCommentPicture().get());
+  Find<TkoImage>("Image1")->SetBitmap(DrawAppIcon(TAppIcon::About, 64).get());
+  TkoPathData Arrow;
+  Arrow.SetData(std::string(DropArrowPathData()));
+  Find<TkoPath>("Path1")->SetPathData(Arrow);
+  TkoPathData Invert;
+  Invert.SetData(std::string(InvertRotatePathData()));
+  Find<TkoPathButton>("invertRotate")->SetPath(Invert);
+  const std::pair<const char*, TkoCornerType> Corners[] = {{"cornerRound", TkoCornerType::muCornerRound},
+                                                           {"cornerBevel", TkoCornerType::muCornerBevel},
+                                                           {"cornerInnerRound", TkoCornerType::muCornerInnerRound},
+                                                           {"cornerInnerLine", TkoCornerType::muCornerInnerLine}};
+  for (const auto& [Name, Type] : Corners) Find<TkoImage>(Name)->SetBitmap(DrawCornerTypeIcon(Type, 25).get());
+}
+
+std::u16string TfrmMain::GetStatusMessage() const { return labelMessage->GetText(); }
+
+void TfrmMain::ShowStatus(const std::u16string& Text) { labelMessage->SetText(Text); }
+
+void TfrmMain::UpdateDropZone() {
+  const bool Empty = ImageList->GetCount() == 0;
+  clickRect->SetVisible(Empty);
+  btnCrop->SetEnabled(!Empty);
+}
+
+std::string TfrmMain::PictureFileTypes() {
+  const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
+  return Codec ? Codec->GetFileTypes() : std::string();
+}
+
+void TfrmMain::AddFiles(const std::vector<std::string>& Files) {
+  const int32_t Before = ImageList->GetCount();
+  for (const std::string& File : Files) ImageList->AddFile(File);
+  UpdateDropZone();
+  if (ImageList->GetCount() == Before && !Files.empty()) ShowStatus(u"None of the files is a picture Zentaro can read");
+}
+
+// --- pictures in (the list, drops, the preview) ---
+
+void TfrmMain::Open1Click(TkoPersistent*) {
+  TkoPlatformServices* Services = GetPlatformServices();
+  if (!Services) return;
+  // GTK matches patterns with case, so each type is offered in both cases.
+  const std::string Types = PictureFileTypes();
+  TkoFileDialogOptions Options;
+  Options.Filter = "All Images|" + LowerCase(Types) + ";" + UpperCase(Types);
+  Options.MultiSelect = true;
+  std::vector<std::string> Files;
+  if (!Services->OpenDialog(Options, Files)) return;
+  AddFiles(Files);
+}
+
+void TfrmMain::clickRectDragOver(TkoPersistent*, const TkoDragObject& Data, const TkoPoint&, bool& Accept) {
+  Accept = false;
+  if (Data.Files.empty()) return;
+  const std::string First = WideToFileName(Data.Files.front());
+  std::error_code Error;
+  if (!std::filesystem::exists(First, Error) || std::filesystem::is_directory(First, Error)) return;
+  const size_t Dot = First.rfind('.');
+  if (Dot == std::string::npos || First.find('/', Dot) != std::string::npos) return;
+  const std::string Pattern = "*" + LowerCase(First.substr(Dot));
+  const std::string Types = LowerCase(PictureFileTypes()) + ";";
+  Accept = Types.find(Pattern + ";") != std::string::npos;
+}
+
+void TfrmMain::clickRectDragDrop(TkoPersistent*, const TkoDragObject& Data, const TkoPoint&) {
+  std::vector<std::string> Files;
+  for (const std::u16string& File : Data.Files) Files.push_back(WideToFileName(File));
+  AddFiles(Files);
+}
+
+void TfrmMain::Clear1Click(TkoPersistent*) {
+  Preview->GetFill()->SetStyle(TkoBrushStyle::muBrushGradient);
+  Preview->UpdateEffects();
+  PreviewRoot->Repaint();
+  ImageList->Clear();
+  UpdateDropZone();
+  ShowStatus(u"");
+}
+
+void TfrmMain::ImageListChange(TkoPersistent*) {
+  const std::string Name = ImageList->GetSelectedFileName();
+  if (Name.empty()) return;
+  const std::u16string Title = FileNameToWide(FileTitle(Name));
+  const TkoRect Area = PreviewLayout->GetLocalRect();
+  TkoListBoxItem* Item = ImageList->GetSelected();
+  const std::string Crop = Item ? Item->GetBindingName() : std::string();
+  TkoRect R;
+  TkoOwned<TkoBitmap> Picture(new TkoBitmap);
+  bool Fit;
+  if (Crop.empty()) {
+    const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
+    const TqePoint Size = Codec ? Codec->GetImageSize(Name) : TqePoint{};
+    if (Size.X < 1 || Size.Y < 1) return ShowStatus(u"Cannot read the picture " + Title);
+    R = {0, 0, Size.X, Size.Y};
+    Fit = FitRect(R, Area) > 1;
+    if (!Fit) R = {0, 0, Size.X, Size.Y};
+    const int32_t Width = std::max(1, static_cast<int32_t>(std::lround(RectWidth(R))));
+    const int32_t Height = std::max(1, static_cast<int32_t>(std::lround(RectHeight(R))));
+    if (!Picture->LoadThumbnailFromFile(Name, false, Width, Height))
+      return ShowStatus(u"Cannot read the picture " + Title);
+  } else {
+    TkoRect C = TextToRect(Crop);
+    TkoBitmap Whole;
+    if (!Whole.LoadFromFile(Name, 0)) return ShowStatus(u"Cannot read the picture " + Title);
+    // Only the part of the crop that lies on the picture can be shown.
+    C = {std::max(C.Left, 0.f), std::max(C.Top, 0.f), std::min(C.Right, static_cast<float>(Whole.GetWidth())),
+         std::min(C.Bottom, static_cast<float>(Whole.GetHeight()))};
+    if (std::trunc(RectWidth(C)) < 1 || std::trunc(RectHeight(C)) < 1)
+      return ShowStatus(u"The crop of " + Title + u" holds no pixel of the picture");
+    R = C;
+    Fit = FitRect(R, Area) > 1;
+    if (!Fit) R = C;
+    // A sliver of a crop shrunk to fit keeps a row or column of pixels.
+    Picture->SetSize(std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R)))),
+                     std::max(1, static_cast<int32_t>(std::trunc(RectHeight(R)))));
+    TkoCanvas* Canvas = Picture->GetCanvas();
+    if (!Canvas || !Canvas->BeginScene()) return ShowStatus(u"Cannot draw the picture " + Title);
+    Canvas->DrawBitmap(
+        Whole, C, {0, 0, static_cast<float>(Picture->GetWidth()), static_cast<float>(Picture->GetHeight())}, 1, true);
+    Canvas->EndScene();
+  }
+  FWorkBitmap = std::move(Picture);
+  const TkoAlign Align = Fit ? TkoAlign::maFit : TkoAlign::maCenter;
+  Preview->SetAlign(Align);
+  FGlowRect->SetAlign(Align);
+  Preview->SetWidth(RectWidth(R));
+  Preview->SetHeight(RectHeight(R));
+  UpdateDropZone();
+  // One pixel inside the picture, never empty: its glow effect needs a picture to draw.
+  FGlowRect->SetWidth(std::max(RectWidth(R) - 2, 1.f));
+  FGlowRect->SetHeight(std::max(RectHeight(R) - 2, 1.f));
+  TkoBrush* GlowFill = FGlowRect->GetFill();
+  GlowFill->SetStyle(TkoBrushStyle::muBrushBitmap);
+  GlowFill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);
+  GlowFill->GetBitmap()->SetWrapMode(TkoWrapMode::muWrapTileStretch);
+  TkoBrush* Fill = Preview->GetFill();
+  Fill->SetStyle(TkoBrushStyle::muBrushBitmap);
+  Fill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);
+  Fill->GetBitmap()->SetWrapMode(TkoWrapMode::muWrapTileOriginal);
+  Preview->Repaint();
+  Preview->UpdateEffects();
+  PreviewRoot->Repaint();
+  ShowStatus(u"");
+}
+
+// --- render and shadow ---
+
+bool TfrmMain::RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent) {
+  const bool SelectionVisible = FSelection && FSelection->GetVisible();
+  clickRect->SetVisible(false);
+  if (FSelection) FSelection->SetVisible(false);
+  struct TRestore {
+    TfrmMain* Form;
+    bool SelectionVisible;
+    ~TRestore() {
+      Form->UpdateDropZone();
+      if (Form->FSelection) Form->FSelection->SetVisible(SelectionVisible);
+      Form->Preview->Repaint();
+    }
+  } Restore{this, SelectionVisible};
+  Preview->UpdateEffects();
+  Preview->Repaint();
+  PreviewLayer->Repaint();
+  TqeVisualObject& Object = Checked(FindComponent("checkShadow")) ? *PreviewDummy : *PreviewLayer;
+  const TqeColor Clear = Transparent ? 0u : TextToColor(Find<TkoColorButton>("backColorButton")->GetColor());
+  return RenderPreviewObject(Object, Bitmap, Width, Height, Clear);
+}
+
+void TfrmMain::PreviewLayerBeforePaint(TkoPersistent*, TqeCanvas* Canvas) {
+  if (!Canvas || !Checked(FindComponent("checkShadow"))) return;
+  const TShadowLook Look{TextToColor(Find<TkoCompoundColorButton>("shadowColor")->GetValue()),
+                         Find<TkoCompoundTrackBar>("shadowOpacity")->GetValue(),
+                         Find<TkoCompoundTrackBar>("shadowBlur")->GetValue()};
+  PaintProjectedShadow(*Canvas, *PreviewLayer, Preview->GetAbsoluteRect().Bottom, Light1->GetAbsolutePosition(), Look);
+}
+
+void TfrmMain::shadowRotateChange(TkoPersistent*) {
+  lightz->GetRotateAngle()->SetZ(Find<TkoCompoundTrackBar>("shadowRotate")->GetValue());
+}
+
+void TfrmMain::shadowOpacityChange(TkoPersistent*) { PreviewLayer->Repaint(); }
+void TfrmMain::shadowBlurChange(TkoPersistent*) { PreviewLayer->Repaint(); }
+void TfrmMain::shadowColorChange(TkoPersistent*) { PreviewLayer->Repaint(); }
+
+// --- styling ---
+
+void TfrmMain::backTransparentChange(TkoPersistent*) {
+  if (Checked(FindComponent("backTransparent"))) {
+    qeScene1->SetFillColor("#00FFFFFF");
+    ImageBack->SetWrapMode(TkoImageWrap::muImageTile);
+    ImageBack->SetVisible(true);
+  } else {
+    qeScene1->SetFillColor(Find<TkoColorButton>("backColorButton")->GetColor());
+    ImageBack->SetVisible(false);
+  }
+  PreviewLayer->GetFill()->SetColor(qeScene1->GetFillColor());
+}
+
+void TfrmMain::Button1Click(TkoPersistent*) {
+  Find<TkoCheckBox>("backColor")->SetIsChecked(true);
+  backTransparentChange(nullptr);
+}
+
+void TfrmMain::check3DChange(TkoPersistent* Sender) {
+  if (Checked(Sender)) return;
+  Find<TkoCompoundTrackBar>("trackCurving")->SetValue(0);
+  Find<TkoCompoundTrackBar>("trackRotate")->SetValue(0);
+  Find<TkoCompoundTrackBar>("trackScaleX")->SetValue(100);
+}
+
+void TfrmMain::trackRotateChange(TkoPersistent*) {
+  PreviewLayer->GetRotateAngle()->SetZ(Find<TkoCompoundTrackBar>("trackRotate")->GetValue());
+}
+
+void TfrmMain::invertRotateClick(TkoPersistent*) {
+  auto* Track = Find<TkoCompoundTrackBar>("trackRotate");
+  Track->SetValue(-Track->GetValue());
+}
+
+void TfrmMain::trackCurvingChange(TkoPersistent*) {
+  const float V = Find<TkoCompoundTrackBar>("trackCurving")->GetValue();
+  float Y = V == 0 ? 0.1f : -20 * V;
+  if (std::fabs(Y) < 0.01f) Y = 0.1f;
+  PreviewLayer->GetScale()->SetY(Y);
+}
+
+void TfrmMain::trackScaleX1Change(TkoPersistent*) {
+  PreviewLayer->GetScale()->SetX(Find<TkoCompoundTrackBar>("trackScaleX")->GetValue() / 100);
+}
+
+void TfrmMain::checkStrokeChange(TkoPersistent* Sender) {
+  Preview->GetStroke()->SetStyle(Checked(Sender) ? TkoBrushStyle::muBrushSolid : TkoBrushStyle::muBrushNone);
+  Preview->UpdateEffects();
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::StrokeWidthTrackChange(TkoPersistent*) {
+  const float Value = Find<TkoCompoundTrackBar>("StrokeWidthTrack")->GetValue();
+  Preview->SetStrokeThickness(Value);
+  FGlowRect->SetStrokeThickness(Value);
+  Preview->UpdateEffects();
+  FGlowRect->UpdateEffects();
+}
+
+void TfrmMain::strokeColorChange(TkoPersistent*) {
+  Preview->GetStroke()->SetColor(Find<TkoCompoundColorButton>("strokeColor")->GetValue());
+}
+
+void TfrmMain::checkCornersChange(TkoPersistent* Sender) {
+  const bool On = Checked(Sender);
+  for (const char* Name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
+    Find<TkoCheckBox>(Name)->SetIsChecked(On);
+  CheckBox1Change(nullptr);
+}
+
+void TfrmMain::trackRadiusChange(TkoPersistent*) {
+  const float Value = Find<TkoCompoundTrackBar>("trackRadius")->GetValue();
+  Preview->SetXRadius(Value);
+  Preview->SetYRadius(Value);
+  const float Extra = Preview->GetXRadius() > 0 ? 3.f : 0.f;
+  FGlowRect->SetXRadius(Preview->GetXRadius() + Extra);
+  FGlowRect->SetYRadius(Preview->GetYRadius() + Extra);
+}
+
+void TfrmMain::cornerListChange(TkoPersistent*) {
+  const int32_t Index = Find<TkoListBox>("cornerList")->GetItemIndex();
+  if (Index < 0 || Index > static_cast<int32_t>(TkoCornerType::muCornerInnerLine)) return;
+  Preview->SetCornerType(static_cast<TkoCornerType>(Index));
+  FGlowRect->SetCornerType(static_cast<TkoCornerType>(Index));
+}
+
+void TfrmMain::CheckBox1Change(TkoPersistent*) {
+  TkoCorners Set;
+  if (Find<TkoCheckBox>("CheckBox1")->GetIsChecked()) Set.Include(TkoCorner::muCornerTopLeft);
+  if (Find<TkoCheckBox>("CheckBox2")->GetIsChecked()) Set.Include(TkoCorner::muCornerTopRight);
+  if (Find<TkoCheckBox>("CheckBox3")->GetIsChecked()) Set.Include(TkoCorner::muCornerBottomLeft);
+  if (Find<TkoCheckBox>("CheckBox4")->GetIsChecked()) Set.Include(TkoCorner::muCornerBottomRight);
+  Preview->SetCorners(Set);
+  FGlowRect->SetCorners(Set);
+  Preview->UpdateEffects();
+  FGlowRect->UpdateEffects();
+}
+
+void TfrmMain::checkShadowChange(TkoPersistent* Sender) {
+  FGlowRect->SetVisible(Checked(Sender));
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::glowTrackChange(TkoPersistent*) {
+  FGlowEffect->SetSoftness(Find<TkoCompoundTrackBar>("glowTrack")->GetValue());
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::glowColorBtnChange(TkoPersistent*) {
+  FGlowEffect->SetGlowColor(Find<TkoCompoundColorButton>("glowColorBtn")->GetValue());
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::checkReflectionChange(TkoPersistent* Sender) {
+  const bool On = Checked(Sender);
+  PreviewLayout->GetPadding()->SetTop(On ? 50 : 200);
+  Find<TkoEffect>("PreviewReflection")->SetEnabled(On);
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::trackReflectionLengthChange(TkoPersistent*) {
+  Find<TkoReflectionEffect>("PreviewReflection")
+      ->SetLength(Find<TkoCompoundTrackBar>("trackReflectionLength")->GetValue() / 100);
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::trackReflectionOpacityChange(TkoPersistent*) {
+  Find<TkoReflectionEffect>("PreviewReflection")
+      ->SetOpacity(Find<TkoCompoundTrackBar>("trackReflectionOpacity")->GetValue() / 100);
+  PreviewRoot->Repaint();
+}
+
+void TfrmMain::trackReflectionOffsetChange(TkoPersistent*) {
+  Find<TkoReflectionEffect>("PreviewReflection")
+      ->SetOffsetPixels(
+          static_cast<int32_t>(std::nearbyint(Find<TkoCompoundTrackBar>("trackReflectionOffset")->GetValue())));
+  PreviewRoot->Repaint();
+}
+
+// --- camera ---
+
+void TfrmMain::qeScene1MouseDown(TkoPersistent*, TkoMouseButton Button, TkoShiftState, float X, float Y) {
+  FMousePos = {X, Y, 0};
+  if (Button == TkoMouseButton::mbLeft && X > 200 && X < qeScene1->GetWidth() - 200 && Y > 100) FCameraDrag = true;
+}
+
+void TfrmMain::qeScene1MouseMove(TkoPersistent*, TkoShiftState Shift, float X, float Y, float, float) {
+  if (!FCameraDrag || !Shift.Contains(TkoShift::ssShift)) return;
+  cameraz->GetRotateAngle()->SetZ(X - FMousePos.X + cameraz->GetRotateAngle()->GetZ());
+  camerax->GetRotateAngle()->SetX(Y - FMousePos.Y + camerax->GetRotateAngle()->GetX());
+  FMousePos = {X, Y, 0};
+}
+
+void TfrmMain::qeScene1MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) { FCameraDrag = false; }
+
+void TfrmMain::qeScene1MouseWheel(TkoPersistent*, TkoShiftState, int32_t WheelDelta, const TkoPoint& MousePos,
+                                  bool& Handled) {
+  Handled = MousePos.X > ImageLayer->GetWidth() && MousePos.Y > ToolLayer->GetHeight() &&
+            MousePos.X < qeScene1->GetWidth() - SetupLayer->GetWidth();
+  if (!Handled) return;
+  TqePosition* Position = Camera1->GetPosition();
+  Position->SetY(std::clamp(Position->GetY() + WheelDelta / 30.f * 0.1f, -40.f, -6.f));
+}
+
+void TfrmMain::HudButton2Click(TkoPersistent*) {
+  cameraz->GetRotateAngle()->SetZ(0);
+  camerax->GetRotateAngle()->SetX(0);
+}
+
+// --- about panel ---
+
+void TfrmMain::btnAboutClick(TkoPersistent*) {
+  for (int I = 0; I < DialogLayer->GetRootCount(); ++I)
+    if (auto* Root = dynamic_cast<TkoVisualObject*>(DialogLayer->GetRootAt(I)))
+      for (int C = 0; C < Root->GetChildrenCount(); ++C)
+        if (auto* Panel = dynamic_cast<TkoVisualObject*>(Root->GetChild(C)))
+          Panel->SetVisible(Panel->GetName() == "About");
+  DialogLayer->GetPosition()->SetX((qeScene1->GetWidth() - DialogLayer->GetWidth()) / 2 + DialogLayer->GetWidth() / 2);
+  DialogLayer->GetPosition()->SetY(std::trunc(DialogLayer->GetHeight() / 2) + ToolLayer->GetHeight());
+  DialogLayer->SetOpacity(0.95f);
+  DialogLayer->SetVisible(true);
+}
+
+void TfrmMain::aboutBtnOkClick(TkoPersistent*) { DialogLayer->SetVisible(false); }
+
+// Handlers of the windows and panels still to come: the controls are in place, their work
+// is not yet.
+void TfrmMain::btnCropClick(TkoPersistent*) {}
+void TfrmMain::Button2Click(TkoPersistent*) {}
+void TfrmMain::btnLoadClick(TkoPersistent*) {}
+void TfrmMain::btnSaveClick(TkoPersistent*) {}
+void TfrmMain::PreviewMouseDown(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
+void TfrmMain::btnAddTextClick(TkoPersistent*) {}
+void TfrmMain::btnAddImageCommentClick(TkoPersistent*) {}
+void TfrmMain::btnDeleteClick(TkoPersistent*) {}
+void TfrmMain::textCommentChange(TkoPersistent*) {}
+void TfrmMain::textFontSizeChange(TkoPersistent*) {}
+void TfrmMain::textFontColorChange(TkoPersistent*) {}
+void TfrmMain::textFontBoldClick(TkoPersistent*) {}
+void TfrmMain::textFontSelectClick(TkoPersistent*) {}
+void TfrmMain::imageEditChange(TkoPersistent*) {}
+void TfrmMain::propImageListChange(TkoPersistent*) {}
+void TfrmMain::Label13MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
+void TfrmMain::Label15MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
+
+}  // namespace ko::app

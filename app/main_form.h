@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// TfrmMain: the main window, one full-window 3D scene whose panels are screen-projected
+// GUI layers around the curved preview layer. Its component tree is the stored form
+// (resources/forms/main.txt, compiled and embedded), read at creation into the window;
+// the events of the stream name the handlers of the window's handler table, each of which
+// runs guarded, so an exception in one is shown and leaves the window usable. Also the two
+// small classes of the window: the glow rectangle and the selection frame of comments.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene3d/core/math/qe_math.h"
+#include "vector/core/objects/component.h"
+#include "vector/core/visual/input_events.h"
+#include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/selection.h"
+
+namespace ko {
+class TkoBitmap;
+class TkoCanvas;
+class TkoForm;
+class TkoSceneControl;
+class TkoGlowEffect;
+class TkoImageListBox;
+class TkoLabel;
+class TkoControl;
+class TkoResources;
+class TqeCanvas;
+class TqeScene;
+class TqeVisualObject;
+class TqeCustomObjectLayer;
+class TqeCustomLayer;
+class TqeCamera;
+class TqeLight;
+class TqeGUIImage;
+}  // namespace ko
+
+namespace ko::app {
+
+// The rectangle behind the picture that carries the glow: painted only while painted
+// through PaintTo (how effect pictures are made), so its glow effect sees the picture
+// while the screen and renders see the glow alone.
+class TkoGlowRect : public TkoRectangle {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoGlowRect(TkoComponent* Owner) : TkoRectangle(Owner) {}
+  void Paint() override;
+};
+
+// The selection frame of comments; its update rectangle covers the grips and the frame's
+// old place after a drag.
+class TkoNewSelection : public TkoSelection {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TkoNewSelection(TkoComponent* Owner) : TkoSelection(Owner) {}
+  TkoRect GetUpdateRect() override;
+};
+
+class TfrmMain : public TkoComponent {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+
+  // Reads the stored form and builds what it does not hold (FormCreate). Throws what
+  // stopped the read of the stored form.
+  TfrmMain();
+
+  // The window (its GTK form) and the scene it shows.
+  TkoForm& GetForm() const { return *Form_; }
+  TqeScene& GetScene() const { return *qeScene1; }
+  TkoSceneControl& GetControl() const { return *Control_; }
+  // Shows the window centred on the screen.
+  void Show();
+  // Runs when the window was closed (the program ends its loop).
+  std::function<void()> OnClosed;
+
+  // Whether the window is whole: read and built (its handlers run from then on).
+  bool GetCreated() const { return Created_; }
+  // The read errors the stored form reported (none for a sound form).
+  const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }
+  // The last message of the status bar ("" when none).
+  std::u16string GetStatusMessage() const;
+
+  // Renders what the preview shows into Bitmap of exactly Width x Height; false, with
+  // Bitmap untouched, when it cannot (content off screen or fully transparent, a size
+  // the device cannot give).
+  bool RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent);
+
+  // The pictures offered by "Add..." and drops: the 3D codec's file types.
+  static std::string PictureFileTypes();
+
+  // --- handlers (Part of the handler table; public so tests may drive them) ---
+  void Open1Click(TkoPersistent* Sender);
+  void Clear1Click(TkoPersistent* Sender);
+  void btnCropClick(TkoPersistent* Sender);
+  void Button2Click(TkoPersistent* Sender);
+  void btnLoadClick(TkoPersistent* Sender);
+  void btnSaveClick(TkoPersistent* Sender);
+  void btnAboutClick(TkoPersistent* Sender);
+  void ImageListChange(TkoPersistent* Sender);
+  void clickRectDragOver(TkoPersistent* Sender, const TkoDragObject& Data, const TkoPoint& Point, bool& Accept);
+  void clickRectDragDrop(TkoPersistent* Sender, const TkoDragObject& Data, const TkoPoint& Point);
+  void PreviewMouseDown(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void backTransparentChange(TkoPersistent* Sender);
+  void Button1Click(TkoPersistent* Sender);
+  void check3DChange(TkoPersistent* Sender);
+  void trackRotateChange(TkoPersistent* Sender);
+  void invertRotateClick(TkoPersistent* Sender);
+  void trackCurvingChange(TkoPersistent* Sender);
+  void trackScaleX1Change(TkoPersistent* Sender);
+  void checkStrokeChange(TkoPersistent* Sender);
+  void StrokeWidthTrackChange(TkoPersistent* Sender);
+  void strokeColorChange(TkoPersistent* Sender);
+  void checkCornersChange(TkoPersistent* Sender);
+  void trackRadiusChange(TkoPersistent* Sender);
+  void cornerListChange(TkoPersistent* Sender);
+  void CheckBox1Change(TkoPersistent* Sender);
+  void checkShadowChange(TkoPersistent* Sender);
+  void glowTrackChange(TkoPersistent* Sender);
+  void glowColorBtnChange(TkoPersistent* Sender);
+  void checkReflectionChange(TkoPersistent* Sender);
+  void trackReflectionLengthChange(TkoPersistent* Sender);
+  void trackReflectionOpacityChange(TkoPersistent* Sender);
+  void trackReflectionOffsetChange(TkoPersistent* Sender);
+  void PreviewLayerBeforePaint(TkoPersistent* Sender, TqeCanvas* Canvas);
+  void shadowRotateChange(TkoPersistent* Sender);
+  void shadowOpacityChange(TkoPersistent* Sender);
+  void shadowBlurChange(TkoPersistent* Sender);
+  void shadowColorChange(TkoPersistent* Sender);
+  void btnAddTextClick(TkoPersistent* Sender);
+  void btnAddImageCommentClick(TkoPersistent* Sender);
+  void btnDeleteClick(TkoPersistent* Sender);
+  void HudButton2Click(TkoPersistent* Sender);
+  void textCommentChange(TkoPersistent* Sender);
+  void textFontSizeChange(TkoPersistent* Sender);
+  void textFontColorChange(TkoPersistent* Sender);
+  void textFontBoldClick(TkoPersistent* Sender);
+  void textFontSelectClick(TkoPersistent* Sender);
+  void imageEditChange(TkoPersistent* Sender);
+  void propImageListChange(TkoPersistent* Sender);
+  void aboutBtnOkClick(TkoPersistent* Sender);
+  void Label13MouseUp(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void Label15MouseUp(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void qeScene1MouseDown(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void qeScene1MouseMove(TkoPersistent* Sender, TkoShiftState Shift, float X, float Y, float DX, float DY);
+  void qeScene1MouseUp(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void qeScene1MouseWheel(TkoPersistent* Sender, TkoShiftState Shift, int32_t WheelDelta, const TkoPoint& MousePos,
+                          bool& Handled);
+
+  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
+
+  // The stored form's caption and client size, read from the stream.
+  const std::u16string& GetCaption() const { return Caption_; }
+  void SetCaption(const std::u16string& Value) { Caption_ = Value; }
+  int32_t GetClientWidth() const { return ClientWidth_; }
+  void SetClientWidth(int32_t Value) { ClientWidth_ = Value; }
+  int32_t GetClientHeight() const { return ClientHeight_; }
+  void SetClientHeight(int32_t Value) { ClientHeight_ = Value; }
+
+ protected:
+  ~TfrmMain() override;
+  void BeforeDestruction() override;
+
+ private:
+  void AddHandlers();
+  void ReadStoredForm();
+  void FindComponents();
+  void FormCreate();
+  void FormDestroy();
+  void BuildCurvedMesh();
+  void PlaceArt();
+  // Says Text in the status bar's message label (empty: clears it).
+  void ShowStatus(const std::u16string& Text);
+  // The drop zone shows exactly while the list holds no picture; "Crop" the other way.
+  void UpdateDropZone();
+  void AddFiles(const std::vector<std::string>& Files);
+  template <class T>
+  T* Find(const char* Name) const;
+
+  TkoHandlerTable Handlers_;
+  std::u16string Caption_;
+  int32_t ClientWidth_ = 0, ClientHeight_ = 0;
+  std::vector<std::string> FormErrors_;
+  bool Created_ = false;
+  std::unique_ptr<TkoForm> Form_;
+  std::unique_ptr<TkoSceneControl> Control_;
+
+  // Fields of the window (the mouse's last camera position, the decoded picture, the
+  // glow rectangle and its effect, the comments' selection frame).
+  TqePoint FMousePos{};
+  bool FCameraDrag = false;
+  TkoOwned<TkoBitmap> FWorkBitmap;
+  TkoGlowRect* FGlowRect = nullptr;
+  TkoGlowEffect* FGlowEffect = nullptr;
+  TkoNewSelection* FSelection = nullptr;
+
+  // Components of the stored form the handlers use.
+  TqeScene* qeScene1 = nullptr;
+  TkoResources* skinResource = nullptr;
+  TqeGUIImage* ImageBack = nullptr;
+  TqeVisualObject* PreviewDummy = nullptr;
+  TqeCustomObjectLayer* PreviewLayer = nullptr;
+  TqeCustomObjectLayer* DialogLayer = nullptr;
+  TqeCustomObjectLayer* ToolLayer = nullptr;
+  TqeCustomObjectLayer* ImageLayer = nullptr;
+  TqeCustomObjectLayer* PropEdit = nullptr;
+  TqeCustomObjectLayer* StatusLayer = nullptr;
+  TqeCustomObjectLayer* SetupLayer = nullptr;
+  TqeVisualObject* cameraz = nullptr;
+  TqeVisualObject* camerax = nullptr;
+  TqeCamera* Camera1 = nullptr;
+  TqeVisualObject* lightz = nullptr;
+  TqeLight* Light1 = nullptr;
+  TkoVisualObject* PreviewRoot = nullptr;
+  TkoVisualObject* PreviewLayout = nullptr;
+  TkoRectangle* Preview = nullptr;
+  TkoVisualObject* clickRect = nullptr;
+  TkoImageListBox* ImageList = nullptr;
+  TkoControl* btnCrop = nullptr;
+  TkoControl* btnDelete = nullptr;
+  TkoLabel* labelMessage = nullptr;
+};
+
+}  // namespace ko::app

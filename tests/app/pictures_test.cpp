@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// Pictures into the main window: "Add..." through the desktop's open dialog, a real drag
+// of files from another window onto the drop zone and onto the picture list, "Clear", and
+// the preview fitted to the selected picture or its crop; a picture that cannot be read,
+// or a crop holding no pixel, leaves the preview as it was and says so in the status bar.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "scene3d/core/canvas/qe_canvas.h"
+#include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/app/main_window_fixture.h"
+#include "vector/controls/lists/image_list_box.h"
+#include "vector/core/base/text_forms.h"
+#include "vector/core/values/brush.h"
+#include "vector/host/shapes/rectangles.h"
+
+namespace ko::app_test {
+namespace {
+
+using window_test::PumpUntil;
+using window_test::TScreenshot;
+using window_test::Xdotool;
+
+class PicturesTest : public MainWindowTest {
+ protected:
+  TkoImageListBox* List() { return Part<TkoImageListBox>("ImageList"); }
+  TkoRectangle* Preview() { return Part<TkoRectangle>("Preview"); }
+  TkoVisualObject* DropZone() { return Part<TkoVisualObject>("clickRect"); }
+  // The picture behind the preview's fill; nullptr while it shows its gradient.
+  TkoBitmap* Shown() {
+    TkoBrush* Fill = Preview()->GetFill();
+    return Fill->GetStyle() == TkoBrushStyle::muBrushBitmap ? Fill->GetBitmap()->GetBitmap() : nullptr;
+  }
+  void Add(const std::vector<std::string>& Files) {
+    Services.OpenFiles = Files;
+    Main->Open1Click(nullptr);
+  }
+  // Selects the list's first picture again with Crop as its crop rectangle.
+  void ShowCrop(const std::string& Crop) {
+    List()->GetSelected()->SetBindingName(Crop);
+    Main->ImageListChange(nullptr);
+  }
+  // The screen point of a point of the preview layer's 2D tree (layer pixels).
+  void LayerPointOnScreen(const TkoPoint& P, int& X, int& Y) {
+    auto* Layer = Part<TqeCustomObjectLayer>("PreviewLayer");
+    const TqePoint Local{(P.X / Layer->GetBitmapWidth() - 0.5f) * Layer->GetWidth(), 0,
+                         (0.5f - P.Y / Layer->GetBitmapHeight()) * Layer->GetDepth()};
+    const TqePoint Screen =
+        Main->GetScene().GetCanvas()->WorldToScreen(TqeProjection::qeProjectionCamera, Layer->LocalToAbsolute(Local));
+    X = ScreenX(Screen.X);
+    Y = ScreenY(Screen.Y);
+  }
+};
+
+TEST_F(PicturesTest, AddOffersEveryPictureTypeInBothCasesAndAddsTheChosenFiles) {
+  Add({WritePicture("a.png", 40, 30), WritePicture("b.png", 50, 30)});
+  ASSERT_EQ(Services.FileDialogs.size(), 1u);
+  const TkoFileDialogOptions& Asked = Services.FileDialogs[0];
+  EXPECT_TRUE(Asked.MultiSelect);
+  const auto Filters = ParseDialogFilter(Asked.Filter);
+  ASSERT_EQ(Filters.size(), 1u);
+  EXPECT_EQ(Filters[0].first, "All Images");
+  for (const char* Pattern : {"*.png", "*.PNG", "*.jpeg", "*.JPEG", "*.tif", "*.TIF"})
+    EXPECT_NE((Filters[0].second + ";").find(std::string(Pattern) + ";"), std::string::npos) << Pattern;
+  EXPECT_EQ(Filters[0].second.find("ico"), std::string::npos);
+  EXPECT_EQ(List()->GetCount(), 2);
+  EXPECT_FALSE(DropZone()->GetVisible());
+  EXPECT_TRUE(Part<TkoVisualObject>("btnCrop")->GetEnabled());
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 40);
+}
+
+// The files of a dialog were all refused: the list is still empty, so the drop zone stays.
+TEST_F(PicturesTest, ADialogWhoseFilesAreAllRefusedKeepsTheDropZone) {
+  std::ofstream(Path("notes.txt")) << "not a picture";
+  Add({Path("notes.txt")});
+  EXPECT_EQ(List()->GetCount(), 0);
+  EXPECT_TRUE(DropZone()->GetVisible());
+  EXPECT_FALSE(Part<TkoVisualObject>("btnCrop")->GetEnabled());
+  EXPECT_FALSE(Main->GetStatusMessage().empty());
+}
+
+TEST_F(PicturesTest, ThePreviewIsFittedToThePictureOrItsCrop) {
+  struct TCase {
+    const char* What;
+    int Width, Height;
+    const char* Crop;
+    float PreviewWidth, PreviewHeight;
+    TkoAlign Align;
+  };
+  const TCase Cases[] = {
+      {"large", 1680, 1400, "", 840, 700, TkoAlign::maFit},
+      {"small", 400, 300, "", 400, 300, TkoAlign::maCenter},
+      {"exactly the area", 840, 700, "", 840, 700, TkoAlign::maCenter},
+      {"a single pixel", 1, 1, "", 1, 1, TkoAlign::maCenter},
+      {"a crop of a large one", 1680, 1400, "(100,50,500,350)", 400, 300, TkoAlign::maCenter},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Main->Clear1Click(nullptr);
+    Add({WritePicture(std::string(C.What) + ".png", C.Width, C.Height)});
+    if (*C.Crop) ShowCrop(C.Crop);
+    EXPECT_FLOAT_EQ(Preview()->GetWidth(), C.PreviewWidth);
+    EXPECT_FLOAT_EQ(Preview()->GetHeight(), C.PreviewHeight);
+    EXPECT_EQ(Preview()->GetAlign(), C.Align);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->GetWidth(), static_cast<int>(C.PreviewWidth));
+    EXPECT_EQ(Shown()->GetHeight(), static_cast<int>(C.PreviewHeight));
+    EXPECT_TRUE(Main->GetStatusMessage().empty());
+    // The glow rectangle lies a pixel inside the picture and is never empty.
+    auto* Glow = Part<TkoVisualObject>("PreviewLayout")->GetChild(0)->AsVisualObject();
+    EXPECT_FLOAT_EQ(Glow->GetWidth(), std::max(C.PreviewWidth - 2, 1.f));
+    EXPECT_FLOAT_EQ(Glow->GetHeight(), std::max(C.PreviewHeight - 2, 1.f));
+  }
+  // The crop shows exactly its part: below the green top row, left of the middle.
+  TkoBitmap* Crop = Shown();
+  EXPECT_EQ(Crop->GetScanline(0)[0], 0xFFFF0000u);
+  EXPECT_EQ(Crop->GetScanline(299)[399], 0xFFFF0000u);
+  // A crop one pixel high, halved to fit, still keeps a row of pixels.
+  ShowCrop("(0,0,1680,1)");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 840);
+  EXPECT_EQ(Shown()->GetHeight(), 1);
+  EXPECT_EQ(Shown()->GetScanline(0)[0], 0xFF00FF00u);
+}
+
+TEST_F(PicturesTest, APictureThatCannotBeReadOrAnEmptyCropLeavesThePreviewAndSaysSo) {
+  Add({WritePicture("good.png", 400, 300)});
+  std::ofstream(Path("broken.png")) << "no picture in here";
+  const auto ExpectUnchanged = [&] {
+    EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
+    EXPECT_FLOAT_EQ(Preview()->GetHeight(), 300);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->GetWidth(), 400);
+    EXPECT_FALSE(Main->GetStatusMessage().empty());
+  };
+  for (const char* Crop : {"(100,50,100,350)", "(100,50,500,50)", "(2000,0,2100,100)"}) {
+    SCOPED_TRACE(Crop);
+    ShowCrop(Crop);
+    ExpectUnchanged();
+  }
+  ShowCrop("");
+  EXPECT_TRUE(Main->GetStatusMessage().empty());
+  List()->AddFile(Path("broken.png"));
+  List()->SetItemIndex(1);
+  ExpectUnchanged();
+  EXPECT_NE(Main->GetStatusMessage().find(u"broken.png"), std::u16string::npos);
+}
+
+TEST_F(PicturesTest, ClearShowsTheDropZoneAndTheGradientAgain) {
+  Add({WritePicture("a.png", 400, 300)});
+  Main->Clear1Click(nullptr);
+  EXPECT_EQ(List()->GetCount(), 0);
+  EXPECT_TRUE(DropZone()->GetVisible());
+  EXPECT_FALSE(Part<TkoVisualObject>("btnCrop")->GetEnabled());
+  EXPECT_EQ(Preview()->GetFill()->GetStyle(), TkoBrushStyle::muBrushGradient);
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
+}
+
+std::string Uri(const std::string& Path) {
+  gchar* Text = g_filename_to_uri(Path.c_str(), nullptr, nullptr);
+  std::string Result = Text ? Text : "";
+  g_free(Text);
+  return Result;
+}
+
+// Drags Files from another window to the screen point (X, Y) with the real mouse and
+// releases there once the window has answered; false when it never answered.
+bool DragFiles(const std::vector<std::string>& Files, int X, int Y) {
+  std::vector<std::string> Uris;
+  for (const std::string& File : Files) Uris.push_back(Uri(File));
+  window_test::TDragSource Source(Uris, 1150, 100);
+  if (!PumpUntil([&] { return Source.Shown(); })) return false;
+  const bool Accepted = Source.DragTo(X, Y);
+  PumpUntil([] { return false; }, 300);
+  return Accepted;
+}
+
+TEST_F(PicturesTest, FilesDraggedOntoTheDropZoneReachTheListAndThePreview) {
+  const std::string Picture = WritePicture("dropped.png", 400, 300);
+  int X, Y;
+  const TkoRect Zone = DropZone()->GetAbsoluteRect();
+  LayerPointOnScreen({(Zone.Left + Zone.Right) / 2, (Zone.Top + Zone.Bottom) / 2}, X, Y);
+  ASSERT_TRUE(DragFiles({Picture}, X, Y));
+  ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 1; }));
+  EXPECT_FALSE(DropZone()->GetVisible());
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 400);
+}
+
+TEST_F(PicturesTest, FilesDraggedOntoThePictureListAreAddedAndAFolderFirstIsRefused) {
+  Add({WritePicture("first.png", 400, 300)});
+  auto* Layer = Part<TqeCustomObjectLayer>("ImageLayer");
+  const int X = ScreenX(Layer->GetWidth() / 2), Y = ScreenY(60 + Layer->GetHeight() - 40);
+  std::filesystem::create_directories(Path("folder"));
+  const std::string Second = WritePicture("second.png", 200, 100);
+  ASSERT_TRUE(DragFiles({Second, Path("folder")}, X, Y));
+  ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 2; }));
+  EXPECT_FALSE(DragFiles({Path("folder"), Second}, X, Y));
+  EXPECT_EQ(List()->GetCount(), 2);
+}
+
+}  // namespace
+}  // namespace ko::app_test
