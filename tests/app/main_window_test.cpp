@@ -20,6 +20,8 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/lists/image_list_box.h"
+#include "vector/host/shapes/image_shape.h"
+#include "vector/core/values/bitmap.h"
 #include "vector/core/values/canvas.h"
 
 namespace ko::app_test {
@@ -225,6 +227,19 @@ TEST_F(MainWindowTest, Screenshots) {
   Services.OpenFiles = Files;
   Main->Open1Click(nullptr);
   window_test::Pump(600);
+  ASSERT_TRUE(WaitForFrame());
+  // The first picture is selected and shown; the picture is taken once every thumbnail is in.
+  auto* List = Part<TkoImageListBox>("ImageList");
+  EXPECT_EQ(List->GetItemIndex(), 0);
+  EXPECT_EQ(List->GetSelectedFileName(), Files[0]);
+  EXPECT_TRUE(window_test::PumpUntil([&] {
+    for (int I = 0; I < List->GetCount(); ++I) {
+      auto* Item = static_cast<TkoImageListBoxItem*>(List->GetItem(I));
+      if (!Item->GetImage() || Item->GetImage()->GetBitmap()->GetWidth() <= 1) return false;
+    }
+    return true;
+  }));
+  window_test::Pump(100);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/main_window_pictures", Main->GetForm().GetBounds());
 }
