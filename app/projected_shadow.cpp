@@ -127,13 +127,7 @@ void PaintProjectedShadow(TqeCanvas& Canvas, TqeCustomObjectLayer& Layer, float 
   Canvas.SetRenderState(RS::qeRsZTestOff);
   Canvas.SetRenderState(RS::qeRsZWriteOff);
   TqeMaterial& M = *Canvas.GetMaterial();
-  M.SetBitmap("");
-  M.SetBitmapTileX(1);
-  M.SetBitmapTileY(1);
-  M.GetBitmapRect()->SetLeft(0);
-  M.GetBitmapRect()->SetTop(0);
-  M.GetBitmapRect()->SetRight(0);
-  M.GetBitmapRect()->SetBottom(0);
+  M.ClearBitmapSettings();
   M.SetLighting(false);
   M.SetBitmapMode(TqeTexMode::qeTexModulate);
   M.SetFillMode(TqeFillMode::qeSolid);

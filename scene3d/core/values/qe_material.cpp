@@ -68,6 +68,16 @@ void TqeMaterial::SetBitmap(const std::string& Value) {
   Changed();
 }
 
+void TqeMaterial::ClearBitmapSettings() {
+  SetBitmap("");
+  SetBitmapTileX(1);
+  SetBitmapTileY(1);
+  BitmapRect_->SetLeft(0);
+  BitmapRect_->SetTop(0);
+  BitmapRect_->SetRight(0);
+  BitmapRect_->SetBottom(0);
+}
+
 void TqeMaterial::SetBitmapMode(TqeTexMode Value) {
   if (BitmapMode_ == Value) return;
   BitmapMode_ = Value;

@@ -73,6 +73,9 @@ class TqeMaterial : public TkoPersistent {
   void SetShadeMode(TqeShadeMode Value);
   TqeBitmap* GetTexture() const { return Texture_.get(); }
   void SetTexture(TqeBitmap* Value);
+  // No named bitmap, no tiling, no part of a picture chosen: how a draw that brings its
+  // own texture leaves the bitmap settings before it sets the texture.
+  void ClearBitmapSettings();
 
   // The bitmap to draw with: Texture when set, else the named bitmap Bitmap names.
   TqeBitmap* ResolveBitmap() const;

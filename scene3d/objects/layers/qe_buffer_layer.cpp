@@ -166,13 +166,7 @@ void TqeCustomBufferLayer::Render() {
   if (!Canvas) return;
   const float Opacity = GetAbsoluteOpacity();
   TqeMaterial& M = *Canvas->GetMaterial();
-  M.SetBitmap("");
-  M.SetBitmapTileX(1);
-  M.SetBitmapTileY(1);
-  M.GetBitmapRect()->SetLeft(0);
-  M.GetBitmapRect()->SetTop(0);
-  M.GetBitmapRect()->SetRight(0);
-  M.GetBitmapRect()->SetBottom(0);
+  M.ClearBitmapSettings();
   M.SetDiffuseColor(qeColorWithOpacity(ModulationColor_, Opacity));
   M.SetLighting(false);
   M.SetBitmapMode(TqeTexMode::qeTexModulate);
