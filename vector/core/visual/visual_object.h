@@ -459,8 +459,8 @@ class TkoVisualObject : public TkoObject {
   void RecomputeAbsoluteTree();
   template <class F>
   void ForEachVisualChild(F&& Visit) const;
-  // Realign's passes.
-  void AlignPass(TkoAlign Align, TkoRect& Free);
+  // Realign's passes; a pass tells whether it had children to align.
+  bool AlignPass(TkoAlign Align, TkoRect& Free);
   void AlignChild(TkoVisualObject& Child, TkoAlign Align, TkoRect& Free);
   // Input helpers.
   bool IsDisabledControl();

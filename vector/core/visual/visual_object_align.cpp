@@ -50,14 +50,24 @@ void TkoVisualObject::Realign() {
   Realigning_ = true;
   // Off until the first object with an aligned visual child realigns; never off again
   // (until shutdown), so trees that use no alignment at all skip the passes.
+  // The alignments the children have: a pass finds nothing to do for any other. Aligning
+  // a child may run code that changes a sibling's Align, so they are read again after a
+  // pass that moved anything.
+  const auto AlignsUsed = [this] {
+    TkoSet<TkoAlign> Used;
+    ForEachVisualChild([&](TkoVisualObject& C) { Used.Include(C.Align_); });
+    return Used;
+  };
+  TkoSet<TkoAlign> Used = AlignsUsed();
   bool& AlignmentUsed = LibraryContext().Services.AlignmentUsed;
   if (!AlignmentUsed) {
-    ForEachVisualChild([&](TkoVisualObject& C) { AlignmentUsed = AlignmentUsed || C.Align_ != TkoAlign::maNone; });
+    AlignmentUsed = !TkoSet<TkoAlign>(Used).Exclude(TkoAlign::maNone).Empty();
     if (!AlignmentUsed) return;
   }
 
   TkoRect Free{Margins_->GetLeft(), Margins_->GetTop(), Width_ - Margins_->GetRight(), Height_ - Margins_->GetBottom()};
-  for (const TkoAlign Align : PassOrder) AlignPass(Align, Free);
+  for (const TkoAlign Align : PassOrder)
+    if (Used.Contains(Align) && AlignPass(Align, Free)) Used = AlignsUsed();
 
   if (Width_ != LastWidth_ || Height_ != LastHeight_) MarkDirty(TkoVisualDirty::EffectBitmap);
   LastWidth_ = Width_;
@@ -65,13 +75,13 @@ void TkoVisualObject::Realign() {
   Repaint();
 }
 
-void TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
+bool TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
   const bool Designing = SceneDesigning();
   std::vector<TkoVisualObject*> Children;
   ForEachVisualChild([&](TkoVisualObject& C) {
     if (C.Align_ == Align && (C.Visible_ || Designing)) Children.push_back(&C);
   });
-  if (Children.empty()) return;
+  if (Children.empty()) return false;
   const auto X = [](const TkoVisualObject* C) { return C->Position_->GetX(); };
   const auto Y = [](const TkoVisualObject* C) { return C->Position_->GetY(); };
   const auto Right = [](const TkoVisualObject* C) { return C->Position_->GetX() + C->Width_; };
@@ -105,6 +115,7 @@ void TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
       break;
   }
   for (TkoVisualObject* C : Children) AlignChild(*C, Align, Free);
+  return true;
 }
 
 void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Free) {
