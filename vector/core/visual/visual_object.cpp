@@ -97,36 +97,49 @@ const T& WrittenPart(const TkoOwned<T>& Part, const D& Default) {
   return Part ? *Part : Default;
 }
 
-// Never changed: streams only read them.
-TkoPosition DefaultPosition({0, 0});
-TkoPosition DefaultScale({1, 1});
-TkoPosition DefaultRotateCenter({0.5f, 0.5f});
-TkoBounds DefaultBounds;
+// The parts at their defaults, made on first need (whatever the order in which the
+// program's statics start) and never changed: streams and readers only read them.
+TkoPosition& DefaultPosition() {
+  static TkoPosition Part({0, 0});
+  return Part;
+}
+TkoPosition& DefaultScale() {
+  static TkoPosition Part({1, 1});
+  return Part;
+}
+TkoPosition& DefaultRotateCenter() {
+  static TkoPosition Part({0.5f, 0.5f});
+  return Part;
+}
+TkoBounds& DefaultBounds() {
+  static TkoBounds Part;
+  return Part;
+}
 
 }  // namespace
 
 TkoPosition* TkoVisualObject::GetPosition() const {
-  return MadePart<&TkoVisualObject::PositionChanged>(Position_, DefaultPosition.GetDefaultValue(), *this);
+  return MadePart<&TkoVisualObject::PositionChanged>(Position_, DefaultPosition().GetDefaultValue(), *this);
 }
 TkoPosition* TkoVisualObject::GetScale() const {
-  return MadePart<&TkoVisualObject::PositionChanged>(Scale_, DefaultScale.GetDefaultValue(), *this);
+  return MadePart<&TkoVisualObject::PositionChanged>(Scale_, DefaultScale().GetDefaultValue(), *this);
 }
 TkoPosition* TkoVisualObject::GetRotateCenter() const {
-  return MadePart<&TkoVisualObject::PositionChanged>(RotateCenter_, DefaultRotateCenter.GetDefaultValue(), *this);
+  return MadePart<&TkoVisualObject::PositionChanged>(RotateCenter_, DefaultRotateCenter().GetDefaultValue(), *this);
 }
 TkoBounds* TkoVisualObject::GetMargins() const {
-  return MadePart<&TkoVisualObject::MarginsChanged>(Margins_, DefaultBounds.GetDefaultValue(), *this);
+  return MadePart<&TkoVisualObject::MarginsChanged>(Margins_, DefaultBounds().GetDefaultValue(), *this);
 }
 TkoBounds* TkoVisualObject::GetPadding() const {
-  return MadePart<&TkoVisualObject::PaddingChanged>(Padding_, DefaultBounds.GetDefaultValue(), *this);
+  return MadePart<&TkoVisualObject::PaddingChanged>(Padding_, DefaultBounds().GetDefaultValue(), *this);
 }
-const TkoPosition& TkoVisualObject::WrittenPosition() const { return WrittenPart(Position_, DefaultPosition); }
-const TkoPosition& TkoVisualObject::WrittenScale() const { return WrittenPart(Scale_, DefaultScale); }
+const TkoPosition& TkoVisualObject::WrittenPosition() const { return WrittenPart(Position_, DefaultPosition()); }
+const TkoPosition& TkoVisualObject::WrittenScale() const { return WrittenPart(Scale_, DefaultScale()); }
 const TkoPosition& TkoVisualObject::WrittenRotateCenter() const {
-  return WrittenPart(RotateCenter_, DefaultRotateCenter);
+  return WrittenPart(RotateCenter_, DefaultRotateCenter());
 }
-const TkoBounds& TkoVisualObject::WrittenMargins() const { return WrittenPart(Margins_, DefaultBounds); }
-const TkoBounds& TkoVisualObject::WrittenPadding() const { return WrittenPart(Padding_, DefaultBounds); }
+const TkoBounds& TkoVisualObject::WrittenMargins() const { return WrittenPart(Margins_, DefaultBounds()); }
+const TkoBounds& TkoVisualObject::WrittenPadding() const { return WrittenPart(Padding_, DefaultBounds()); }
 
 void TkoVisualObject::SetPositionQuietly(const TkoPoint& Value) {
   if (Value != GetPositionPoint()) SetPointQuietly(*GetPosition(), Value);
