@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "vector/controls/control_props_p.h"
 #include "vector/core/base/geometry.h"
@@ -18,9 +19,41 @@ namespace ko {
 const TkoClassInfo TkoImageListBoxItem::ClassInfo =
     DefineClass<TkoImageListBoxItem, TkoListBoxItem>("TkoImageListBoxItem", {});
 
+TkoImage* TkoImageListBoxItem::GetImage() const {
+  if (ImageMade_ || IsDestroying()) return Image_.get();
+  auto* Self = const_cast<TkoImageListBoxItem*>(this);
+  auto* Image = new TkoImage(nullptr);
+  try {
+    TkoBounds& Pad = *Image->GetPadding();
+    Pad.SetLeft(4);
+    Pad.SetTop(4);
+    Pad.SetRight(4);
+    Pad.SetBottom(ImageBottom_);
+    Image->SetAlign(TkoAlign::maClient);
+    Image->SetStored(false);
+    Image->SetLocked(true);
+    Image->SetHitTest(false);
+    Self->AddObject(Image);
+  } catch (...) {
+    if (Image->GetParent() != Self) TkoPersistent::Free(Image);
+    throw;
+  }
+  Self->SetImage(Image);
+  return Image;
+}
+
+void TkoImageListBoxItem::SetImage(TkoImage* Value) {
+  Image_ = Value;
+  ImageMade_ = true;
+}
+
 void TkoImageListBoxItem::ApplyStyle() {
   const TkoAliveGuard Alive(this);
   TkoListBoxItem::ApplyStyle();
+  if (!Alive) return;
+  // Styled in or about the viewport: soon shown, so the thumbnail's image is made now,
+  // outside painting.
+  GetImage();
   if (!Alive) return;
   auto* List = dynamic_cast<TkoImageListBox*>(ListBox());
   TkoVisualObject* Style = AppliedStyle();
@@ -74,28 +107,19 @@ void TkoImageListBox::SetImageItemHeight(float Value) {
 }
 
 void TkoImageListBox::AddFile(const std::string& FileName) {
+  if (FileTypes_.Accepts(FileName)) AddPicture(FileName);
+}
+
+void TkoImageListBox::AddPicture(std::string FileName) {
   const TkoAliveGuard Alive(this);
-  if (!FileTypes_.Accepts(FileName)) return;
   // The item is made whole before it joins the list, so the list lays it out once.
   auto* Item = new TkoImageListBoxItem(nullptr);
   try {
     Item->SetHeight(ItemHeight_);
     Item->SetStored(false);
-    auto* Image = new TkoImage(nullptr);
-    const float Bottom = ShowFileName_ ? 20 : 4;
-    TkoBounds& Pad = *Image->GetPadding();
-    Pad.SetLeft(4);
-    Pad.SetTop(4);
-    Pad.SetRight(4);
-    Pad.SetBottom(Bottom);
-    Image->SetAlign(TkoAlign::maClient);
-    Image->SetStored(false);
-    Image->SetLocked(true);
-    Image->SetHitTest(false);
-    Item->AddObject(Image);
+    Item->ImageBottom_ = ShowFileName_ ? 20 : 4;
     Item->SetTag(1);
-    Item->SetFileName(FileName);
-    Item->SetImage(Image);
+    Item->SetFileName(std::move(FileName));
   } catch (...) {
     TkoPersistent::Free(Item);
     throw;
@@ -120,8 +144,8 @@ void TkoImageListBox::AddFolder(const std::string& Folder) {
     if (Scene) Scene->CancelUpdate();
   };
   try {
-    for (const std::string& Name : FileTypes_.ListFolder(Folder)) {
-      AddFile(Name);
+    for (std::string& Name : FileTypes_.ListFolder(Folder)) {
+      AddPicture(std::move(Name));
       if (!Alive) break;
     }
   } catch (...) {

@@ -21,8 +21,10 @@ namespace ko {
 
 class TkoImage;
 
-// One picture: its file name, and its thumbnail image as a child. Tag is 1 while the
-// thumbnail is still to be asked for, 0 once it is asked for (or came).
+// One picture: its file name, and its thumbnail image as a child, made when the item is
+// first styled (about the viewport) or asked for it: a folder's items far from the view
+// hold no image. Tag is 1 while the thumbnail is still to be asked for, 0 once it is asked
+// for (or came).
 class TkoImageListBoxItem : public TkoListBoxItem {
  public:
   static const TkoClassInfo ClassInfo;
@@ -31,8 +33,9 @@ class TkoImageListBoxItem : public TkoListBoxItem {
 
   const std::string& GetFileName() const { return FileName_; }
   void SetFileName(std::string Value) { FileName_ = std::move(Value); }
-  TkoImage* GetImage() const { return Image_.get(); }
-  void SetImage(TkoImage* Value) { Image_ = Value; }
+  // Made by the first call; nullptr once the image made or set is freed.
+  TkoImage* GetImage() const;
+  void SetImage(TkoImage* Value);
 
   // The style's "textborder" follows the list's ShowFileName; its "text" shows the file
   // name without its folder.
@@ -42,8 +45,14 @@ class TkoImageListBoxItem : public TkoListBoxItem {
   void AfterPaint() override;
 
  private:
+  friend class TkoImageListBox;
+
   std::string FileName_;
-  TkoWeakPtr<TkoImage> Image_;
+  mutable TkoWeakPtr<TkoImage> Image_;
+  mutable bool ImageMade_ = false;  // made or set: a freed image is not made again
+  // The image's bottom padding: room for the file name, as the list said when the item
+  // was added.
+  float ImageBottom_ = 4;
 };
 
 class TkoImageListBox : public TkoListBox {
@@ -85,6 +94,8 @@ class TkoImageListBox : public TkoListBox {
 
  private:
   friend class TkoImageListBoxItem;
+  // AddFile's work for a name already taken as a picture's.
+  void AddPicture(std::string FileName);
   void ItemPainted(TkoImageListBoxItem& Item);
   // Whether any of Item lies within the viewport.
   bool IsShown(TkoVisualObject& Item);

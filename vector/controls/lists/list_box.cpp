@@ -37,8 +37,14 @@ void ShowChecks(TkoObject& Parent, bool Visible) {
 }
 
 // The outer extent of an item along one axis: its size and the padding around it.
-float OuterHeight(TkoVisualObject& O) { return O.GetPadding()->GetTop() + O.GetHeight() + O.GetPadding()->GetBottom(); }
-float OuterWidth(TkoVisualObject& O) { return O.GetPadding()->GetLeft() + O.GetWidth() + O.GetPadding()->GetRight(); }
+float OuterHeight(const TkoVisualObject& O) {
+  const TkoRect Pad = O.GetPaddingRect();
+  return Pad.Top + O.GetHeight() + Pad.Bottom;
+}
+float OuterWidth(const TkoVisualObject& O) {
+  const TkoRect Pad = O.GetPaddingRect();
+  return Pad.Left + O.GetWidth() + Pad.Right;
+}
 
 }  // namespace
 
@@ -546,11 +552,11 @@ TkoRect TkoListBox::LayOutVertical(TkoRect R) {
   if (ItemWidth_ != 0) {
     Columns_ = std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R) / ItemWidth_)));
     for (TkoVisualObject* C : Children)
-      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_,
+      C->SetBounds(C->GetPositionPoint().X, C->GetPositionPoint().Y, ItemWidth_,
                    ItemHeight_ != 0 ? ItemHeight_ : C->GetHeight());
   } else if (ItemHeight_ != 0) {
     for (TkoVisualObject* C : Children)
-      if (AsItem(C)) C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), C->GetWidth(), ItemHeight_);
+      if (AsItem(C)) C->SetBounds(C->GetPositionPoint().X, C->GetPositionPoint().Y, C->GetWidth(), ItemHeight_);
   }
   const int32_t Columns = std::max(Columns_, 1);
   const size_t Rows = (Children.size() + Columns - 1) / Columns;
@@ -560,7 +566,7 @@ TkoRect TkoListBox::LayOutVertical(TkoRect R) {
     RowHeight[K / Columns] = std::max(RowHeight[K / Columns], OuterHeight(*Children[K]));
   for (size_t K = 0; K < Children.size(); ++K) {
     TkoVisualObject* C = Children[K];
-    C->SetHeight(RowHeight[K / Columns] - C->GetPadding()->GetTop() - C->GetPadding()->GetBottom());
+    C->SetHeight(RowHeight[K / Columns] - C->GetPaddingRect().Top - C->GetPaddingRect().Bottom);
   }
   const float ColumnWidth = ItemWidth_ != 0 ? ItemWidth_ : RectWidth(R) / static_cast<float>(Columns);
   int32_t Index = 0;
@@ -570,8 +576,8 @@ TkoRect TkoListBox::LayOutVertical(TkoRect R) {
     TkoVisualObject* C = Children[K];
     const size_t Column = K % Columns;
     if (Column == 0 && K > 0) Top += RowHeight[K / Columns - 1];
-    C->SetBounds(static_cast<float>(Column) * ColumnWidth + C->GetPadding()->GetLeft(), C->GetPadding()->GetTop() + Top,
-                 ColumnWidth, C->GetHeight());
+    const TkoRect Pad = C->GetPaddingRect();
+    C->SetBounds(static_cast<float>(Column) * ColumnWidth + Pad.Left, Pad.Top + Top, ColumnWidth, C->GetHeight());
     if (TkoListBoxItem* Item = AsItem(C)) {
       Item->SetIndex(Index++);
       if (Item->GetIndex() == ItemIndex_) Selected = Item;
@@ -599,11 +605,11 @@ TkoRect TkoListBox::LayOutHorizontal(TkoRect R) {
     const float Room = RectHeight(R) - GetPadding()->GetTop() - GetPadding()->GetBottom();
     Columns_ = std::max(1, static_cast<int32_t>(std::trunc(Room / ItemHeight_)));
     for (TkoVisualObject* C : Children)
-      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_ != 0 ? ItemWidth_ : C->GetWidth(),
+      C->SetBounds(C->GetPositionPoint().X, C->GetPositionPoint().Y, ItemWidth_ != 0 ? ItemWidth_ : C->GetWidth(),
                    ItemHeight_);
   } else if (ItemWidth_ != 0) {
     for (TkoVisualObject* C : Children)
-      C->SetBounds(C->GetPosition()->GetX(), C->GetPosition()->GetY(), ItemWidth_, C->GetHeight());
+      C->SetBounds(C->GetPositionPoint().X, C->GetPositionPoint().Y, ItemWidth_, C->GetHeight());
   }
   const int32_t Rows = std::max(Columns_, 1);
   const size_t Cols = (Children.size() + Rows - 1) / Rows;
@@ -612,7 +618,7 @@ TkoRect TkoListBox::LayOutHorizontal(TkoRect R) {
     ColumnWidth[K / Rows] = std::max(ColumnWidth[K / Rows], OuterWidth(*Children[K]));
   for (size_t K = 0; K < Children.size(); ++K) {
     TkoVisualObject* C = Children[K];
-    C->SetWidth(ColumnWidth[K / Rows] - C->GetPadding()->GetLeft() - C->GetPadding()->GetRight());
+    C->SetWidth(ColumnWidth[K / Rows] - C->GetPaddingRect().Left - C->GetPaddingRect().Right);
   }
   const int32_t Count = GetCount();
   if (ItemIndex_ > Count - 1) ItemIndex_ = Count - 1;
@@ -624,8 +630,8 @@ TkoRect TkoListBox::LayOutHorizontal(TkoRect R) {
     TkoVisualObject* C = Children[K];
     const size_t Row = K % Rows;
     if (Row == 0 && K > 0) Left += ColumnWidth[K / Rows - 1];
-    C->SetBounds(C->GetPadding()->GetLeft() + Left, static_cast<float>(Row) * RowHeight + C->GetPadding()->GetTop(),
-                 C->GetWidth(), RowHeight);
+    const TkoRect Pad = C->GetPaddingRect();
+    C->SetBounds(Pad.Left + Left, static_cast<float>(Row) * RowHeight + Pad.Top, C->GetWidth(), RowHeight);
     if (TkoListBoxItem* Item = AsItem(C)) {
       Item->SetIndex(Index++);
       if (Item->GetIndex() == ItemIndex_) Selected = Item;

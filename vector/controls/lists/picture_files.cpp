@@ -13,10 +13,15 @@ namespace ko {
 
 namespace {
 
+// The name's last component.
+std::string_view NameOf(std::string_view FileName) {
+  const size_t Slash = FileName.rfind('/');
+  return Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1);
+}
+
 // The extension of the name's last component, from its last "." on; empty without one.
 std::string_view ExtensionOf(std::string_view FileName) {
-  const size_t Slash = FileName.rfind('/');
-  const std::string_view Name = Slash == std::string_view::npos ? FileName : FileName.substr(Slash + 1);
+  const std::string_view Name = NameOf(FileName);
   const size_t Dot = Name.rfind('.');
   return Dot == std::string_view::npos ? std::string_view{} : Name.substr(Dot);
 }
@@ -53,16 +58,25 @@ std::vector<std::string> TkoPictureFileTypes::ListFolder(std::string_view Folder
   if (Folder.empty()) return Files;
   std::error_code Error;
   std::filesystem::directory_iterator It(std::filesystem::path(Folder), Error);
+  // Every full name is the same folder part followed by the file's own name, so the
+  // names alone decide the order: comparing the long shared part for each of the
+  // n log n comparisons would cost more than the rest of a big folder's listing.
+  size_t FolderPart = 0;
   for (const std::filesystem::directory_iterator End; !Error && It != End; It.increment(Error)) {
     // Only regular files (or links to them): a pipe or a device named like a picture
     // would block or never end the read of its thumbnail.
     std::error_code TypeError;
     if (!It->is_regular_file(TypeError)) continue;
-    if (Accepts(It->path().filename().string())) Files.push_back(It->path().string());
+    const std::string& Path = It->path().native();
+    const std::string_view Name = NameOf(Path);
+    if (!Accepts(Name)) continue;
+    FolderPart = Path.size() - Name.size();
+    Files.push_back(Path);
   }
-  std::sort(Files.begin(), Files.end(), [](const std::string& A, const std::string& B) {
+  std::sort(Files.begin(), Files.end(), [FolderPart](const std::string& A, const std::string& B) {
+    const std::string_view X = std::string_view(A).substr(FolderPart), Y = std::string_view(B).substr(FolderPart);
     const TkoTextLess Less;
-    return Less(A, B) || (!Less(B, A) && A < B);
+    return Less(X, Y) || (!Less(Y, X) && X < Y);
   });
   return Files;
 }

@@ -16,21 +16,44 @@ const TkoClassInfo TkoTextControl::ClassInfo = DefineClass<TkoTextControl, TkoCo
     "TkoTextControl",
     {
         BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, false),
-        ObjectProp("Font", &TkoTextControl::GetFont),
+        ObjectProp("Font", &TkoTextControl::GetFont, &TkoTextControl::WrittenFont),
         EnumProp("TextAlign", &TkoTextControl::GetTextAlign, &TkoTextControl::SetTextAlign,
                  std::optional<TkoTextAlign>()),
         WideStringProp("Text", &TkoTextControl::GetText, &TkoTextControl::SetText),
     });
 
-TkoTextControl::TkoTextControl(TkoComponent* Owner)
-    : TkoControl(Owner), Font_(new TkoFont), FontFill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000)) {
-  Font_->OnChange = TkoNotifyEvent::Bind<&TkoTextControl::FontChanged>(this);
-  FontFill_->OnChange = TkoNotifyEvent::Bind<&TkoTextControl::FontFillChanged>(this);
-}
+TkoTextControl::TkoTextControl(TkoComponent* Owner) : TkoControl(Owner) {}
 
 TkoTextControl::~TkoTextControl() = default;
 
-void TkoTextControl::SetFont(const TkoFont& Value) { Font_->Assign(Value); }
+TkoFont* TkoTextControl::GetFont() const {
+  if (!Font_) {
+    Font_.reset(new TkoFont);
+    Font_->OnChange = TkoNotifyEvent::Bind<&TkoTextControl::FontChanged>(const_cast<TkoTextControl*>(this));
+  }
+  return Font_.get();
+}
+
+TkoBrush* TkoTextControl::GetFontFill() const {
+  if (!FontFill_) {
+    FontFill_.reset(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000));
+    FontFill_->OnChange = TkoNotifyEvent::Bind<&TkoTextControl::FontFillChanged>(const_cast<TkoTextControl*>(this));
+  }
+  return FontFill_.get();
+}
+
+// Until made, the parts are as a fresh control makes them; the stand-ins are only read.
+const TkoFont& TkoTextControl::WrittenFont() const {
+  static TkoFont Fresh;
+  return Font_ ? *Font_ : Fresh;
+}
+
+const TkoBrush& TkoTextControl::WrittenFontFill() const {
+  static TkoBrush Fresh(TkoBrushStyle::muBrushSolid, 0xFF000000);
+  return FontFill_ ? *FontFill_ : Fresh;
+}
+
+void TkoTextControl::SetFont(const TkoFont& Value) { GetFont()->Assign(Value); }
 
 bool TkoTextControl::ShowText() {
   TkoText* Target = TextPart_.get();
@@ -66,11 +89,11 @@ void TkoTextControl::SetVertTextAlign(TkoTextAlign Value) {
 }
 
 void TkoTextControl::FontChanged(TkoPersistent*) {
-  if (TkoText* Part = TextPart_.get()) Part->SetFont(*Font_);
+  if (TkoText* Part = TextPart_.get()) Part->SetFont(WrittenFont());
 }
 
 void TkoTextControl::FontFillChanged(TkoPersistent*) {
-  if (TkoText* Part = TextPart_.get()) Part->SetFill(*FontFill_);
+  if (TkoText* Part = TextPart_.get()) Part->SetFill(WrittenFontFill());
 }
 
 void TkoTextControl::SetData(const TkoVariant& Value) { SetText(VariantToWide(Value)); }
@@ -81,7 +104,7 @@ void TkoTextControl::ApplyStyle() {
   if (!Alive) return;
   TextPart_ = dynamic_cast<TkoText*>(FindResource("text"));
   if (auto* Foreground = dynamic_cast<TkoBrushObject*>(FindResource("foreground")))
-    FontFill_->Assign(*Foreground->GetBrush());
+    GetFontFill()->Assign(*Foreground->GetBrush());
   ShowText();
   SetTextAlign(TextAlign_);
   SetVertTextAlign(VertTextAlign_);

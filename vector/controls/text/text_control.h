@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TkoTextControl: the base of every control with a caption (labels, buttons, check and
-// radio boxes, group boxes, items). It owns its Font and the text colour FontFill, and
+// radio boxes, group boxes, items). It owns its Font and the text colour FontFill (both
+// made on first use: most items of a long list are never styled), and
 // pushes Text, TextAlign, Font and colour into the "text" part of its applied style; the
 // brush of a "foreground" part (a TkoBrushObject) becomes the text colour. Its bindable
 // value is Text. With AutoTranslate the part shows the installed translation at run
@@ -30,12 +31,12 @@ class TkoTextControl : public TkoControl {
   bool GetAutoTranslate() const { return AutoTranslate_; }
   // Takes effect when the style is applied next.
   void SetAutoTranslate(bool Value) { AutoTranslate_ = Value; }
-  TkoFont* GetFont() const { return Font_.get(); }
+  TkoFont* GetFont() const;
   void SetFont(const TkoFont& Value);
   TkoTextAlign GetTextAlign() const { return TextAlign_; }
   void SetTextAlign(TkoTextAlign Value);
   // The text colour; the style's "foreground" brush replaces it.
-  TkoBrush* GetFontFill() const { return FontFill_.get(); }
+  TkoBrush* GetFontFill() const;
   const std::u16string& GetText() const { return Text_; }
   // Shows Value in the text target (the "text" part, else a TkoText style root) or
   // repaints without one; a changed text reaches the bound controls.
@@ -54,16 +55,19 @@ class TkoTextControl : public TkoControl {
 
  private:
   void FontFillChanged(TkoPersistent* Sender);
+  // The parts as streams and the style's text part read them, without making them.
+  const TkoFont& WrittenFont() const;
+  const TkoBrush& WrittenFontFill() const;
   // Only ApplyStyle sets it: texts are always centred vertically.
   void SetVertTextAlign(TkoTextAlign Value);
   // Text, AutoTranslate included, into the text target; false without a target.
   bool ShowText();
 
   bool AutoTranslate_ = false;
-  TkoOwned<TkoFont> Font_;
+  mutable TkoOwned<TkoFont> Font_;
   TkoTextAlign TextAlign_ = TkoTextAlign::muTextAlignCenter;
   TkoTextAlign VertTextAlign_ = TkoTextAlign::muTextAlignCenter;
-  TkoOwned<TkoBrush> FontFill_;
+  mutable TkoOwned<TkoBrush> FontFill_;
   std::u16string Text_;
   TkoWeakPtr<TkoText> TextPart_;  // a part of the applied style
 };

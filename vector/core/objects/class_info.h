@@ -20,10 +20,10 @@
 #include <variant>
 #include <vector>
 
-#include "vector/core/objects/events.h"
 #include "vector/core/base/flag_set.h"
-#include "vector/core/objects/persistent.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/events.h"
+#include "vector/core/objects/persistent.h"
 
 namespace ko {
 
@@ -62,6 +62,9 @@ struct TkoPropInfo {
 
   std::function<TkoPropValue(const TkoPersistent&)> Get;
   std::function<void(TkoPersistent&, const TkoPropValue&)> Set;  // empty: read-only
+  // Object kind, for a part its owner makes on first use: the part as streams write it,
+  // without making it (a stand-in with the part's defaults until then). Empty: Get.
+  std::function<TkoPersistent*(const TkoPersistent&)> GetWritten;
 
   // Events only: the handler's name, and setting a handler (false when its type differs).
   std::function<std::string(const TkoPersistent&)> GetEventName;
@@ -246,6 +249,17 @@ TkoPropInfo ObjectProp(std::string Name, U* (T::*Get)() const) {
   P.RefClass = &U::ClassInfo;
   P.Get = [Get](const TkoPersistent& O) {
     return TkoPropValue(static_cast<TkoPersistent*>((detail::As<T>(O).*Get)()));
+  };
+  return P;
+}
+
+// An owned sub-object that its owner makes on first use (Get makes it); Written gives it
+// to streams without making it.
+template <class T, class U>
+TkoPropInfo ObjectProp(std::string Name, U* (T::*Get)() const, const U& (T::*Written)() const) {
+  TkoPropInfo P = ObjectProp(std::move(Name), Get);
+  P.GetWritten = [Written](const TkoPersistent& O) {
+    return static_cast<TkoPersistent*>(const_cast<U*>(&(detail::As<T>(O).*Written)()));
   };
   return P;
 }

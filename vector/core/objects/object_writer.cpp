@@ -72,6 +72,10 @@ void WriteProperty(TkoPersistent& Object, const TkoPropInfo& P, TkoPersistent* A
     if (!Handler.empty()) Out.push_back({Path, TkoStreamValue::Ident(Handler)});
     return;
   }
+  if (P.GetWritten) {
+    WriteProperties(*P.GetWritten(Object), SubAncestor(P), Fresh, Out, Path + ".");
+    return;
+  }
   const TkoPropValue V = P.Get(Object);
   if (P.Kind != TkoPropKind::Object && P.Kind != TkoPropKind::Collection && Unchanged(P, V, Ancestor)) return;
   switch (P.Kind) {
@@ -129,7 +133,7 @@ void WriteProperties(TkoPersistent& Object, TkoPersistent* Ancestor, TFreshOwner
                      std::vector<TkoStreamProperty>& Out, const std::string& Prefix) {
   const TkoClassInfo& Class = Object.GetClassInfo();
   const auto SubAncestor = [&](const TkoPropInfo& P) -> TkoPersistent* {
-    if (Ancestor) return P.GetObject(*Ancestor);
+    if (Ancestor) return P.GetWritten ? P.GetWritten(*Ancestor) : P.GetObject(*Ancestor);
     if (!P.SubComponent || !Class.Create) return nullptr;
     TkoOwned<TkoComponent>& Owner = Fresh[&Class];  // made on first need
     if (!Owner) Owner.reset(Class.Create(nullptr));

@@ -26,16 +26,16 @@ TkoMatrix TranslationMatrix(float X, float Y) { return {1, 0, 0, 0, 1, 0, X, Y, 
 const TkoClassInfo TkoVisualObject::ClassInfo = DefineClass<TkoVisualObject, TkoObject>(
     "TkoVisualObject",
     {
-        ObjectProp("Position", &TkoVisualObject::GetPosition),
-        ObjectProp("Scale", &TkoVisualObject::GetScale),
+        ObjectProp("Position", &TkoVisualObject::GetPosition, &TkoVisualObject::WrittenPosition),
+        ObjectProp("Scale", &TkoVisualObject::GetScale, &TkoVisualObject::WrittenScale),
         FloatProp("RotateAngle", &TkoVisualObject::GetRotateAngle, &TkoVisualObject::SetRotateAngle,
                   std::optional(0.f)),
-        ObjectProp("RotateCenter", &TkoVisualObject::GetRotateCenter),
+        ObjectProp("RotateCenter", &TkoVisualObject::GetRotateCenter, &TkoVisualObject::WrittenRotateCenter),
         FloatProp("Width", &TkoVisualObject::GetWidth, &TkoVisualObject::SetWidth, std::optional(50.f)),
         FloatProp("Height", &TkoVisualObject::GetHeight, &TkoVisualObject::SetHeight, std::optional(50.f)),
         EnumProp("Align", &TkoVisualObject::GetAlign, &TkoVisualObject::SetAlign, std::optional(TkoAlign::maNone)),
-        ObjectProp("Margins", &TkoVisualObject::GetMargins),
-        ObjectProp("Padding", &TkoVisualObject::GetPadding),
+        ObjectProp("Margins", &TkoVisualObject::GetMargins, &TkoVisualObject::WrittenMargins),
+        ObjectProp("Padding", &TkoVisualObject::GetPadding, &TkoVisualObject::WrittenPadding),
         BoolProp("Visible", &TkoVisualObject::GetVisible, &TkoVisualObject::SetVisible, true),
         StateProp("IsVisible", &TkoVisualObject::IsVisible),
         BoolProp("Enabled", &TkoVisualObject::GetEnabled, &TkoVisualObject::SetEnabled, true),
@@ -74,19 +74,79 @@ const TkoClassInfo TkoVisualObject::ClassInfo = DefineClass<TkoVisualObject, Tko
         EventProp("OnDragLeave", &TkoVisualObject::GetOnDragLeave, &TkoVisualObject::SetOnDragLeave),
     });
 
-TkoVisualObject::TkoVisualObject(TkoComponent* Owner)
-    : TkoObject(Owner),
-      Margins_(new TkoBounds),
-      Padding_(new TkoBounds),
-      Position_(new TkoPosition({0, 0})),
-      Scale_(new TkoPosition({1, 1})),
-      RotateCenter_(new TkoPosition({0.5f, 0.5f})) {
-  SetVisual(this);
-  Margins_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::MarginsChanged>(this);
-  Padding_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PaddingChanged>(this);
-  Position_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
-  Scale_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
-  RotateCenter_->OnChange = TkoNotifyEvent::Bind<&TkoVisualObject::PositionChanged>(this);
+TkoVisualObject::TkoVisualObject(TkoComponent* Owner) : TkoObject(Owner) { SetVisual(this); }
+
+// --- the parts, made on first use ---
+
+namespace {
+
+// Makes Part with its default and connects it to Handler of Owner, unless made already.
+template <auto Handler, class T, class D>
+T* MadePart(TkoOwned<T>& Part, const D& Default, const TkoVisualObject& Owner) {
+  if (!Part) {
+    Part.reset(new T(Default));
+    Part->OnChange = TkoNotifyEvent::Bind<Handler>(const_cast<TkoVisualObject*>(&Owner));
+  }
+  return Part.get();
+}
+
+// A part as streams write it: the part, or while it is not made one at its default (which
+// writes nothing of its own, and what an ancestor's part differs in).
+template <class T, class D>
+const T& WrittenPart(const TkoOwned<T>& Part, const D& Default) {
+  return Part ? *Part : Default;
+}
+
+// The parts at their defaults, made on first need (whatever the order in which the
+// program's statics start) and never changed: streams and readers only read them.
+TkoPosition& DefaultPosition() {
+  static TkoPosition Part({0, 0});
+  return Part;
+}
+TkoPosition& DefaultScale() {
+  static TkoPosition Part({1, 1});
+  return Part;
+}
+TkoPosition& DefaultRotateCenter() {
+  static TkoPosition Part({0.5f, 0.5f});
+  return Part;
+}
+TkoBounds& DefaultBounds() {
+  static TkoBounds Part;
+  return Part;
+}
+
+}  // namespace
+
+TkoPosition* TkoVisualObject::GetPosition() const {
+  return MadePart<&TkoVisualObject::PositionChanged>(Position_, DefaultPosition().GetDefaultValue(), *this);
+}
+TkoPosition* TkoVisualObject::GetScale() const {
+  return MadePart<&TkoVisualObject::PositionChanged>(Scale_, DefaultScale().GetDefaultValue(), *this);
+}
+TkoPosition* TkoVisualObject::GetRotateCenter() const {
+  return MadePart<&TkoVisualObject::PositionChanged>(RotateCenter_, DefaultRotateCenter().GetDefaultValue(), *this);
+}
+TkoBounds* TkoVisualObject::GetMargins() const {
+  return MadePart<&TkoVisualObject::MarginsChanged>(Margins_, DefaultBounds().GetDefaultValue(), *this);
+}
+TkoBounds* TkoVisualObject::GetPadding() const {
+  return MadePart<&TkoVisualObject::PaddingChanged>(Padding_, DefaultBounds().GetDefaultValue(), *this);
+}
+const TkoPosition& TkoVisualObject::WrittenPosition() const { return WrittenPart(Position_, DefaultPosition()); }
+const TkoPosition& TkoVisualObject::WrittenScale() const { return WrittenPart(Scale_, DefaultScale()); }
+const TkoPosition& TkoVisualObject::WrittenRotateCenter() const {
+  return WrittenPart(RotateCenter_, DefaultRotateCenter());
+}
+const TkoBounds& TkoVisualObject::WrittenMargins() const { return WrittenPart(Margins_, DefaultBounds()); }
+const TkoBounds& TkoVisualObject::WrittenPadding() const { return WrittenPart(Padding_, DefaultBounds()); }
+
+void TkoVisualObject::SetPositionQuietly(const TkoPoint& Value) {
+  if (Value != GetPositionPoint()) SetPointQuietly(*GetPosition(), Value);
+}
+
+void TkoVisualObject::SetScaleQuietly(const TkoPoint& Value) {
+  if (Value != GetScalePoint()) SetPointQuietly(*GetScale(), Value);
 }
 
 TkoVisualObject::~TkoVisualObject() {
@@ -183,14 +243,16 @@ void TkoVisualObject::AttachedToParent() {
 void TkoVisualObject::MatrixChanged() {
   if (RepaintsNow()) Repaint();  // the old area
   LocalMatrix_ = IdentityMatrix;
-  LocalMatrix_.m11 = Scale_->GetX();
-  LocalMatrix_.m22 = Scale_->GetY();
-  LocalMatrix_.m31 = Position_->GetX();
-  LocalMatrix_.m32 = Position_->GetY();
+  const TkoPoint Scale = GetScalePoint(), Position = GetPositionPoint();
+  LocalMatrix_.m11 = Scale.X;
+  LocalMatrix_.m22 = Scale.Y;
+  LocalMatrix_.m31 = Position.X;
+  LocalMatrix_.m32 = Position.Y;
   if (RotateAngle_ != 0) {
     // Row vectors: about the centre first, then scale and move.
-    const float CX = RotateCenter_->GetX() * Width_;
-    const float CY = RotateCenter_->GetY() * Height_;
+    const TkoPoint Center = GetRotateCenterPoint();
+    const float CX = Center.X * Width_;
+    const float CY = Center.Y * Height_;
     TkoMatrix M = MatrixMultiply(TranslationMatrix(-CX, -CY), CreateRotationMatrix(DegToRad(RotateAngle_)));
     M = MatrixMultiply(M, TranslationMatrix(CX, CY));
     LocalMatrix_ = MatrixMultiply(M, LocalMatrix_);
@@ -221,10 +283,11 @@ TkoMatrix TkoVisualObject::GetAbsoluteMatrix() {
 TkoMatrix TkoVisualObject::GetChildrenMatrix() { return IdentityMatrix; }
 
 TkoPoint TkoVisualObject::GetAbsoluteScale() {
-  TkoPoint Result = Scale_->GetPoint();
+  TkoPoint Result = GetScalePoint();
   for (TkoVisualObject* P = VisualParent(); P; P = P->VisualParent()) {
-    Result.X *= P->Scale_->GetX();
-    Result.Y *= P->Scale_->GetY();
+    const TkoPoint Scale = P->GetScalePoint();
+    Result.X *= Scale.X;
+    Result.Y *= Scale.Y;
   }
   return Result;
 }
@@ -263,8 +326,8 @@ TkoRect TkoVisualObject::GetBoundsRect() { return {0, 0, Width_, Height_}; }
 TkoRect TkoVisualObject::GetClipRect() { return {0, 0, Width_, Height_}; }
 
 TkoRect TkoVisualObject::GetParentedRect() {
-  const float X = Position_->GetX(), Y = Position_->GetY();
-  return {X, Y, X + Width_, Y + Height_};
+  const TkoPoint P = GetPositionPoint();
+  return {P.X, P.Y, P.X + Width_, P.Y + Height_};
 }
 
 TkoRect TkoVisualObject::GetAbsoluteRect() {
@@ -295,13 +358,13 @@ void TkoVisualObject::SetRotateAngle(float Value) {
 void TkoVisualObject::MirrorNegativeWidth() {
   if (Width_ >= 0 || !SceneDesigning()) return;
   Width_ = -Width_;
-  Scale_->SetX(-Scale_->GetX());
+  GetScale()->SetX(-GetScale()->GetX());
 }
 
 void TkoVisualObject::MirrorNegativeHeight() {
   if (Height_ >= 0 || !SceneDesigning()) return;
   Height_ = -Height_;
-  Scale_->SetY(-Scale_->GetY());
+  GetScale()->SetY(-GetScale()->GetY());
 }
 
 void TkoVisualObject::SizeChanged() {
@@ -346,8 +409,8 @@ void TkoVisualObject::SetBounds(float X, float Y, float Width, float Height) {
     Resized = true;
   }
   bool Moved = false;
-  if (X != Position_->GetX() || Y != Position_->GetY()) {
-    SetPointQuietly(*Position_, {X, Y});
+  if (const TkoPoint Old = GetPositionPoint(); X != Old.X || Y != Old.Y) {
+    SetPositionQuietly({X, Y});
     MatrixChanged();  // marks the update rectangle and reports the new area
     Moved = true;
   }
@@ -366,11 +429,12 @@ void TkoVisualObject::SetBoundsRect(const TkoRect& R) {
   Repaint();
   Width_ = R.Right - R.Left;
   Height_ = R.Bottom - R.Top;
-  const float CX = RotateCenter_->GetX(), CY = RotateCenter_->GetY();
+  const TkoPoint Center = GetRotateCenterPoint();
+  const float CX = Center.X, CY = Center.Y;
   TkoPoint P = LocalToAbsolute({Width_ * CX + R.Left, Height_ * CY + R.Top});
   if (TkoVisualObject* Parent = VisualParent()) P = Parent->AbsoluteToLocal(P);
-  TkoPoint NewScale = Scale_->GetPoint();
-  SetPointQuietly(*Position_, {P.X - CX * NewScale.X * Width_, P.Y - CY * NewScale.Y * Height_});
+  TkoPoint NewScale = GetScalePoint();
+  SetPositionQuietly({P.X - CX * NewScale.X * Width_, P.Y - CY * NewScale.Y * Height_});
   if (Width_ < 0) {
     Width_ = -Width_;
     NewScale.X = -NewScale.X;
@@ -379,7 +443,7 @@ void TkoVisualObject::SetBoundsRect(const TkoRect& R) {
     Height_ = -Height_;
     NewScale.Y = -NewScale.Y;
   }
-  SetPointQuietly(*Scale_, NewScale);
+  SetScaleQuietly(NewScale);
   MatrixChanged();
   Realign();
 }

@@ -125,17 +125,27 @@ class TkoVisualObject : public TkoObject {
   void DeleteChildren() override;
 
   // --- published properties ---
-  TkoPosition* GetPosition() const { return Position_.get(); }
-  TkoPosition* GetScale() const { return Scale_.get(); }
+  // Position, Scale, RotateCenter, Margins and Padding are made on first use: most objects
+  // keep them at their defaults, which the value readers below, layout, painting and
+  // streaming read without making the part.
+  TkoPosition* GetPosition() const;
+  TkoPosition* GetScale() const;
   float GetRotateAngle() const { return RotateAngle_; }
   // Folds the angle with NormalizeAngle and rebuilds the matrix.
   void SetRotateAngle(float Value);
-  TkoPosition* GetRotateCenter() const { return RotateCenter_.get(); }
+  TkoPosition* GetRotateCenter() const;
   float GetWidth() const { return Width_; }
   float GetHeight() const { return Height_; }
   TkoAlign GetAlign() const { return Align_; }
-  TkoBounds* GetMargins() const { return Margins_.get(); }
-  TkoBounds* GetPadding() const { return Padding_.get(); }
+  TkoBounds* GetMargins() const;
+  TkoBounds* GetPadding() const;
+  // The parts' values, read without making them: until made, Position (0, 0), Scale
+  // (1, 1), RotateCenter (0.5, 0.5), Margins and Padding empty.
+  TkoPoint GetPositionPoint() const { return WrittenPosition().GetPoint(); }
+  TkoPoint GetScalePoint() const { return WrittenScale().GetPoint(); }
+  TkoPoint GetRotateCenterPoint() const { return WrittenRotateCenter().GetPoint(); }
+  TkoRect GetMarginsRect() const { return WrittenMargins().GetRect(); }
+  TkoRect GetPaddingRect() const { return WrittenPadding().GetRect(); }
   bool GetVisible() const { return Visible_; }
   bool IsVisible() const { return Visible_; }
   // Reports the area the object leaves or takes, and runs the "IsVisible" triggers.
@@ -436,6 +446,16 @@ class TkoVisualObject : public TkoObject {
  private:
   friend class TPaintToScope;
 
+  // Write the point without firing the part's OnChange (the caller rebuilds the matrix);
+  // the part is made only for a point other than the one it holds.
+  void SetPositionQuietly(const TkoPoint& Value);
+  void SetScaleQuietly(const TkoPoint& Value);
+  // The parts as streams write them, without making them.
+  const TkoPosition& WrittenPosition() const;
+  const TkoPosition& WrittenScale() const;
+  const TkoPosition& WrittenRotateCenter() const;
+  const TkoBounds& WrittenMargins() const;
+  const TkoBounds& WrittenPadding() const;
   void PositionChanged(TkoPersistent*) { MatrixChanged(); }
   void MarginsChanged(TkoPersistent*) { Realign(); }
   void PaddingChanged(TkoPersistent*);
@@ -459,8 +479,8 @@ class TkoVisualObject : public TkoObject {
   void RecomputeAbsoluteTree();
   template <class F>
   void ForEachVisualChild(F&& Visit) const;
-  // Realign's passes.
-  void AlignPass(TkoAlign Align, TkoRect& Free);
+  // Realign's passes; a pass tells whether it had children to align.
+  bool AlignPass(TkoAlign Align, TkoRect& Free);
   void AlignChild(TkoVisualObject& Child, TkoAlign Align, TkoRect& Free);
   // Input helpers.
   bool IsDisabledControl();
@@ -476,12 +496,12 @@ class TkoVisualObject : public TkoObject {
   bool HitTest_ = true;
   bool ClipChildren_ = false;
   bool AutoCapture_ = false;
-  TkoOwned<TkoBounds> Margins_;
+  mutable TkoOwned<TkoBounds> Margins_;  // made on first use, as the other parts
   TkoAlign Align_ = TkoAlign::maNone;
-  TkoOwned<TkoBounds> Padding_;
+  mutable TkoOwned<TkoBounds> Padding_;
   TkoCanvas* TempCanvas_ = nullptr;  // lent by PaintTo, not owned
   float RotateAngle_ = 0;
-  TkoOwned<TkoPosition> Position_, Scale_, RotateCenter_;
+  mutable TkoOwned<TkoPosition> Position_, Scale_, RotateCenter_;
   bool CanFocused_ = false;
   bool NoFocusTrigger_ = false;
   bool ClipParent_ = false;

@@ -50,14 +50,25 @@ void TkoVisualObject::Realign() {
   Realigning_ = true;
   // Off until the first object with an aligned visual child realigns; never off again
   // (until shutdown), so trees that use no alignment at all skip the passes.
+  // The alignments the children have: a pass finds nothing to do for any other. Aligning
+  // a child may run code that changes a sibling's Align, so they are read again after a
+  // pass that moved anything.
+  const auto AlignsUsed = [this] {
+    TkoSet<TkoAlign> Used;
+    ForEachVisualChild([&](TkoVisualObject& C) { Used.Include(C.Align_); });
+    return Used;
+  };
+  TkoSet<TkoAlign> Used = AlignsUsed();
   bool& AlignmentUsed = LibraryContext().Services.AlignmentUsed;
   if (!AlignmentUsed) {
-    ForEachVisualChild([&](TkoVisualObject& C) { AlignmentUsed = AlignmentUsed || C.Align_ != TkoAlign::maNone; });
+    AlignmentUsed = !TkoSet<TkoAlign>(Used).Exclude(TkoAlign::maNone).Empty();
     if (!AlignmentUsed) return;
   }
 
-  TkoRect Free{Margins_->GetLeft(), Margins_->GetTop(), Width_ - Margins_->GetRight(), Height_ - Margins_->GetBottom()};
-  for (const TkoAlign Align : PassOrder) AlignPass(Align, Free);
+  const TkoRect Margins = GetMarginsRect();
+  TkoRect Free{Margins.Left, Margins.Top, Width_ - Margins.Right, Height_ - Margins.Bottom};
+  for (const TkoAlign Align : PassOrder)
+    if (Used.Contains(Align) && AlignPass(Align, Free)) Used = AlignsUsed();
 
   if (Width_ != LastWidth_ || Height_ != LastHeight_) MarkDirty(TkoVisualDirty::EffectBitmap);
   LastWidth_ = Width_;
@@ -65,17 +76,17 @@ void TkoVisualObject::Realign() {
   Repaint();
 }
 
-void TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
+bool TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
   const bool Designing = SceneDesigning();
   std::vector<TkoVisualObject*> Children;
   ForEachVisualChild([&](TkoVisualObject& C) {
     if (C.Align_ == Align && (C.Visible_ || Designing)) Children.push_back(&C);
   });
-  if (Children.empty()) return;
-  const auto X = [](const TkoVisualObject* C) { return C->Position_->GetX(); };
-  const auto Y = [](const TkoVisualObject* C) { return C->Position_->GetY(); };
-  const auto Right = [](const TkoVisualObject* C) { return C->Position_->GetX() + C->Width_; };
-  const auto Bottom = [](const TkoVisualObject* C) { return C->Position_->GetY() + C->Height_; };
+  if (Children.empty()) return false;
+  const auto X = [](const TkoVisualObject* C) { return C->GetPositionPoint().X; };
+  const auto Y = [](const TkoVisualObject* C) { return C->GetPositionPoint().Y; };
+  const auto Right = [](const TkoVisualObject* C) { return C->GetPositionPoint().X + C->Width_; };
+  const auto Bottom = [](const TkoVisualObject* C) { return C->GetPositionPoint().Y + C->Height_; };
   // Ascending keeps the children's order among equals; descending puts the later first.
   const auto Ascending = [&](auto Key) {
     std::stable_sort(Children.begin(), Children.end(), [&](auto* A, auto* B) { return Key(A) < Key(B); });
@@ -105,12 +116,13 @@ void TkoVisualObject::AlignPass(TkoAlign Align, TkoRect& Free) {
       break;
   }
   for (TkoVisualObject* C : Children) AlignChild(*C, Align, Free);
+  return true;
 }
 
 void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Free) {
   using enum TkoAlign;
   if (!C.Visible_) return;
-  const TkoRect P = C.Padding_->GetRect();
+  const TkoRect P = C.GetPaddingRect();
   const float W = Width_, H = Height_, LW = LastWidth_, LH = LastHeight_;
   const float CW = C.Width_ + P.Left + P.Right;  // the child's outer size
   const float CH = C.Height_ + P.Top + P.Bottom;
@@ -125,8 +137,8 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
     h = CH;
   float x = Free.Left, y = Free.Top;
   // The padding is added back below, so the child keeps its place across the axis.
-  if (Align == maVertical) x = C.Position_->GetX() - P.Left;
-  if (Align == maHorizontal) y = C.Position_->GetY() - P.Top;
+  if (Align == maVertical) x = C.GetPositionPoint().X - P.Left;
+  if (Align == maHorizontal) y = C.GetPositionPoint().Y - P.Top;
 
   switch (Align) {
     case maTop:
@@ -163,15 +175,16 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
       break;
     case maContents:
       // The whole object, whatever its margins and the space already taken.
-      SetPointQuietly(*C.Position_, {P.Left, P.Top});
+      C.SetPositionQuietly({P.Left, P.Top});
       C.Width_ = W - P.Left - P.Right;
       C.Height_ = H - P.Top - P.Bottom;
       C.MatrixChanged();
       C.Realign();
       return;
     case maFit: {
-      const TkoRect Area{Margins_->GetLeft(), Margins_->GetTop(), W - Margins_->GetRight(), H - Margins_->GetBottom()};
-      const float CX = C.Position_->GetX(), CY = C.Position_->GetY();
+      const TkoRect M = GetMarginsRect();
+      const TkoRect Area{M.Left, M.Top, W - M.Right, H - M.Bottom};
+      const float CX = C.GetPositionPoint().X, CY = C.GetPositionPoint().Y;
       TkoRect B{CX - P.Left, CY - P.Top, CX + C.Width_ + P.Right, CY + C.Height_ + P.Bottom};
       const float Ratio = FitRect(B, Area);
       // A box smaller than the area grows to fit it; a box without size has nothing to grow.
@@ -179,7 +192,7 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
         B = {B.Left / Ratio, B.Top / Ratio, B.Right / Ratio, B.Bottom / Ratio};
         CenterRect(B, Area);
       }
-      SetPointQuietly(*C.Position_, {B.Left + P.Left, B.Top + P.Top});
+      C.SetPositionQuietly({B.Left + P.Left, B.Top + P.Top});
       C.Width_ = RectWidth(B) - P.Left - P.Right;
       C.Height_ = RectHeight(B) - P.Top - P.Bottom;
       C.MatrixChanged();
@@ -187,13 +200,13 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
       return;
     }
     case maTopRight:
-      C.Position_->SetX(C.Position_->GetX() + (W - LW));
+      C.GetPosition()->SetX(C.GetPositionPoint().X + (W - LW));
       return;
     case maBottomLeft:
-      C.Position_->SetY(C.Position_->GetY() + (H - LH));
+      C.GetPosition()->SetY(C.GetPositionPoint().Y + (H - LH));
       return;
     case maBottomRight:
-      C.Position_->SetPoint({C.Position_->GetX() + (W - LW), C.Position_->GetY() + (H - LH)});
+      C.GetPosition()->SetPoint({C.GetPositionPoint().X + (W - LW), C.GetPositionPoint().Y + (H - LH)});
       return;
     default:  // maClient, maHorizontal, maVertical, maScale take no space
       break;
@@ -202,7 +215,7 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
   if (Align == maScale) {
     if (LW > 0 && LH > 0 && W > 0 && H > 0) {
       const float SX = W / LW, SY = H / LH;
-      SetPointQuietly(*C.Position_, {C.Position_->GetX() * SX, C.Position_->GetY() * SY});
+      C.SetPositionQuietly({C.GetPositionPoint().X * SX, C.GetPositionPoint().Y * SY});
       C.Width_ *= SX;
       C.Height_ *= SY;
       C.MatrixChanged();
@@ -211,7 +224,7 @@ void TkoVisualObject::AlignChild(TkoVisualObject& C, TkoAlign Align, TkoRect& Fr
     return;
   }
 
-  SetPointQuietly(*C.Position_, {x + P.Left, y + P.Top});
+  C.SetPositionQuietly({x + P.Left, y + P.Top});
   const float NewWidth = w - P.Left - P.Right, NewHeight = h - P.Top - P.Bottom;
   if (C.Width_ != NewWidth || C.Height_ != NewHeight) {
     C.Width_ = NewWidth;

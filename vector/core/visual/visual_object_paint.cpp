@@ -360,8 +360,8 @@ class TPaintToScope {
         SavedRealigning_(Object.Realigning_),
         OwnsInPaintTo_(!Object.InPaintTo_),
         SavedTempCanvas_(Object.TempCanvas_),
-        SavedPosition_(Object.Position_->GetPoint()),
-        SavedScale_(Object.Scale_->GetPoint()),
+        SavedPosition_(Object.GetPositionPoint()),
+        SavedScale_(Object.GetScalePoint()),
         SavedAngle_(Object.RotateAngle_),
         SavedParentActive_(Object.PaintToParentActive_),
         SavedParent_(Object.PaintToParent_),
@@ -374,8 +374,8 @@ class TPaintToScope {
     O_.PaintToParentActive_ = true;
     O_.PaintToParent_ = Parent;
     O_.PaintToBase_ = Base;
-    SetPointQuietly(*O_.Position_, {Rect.Left, Rect.Top});
-    SetPointQuietly(*O_.Scale_, {RectWidth(Rect) / O_.Width_, RectHeight(Rect) / O_.Height_});
+    O_.SetPositionQuietly({Rect.Left, Rect.Top});
+    O_.SetScaleQuietly({RectWidth(Rect) / O_.Width_, RectHeight(Rect) / O_.Height_});
     O_.RotateAngle_ = 0;
     O_.MatrixChanged();
   }
@@ -383,8 +383,8 @@ class TPaintToScope {
   ~TPaintToScope() {
     if (Alive_) {
       O_.RotateAngle_ = SavedAngle_;
-      SetPointQuietly(*O_.Position_, SavedPosition_);
-      SetPointQuietly(*O_.Scale_, SavedScale_);
+      O_.SetPositionQuietly(SavedPosition_);
+      O_.SetScaleQuietly(SavedScale_);
       O_.PaintToParentActive_ = SavedParentActive_;
       O_.PaintToParent_ = SavedParent_;
       O_.PaintToBase_ = SavedBase_;

@@ -15,8 +15,8 @@ namespace ko {
 const TkoClassInfo TkoImage::ClassInfo = DefineClass<TkoImage, TkoVisualObject>(
     "TkoImage",
     {
-        ObjectProp("Bitmap", &TkoImage::GetBitmap),
-        ObjectProp("BitmapMargins", &TkoImage::GetBitmapMargins),
+        ObjectProp("Bitmap", &TkoImage::GetBitmap, &TkoImage::WrittenBitmap),
+        ObjectProp("BitmapMargins", &TkoImage::GetBitmapMargins, &TkoImage::WrittenBitmapMargins),
         // Declared with its default, so a fresh image writes nothing; streams that always hold
         // the mode read the same.
         EnumProp("WrapMode", &TkoImage::GetWrapMode, &TkoImage::SetWrapMode, std::optional(TkoImageWrap::muImageFit)),
@@ -24,16 +24,39 @@ const TkoClassInfo TkoImage::ClassInfo = DefineClass<TkoImage, TkoVisualObject>(
         EventProp("OnBitmapLoaded", &TkoImage::GetOnBitmapLoaded, &TkoImage::SetOnBitmapLoaded),
     });
 
-TkoImage::TkoImage(TkoComponent* Owner)
-    : TkoVisualObject(Owner), Bitmap_(new TkoBitmap(1, 1)), BitmapMargins_(new TkoBounds) {
-  Bitmap_->SetOnChange(TkoNotifyEvent::Bind<&TkoImage::BitmapChanged>(this));
-  BitmapMargins_->OnChange = TkoNotifyEvent::Bind<&TkoImage::BitmapMarginsChanged>(this);
-}
+TkoImage::TkoImage(TkoComponent* Owner) : TkoVisualObject(Owner) {}
 
 TkoImage::~TkoImage() = default;
 
+TkoBitmap* TkoImage::GetBitmap() const {
+  if (!Bitmap_) {
+    Bitmap_.reset(new TkoBitmap(1, 1));
+    Bitmap_->SetOnChange(TkoNotifyEvent::Bind<&TkoImage::BitmapChanged>(const_cast<TkoImage*>(this)));
+  }
+  return Bitmap_.get();
+}
+
+TkoBounds* TkoImage::GetBitmapMargins() const {
+  if (!BitmapMargins_) {
+    BitmapMargins_.reset(new TkoBounds);
+    BitmapMargins_->OnChange = TkoNotifyEvent::Bind<&TkoImage::BitmapMarginsChanged>(const_cast<TkoImage*>(this));
+  }
+  return BitmapMargins_.get();
+}
+
+// Until made, the parts are as a fresh image makes them; the stand-ins are only read.
+const TkoBitmap& TkoImage::WrittenBitmap() const {
+  static TkoBitmap Fresh(1, 1);
+  return Bitmap_ ? *Bitmap_ : Fresh;
+}
+
+const TkoBounds& TkoImage::WrittenBitmapMargins() const {
+  static TkoBounds Fresh;
+  return BitmapMargins_ ? *BitmapMargins_ : Fresh;
+}
+
 void TkoImage::SetBitmap(const TkoBitmap* Value) {
-  if (Value) Bitmap_->Assign(*Value);
+  if (Value) GetBitmap()->Assign(*Value);
   LookChanged(PictureChange);
 }
 
@@ -43,15 +66,15 @@ void TkoImage::SetDisableInterpolation(bool Value) { SetAndRepaint(DisableInterp
 
 void TkoImage::BitmapChanged(TkoPersistent*) { LookChanged(PictureChange); }
 
-TkoVariant TkoImage::GetData() { return ObjectRefToText(Bitmap_.get()); }
+TkoVariant TkoImage::GetData() { return ObjectRefToText(GetBitmap()); }
 
 void TkoImage::SetData(const TkoVariant& Value) {
   if (IsObjectRefText(Value)) {
-    if (TkoPersistent* Source = ObjectRefFromText(Value)) Bitmap_->Assign(*Source);
+    if (TkoPersistent* Source = ObjectRefFromText(Value)) GetBitmap()->Assign(*Source);
     return;
   }
   // A successful load fires the bitmap's OnChange, which repaints.
-  if (!Bitmap_->LoadFromFile(WideToUtf8(VariantToWide(Value)), 0)) return;
+  if (!GetBitmap()->LoadFromFile(WideToUtf8(VariantToWide(Value)), 0)) return;
   const TkoNotifyEvent Handler = OnBitmapLoaded_;  // the handler may free the image
   Handler(this);
 }
@@ -64,8 +87,8 @@ void TkoImage::Paint() {
   if (ShowsDesignFrame(*this)) DrawDesignFrame(*C, {0, 0, GetWidth(), GetHeight()}, O);
   // A bitmap without pixels (a failed load) has nothing to show, and its size of 0
   // would make the tile count endless.
-  if (Bitmap_->IsEmpty()) return;
-  if (BitmapMargins_->IsEmpty())
+  if (GetBitmap()->IsEmpty()) return;
+  if (WrittenBitmapMargins().IsEmpty())
     PaintWrapped(*C, O);
   else
     PaintNineSlice(*C, O);
@@ -74,39 +97,39 @@ void TkoImage::Paint() {
 void TkoImage::PaintWrapped(TkoCanvas& C, float O) {
   const float W = GetWidth(), H = GetHeight();
   const TkoRect L{0, 0, W, H};
-  const auto Bw = static_cast<float>(Bitmap_->GetWidth());
-  const auto Bh = static_cast<float>(Bitmap_->GetHeight());
+  const auto Bw = static_cast<float>(GetBitmap()->GetWidth());
+  const auto Bh = static_cast<float>(GetBitmap()->GetHeight());
   const TkoRect Source{0, 0, Bw, Bh};
   switch (WrapMode_) {
     case TkoImageWrap::muImageOriginal: {
       const TkoCanvasSaveScope Saved(C);
       C.IntersectClipRect(L);
-      C.DrawBitmap(*Bitmap_, Source, Source, O, true);
+      C.DrawBitmap(*GetBitmap(), Source, Source, O, true);
       break;
     }
     case TkoImageWrap::muImageFit: {
       TkoRect Destination = Source;
       FitRect(Destination, L);
-      C.DrawBitmap(*Bitmap_, Source, Destination, O, DisableInterpolation_);
+      C.DrawBitmap(*GetBitmap(), Source, Destination, O, DisableInterpolation_);
       break;
     }
     case TkoImageWrap::muImageStretch:
-      C.DrawBitmap(*Bitmap_, Source, L, O, DisableInterpolation_);
+      C.DrawBitmap(*GetBitmap(), Source, L, O, DisableInterpolation_);
       break;
     case TkoImageWrap::muImageTile:
       // Tiles from the top-left corner, cut at the object's edges: one repeating fill
       // however small the picture is.
-      C.TileBitmap(*Bitmap_, L, O, true);
+      C.TileBitmap(*GetBitmap(), L, O, true);
       break;
   }
 }
 
 void TkoImage::PaintNineSlice(TkoCanvas& C, float O) {
   const float W = GetWidth(), H = GetHeight();
-  const auto Bw = static_cast<float>(Bitmap_->GetWidth());
-  const auto Bh = static_cast<float>(Bitmap_->GetHeight());
-  const float ML = BitmapMargins_->GetLeft(), MT = BitmapMargins_->GetTop();
-  const float MR = BitmapMargins_->GetRight(), MB = BitmapMargins_->GetBottom();
+  const auto Bw = static_cast<float>(GetBitmap()->GetWidth());
+  const auto Bh = static_cast<float>(GetBitmap()->GetHeight());
+  const float ML = WrittenBitmapMargins().GetLeft(), MT = WrittenBitmapMargins().GetTop();
+  const float MR = WrittenBitmapMargins().GetRight(), MB = WrittenBitmapMargins().GetBottom();
   // Source and destination of each piece: the corners keep their size, the edges
   // stretch in one direction and the centre in both.
   const TkoRect Pieces[9][2] = {
@@ -120,7 +143,7 @@ void TkoImage::PaintNineSlice(TkoCanvas& C, float O) {
       {{ML, Bh - MB, Bw - MR, Bh}, {ML, H - MB, W - MR, H}},
       {{Bw - MR, Bh - MB, Bw, Bh}, {W - MR, H - MB, W, H}},
   };
-  for (const auto& Piece : Pieces) C.DrawBitmap(*Bitmap_, Piece[0], Piece[1], O, true);
+  for (const auto& Piece : Pieces) C.DrawBitmap(*GetBitmap(), Piece[0], Piece[1], O, true);
 }
 
 }  // namespace ko

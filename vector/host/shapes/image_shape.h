@@ -28,7 +28,8 @@ inline constexpr std::array<std::string_view, 4> TkoImageWrapNames = {"muImageOr
 constexpr std::span<const std::string_view> EnumNames(TkoImageWrap) { return TkoImageWrapNames; }
 
 // TkoImage: a bitmap drawn in one of the wrap modes, or as a nine-slice frame when
-// BitmapMargins are set. It owns Bitmap (1 x 1 at first) and BitmapMargins. Styles and
+// BitmapMargins are set. It owns Bitmap (1 x 1 at first) and BitmapMargins, both made on
+// first use (a picture list's images wait for their thumbnails unpainted). Styles and
 // pictures place it like any visual object; bindings exchange the bitmap through
 // GetData/SetData (an object reference or a file name).
 class TkoImage : public TkoVisualObject {
@@ -39,11 +40,11 @@ class TkoImage : public TkoVisualObject {
   explicit TkoImage(TkoComponent* Owner);
   ~TkoImage() override;
 
-  TkoBitmap* GetBitmap() const { return Bitmap_.get(); }
+  TkoBitmap* GetBitmap() const;
   // Copies Value's pixels into the own bitmap and repaints.
   void SetBitmap(const TkoBitmap* Value);
   // The four margins of the nine-slice frame; all 0: the wrap mode applies.
-  TkoBounds* GetBitmapMargins() const { return BitmapMargins_.get(); }
+  TkoBounds* GetBitmapMargins() const;
   TkoImageWrap GetWrapMode() const { return WrapMode_; }
   void SetWrapMode(TkoImageWrap Value);
   bool GetDisableInterpolation() const { return DisableInterpolation_; }
@@ -64,12 +65,15 @@ class TkoImage : public TkoVisualObject {
 
  private:
   void BitmapMarginsChanged(TkoPersistent*) { LookChanged(PictureChange); }
+  // The parts as streams write them, without making them.
+  const TkoBitmap& WrittenBitmap() const;
+  const TkoBounds& WrittenBitmapMargins() const;
   void PaintWrapped(TkoCanvas& Canvas, float Opacity);
   void PaintNineSlice(TkoCanvas& Canvas, float Opacity);
 
-  TkoOwned<TkoBitmap> Bitmap_;
+  mutable TkoOwned<TkoBitmap> Bitmap_;
   TkoNotifyEvent OnBitmapLoaded_;
-  TkoOwned<TkoBounds> BitmapMargins_;
+  mutable TkoOwned<TkoBounds> BitmapMargins_;
   TkoImageWrap WrapMode_ = TkoImageWrap::muImageFit;
   bool DisableInterpolation_ = false;
 };

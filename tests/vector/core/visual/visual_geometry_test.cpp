@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/vector/core/visual/visual_test_objects.h"
 #include "tests/support/class_round_trip.h"
+#include "tests/vector/core/visual/visual_test_objects.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/objects/class_registry.h"
@@ -68,6 +68,34 @@ TEST(TkoVisualObject, ANewObjectIs50By50AtTheOriginWithFullOpacity) {
 TEST(TkoVisualObject, PublishedPropertiesSurviveAStreamRoundTrip) {
   ExpectPublishedPropertiesRoundTrip(TkoVisualObject::ClassInfo);
   ExpectPublishedPropertiesRoundTrip(TkoEffect::ClassInfo);
+}
+
+// Position, Scale, RotateCenter, Margins and Padding are made on first use: an object
+// that never made them writes what one holding them at their defaults writes, and a
+// stream that sets them makes them.
+TEST(TkoVisualObject, PartsNotYetMadeStreamAsTheirDefaults) {
+  RegisterClass(TkoVisualObject::ClassInfo);
+  const TVisual Fresh(new TkoVisualObject(nullptr)), Asked(new TkoVisualObject(nullptr));
+  Asked->GetPosition();
+  Asked->GetScale();
+  Asked->GetRotateCenter();
+  Asked->GetMargins();
+  Asked->GetPadding();
+  const auto Text = [](TkoVisualObject& O) { return WriteTextComponentStream(WriteComponentRecord(O)); };
+  EXPECT_EQ(Text(*Fresh), Text(*Asked));
+  EXPECT_EQ(Fresh->GetLocalMatrix(), Asked->GetLocalMatrix());
+  Asked->GetPosition()->SetPoint({7, 8});
+  Asked->GetScale()->SetPoint({2, 3});
+  Asked->GetRotateCenter()->SetPoint({0, 1});
+  Asked->GetMargins()->SetLeft(5);
+  Asked->GetPadding()->SetBottom(6);
+  TkoObjectReader({}).ReadRoot(*Fresh, ReadTextComponentStream(Text(*Asked)));
+  EXPECT_EQ(Fresh->GetPositionPoint(), (TkoPoint{7, 8}));
+  EXPECT_EQ(Fresh->GetScalePoint(), (TkoPoint{2, 3}));
+  EXPECT_EQ(Fresh->GetRotateCenterPoint(), (TkoPoint{0, 1}));
+  EXPECT_EQ(Fresh->GetMarginsRect(), (TkoRect{5, 0, 0, 0}));
+  EXPECT_EQ(Fresh->GetPaddingRect(), (TkoRect{0, 0, 0, 6}));
+  EXPECT_EQ(Text(*Fresh), Text(*Asked));
 }
 
 TEST(TkoVisualObject, ALoadedTreeIsLaidOutOnceItIsComplete) {

@@ -18,10 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/class_round_trip.h"
+#include "tests/support/counted_allocations.h"
+#include "tests/support/fake_event_loop.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "tests/vector/host/codec/picture_bytes.h"
-#include "tests/support/class_round_trip.h"
-#include "tests/support/fake_event_loop.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -206,6 +207,18 @@ TEST_F(ImageListBoxTest, AddFolderLaysTheListOutOnceAtTheEnd) {
   Window->Paint();
   EXPECT_LE(List->Layouts, AfterFolder + 2);
   EXPECT_EQ(Item(*List, Files + 19)->GetParentedRect().Top, 100.f * (Files + 19));
+}
+
+// Until an item is shown it holds its file name and its place, not the parts it paints
+// with: a folder of a hundred thousand pictures took gigabytes and many seconds to add.
+TEST_F(ImageListBoxTest, ItemsNotYetShownHoldLittleMemory) {
+  constexpr int Files = 1000;
+  for (int I = 0; I < Files; ++I) std::ofstream(Folder_ / ("p" + std::to_string(1000 + I) + ".jpg"));
+  auto* List = MakeList();
+  const int64_t Before = test::AllocatedNow.load();
+  List->AddFolder(Folder_.string());
+  ASSERT_EQ(List->GetCount(), Files);
+  EXPECT_LT((test::AllocatedNow.load() - Before) / Files, 2000) << "bytes per item";
 }
 
 TEST_F(ImageListBoxTest, APaintedItemAsksForItsThumbnailOnceAndGetsIt) {
