@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The preview rendered offscreen into a 2D bitmap.
+// The preview as a picture: a 3D object rendered offscreen, trimmed to what it draws and
+// fitted into a bitmap of the size asked.
 #pragma once
 
 #include <cstdint>
@@ -7,17 +8,18 @@
 #include "scene3d/core/math/qe_math.h"
 
 namespace ko {
+
 class TkoBitmap;
 class TqeVisualObject;
-}  // namespace ko
 
-namespace ko::app {
+namespace app {
 
 // Renders Object (and its children, with what their paint events draw) offscreen into Bitmap of exactly
 // Width x Height, cleared to ClearColor, trimmed to the drawn content and fitted (TqeVisualObject::PaintToBitmap
 // with cropping). False, with Bitmap untouched, when it cannot: size <= 0 or above what the device allows,
 // nothing drawn (off screen or fully transparent), no 3D canvas.
-bool RenderPreviewObject(TqeVisualObject& Object, TkoBitmap& Bitmap, int32_t Width, int32_t Height,
+bool RenderPreviewObject(TqeVisualObject& Object, TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height,
                          TqeColor ClearColor);
 
-}  // namespace ko::app
+}  // namespace app
+}  // namespace ko

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The soft shadow the preview picture casts on the floor plane under it.
+// The soft shadow the preview picture casts on the floor: the object layer's current 2D
+// picture, reduced to a tenth, recoloured, blurred and drawn through a planar projection
+// from the light onto the plane through the picture's bottom edge, on the layer's own mesh.
 #pragma once
 
 #include "scene3d/core/math/qe_math.h"
 
 namespace ko {
+
 class TqeCanvas;
 class TqeCustomObjectLayer;
-}  // namespace ko
 
-namespace ko::app {
+namespace app {
 
 struct TShadowLook {
   TqeColor Color;
@@ -23,4 +25,5 @@ struct TShadowLook {
 void PaintProjectedShadow(TqeCanvas& Canvas, TqeCustomObjectLayer& Layer, float PictureBottom, const TqeVector& Light,
                           const TShadowLook& Look);
 
-}  // namespace ko::app
+}  // namespace app
+}  // namespace ko

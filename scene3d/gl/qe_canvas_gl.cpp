@@ -199,16 +199,15 @@ void TqeCanvasGL::CreateTargets() {
   if (W > Max || H > Max)
     throw EGraphicsError(TqeGraphicsError::OutOfMemory, "a render target of " + std::to_string(W) + " x " +
                                                             std::to_string(H) + " pixels is beyond the device");
-  // A bitmap canvas never multisamples; a window canvas asks 4 samples for the highest
-  // quality and 2 for high, as far as the device offers them, and keeps what it is given.
+  // A window canvas asks 4 samples for the highest quality and 2 for high, as far as the
+  // device offers them, and keeps what it is given. A bitmap canvas always samples as the
+  // highest quality: a rendered picture is kept, so its edges are as smooth as the best window's.
   const int MaxSamples = D.Context->GetMaxSamples();
-  if (!GetTargetBitmap()) {
-    if (GetQuality() == TqeQuality::qeSuperHighQuality && MaxSamples >= 4)
-      Samples_ = 4;
-    else if ((GetQuality() == TqeQuality::qeHighQuality || GetQuality() == TqeQuality::qeSuperHighQuality) &&
-             MaxSamples >= 2)
-      Samples_ = 2;
-  }
+  const TqeQuality Quality = GetTargetBitmap() ? TqeQuality::qeSuperHighQuality : GetQuality();
+  if (Quality == TqeQuality::qeSuperHighQuality && MaxSamples >= 4)
+    Samples_ = 4;
+  else if ((Quality == TqeQuality::qeHighQuality || Quality == TqeQuality::qeSuperHighQuality) && MaxSamples >= 2)
+    Samples_ = 2;
   TqeGLStateCache& Cache = D.Context->Cache();
   MakeTarget(D.Target, D.TargetColor, Samples_ ? nullptr : &D.TargetDepth, 0, W, H, Cache);
   if (Samples_) Samples_ = MakeTarget(D.Multisampled, D.MultisampledColor, &D.MultisampledDepth, Samples_, W, H, Cache);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TqeCanvasGL: the OpenGL 3.3 back end of the 3D canvas, the default canvas class once
 // the 3D library has started. Every canvas draws on the process's one context into a
-// framebuffer object of its own (multisampled for a window canvas of high quality and
-// resolved before reading) and reads each frame back: a bitmap canvas into its bitmap,
+// framebuffer object of its own (multisampled for a window canvas of high quality and for
+// every bitmap canvas, resolved before reading) and reads each frame back: a bitmap canvas into its bitmap,
 // a window canvas into its frame (and, when transparent, into the window buffer). The
 // device state is a record named after Direct3D 9's states (TqeDeviceState); one shader
 // emulates the fixed-function pipeline; vertices and indices stream through two

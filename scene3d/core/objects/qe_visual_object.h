@@ -345,11 +345,15 @@ class TqeVisualObject : public TqeObject {
   virtual void CollectVisibleObjects(std::vector<TkoComponent*>& List);
   virtual void DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal);
   // Renders the object and its children into Bitmap, shaped like its screen bounds and
-  // scaled to fill Width x Height in one direction (at most MaxTextureSize). The scene
-  // gets its canvas back on every path, exceptions included.
-  void RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor);
-  // The same into a 2D bitmap; with Crop the drawn content alone is fitted into Width x Height.
-  void PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor, bool Crop);
+  // scaled to fill Width x Height in one direction (at most MaxTextureSize). False when
+  // nothing could be drawn: a size of 0 or less, no screen bounds or none within the
+  // scene's, no canvas or a frame
+  // that could not begin. The scene gets its canvas back on every path, exceptions included.
+  bool RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor);
+  // The same into a 2D bitmap; with Crop the drawn content alone is fitted into exactly
+  // Width x Height on ClearColor. False, with Bitmap untouched, for a size of 0 or less or
+  // above MaxTextureSize, when RenderOffscreen fails or (with Crop) nothing visible is drawn.
+  bool PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor, bool Crop);
 
   // The box test of the scene objects: the face the ray enters within 0.501 of each half
   // size, ahead of the origin; Hit in world space.

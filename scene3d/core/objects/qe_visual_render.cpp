@@ -26,21 +26,35 @@ std::int32_t RoundToInt(double Value) {
   return R < 2147483647.0 ? static_cast<std::int32_t>(R) : 2147483647;
 }
 
-// The bounding rectangle of the pixels with alpha above 0 (right and bottom inclusive);
-// (Width, Height, 0, 0) when there is none.
+// The bounding rectangle of the pixels with alpha above 0, right and bottom exclusive; an
+// empty rectangle when there is none.
 TkoRect ContentBounds(const TkoBitmap& Bitmap) {
-  TkoRect B{static_cast<float>(Bitmap.GetWidth()), static_cast<float>(Bitmap.GetHeight()), 0, 0};
+  std::int32_t Left = Bitmap.GetWidth(), Top = Bitmap.GetHeight(), Right = 0, Bottom = 0;
   for (std::int32_t Y = 0; Y < Bitmap.GetHeight(); ++Y) {
     const std::uint32_t* Row = Bitmap.GetScanline(Y);
     for (std::int32_t X = 0; X < Bitmap.GetWidth(); ++X) {
       if ((Row[X] >> 24) == 0) continue;
-      B.Left = std::min(B.Left, static_cast<float>(X));
-      B.Top = std::min(B.Top, static_cast<float>(Y));
-      B.Right = std::max(B.Right, static_cast<float>(X));
-      B.Bottom = std::max(B.Bottom, static_cast<float>(Y));
+      Left = std::min(Left, X);
+      Top = std::min(Top, Y);
+      Right = std::max(Right, X + 1);
+      Bottom = std::max(Bottom, Y + 1);
     }
   }
-  return B;
+  if (Right <= Left || Bottom <= Top) return {};
+  return {static_cast<float>(Left), static_cast<float>(Top), static_cast<float>(Right), static_cast<float>(Bottom)};
+}
+
+// R scaled up or down, keeping its proportions, to the largest size that fits Bounds, and
+// centred in it.
+TkoRect ScaleIntoRect(const TkoRect& R, const TkoRect& Bounds) {
+  const float Scale = std::min(RectWidth(Bounds) / RectWidth(R), RectHeight(Bounds) / RectHeight(R));
+  TkoRect Result{0, 0, RectWidth(R) * Scale, RectHeight(R) * Scale};
+  CenterRect(Result, Bounds);
+  return Result;
+}
+
+bool WithinTextureSize(std::int32_t Width, std::int32_t Height) {
+  return Width > 0 && Height > 0 && Width <= MaxTextureSize && Height <= MaxTextureSize;
 }
 
 }  // namespace
@@ -281,19 +295,26 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
 
 // --- rendering into bitmaps ---
 
-void TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor) {
+bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor) {
+  if (Width <= 0 || Height <= 0) return false;
   const TkoRect SB = GetScreenBounds();
-  if (IsEmptyRect(SB)) return;
+  if (IsEmptyRect(SB)) return false;
+  ImuScene3D* Scene = GetScene();
+  TkoRect OnScreen;
+  if (Scene && !IntersectRects(
+                   SB, {0, 0, static_cast<float>(Scene->GetWidth()), static_cast<float>(Scene->GetHeight())}, OnScreen))
+    return false;
   Width = std::min(Width, MaxTextureSize);
   Height = std::min(Height, MaxTextureSize);
   TkoRect Fitted = SB;
   const float Ratio = FitRect(Fitted, {0, 0, static_cast<float>(Width), static_cast<float>(Height)});
   const double K = 1.0 / Ratio;
-  Bitmap.SetSize(RoundToInt(RectWidth(SB) * K), RoundToInt(RectHeight(SB) * K));
+  const std::int32_t BitmapWidth = std::clamp(RoundToInt(RectWidth(SB) * K), 1, Width);
+  const std::int32_t BitmapHeight = std::clamp(RoundToInt(RectHeight(SB) * K), 1, Height);
+  Bitmap.SetSize(BitmapWidth, BitmapHeight);
   TqeCanvas* Canvas = Bitmap.GetCanvas();
-  if (!Canvas) return;
+  if (!Canvas) return false;
 
-  ImuScene3D* Scene = GetScene();
   TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr;
   if (Scene) {
     const float SW = static_cast<float>(Scene->GetWidth()), SH = static_cast<float>(Scene->GetHeight());
@@ -337,41 +358,49 @@ void TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std
       Root->SetupLights();
     }
   }
-  if (Canvas->BeginScene()) {
-    using RS = TqeRenderState;
-    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
-                     RS::qeRsFilterLinear, RS::qeRsCullCCW})
-      Canvas->SetRenderState(Entry);
-    Canvas->SetMatrix(GetAbsoluteMatrix());
-    Canvas->Clear(ClearColor);
-    PaintSelf(*Canvas);
-  }
-  if (Alive) Canvas->EndScene();
+  if (!Canvas->BeginScene()) return false;
+  using RS = TqeRenderState;
+  for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                   RS::qeRsFilterLinear, RS::qeRsCullCCW})
+    Canvas->SetRenderState(Entry);
+  Canvas->SetMatrix(GetAbsoluteMatrix());
+  Canvas->Clear(ClearColor);
+  PaintSelf(*Canvas);
+  if (!Alive) return false;
+  Canvas->EndScene();
+  return true;
 }
 
-void TqeVisualObject::PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor,
+bool TqeVisualObject::PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor,
                                     bool Crop) {
+  if (!WithinTextureSize(Width, Height)) return false;
   if (!Crop) {
     TkoOwned<TqeBitmap> Rendered(new TqeBitmap(1, 1));
-    RenderOffscreen(*Rendered, Width, Height, ClearColor);
+    if (!RenderOffscreen(*Rendered, Width, Height, ClearColor)) return false;
     Bitmap.Assign(*Rendered);
-    return;
+    return true;
   }
   TkoOwned<TkoBitmap> Temporary(new TkoBitmap(1, 1));
-  PaintToBitmap(*Temporary, Width, Height, 0, false);
+  if (!PaintToBitmap(*Temporary, Width, Height, 0, false)) return false;
   TkoRect Content = ContentBounds(*Temporary);
+  if (IsEmptyRect(Content)) return false;
   const TkoRect Target{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
   TkoRect Fitted = Content;
   const float Ratio = FitRect(Fitted, Target);
-  // Nothing drawn, a single pixel, or content that already fills the size.
-  if (!(Ratio > 0 && Ratio < 1)) return;
+  if (Ratio < 1) {
+    // Smaller content is drawn again at the size it will have, as far as the device allows,
+    // rather than enlarged from few pixels.
+    const std::int32_t LargerWidth = std::min(RoundToInt(Width / Ratio), MaxTextureSize);
+    const std::int32_t LargerHeight = std::min(RoundToInt(Height / Ratio), MaxTextureSize);
+    if (!PaintToBitmap(*Temporary, LargerWidth, LargerHeight, 0, false)) return false;
+    Content = ContentBounds(*Temporary);
+    if (IsEmptyRect(Content)) return false;
+  }
   Bitmap.SetSize(Width, Height);
-  PaintToBitmap(*Temporary, RoundToInt(Width / Ratio), RoundToInt(Height / Ratio), 0, false);
-  Content = ContentBounds(*Temporary);
-  TkoRect Destination = Content;
-  FitRect(Destination, Target);
   Bitmap.Clear(ClearColor);
-  if (TkoCanvas* Canvas2D = Bitmap.GetCanvas()) Canvas2D->DrawBitmap(*Temporary, Content, Destination, 1, true);
+  if (TkoCanvas* Canvas2D = Bitmap.GetCanvas())
+    Canvas2D->DrawBitmap(*Temporary, Content, ScaleIntoRect(Content, Target), 1, true);
+  return true;
 }
 
 }  // namespace ko

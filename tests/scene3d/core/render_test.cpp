@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -431,36 +432,86 @@ TEST_F(Scene3DOffscreen, NothingHappensWithoutScreenBounds) {
   TBox* Box = ScreenBox();
   Box->SetWidth(0);
   TqeBitmap Out(3, 3);
-  Box->RenderOffscreen(Out, 100, 100, 0);
+  EXPECT_FALSE(Box->RenderOffscreen(Out, 100, 100, 0));
   EXPECT_EQ(Out.GetWidth(), 3);
+}
+
+TEST_F(Scene3DOffscreen, NothingHappensOffScreen) {
+  TBox* Box = ScreenBox();
+  Box->GetPosition()->SetX(1200);  // bounds 1100..1300 beside the 800 pixels of the scene
+  TqeBitmap Out(3, 3);
+  EXPECT_FALSE(Box->RenderOffscreen(Out, 100, 100, 0));
+  EXPECT_EQ(Out.GetWidth(), 3);
+  Box->GetPosition()->SetX(850);  // partly on screen
+  EXPECT_TRUE(Box->RenderOffscreen(Out, 100, 100, 0));
+}
+
+// Draws an opaque block over the middle half of each frame.
+void PaintMiddleBlock(TqeRecordingCanvas& C, std::vector<std::uint32_t>& Frame) {
+  const int W = C.GetWidth(), H = C.GetHeight();
+  for (int Y = H / 4; Y < 3 * H / 4; ++Y)
+    for (int X = W / 4; X < 3 * W / 4; ++X) Frame[static_cast<std::size_t>(Y * W + X)] = 0xFFFFFFFFu;
+}
+
+TEST_F(Scene3DOffscreen, AFailedRenderLeavesTheBitmapAsItWas) {
+  TkoRecordingCanvasScope Canvas2D;
+  TBox* Box = ScreenBox();
+  TqeRecordingCanvas::Painter = PaintMiddleBlock;
+  struct TCase {
+    const char* Why;
+    std::int32_t Width, Height;
+    bool Accept = true, Visible = true;
+  };
+  for (const TCase& Case :
+       {TCase{"no size", 0, 0}, TCase{"a negative size", -5, 100}, TCase{"beyond the device", MaxTextureSize + 1, 100},
+        TCase{"a frame that cannot begin", 400, 400, false}, TCase{"nothing visible drawn", 400, 400, true, false}}) {
+    TqeRecordingCanvas::AcceptScenes = Case.Accept;
+    if (Case.Visible)
+      TqeRecordingCanvas::Painter = PaintMiddleBlock;
+    else
+      TqeRecordingCanvas::Painter = nullptr;
+    for (const bool Crop : {false, true}) {
+      if (!Case.Visible && !Crop) continue;  // the whole frame, its clear colour included, is the picture
+      TkoBitmap Out(5, 5);
+      Out.Clear(0xFF00FF00u);
+      EXPECT_FALSE(Box->PaintToBitmap(Out, Case.Width, Case.Height, 0xFF102030u, Crop)) << Case.Why;
+      EXPECT_EQ(Out.GetWidth(), 5) << Case.Why;
+      EXPECT_EQ(Out.GetBits()[0], 0xFF00FF00u) << Case.Why;
+    }
+  }
 }
 
 TEST_F(Scene3DOffscreen, CropFitsTheDrawnContentIntoTheSize) {
   TkoRecordingCanvasScope Canvas2D;
   TBox* Box = ScreenBox();
-  // Draws an opaque block over the middle half of each frame.
-  TqeRecordingCanvas::Painter = [](TqeRecordingCanvas& C, std::vector<std::uint32_t>& Frame) {
-    const int W = C.GetWidth(), H = C.GetHeight();
-    for (int Y = H / 4; Y < 3 * H / 4; ++Y)
-      for (int X = W / 4; X < 3 * W / 4; ++X) Frame[static_cast<std::size_t>(Y * W + X)] = 0xFFFFFFFFu;
-  };
+  TqeRecordingCanvas::Painter = PaintMiddleBlock;
   TkoBitmap Out;
-  Box->PaintToBitmap(Out, 400, 400, 0xFF102030u, true);
+  EXPECT_TRUE(Box->PaintToBitmap(Out, 400, 400, 0xFF102030u, true));
   EXPECT_EQ(Out.GetWidth(), 400);
   EXPECT_EQ(Out.GetHeight(), 400);
   auto* Canvas = static_cast<TkoRecordingCanvas*>(Out.GetCanvas());
   ASSERT_NE(Canvas, nullptr);
   const auto Texts = Canvas->CallTexts();
   ASSERT_FALSE(Texts.empty());
-  // The first render (400 x 200) holds a block of 199 x 99 pixels between its inclusive
-  // edges: the second is made 400 / 0.4975 = 804 wide, and its block (401 x 200) is
-  // shrunk into the middle of the target.
-  EXPECT_EQ(Texts.back(), "DrawBitmap(804x402,(201,100,602,300),(0,100,400,300),1,true)");
+  // The first render (400 x 200) holds a block of 200 x 100 pixels: the second is made
+  // twice as large, and its block (400 x 200) fills the width of the target.
+  EXPECT_EQ(Texts.back(), "DrawBitmap(800x400,(200,100,600,300),(0,100,400,300),1,true)");
+}
 
-  TqeRecordingCanvas::Painter = nullptr;
-  TkoBitmap Untouched(5, 5);
-  Box->PaintToBitmap(Untouched, 400, 400, 0, true);
-  EXPECT_EQ(Untouched.GetWidth(), 5) << "nothing drawn leaves the target as it was";
+TEST_F(Scene3DOffscreen, ContentThatFillsTheSizeIsStillDrawn) {
+  TkoRecordingCanvasScope Canvas2D;
+  TBox* Box = ScreenBox();
+  TqeRecordingCanvas::Painter = [](TqeRecordingCanvas&, std::vector<std::uint32_t>& Frame) {
+    std::fill(Frame.begin(), Frame.end(), 0xFFFFFFFFu);
+  };
+  TkoBitmap Out(5, 5);
+  EXPECT_TRUE(Box->PaintToBitmap(Out, 300, 120, 0, true));
+  EXPECT_EQ(Out.GetWidth(), 300);
+  EXPECT_EQ(Out.GetHeight(), 120);
+  auto* Canvas = static_cast<TkoRecordingCanvas*>(Out.GetCanvas());
+  ASSERT_NE(Canvas, nullptr);
+  // The 240 x 120 render is drawn whole, centred.
+  EXPECT_EQ(Canvas->CallTexts().back(), "DrawBitmap(240x120,(0,0,240,120),(30,0,270,120),1,true)");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The OpenGL canvas: device, frame, clear, read-back and textured drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_mesh.h"
@@ -12,10 +14,10 @@ namespace ko {
 
 using CanvasGL = GLTest;
 
-TEST_F(CanvasGL, BitmapCanvasHasADeviceAndNoMultisampling) {
+TEST_F(CanvasGL, BitmapCanvasHasADeviceAndSamplesAsTheBestWindow) {
   TqeBitmap Target(8, 8);
   TqeCanvasGL& Canvas = CanvasOf(Target);
-  EXPECT_EQ(Canvas.GetSamples(), 0);
+  EXPECT_GE(Canvas.GetSamples(), std::min(4, qeGLContext()->GetMaxSamples()));
   EXPECT_EQ(Canvas.GetLastError(), TqeGraphicsError::None);
   EXPECT_EQ(MaxTextureSize, qeGLContext()->GetMaxTextureSize());
 }

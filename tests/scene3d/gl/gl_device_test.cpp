@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "scene3d/core/values/qe_material.h"
@@ -74,6 +75,45 @@ TEST_F(DeviceGL, WindowCanvasSamplesByQualityAndResolvesBeforeReading) {
       EXPECT_EQ(Levels(Canvas.GetFrame()).size(), 2u);
     }
   }
+}
+
+TEST_F(DeviceGL, ABitmapCanvasSmoothsEdgesAsTheBestWindow) {
+  TqeBitmap Target(48, 48);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  ASSERT_GT(qeGLContext()->GetMaxSamples(), 1) << "the device cannot multisample";
+  // A white square turned by 30 degrees about its centre: every edge crosses pixels slantwise.
+  Frame(
+      Canvas,
+      [&] {
+        TqeColorTexVertexNormal Vertices[4];
+        for (int I = 0; I < 4; ++I) {
+          const double Angle = (30.0 + 90.0 * I) * 3.14159265358979 / 180.0;
+          Vertices[I] = {static_cast<float>(24 + 16 * std::cos(Angle)),
+                         static_cast<float>(24 + 16 * std::sin(Angle)),
+                         0,
+                         0,
+                         0,
+                         -1,
+                         0xFFFFFFFFu,
+                         0,
+                         0};
+        }
+        const std::uint16_t Indices[6] = {0, 1, 2, 0, 2, 3};
+        Canvas.DrawTrianglesList(Vertices, Indices, 1);
+      },
+      0, true);
+  SavePng(Target, "bitmap_rotated_quad");
+  int Partial = 0;
+  for (std::int32_t I = 0; I < Target.GetWidth() * Target.GetHeight(); ++I) {
+    const int A = Alpha(Target.GetBits()[I]);
+    if (A > 0 && A < 255) {
+      ++Partial;
+      EXPECT_EQ(Red(Target.GetBits()[I]), A) << "premultiplied white";
+    }
+  }
+  // Each side is 32 pixels long: many of the pixels it crosses are partly covered, where
+  // without samples every pixel is in or out.
+  EXPECT_GE(Partial, 48);
 }
 
 TEST_F(DeviceGL, SetQualityRebuildsTheTarget) {

@@ -75,6 +75,8 @@ TEST_F(PictureMemory, ATextureBeyondTheDeviceIsReducedWithoutACopy) {
   MaxTextureSize = Limit;
   TqeBitmap Target(Limit, Limit);
   TqeCanvasGL& Canvas = CanvasOf(Target);
+  // The device makes the render target's memory on its first frame: not the texture's.
+  Frame(Canvas, [] {});
   const std::int64_t Used = PeakOf([&] {
     Frame(
         Canvas,
