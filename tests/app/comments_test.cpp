@@ -366,10 +366,18 @@ TEST_F(CommentsTest, ARenderShowsTheCommentsButNeverTheFrame) {
 }
 
 TEST_F(CommentsTest, Screenshot) {
+  Services.OpenFiles = {WritePicture("photo.png", 600, 400)};
+  Main->Open1Click(nullptr);
+  const float W = Preview()->GetWidth(), H = Preview()->GetHeight();
   Main->btnAddImageCommentClick(nullptr);
-  Comments()[0]->SetBounds(180, 200, 100, 100);
+  Comments()[0]->SetBounds(24, H - 124, 100, 100);
   Main->btnAddTextClick(nullptr);
+  Comments()[1]->SetBounds(W - 224, H - 114, 200, 90);
+  Part<TkoCompoundTrackBar>("textFontSize")->SetValue(40);
+  Main->PreviewMouseDown(Preview(), TkoMouseButton::mbLeft, {}, 0, 0);
+  Comments()[1]->GetOnMouseDown()(Comments()[1], TkoMouseButton::mbLeft, {}, 0, 0);
   ASSERT_TRUE(WaitForFrame());
+  window_test::Pump(1500);
   ASSERT_TRUE(WaitForFrame());
   const TScreenshot Shot("app/comments", Main->GetForm().GetBounds());
   EXPECT_TRUE(PropEdit()->GetVisible());
