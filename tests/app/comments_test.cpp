@@ -148,9 +148,6 @@ TEST_F(CommentsTest, AddTextPutsAFramedTextCommentOnThePictureAndShowsItsSetting
   EXPECT_TRUE(Part<TkoVisualObject>("textLayout")->GetVisible());
   EXPECT_FALSE(Part<TkoVisualObject>("imageLayout")->GetVisible());
   EXPECT_EQ(Memo()->GetText(), u"Morvell");
-  // Without a folder "imgs" beside the program the strip stays empty, without an error.
-  EXPECT_EQ(Strip()->GetCount(), 0);
-  EXPECT_EQ(Main->GetStatusMessage(), u"");
 
   // A second comment lands at the same place and takes the frame; pressing the first
   // with the left button frames it again, the right button changes nothing.
@@ -271,6 +268,7 @@ TEST_F(CommentsTest, AddImageShowsTheDefaultPictureAndAChosenReadablePictureRepl
   EXPECT_TRUE(SamePixels(*Part<TkoCompoundImage>("imageEdit")->GetImage()->GetBitmap(), *Image->GetBitmap()));
 
   std::ofstream(Path("broken.png")) << "not a picture";
+  Strip()->Clear();
   // The first picture of the strip is selected as it joins: it cannot be read.
   Strip()->AddFile(Path("broken.png"));
   Strip()->AddFile(WritePicture("logo.png", 30, 20));
@@ -290,11 +288,15 @@ TEST_F(CommentsTest, AddImageShowsTheDefaultPictureAndAChosenReadablePictureRepl
   EXPECT_EQ(Image->GetBitmap()->GetWidth(), 30);
 }
 
-// The strip offers the pictures of the folder "imgs" beside the program once, selects
-// none of them and leaves the new comment's picture as it is; other files are skipped.
+// The strip offers the pictures of the folder "imgs" beside the program: while there is
+// none it stays empty, without an error, and is looked for again; once there, it is read
+// once, other files skipped, none of its pictures chosen for the new comment.
 TEST_F(CommentsTest, TheStripOffersThePicturesBesideTheProgramWithoutChoosingOne) {
   const std::filesystem::path Folder = std::filesystem::path(ProgramFolder()) / "imgs";
-  ASSERT_FALSE(std::filesystem::exists(Folder)) << Folder;
+  std::filesystem::remove_all(Folder);  // what a run that crashed left
+  Main->btnAddTextClick(nullptr);
+  EXPECT_EQ(Strip()->GetCount(), 0);
+  EXPECT_EQ(Main->GetStatusMessage(), u"");
   struct TRemove {
     std::filesystem::path Folder;
     ~TRemove() { std::filesystem::remove_all(Folder); }
@@ -306,9 +308,11 @@ TEST_F(CommentsTest, TheStripOffersThePicturesBesideTheProgramWithoutChoosingOne
   EXPECT_EQ(Strip()->GetCount(), 1);
   EXPECT_EQ(Strip()->GetItemIndex(), -1);
   EXPECT_TRUE(
-      SamePixels(*dynamic_cast<TkoImage*>(Comments()[0])->GetBitmap(), *Part<TkoImage>("DefaultBitmap")->GetBitmap()));
+      SamePixels(*dynamic_cast<TkoImage*>(Comments()[1])->GetBitmap(), *Part<TkoImage>("DefaultBitmap")->GetBitmap()));
+  std::filesystem::copy_file(Folder / "logo.png", Folder / "second.png");
   Main->btnAddImageCommentClick(nullptr);
   EXPECT_EQ(Strip()->GetCount(), 1);
+  EXPECT_EQ(Main->GetStatusMessage(), u"");
 }
 
 TEST_F(CommentsTest, TheFrameMovesAndResizesTheCommentUnderTheMouseAndAPressOnThePictureLetsGo) {
