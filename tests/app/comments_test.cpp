@@ -280,12 +280,24 @@ TEST_F(CommentsTest, AddImageShowsTheDefaultPictureAndAChosenReadablePictureRepl
   EXPECT_EQ(Image->GetBitmap()->GetHeight(), 20);
   EXPECT_EQ(Main->GetStatusMessage(), u"");
 
+  // A picture chosen through the image field's own dialog: one that cannot be read
+  // changes nothing, a readable one replaces the comment's.
+  TkoImageControl* Field = Part<TkoCompoundImage>("imageEdit")->GetImage();
+  Services.OpenFiles = {Path("broken.png")};
+  Field->Click();
+  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 30);
+  Services.OpenFiles = {WritePicture("wide.png", 50, 10)};
+  Field->Click();
+  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 50);
+  EXPECT_EQ(Image->GetBitmap()->GetHeight(), 10);
+
   // A text comment framed: the image page is hidden and a picture chosen touches nothing.
   Main->btnAddTextClick(nullptr);
   EXPECT_FALSE(Part<TkoVisualObject>("imageLayout")->GetVisible());
   Strip()->SetItemIndex(0);
+  Strip()->SetItemIndex(1);
   EXPECT_EQ(dynamic_cast<TkoText*>(Comments()[1])->GetText(), u"Morvell");
-  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 30);
+  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 50);
 }
 
 // The strip offers the pictures of the folder "imgs" beside the program: while there is
