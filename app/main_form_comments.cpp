@@ -42,8 +42,8 @@ T* Editor(const TfrmMain& Form, const char* Name) {
   return Found;
 }
 
-// The handlers the comments and the frame get, named as streams store them and run
-// guarded like the window's other handlers, so a project's comments read back bound.
+// The handlers the comments and the frame get: named as streams store them, and run
+// guarded like the window's other handlers.
 template <auto Method, class... Args>
 TkoEvent<Args...> CommentHandler(TfrmMain* Form, const char* Name) {
   return TkoEvent<Args...>(
@@ -53,6 +53,18 @@ TkoEvent<Args...> CommentHandler(TfrmMain* Form, const char* Name) {
       &detail::MethodCodeTag<Method>, Name);
 }
 
+// Holds Flag set while it lives, however the scope is left.
+class TFlagSet {
+ public:
+  explicit TFlagSet(bool& Flag) : Flag_(Flag) { Flag_ = true; }
+  ~TFlagSet() { Flag_ = false; }
+  TFlagSet(const TFlagSet&) = delete;
+  TFlagSet& operator=(const TFlagSet&) = delete;
+
+ private:
+  bool& Flag_;
+};
+
 }  // namespace
 
 void TfrmMain::ShowPropertyEditor() {
@@ -60,15 +72,11 @@ void TfrmMain::ShowPropertyEditor() {
   if (Pictures->GetCount() == 0) {
     // The strip offers what the folder holds without touching the framed comment: filling
     // it selects its first picture, which is not the user's choice.
-    FBindingEditor = true;
-    try {
+    {
+      const TFlagSet Binding(FBindingEditor);
       const std::string Program = ProgramFolder();
       if (!Program.empty()) Pictures->AddFolder((std::filesystem::path(Program) / "imgs").string());
-    } catch (...) {
-      FBindingEditor = false;
-      throw;
     }
-    FBindingEditor = false;
     Pictures->SetItemIndex(-1);
   }
   btnDelete->SetEnabled(true);
@@ -147,9 +155,8 @@ void TfrmMain::btnAddImageCommentClick(TkoPersistent*) {
 void TfrmMain::btnDeleteClick(TkoPersistent*) {
   TkoVisualObject* Comment = FramedComment();
   if (!Comment) return;
-  Unframe();
   TkoPersistent::Free(Comment);
-  CommentsChanged();
+  Unframe();
   HidePropertyEditor();
 }
 
@@ -183,27 +190,21 @@ void TfrmMain::BindPropertyEditor() {
   Editor<TkoVisualObject>(*this, "textLayout")->SetVisible(Text != nullptr);
   // The editor takes the comment's values; its change events must not write them back
   // half-taken (the "B" button's click with the "I" button not yet set).
-  FBindingEditor = true;
-  try {
-    Editor<TkoCompoundMemo>(*this, "textComment")->GetMemo()->SetData(Comment->GetBinding("text"));
-    if (Text) {
-      Editor<TkoCompoundTrackBar>(*this, "textFontSize")->SetValue(Text->GetFont()->GetSize());
-      const TkoFontStyle Style = Text->GetFont()->GetStyle();
-      if (Style <= TkoFontStyle::muFontBoldItalic) {
-        Editor<TkoSpeedButton>(*this, "textFontBold")
-            ->SetIsPressed(Style == TkoFontStyle::muFontBold || Style == TkoFontStyle::muFontBoldItalic);
-        Editor<TkoSpeedButton>(*this, "textFontItalic")
-            ->SetIsPressed(Style == TkoFontStyle::muFontItalic || Style == TkoFontStyle::muFontBoldItalic);
-      }
-      Editor<TkoCompoundColorButton>(*this, "textFontColor")->SetValue(Text->GetFill()->GetColor());
+  const TFlagSet Binding(FBindingEditor);
+  Editor<TkoCompoundMemo>(*this, "textComment")->GetMemo()->SetData(Comment->GetBinding("text"));
+  if (Text) {
+    Editor<TkoCompoundTrackBar>(*this, "textFontSize")->SetValue(Text->GetFont()->GetSize());
+    const TkoFontStyle Style = Text->GetFont()->GetStyle();
+    if (Style <= TkoFontStyle::muFontBoldItalic) {
+      Editor<TkoSpeedButton>(*this, "textFontBold")
+          ->SetIsPressed(Style == TkoFontStyle::muFontBold || Style == TkoFontStyle::muFontBoldItalic);
+      Editor<TkoSpeedButton>(*this, "textFontItalic")
+          ->SetIsPressed(Style == TkoFontStyle::muFontItalic || Style == TkoFontStyle::muFontBoldItalic);
     }
-    if (TkoObject* Image = Comment->FindBinding("image"))
-      Editor<TkoCompoundImage>(*this, "imageEdit")->GetImage()->SetData(Image->GetData());
-  } catch (...) {
-    FBindingEditor = false;
-    throw;
+    Editor<TkoCompoundColorButton>(*this, "textFontColor")->SetValue(Text->GetFill()->GetColor());
   }
-  FBindingEditor = false;
+  if (TkoObject* Image = Comment->FindBinding("image"))
+    Editor<TkoCompoundImage>(*this, "imageEdit")->GetImage()->SetData(Image->GetData());
 }
 
 void TfrmMain::textCommentChange(TkoPersistent*) {
@@ -246,10 +247,8 @@ void TfrmMain::textFontSelectClick(TkoPersistent*) {
   if (!Services->FontDialog(Family, Size)) return;
   if (!Family.empty()) Text->GetFont()->SetFamily(Family);
   if (std::fabs(Size) >= 1) Text->GetFont()->SetSize(std::fabs(Size));
-  auto* SizeTrack = Editor<TkoCompoundTrackBar>(*this, "textFontSize");
-  FBindingEditor = true;
-  SizeTrack->SetValue(Text->GetFont()->GetSize());
-  FBindingEditor = false;
+  const TFlagSet Binding(FBindingEditor);
+  Editor<TkoCompoundTrackBar>(*this, "textFontSize")->SetValue(Text->GetFont()->GetSize());
 }
 
 void TfrmMain::propImageListChange(TkoPersistent*) {
