@@ -715,17 +715,6 @@ void TfrmMain::btnCropClick(TkoPersistent*) {}
 void TfrmMain::Button2Click(TkoPersistent*) {}
 void TfrmMain::btnLoadClick(TkoPersistent*) {}
 void TfrmMain::btnSaveClick(TkoPersistent*) {}
-void TfrmMain::PreviewMouseDown(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
-void TfrmMain::btnAddTextClick(TkoPersistent*) {}
-void TfrmMain::btnAddImageCommentClick(TkoPersistent*) {}
-void TfrmMain::btnDeleteClick(TkoPersistent*) {}
-void TfrmMain::textCommentChange(TkoPersistent*) {}
-void TfrmMain::textFontSizeChange(TkoPersistent*) {}
-void TfrmMain::textFontColorChange(TkoPersistent*) {}
-void TfrmMain::textFontBoldClick(TkoPersistent*) {}
-void TfrmMain::textFontSelectClick(TkoPersistent*) {}
-void TfrmMain::imageEditChange(TkoPersistent*) {}
-void TfrmMain::propImageListChange(TkoPersistent*) {}
 void TfrmMain::Label13MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
 void TfrmMain::Label15MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
 

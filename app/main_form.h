@@ -225,6 +225,22 @@ class TfrmMain : public TkoComponent {
   TkoControl* btnCrop = nullptr;
   TkoControl* btnDelete = nullptr;
   TkoLabel* labelMessage = nullptr;
+
+  // Comments: text and image objects over the picture, one at a time framed for editing.
+  void ShowPropertyEditor();
+  void HidePropertyEditor();
+  void EnsureSelection();
+  void AddComment(TkoVisualObject* Comment);
+  void FrameComment(TkoVisualObject* Comment);
+  void Unframe();
+  void BindPropertyEditor();
+  void CommentsChanged();
+  TkoVisualObject* FramedComment() const { return FComment.get(); }
+  void CommentMouseDown(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
+  void SelectionTrack(TkoPersistent* Sender);
+  void SelectionChange(TkoPersistent* Sender);
+  TkoWeakPtr<TkoVisualObject> FComment;  // the comment the selection frame frames
+  bool FBindingEditor = false;           // the editor takes a comment's values: no handler applies them
 };
 
 }  // namespace ko::app
