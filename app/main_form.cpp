@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "app/app_art.h"
+#include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/projected_shadow.h"
 #include "platform/callback_guard.h"
@@ -63,6 +64,10 @@ TkoRect TkoNewSelection::GetUpdateRect() {
   return {R.Left - 20, R.Top - 20, R.Right + 20, R.Bottom + 20};
 }
 
+void TkoNewSelection::Paint() {
+  if (!GetInPaintTo()) TkoSelection::Paint();
+}
+
 // --- TfrmMain ---
 
 const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoComponent>(
@@ -74,19 +79,6 @@ const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoComponent>(
     });
 
 namespace {
-
-// The handler tables bind each method so that an exception it throws is reported (shown
-// in a message box) where it arose, and the control that called it goes on in a sound
-// state. Controls report the values the stored form gives them while it is read; the
-// window applies them once it is whole (FormCreate), so handlers run from then on.
-template <auto Method, class... Args>
-TkoEvent<Args...> Guarded(TfrmMain* Form, std::string Name) {
-  return TkoEvent<Args...>(
-      [Form](Args... A) {
-        if (Form->GetCreated()) GuardCallback([&] { (Form->*Method)(std::forward<Args>(A)...); });
-      },
-      &detail::MethodCodeTag<Method>, std::move(Name));
-}
 
 std::string LowerCase(std::string Text) {
   std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::tolower(C); });
@@ -107,13 +99,6 @@ bool Checked(TkoPersistent* Box) {
 }
 
 }  // namespace
-
-template <class T>
-T* TfrmMain::Find(const char* Name) const {
-  auto* Found = dynamic_cast<T*>(FindComponent(Name));
-  if (!Found) throw EComponentError(std::string("The stored main form lacks ") + Name);
-  return Found;
-}
 
 TfrmMain::TfrmMain() : TkoComponent(nullptr) {
   AddHandlers();
@@ -200,6 +185,8 @@ void TfrmMain::AddHandlers() {
   Notify.operator()<&TfrmMain::imageEditChange>("imageEditChange");
   Notify.operator()<&TfrmMain::propImageListChange>("propImageListChange");
   Notify.operator()<&TfrmMain::aboutBtnOkClick>("aboutBtnOkClick");
+  Notify.operator()<&TfrmMain::SelectionTrack>("SelectionTrack");
+  Notify.operator()<&TfrmMain::SelectionChange>("SelectionChange");
   Handlers_.Add("clickRectDragOver",
                 Guarded<&TfrmMain::clickRectDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
                     this, "clickRectDragOver"));
@@ -210,6 +197,7 @@ void TfrmMain::AddHandlers() {
     Handlers_.Add(Name, Guarded<Method, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(this, Name));
   };
   Mouse.operator()<&TfrmMain::PreviewMouseDown>("PreviewMouseDown");
+  Mouse.operator()<&TfrmMain::CommentMouseDown>("CommentMouseDown");
   Mouse.operator()<&TfrmMain::Label13MouseUp>("Label13MouseUp");
   Mouse.operator()<&TfrmMain::Label15MouseUp>("Label15MouseUp");
   Mouse.operator()<&TfrmMain::qeScene1MouseDown>("qeScene1MouseDown");

@@ -60,6 +60,8 @@ class TkoNewSelection : public TkoSelection {
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
   explicit TkoNewSelection(TkoComponent* Owner) : TkoSelection(Owner) {}
   TkoRect GetUpdateRect() override;
+  // Only on screen: the effect pictures of what it frames (the reflection) never show it.
+  void Paint() override;
 };
 
 class TfrmMain : public TkoComponent {

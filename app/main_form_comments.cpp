@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "app/main_form_p.h"
 #include "platform/callback_guard.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "vector/controls/buttons/button.h"
@@ -34,25 +35,6 @@ TkoText* TextOf(TkoVisualObject* Comment) {
   return Comment ? dynamic_cast<TkoText*>(Comment->FindBinding("text")) : nullptr;
 }
 
-// The property editor's control named Name (the stored form holds every one).
-template <class T>
-T* Editor(const TfrmMain& Form, const char* Name) {
-  auto* Found = dynamic_cast<T*>(Form.FindComponent(Name));
-  if (!Found) throw EComponentError(std::string("The stored main form lacks ") + Name);
-  return Found;
-}
-
-// The handlers the comments and the frame get: named as streams store them, and run
-// guarded like the window's other handlers.
-template <auto Method, class... Args>
-TkoEvent<Args...> CommentHandler(TfrmMain* Form, const char* Name) {
-  return TkoEvent<Args...>(
-      [Form](Args... A) {
-        if (Form->GetCreated()) GuardCallback([&] { (Form->*Method)(std::forward<Args>(A)...); });
-      },
-      &detail::MethodCodeTag<Method>, Name);
-}
-
 // Holds Flag set while it lives, however the scope is left.
 class TFlagSet {
  public:
@@ -68,7 +50,7 @@ class TFlagSet {
 }  // namespace
 
 void TfrmMain::ShowPropertyEditor() {
-  auto* Pictures = Editor<TkoImageListBox>(*this, "propImageList");
+  auto* Pictures = Find<TkoImageListBox>("propImageList");
   if (Pictures->GetCount() == 0) {
     // The strip offers what the folder holds without touching the framed comment: filling
     // it selects its first picture, which is not the user's choice.
@@ -96,8 +78,8 @@ void TfrmMain::EnsureSelection() {
   FSelection->SetHeight(80);
   FSelection->SetGripSize(7);
   FSelection->SetVisible(false);
-  FSelection->SetOnChange(CommentHandler<&TfrmMain::SelectionChange, TkoPersistent*>(this, "SelectionChange"));
-  FSelection->SetOnTrack(CommentHandler<&TfrmMain::SelectionTrack, TkoPersistent*>(this, "SelectionTrack"));
+  FSelection->SetOnChange(Guarded<&TfrmMain::SelectionChange, TkoPersistent*>(this, "SelectionChange"));
+  FSelection->SetOnTrack(Guarded<&TfrmMain::SelectionTrack, TkoPersistent*>(this, "SelectionTrack"));
 }
 
 void TfrmMain::AddComment(TkoVisualObject* Comment) {
@@ -107,7 +89,7 @@ void TfrmMain::AddComment(TkoVisualObject* Comment) {
   Comment->SetBounds(40, 40, Comment->GetWidth(), Comment->GetHeight());
   Comment->SetHitTest(true);
   Comment->SetOnMouseDown(
-      CommentHandler<&TfrmMain::CommentMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
+      Guarded<&TfrmMain::CommentMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
           this, "CommentMouseDown"));
   FrameComment(Comment);
 }
@@ -147,7 +129,7 @@ void TfrmMain::btnAddImageCommentClick(TkoPersistent*) {
   auto* Image = new TkoImage(this);
   Image->SetWidth(100);
   Image->SetHeight(100);
-  Image->SetBitmap(Editor<TkoImage>(*this, "DefaultBitmap")->GetBitmap());
+  Image->SetBitmap(Find<TkoImage>("DefaultBitmap")->GetBitmap());
   Image->SetBindingName("image");
   AddComment(Image);
 }
@@ -186,50 +168,50 @@ void TfrmMain::BindPropertyEditor() {
   if (!Comment) return;
   FSelection->BringToFront();
   TkoText* Text = TextOf(Comment);
-  Editor<TkoVisualObject>(*this, "imageLayout")->SetVisible(Comment->FindBinding("image") != nullptr);
-  Editor<TkoVisualObject>(*this, "textLayout")->SetVisible(Text != nullptr);
+  Find<TkoVisualObject>("imageLayout")->SetVisible(Comment->FindBinding("image") != nullptr);
+  Find<TkoVisualObject>("textLayout")->SetVisible(Text != nullptr);
   // The editor takes the comment's values; its change events must not write them back
   // half-taken (the "B" button's click with the "I" button not yet set).
   const TFlagSet Binding(FBindingEditor);
-  Editor<TkoCompoundMemo>(*this, "textComment")->GetMemo()->SetData(Comment->GetBinding("text"));
+  Find<TkoCompoundMemo>("textComment")->GetMemo()->SetData(Comment->GetBinding("text"));
   if (Text) {
-    Editor<TkoCompoundTrackBar>(*this, "textFontSize")->SetValue(Text->GetFont()->GetSize());
+    Find<TkoCompoundTrackBar>("textFontSize")->SetValue(Text->GetFont()->GetSize());
     const TkoFontStyle Style = Text->GetFont()->GetStyle();
     if (Style <= TkoFontStyle::muFontBoldItalic) {
-      Editor<TkoSpeedButton>(*this, "textFontBold")
+      Find<TkoSpeedButton>("textFontBold")
           ->SetIsPressed(Style == TkoFontStyle::muFontBold || Style == TkoFontStyle::muFontBoldItalic);
-      Editor<TkoSpeedButton>(*this, "textFontItalic")
+      Find<TkoSpeedButton>("textFontItalic")
           ->SetIsPressed(Style == TkoFontStyle::muFontItalic || Style == TkoFontStyle::muFontBoldItalic);
     }
-    Editor<TkoCompoundColorButton>(*this, "textFontColor")->SetValue(Text->GetFill()->GetColor());
+    Find<TkoCompoundColorButton>("textFontColor")->SetValue(Text->GetFill()->GetColor());
   }
   if (TkoObject* Image = Comment->FindBinding("image"))
-    Editor<TkoCompoundImage>(*this, "imageEdit")->GetImage()->SetData(Image->GetData());
+    Find<TkoCompoundImage>("imageEdit")->GetImage()->SetData(Image->GetData());
 }
 
 void TfrmMain::textCommentChange(TkoPersistent*) {
   TkoVisualObject* Comment = FramedComment();
   if (FBindingEditor || !Comment) return;
-  Comment->SetBinding("text", Editor<TkoCompoundMemo>(*this, "textComment")->GetMemo()->GetData());
+  Comment->SetBinding("text", Find<TkoCompoundMemo>("textComment")->GetMemo()->GetData());
 }
 
 void TfrmMain::textFontSizeChange(TkoPersistent*) {
   TkoText* Text = TextOf(FramedComment());
   if (FBindingEditor || !Text) return;
-  Text->GetFont()->SetSize(Editor<TkoCompoundTrackBar>(*this, "textFontSize")->GetValue());
+  Text->GetFont()->SetSize(Find<TkoCompoundTrackBar>("textFontSize")->GetValue());
 }
 
 void TfrmMain::textFontColorChange(TkoPersistent*) {
   TkoText* Text = TextOf(FramedComment());
   if (FBindingEditor || !Text) return;
-  Text->GetFill()->SetColor(Editor<TkoCompoundColorButton>(*this, "textFontColor")->GetValue());
+  Text->GetFill()->SetColor(Find<TkoCompoundColorButton>("textFontColor")->GetValue());
 }
 
 void TfrmMain::textFontBoldClick(TkoPersistent*) {
   TkoText* Text = TextOf(FramedComment());
   if (FBindingEditor || !Text) return;
-  const bool Bold = Editor<TkoSpeedButton>(*this, "textFontBold")->GetIsPressed();
-  const bool Italic = Editor<TkoSpeedButton>(*this, "textFontItalic")->GetIsPressed();
+  const bool Bold = Find<TkoSpeedButton>("textFontBold")->GetIsPressed();
+  const bool Italic = Find<TkoSpeedButton>("textFontItalic")->GetIsPressed();
   Text->GetFont()->SetStyle(Bold && Italic ? TkoFontStyle::muFontBoldItalic
                             : Bold         ? TkoFontStyle::muFontBold
                             : Italic       ? TkoFontStyle::muFontItalic
@@ -248,25 +230,25 @@ void TfrmMain::textFontSelectClick(TkoPersistent*) {
   if (!Family.empty()) Text->GetFont()->SetFamily(Family);
   if (std::fabs(Size) >= 1) Text->GetFont()->SetSize(std::fabs(Size));
   const TFlagSet Binding(FBindingEditor);
-  Editor<TkoCompoundTrackBar>(*this, "textFontSize")->SetValue(Text->GetFont()->GetSize());
+  Find<TkoCompoundTrackBar>("textFontSize")->SetValue(Text->GetFont()->GetSize());
 }
 
 void TfrmMain::propImageListChange(TkoPersistent*) {
   if (FBindingEditor) return;
-  const std::string Name = Editor<TkoImageListBox>(*this, "propImageList")->GetSelectedFileName();
+  const std::string Name = Find<TkoImageListBox>("propImageList")->GetSelectedFileName();
   if (Name.empty()) return;
   TkoBitmap Picture;
   if (!Picture.LoadFromFile(Name, 0) || Picture.GetWidth() < 1 || Picture.GetHeight() < 1)
     return ShowStatus(u"Cannot read the picture " + FileNameToWide(std::filesystem::path(Name).filename().string()));
   // The image control reports its new picture, which reaches imageEditChange.
-  Editor<TkoCompoundImage>(*this, "imageEdit")->GetImage()->SetBitmap(Picture);
+  Find<TkoCompoundImage>("imageEdit")->GetImage()->SetBitmap(Picture);
   ShowStatus(u"");
 }
 
 void TfrmMain::imageEditChange(TkoPersistent*) {
   TkoVisualObject* Comment = FramedComment();
   if (FBindingEditor || !Comment) return;
-  Comment->SetBinding("image", Editor<TkoCompoundImage>(*this, "imageEdit")->GetImage()->GetData());
+  Comment->SetBinding("image", Find<TkoCompoundImage>("imageEdit")->GetImage()->GetData());
 }
 
 }  // namespace ko::app

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, TheGlowRectangleLiesBehindThePicture) {
 }
 
 // What the rectangle paints, on the host's canvas and through PaintTo.
-TEST_F(MainWindowTest, TheGlowRectanglePaintsOnlyThroughPaintToAndTheFrameRepaintsAroundItsGrips) {
+TEST_F(MainWindowTest, TheGlowRectanglePaintsOnlyThroughPaintToAndTheFrameOnlyOnScreenRepaintingAroundItsGrips) {
   TkoOwned<TkoFakeScene> Host(new TkoFakeScene(nullptr));
   TkoRecordingCanvas Screen(100, 100);
   Host->Canvas = &Screen;
@@ -122,6 +122,15 @@ TEST_F(MainWindowTest, TheGlowRectanglePaintsOnlyThroughPaintToAndTheFrameRepain
   EXPECT_FLOAT_EQ(F.Top, P.Top - 20);
   EXPECT_FLOAT_EQ(F.Right, P.Right + 20);
   EXPECT_FLOAT_EQ(F.Bottom, P.Bottom + 20);
+  // The comments' frame is drawn on screen, but never into an effect's picture of what it
+  // frames (the reflection showed the frame and its grips).
+  TkoRecordingCanvas FrameScreen(100, 100);
+  Host->Canvas = &FrameScreen;
+  Frame->Paint();
+  EXPECT_GT(Fills(FrameScreen), 0);
+  TkoRecordingCanvas FrameTarget(100, 100);
+  Frame->PaintTo(FrameTarget, {0, 0, 100, 100});
+  EXPECT_EQ(Fills(FrameTarget), 0);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoop) {
