@@ -1,29 +1,40 @@
 // SPDX-License-Identifier: MIT
-// The application's own pictures, drawn from vector paths (our 2D canvas) at the size
-// asked, and its style book.
+// The application's own pictures: the tool-bar icons, the checkerboard behind a transparent
+// preview, the new image comment's picture, the corner-type icons and the arrows of the
+// drop zone and the rotation button. Everything is drawn from vector paths with the 2D
+// canvas at the size asked, so the pictures stay sharp at every scale and nothing binary
+// is stored; drawing needs the 2D library started (its canvas class), and a size of no
+// pixels is refused with std::invalid_argument. Also the reading of the window's style book.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "vector/core/objects/persistent.h"
-#include "vector/core/values/bitmap.h"
 #include "vector/core/values/corners.h"
 
 namespace ko {
+class TkoBitmap;
 class TkoResources;
-}
+}  // namespace ko
 
 namespace ko::app {
 
 enum class TAppIcon : uint8_t { Add, Clear, Crop, Render, Load, Save, About };
-TkoOwned<TkoBitmap> DrawAppIcon(TAppIcon Icon, int Size);              // the tool-bar icons (36 px in the tool bar)
-TkoOwned<TkoBitmap> DrawCheckerboard();                                // a small tile for ImageBack (tiled)
-TkoOwned<TkoBitmap> DrawDefaultCommentPicture();                       // DefaultBitmap, the new image comment's picture
-TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size);  // the 2x2 cornerList icons
-std::string_view DropArrowPathData();     // path data text of the drop zone's arrow (TkoPath Data)
-std::string_view InvertRotatePathData();  // path data text of the invertRotate button's arrow
-// Reads the embedded style book (resources/styles/zentarostyle.txt) into Book; throws what stopped the read.
+
+// A line icon in the text colour on a transparent Size x Size bitmap (36 in the tool bar).
+TkoOwned<TkoBitmap> DrawAppIcon(TAppIcon Icon, int Size);
+// A 16 x 16 tile of two neutral greys in 8-pixel squares, to be tiled.
+TkoOwned<TkoBitmap> DrawCheckerboard();
+// The picture a new image comment starts with: 128 x 128, a framed landscape.
+TkoOwned<TkoBitmap> DrawDefaultCommentPicture();
+// A square outline whose four corners have the shape Type, on a transparent Size x Size bitmap.
+TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size);
+// Path data of the drop zone's arrow pointing down into a tray: closed outlines, to be filled.
+std::string_view DropArrowPathData();
+// Path data of a curved arrow with a head at each end: a closed outline, to be filled.
+std::string_view InvertRotatePathData();
+// Reads the embedded style book into Book; throws what stopped the read, leaving Book as it was.
 void LoadAppStyle(TkoResources& Book);
 
 }  // namespace ko::app

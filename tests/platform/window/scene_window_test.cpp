@@ -4,6 +4,7 @@
 // order, typed characters and the input method, moving the form.
 #include <gtk/gtk.h>
 
+#include "tests/platform/window/spare_keys.h"
 #include "tests/platform/window/window_test_support.h"
 
 namespace ko::window_test {
@@ -117,7 +118,9 @@ TEST_F(SceneWindowTest, TabAndShiftTabMoveTheFocusAndCharactersArriveWhole) {
   EXPECT_EQ(Scene->GetFocused(), A);
   ASSERT_TRUE(Xdotool({"key", "shift+Tab"}));
   EXPECT_EQ(Scene->GetFocused(), B);
-  // é and U+1F600, whose keys xdotool maps to spare key codes first.
+  // é and U+1F600, which the keyboard has no keys for.
+  const TSpareKeys Spare({"eacute", "U1F600"});
+  ASSERT_TRUE(Spare.Ready());
   ASSERT_TRUE(Xdotool({"key", "--delay", "150", "eacute", "U1F600"}));
   ASSERT_TRUE(PumpUntil([&] { return B->Characters.size() >= 3; }));
   EXPECT_EQ(B->Characters, (std::vector<char16_t>{0x00E9, 0xD83D, 0xDE00}));
@@ -140,6 +143,8 @@ TEST_F(InputMethodWindowTest, DeadKeysComposeAndOtherScriptsArriveWhileEditingKe
   ASSERT_EQ(Scene->GetFocused(), A);
   TakeLog();
   // A dead acute and "e" compose one "é"; "日" comes through a spare key code.
+  const TSpareKeys Spare({"dead_acute", "U65E5"});
+  ASSERT_TRUE(Spare.Ready());
   ASSERT_TRUE(Xdotool({"key", "--delay", "150", "dead_acute", "e"}));
   ASSERT_TRUE(Xdotool({"type", "--delay", "150", "\xE6\x97\xA5"}));
   ASSERT_TRUE(Xdotool({"key", "BackSpace"}));

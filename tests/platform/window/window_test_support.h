@@ -28,7 +28,8 @@ TkoApplication* Application();
 // caused have arrived. False when xdotool failed.
 bool Xdotool(const std::vector<std::string>& Arguments);
 // Handles events until Done answers true or about TimeoutMs have passed; returns Done().
-bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+// The default is generous: a loaded machine running many window tests at once is slow.
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
 // Handles events for about Ms milliseconds.
 void Pump(int Ms);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false

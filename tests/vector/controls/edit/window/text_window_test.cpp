@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "tests/vector/controls/edit/window/spare_keys.h"
+#include "tests/platform/window/spare_keys.h"
 #include "tests/platform/window/window_test_support.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/library_startup.h"

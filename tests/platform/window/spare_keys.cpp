@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/vector/controls/edit/window/spare_keys.h"
+#include "tests/platform/window/spare_keys.h"
 
 // Before Xlib, whose macros (None, Bool, ...) would clash with names in it.
 #include "tests/platform/window/window_test_support.h"
