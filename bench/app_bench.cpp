@@ -47,6 +47,7 @@
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/core/values/bitmap.h"
+#include "vector/host/shapes/rectangles.h"
 
 namespace ko {
 namespace {
@@ -111,8 +112,7 @@ class TFrameTimes {
                                 if (!T->Recording || T->Main_.GetScene().GetFrameCount() == T->FramesBefore_) return;
                                 const TClock::time_point Now = TClock::now();
                                 T->Paints.push_back(Milliseconds(Now - T->Began_));
-                                if (T->LastFrame_ != TClock::time_point{})
-                                  T->Gaps.push_back(Milliseconds(Now - T->LastFrame_));
+                                T->Gaps.push_back(Milliseconds(Now - T->LastFrame_));
                                 T->LastFrame_ = Now;
                               }),
                               this);
@@ -120,6 +120,11 @@ class TFrameTimes {
   ~TFrameTimes() {
     g_signal_handler_disconnect(Clock_, Before_);
     g_signal_handler_disconnect(Clock_, After_);
+  }
+  // Records from now: a frame's gap runs from this call when it is the first.
+  void Start() {
+    LastFrame_ = TClock::now();
+    Recording = true;
   }
   bool Recording = false;
   std::vector<double> Paints, Gaps;
@@ -314,6 +319,19 @@ int Click(const std::string& Cache, int Clicks) {
               static_cast<double>(std::filesystem::file_size(Files[0])) / 1e6);
   PrintSpread("  selection handled (ImageListChange with the decode)", Handler);
   PrintSpread("  selection to the next frame shown", Shown);
+  // The decode alone, at the size the preview showed the picture.
+  auto* Preview = W.Part<TkoRectangle>("Preview");
+  const auto FitWidth = static_cast<std::int32_t>(Preview->GetWidth());
+  const auto FitHeight = static_cast<std::int32_t>(Preview->GetHeight());
+  std::vector<double> Decode;
+  for (int I = 0; I < 5; ++I) {
+    const TClock::time_point Began = TClock::now();
+    TkoBitmap Picture;
+    Picture.LoadThumbnailFromFile(Files[static_cast<std::size_t>(I % 2)], false, FitWidth, FitHeight);
+    Decode.push_back(Milliseconds(TClock::now() - Began));
+  }
+  std::printf("  of which the decode at the fitted %d x %d: median %.1f ms\n", FitWidth, FitHeight,
+              Percentile(Decode, 0.5));
   return 0;
 }
 
@@ -338,7 +356,7 @@ int Add(const std::string& Folder, double Seconds) {
       },
       CameraZ);
   RunUntil([] { return false; }, 500);
-  Times.Recording = true;
+  Times.Start();
   const TClock::time_point Began = TClock::now();
   W.Add(Files);
   const double AddMs = Milliseconds(TClock::now() - Began);
@@ -357,7 +375,7 @@ int Add(const std::string& Folder, double Seconds) {
       "%.0f ms\n",
       Files.size(), List->GetCount(), AddMs, MostPending, LoadMs);
   PrintSpread("  frames drawn and shown (paint)", Times.Paints);
-  PrintSpread("  between shown frames", Times.Gaps);
+  PrintSpread("  from one shown frame to the next (the first from the start)", Times.Gaps);
   std::printf("  peak resident memory %.1f MiB (%.1f MiB before the add)\n", PeakResidentMiB(), PeakBefore);
   return 0;
 }
@@ -410,11 +428,11 @@ int Turn(const std::string& Cache, double Seconds) {
   const int Moves = static_cast<int>(Seconds * 250);
   for (int I = 0; I < Moves; ++I)
     for (const std::string& A :
-         {std::string("mousemove"), std::to_string(X + (I % 200 < 100 ? I % 100 : 100 - I % 100)), std::to_string(Y),
+         {std::string("mousemove"), std::to_string(X - 150 + I * 300 / Moves), std::to_string(Y),
           std::string("sleep"), std::string("0.004")})
       Drag.push_back(A);
   for (const char* A : {"mouseup", "1", "keyup", "shift"}) Drag.push_back(A);
-  Times.Recording = true;
+  Times.Start();
   const std::int64_t FramesBefore = W.Main->GetScene().GetFrameCount();
   const TClock::time_point Began = TClock::now();
   if (!Xdotool(Drag)) {
@@ -430,10 +448,15 @@ int Turn(const std::string& Cache, double Seconds) {
       Moves, Elapsed, static_cast<double>(AngleBefore), static_cast<double>(CameraZ->GetRotateAngle()->GetZ()),
       static_cast<long long>(Frames), static_cast<double>(Frames) / Elapsed);
   PrintSpread("  frames drawn and shown (paint)", Times.Paints);
-  PrintSpread("  between shown frames", Times.Gaps);
+  PrintSpread("  from one shown frame to the next (the first from the start)", Times.Gaps);
   std::printf("  2D paints of the layers' trees during the turn: %d", LayerPaints.Total());
   for (const auto& [Name, Count] : LayerPaints.Counts) std::printf(", %s %d", Name.c_str(), Count);
   std::printf("\n");
+  // The count sees a repaint of the preview's 2D tree.
+  LayerPaints.Counts.clear();
+  W.Part<TkoRectangle>("Preview")->Repaint();
+  W.NextFrame(TClock::now());
+  std::printf("  (a repaint of the preview afterwards counts %d)\n", LayerPaints.Counts["PreviewLayer"]);
   return 0;
 }
 
