@@ -34,13 +34,7 @@ bool StartGtk() {
   if (Started < 0) {
     // Popups and window placement need absolute screen positions.
     gdk_set_allowed_backends("x11");
-    // Nothing here draws through GDK's OpenGL (the 3D canvas has a context of its own), so
-    // GDK opens the display without loading GLX to look for its visuals: on Mesa that
-    // alone took a sixth of the program's start. The setting is not passed on to children.
-    const bool KeepGdkFromGl = g_getenv("GDK_GL") == nullptr;
-    if (KeepGdkFromGl) g_setenv("GDK_GL", "disable", TRUE);
     Started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-    if (KeepGdkFromGl) g_unsetenv("GDK_GL");
     // GTK's own menus and dialogs take the dark variant of the theme, as the program's
     // controls are dark.
     if (GtkSettings* Settings = Started == 1 ? gtk_settings_get_default() : nullptr)
