@@ -18,7 +18,7 @@
 //     a 1049 x 700 window showing a picture with stroke, rounded corners, reflection, glow
 //     and projected shadow, turned by real Shift-drags of the mouse (xdotool) for SECONDS
 //     (default 4): frame durations, and how many times the 2D trees of the layers were
-//     painted while only the camera moved (should be none).
+//     painted while only the camera moved; fails when that is not none.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -427,9 +427,8 @@ int Turn(const std::string& Cache, double Seconds) {
   std::vector<std::string> Drag = {"keydown", "shift", "mousedown", "1"};
   const int Moves = static_cast<int>(Seconds * 250);
   for (int I = 0; I < Moves; ++I)
-    for (const std::string& A :
-         {std::string("mousemove"), std::to_string(X - 150 + I * 300 / Moves), std::to_string(Y),
-          std::string("sleep"), std::string("0.004")})
+    for (const std::string& A : {std::string("mousemove"), std::to_string(X - 150 + I * 300 / Moves), std::to_string(Y),
+                                 std::string("sleep"), std::string("0.004")})
       Drag.push_back(A);
   for (const char* A : {"mouseup", "1", "keyup", "shift"}) Drag.push_back(A);
   Times.Start();
@@ -449,14 +448,20 @@ int Turn(const std::string& Cache, double Seconds) {
       static_cast<long long>(Frames), static_cast<double>(Frames) / Elapsed);
   PrintSpread("  frames drawn and shown (paint)", Times.Paints);
   PrintSpread("  from one shown frame to the next (the first from the start)", Times.Gaps);
-  std::printf("  2D paints of the layers' trees during the turn: %d", LayerPaints.Total());
+  const int Painted = LayerPaints.Total();
+  std::printf("  2D paints of the layers' trees during the turn: %d", Painted);
   for (const auto& [Name, Count] : LayerPaints.Counts) std::printf(", %s %d", Name.c_str(), Count);
   std::printf("\n");
   // The count sees a repaint of the preview's 2D tree.
   LayerPaints.Counts.clear();
   W.Part<TkoRectangle>("Preview")->Repaint();
   W.NextFrame(TClock::now());
-  std::printf("  (a repaint of the preview afterwards counts %d)\n", LayerPaints.Counts["PreviewLayer"]);
+  const int Check = LayerPaints.Counts["PreviewLayer"];
+  std::printf("  (a repaint of the preview afterwards counts %d)\n", Check);
+  if (Painted != 0 || Check == 0) {
+    std::fprintf(stderr, "the camera's turn repainted 2D trees, or the count saw nothing\n");
+    return 1;
+  }
   return 0;
 }
 
