@@ -356,10 +356,15 @@ int Add(const std::string& Folder, double Seconds) {
       },
       CameraZ);
   RunUntil([] { return false; }, 500);
+  TLayerPaints LayerPaints(*W.Main);
   Times.Start();
   const TClock::time_point Began = TClock::now();
   W.Add(Files);
   const double AddMs = Milliseconds(TClock::now() - Began);
+  W.NextFrame(Began);
+  std::printf("the first frame after the add painted the 2D trees of");
+  for (const auto& [Name, Count] : LayerPaints.Counts) std::printf(" %s (%d)", Name.c_str(), Count);
+  std::printf("\n");
   std::size_t MostPending = 0;
   RunUntil(
       [&] {
