@@ -8,7 +8,9 @@
 //     makes two photograph-like 6000 x 4000 JPEGs (quality 90) in CACHE once, adds them
 //     through "Add...", and selects them in turn (CLICKS times, default 9): the time from
 //     the selection to the next frame shown (the list's change handler decoding the
-//     picture at its fitted size, the preview layer repainted, the 3D frame shown).
+//     picture at its fitted size, the preview layer repainted, the 3D frame shown); then
+//     as many real clicks on the items (xdotool), from the press GDK reads to the item
+//     selected and to the next frame shown.
 //   app_bench add FOLDER [SECONDS]
 //     adds every picture in FOLDER at once through "Add..." while the camera turns a step
 //     every 16 ms, for SECONDS (default 10) or until the thumbnails asked for have come:
@@ -297,6 +299,29 @@ std::vector<std::string> Photos(const std::string& Cache, int Width, int Height,
   return Files;
 }
 
+// Runs xdotool with Arguments and handles events until it has ended and Until, when
+// given, answers true (asked after every event).
+bool Xdotool(std::vector<std::string> Arguments, const std::function<bool()>& Until = {}) {
+  Arguments.insert(Arguments.begin(), "xdotool");
+  std::vector<char*> Argv;
+  for (std::string& A : Arguments) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  GPid Pid = 0;
+  bool Done = false;
+  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
+                     nullptr))
+    return false;
+  g_child_watch_add(
+      Pid,
+      [](GPid Child, gint, gpointer Flag) {
+        *static_cast<bool*>(Flag) = true;
+        g_spawn_close_pid(Child);
+      },
+      &Done);
+  return RunUntil([&] { return Until ? Until() && Done : Done; }, 120000);
+}
+
 int Click(const std::string& Cache, int Clicks) {
   TWindow W;
   const std::vector<std::string> Files = Photos(Cache, 6000, 4000, 2);
@@ -315,10 +340,55 @@ int Click(const std::string& Cache, int Clicks) {
       std::printf("  click %d: the preview layer was not repainted\n", I);
     RunUntil([] { return false; }, 300);
   }
+  // Then real clicks on the items (xdotool), timed from the press GDK reads to the first
+  // frame shown after it.
+  static TClock::time_point Pressed;
+  static std::int64_t PaintsAtPress;
+  static TkoSceneControl* Control;
+  Control = &W.Main->GetControl();
+  gdk_event_handler_set(
+      [](GdkEvent* Event, gpointer) {
+        if (Event->type == GDK_BUTTON_PRESS) {
+          Pressed = TClock::now();
+          PaintsAtPress = Control->GetPaintCount();
+        }
+        gtk_main_do_event(Event);
+      },
+      nullptr, nullptr);
+  auto* ImageLayer = W.Part<TqeCustomObjectLayer>("ImageLayer");
+  std::vector<double> Clicked, SelectedAfter;
+  for (int I = 0; I < Clicks; ++I) {
+    // The selections above left item Clicks % 2 selected: each click selects the other one.
+    const int32_t Index = (Clicks + 1 + I) % 2;
+    const TkoRect R = List->GetItem(Index)->GetAbsoluteRect();
+    const TkoPoint P = ImageLayer->LocalToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    Xdotool({"mousemove", std::to_string(static_cast<int>(P.X)), std::to_string(static_cast<int>(P.Y))});
+    RunUntil([] { return false; }, 300);
+    Pressed = {};
+    TClock::time_point Framed{}, Selected{};
+    Xdotool({"click", "1"}, [&] {
+      if (Selected == TClock::time_point{} && List->GetItemIndex() == Index) Selected = TClock::now();
+      if (Framed == TClock::time_point{} && Pressed != TClock::time_point{} && List->GetItemIndex() == Index &&
+          Control->GetPaintCount() > PaintsAtPress)
+        Framed = TClock::now();
+      return Framed != TClock::time_point{};
+    });
+    if (Framed == TClock::time_point{}) {
+      std::printf("  the click at %.0f, %.0f showed no frame of item %d\n", static_cast<double>(P.X),
+                  static_cast<double>(P.Y), Index);
+      continue;
+    }
+    Clicked.push_back(Milliseconds(Framed - Pressed));
+    SelectedAfter.push_back(Milliseconds(Selected - Pressed));
+    RunUntil([] { return false; }, 300);
+  }
+  gdk_event_handler_set([](GdkEvent* Event, gpointer) { gtk_main_do_event(Event); }, nullptr, nullptr);
   std::printf("%d selections of a 6000 x 4000 JPEG (%.1f MB) in turn:\n", Clicks,
               static_cast<double>(std::filesystem::file_size(Files[0])) / 1e6);
   PrintSpread("  selection handled (ImageListChange with the decode)", Handler);
   PrintSpread("  selection to the next frame shown", Shown);
+  PrintSpread("  real click (the press read) to the next frame shown", Clicked);
+  PrintSpread("  real click (the press read) to the item selected", SelectedAfter);
   // The decode alone, at the size the preview showed the picture.
   auto* Preview = W.Part<TkoRectangle>("Preview");
   const auto FitWidth = static_cast<std::int32_t>(Preview->GetWidth());
@@ -388,28 +458,6 @@ int Add(const std::string& Folder, double Seconds) {
 void Check(TkoComponent* Box) {
   if (auto* Expander = dynamic_cast<TkoExpander*>(Box)) Expander->SetIsChecked(true);
   if (auto* CheckBox = dynamic_cast<TkoCheckBox*>(Box)) CheckBox->SetIsChecked(true);
-}
-
-// Runs xdotool with Arguments and handles events until it has ended.
-bool Xdotool(std::vector<std::string> Arguments) {
-  Arguments.insert(Arguments.begin(), "xdotool");
-  std::vector<char*> Argv;
-  for (std::string& A : Arguments) Argv.push_back(A.data());
-  Argv.push_back(nullptr);
-  GPid Pid = 0;
-  bool Done = false;
-  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
-                     nullptr))
-    return false;
-  g_child_watch_add(
-      Pid,
-      [](GPid Child, gint, gpointer Flag) {
-        *static_cast<bool*>(Flag) = true;
-        g_spawn_close_pid(Child);
-      },
-      &Done);
-  return RunUntil([&] { return Done; }, 120000);
 }
 
 int Turn(const std::string& Cache, double Seconds) {
