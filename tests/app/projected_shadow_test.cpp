@@ -193,12 +193,13 @@ class TFailingCanvas : public TqeRecordingCanvas {
 };
 
 TEST_F(ProjectedShadow, TheCanvasIsGivenBackAsItWasEvenWhenDrawingFails) {
-  TqeBitmap Target(64, 64);
+  // Freed as library objects die, so each drops the textures canvases made of it.
+  TkoOwned<TqeBitmap> Target(new TqeBitmap(64, 64));
   TFailingCanvas Failing;
-  for (TqeCanvas* Canvas : {Target.GetCanvas(), static_cast<TqeCanvas*>(&Failing)}) {
+  for (TqeCanvas* Canvas : {Target->GetCanvas(), static_cast<TqeCanvas*>(&Failing)}) {
     const bool Fails = Canvas == &Failing;
     SCOPED_TRACE(Fails ? "failing" : "drawing");
-    TqeBitmap Texture(4, 4);
+    TkoOwned<TqeBitmap> Texture(new TqeBitmap(4, 4));
     Layer->SetPaintCanvas(Canvas);
     Canvas->ResetFrameState();
     ASSERT_TRUE(Canvas->BeginScene());
@@ -207,7 +208,7 @@ TEST_F(ProjectedShadow, TheCanvasIsGivenBackAsItWasEvenWhenDrawingFails) {
                      RS::qeRsTextureReplace})
       Canvas->SetRenderState(Entry);
     TqeMaterial& M = *Canvas->GetMaterial();
-    M.SetTexture(&Texture);
+    M.SetTexture(Texture.get());
     M.SetBitmapMode(TqeTexMode::qeTexReplace);
     M.SetDiffuseColor(0xFF123456u);
     M.SetLighting(true);
@@ -223,7 +224,7 @@ TEST_F(ProjectedShadow, TheCanvasIsGivenBackAsItWasEvenWhenDrawingFails) {
     EXPECT_TRUE(Canvas->GetWorldMatrix() == World);
     for (RS Entry : {RS::qeRsCullCW, RS::qeRsZTestOn, RS::qeRsZWriteOn, RS::qeRsLightingOn, RS::qeRsTextureReplace})
       EXPECT_TRUE(Canvas->IsRenderStateInForce(Entry)) << TqeRenderStateNames[static_cast<int>(Entry)];
-    EXPECT_EQ(M.GetTexture(), &Texture);
+    EXPECT_EQ(M.GetTexture(), Texture.get());
     EXPECT_EQ(M.GetBitmapMode(), TqeTexMode::qeTexReplace);
     EXPECT_EQ(M.GetDiffuseColor(), 0xFF123456u);
     EXPECT_TRUE(M.GetLighting());
