@@ -40,12 +40,17 @@ bool TDragSource::TargetAccepts() const {
 bool TDragSource::DragTo(int X, int Y, int TimeoutMs) {
   const auto Num = [](int Value) { return std::to_string(Value); };
   const int SX = Left_ + 50, SY = Top_ + 50;
-  if (!Xdotool({"mousemove",  Num(SX),      Num(SY),      "mousedown", "1",     "sleep",     "0.2",
-                "mousemove",  Num(SX + 10), Num(SY + 10), "sleep",     "0.2",   "mousemove", Num(SX + 20),
-                Num(SY + 20), "sleep",      "0.2",        "mousemove", Num(X),  Num(Y),      "sleep",
-                "0.3",        "mousemove",  Num(X + 5),   Num(Y + 5),  "sleep", "0.4"}))
+  // GTK grabs the pointer only when it handles the motion that starts the drag; moves made
+  // before that reach whatever window lies under them, so the drag waits to have begun.
+  if (Context_) g_object_unref(Context_);
+  Context_ = nullptr;
+  if (!Xdotool({"mousemove", Num(SX), Num(SY), "mousedown", "1", "sleep", "0.2", "mousemove", Num(SX + 10),
+                Num(SY + 10), "sleep", "0.2", "mousemove", Num(SX + 20), Num(SY + 20)}))
     return false;
-  const bool Accepted = PumpUntil([this] { return TargetAccepts(); }, TimeoutMs);
+  const bool Began = PumpUntil([this] { return Context_ != nullptr; }, TimeoutMs);
+  bool Accepted = Began &&
+                  Xdotool({"mousemove", Num(X), Num(Y), "sleep", "0.3", "mousemove", Num(X + 5), Num(Y + 5)}) &&
+                  PumpUntil([this] { return TargetAccepts(); }, TimeoutMs);
   Xdotool({"mouseup", "1"});
   return Accepted;
 }
