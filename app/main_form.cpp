@@ -707,6 +707,9 @@ void TfrmMain::ShowDialogPanel(TkoVisualObject* Panel) {
   const float Width = DialogLayer->GetWidth();
   DialogLayer->GetPosition()->SetX((static_cast<float>(qeScene1->GetWidth()) - Width) / 2 + Width / 2);
   // Tipped back flat, far behind and above the window: the fly-in starts there every time.
+  // A flight still running is stopped first, since stopping moves it to its end.
+  for (const char* Property : {"Opacity", "Rotateangle.x", "Position.z", "Position.y"})
+    DialogLayer->StopPropertyAnimation(Property);
   DialogLayer->SetOpacity(0);
   DialogLayer->GetRotateAngle()->SetX(-90);
   DialogLayer->GetPosition()->SetZ(500);

@@ -105,6 +105,8 @@ TEST_F(AboutTest, ShownWhileFlyingOutFliesInAgainFromTheStartAndStays) {
     // The fly-in starts over from far behind, tipped back.
     EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetZ(), 500);
     EXPECT_FLOAT_EQ(Layer()->GetRotateAngle()->GetX(), -90);
+    EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetY(), -100);
+    EXPECT_FLOAT_EQ(Layer()->GetOpacity(), 0);
   };
   After(150, &Show);
   Main->aboutBtnOkClick(nullptr);
