@@ -683,19 +683,56 @@ void TfrmMain::HudButton2Click(TkoPersistent*) {
 
 // --- about panel ---
 
-void TfrmMain::btnAboutClick(TkoPersistent*) {
+void TfrmMain::btnAboutClick(TkoPersistent*) { ShowDialogPanel(Find<TkoVisualObject>("About")); }
+
+void TfrmMain::aboutBtnOkClick(TkoPersistent*) { HideDialogPanel(); }
+
+void TfrmMain::Label13MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) { OpenWebPage(ProjectPage); }
+
+void TfrmMain::Label15MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {
+  OpenWebPage(DocumentationPage);
+}
+
+void TfrmMain::OpenWebPage(const std::string& Address) {
+  // Nothing is reported back: without a desktop handler the click does nothing.
+  if (TkoPlatformServices* Services = GetPlatformServices()) Services->OpenUri(Address);
+}
+
+void TfrmMain::ShowDialogPanel(TkoVisualObject* Panel) {
+  ++FDialogShows;
   for (int I = 0; I < DialogLayer->GetRootCount(); ++I)
     if (auto* Root = dynamic_cast<TkoVisualObject*>(DialogLayer->GetRootAt(I)))
       for (int C = 0; C < Root->GetChildrenCount(); ++C)
-        if (auto* Panel = dynamic_cast<TkoVisualObject*>(Root->GetChild(C)))
-          Panel->SetVisible(Panel->GetName() == "About");
-  DialogLayer->GetPosition()->SetX((qeScene1->GetWidth() - DialogLayer->GetWidth()) / 2 + DialogLayer->GetWidth() / 2);
-  DialogLayer->GetPosition()->SetY(std::trunc(DialogLayer->GetHeight() / 2) + ToolLayer->GetHeight());
-  DialogLayer->SetOpacity(0.95f);
+        if (auto* Child = dynamic_cast<TkoVisualObject*>(Root->GetChild(C))) Child->SetVisible(Child == Panel);
+  const float Width = DialogLayer->GetWidth();
+  DialogLayer->GetPosition()->SetX((static_cast<float>(qeScene1->GetWidth()) - Width) / 2 + Width / 2);
+  // Tipped back flat, far behind and above the window: the fly-in starts there every time.
+  // A flight still running is stopped first, since stopping moves it to its end.
+  for (const char* Property : {"Opacity", "Rotateangle.x", "Position.z", "Position.y"})
+    DialogLayer->StopPropertyAnimation(Property);
+  DialogLayer->SetOpacity(0);
+  DialogLayer->GetRotateAngle()->SetX(-90);
+  DialogLayer->GetPosition()->SetZ(500);
+  DialogLayer->GetPosition()->SetY(-100);
   DialogLayer->SetVisible(true);
+  DialogLayer->SetFocus();
+  DialogLayer->AnimateFloat("Opacity", 0.95f, 0.4f);
+  DialogLayer->AnimateFloat("Rotateangle.x", 0, 0.4f);
+  DialogLayer->AnimateFloat("Position.z", 0, 0.4f);
+  DialogLayer->AnimateFloat("Position.y", std::trunc(DialogLayer->GetHeight() / 2) + ToolLayer->GetHeight(), 0.4f);
 }
 
-void TfrmMain::aboutBtnOkClick(TkoPersistent*) { DialogLayer->SetVisible(false); }
+void TfrmMain::HideDialogPanel() {
+  const TkoAliveGuard Alive(this);
+  const int Shows = FDialogShows;
+  DialogLayer->AnimateFloat("Opacity", 0, 0.4f);
+  DialogLayer->AnimateFloat("Rotateangle.x", -90, 0.4f);
+  DialogLayer->AnimateFloat("Position.z", 500, 0.4f);
+  DialogLayer->AnimateFloatWait("Position.y", ToolLayer->GetHeight() - std::trunc(DialogLayer->GetHeight() / 2), 0.4f);
+  // The window may be gone by now, or a show may have started a new fly-in that this
+  // fly-out must not hide.
+  if (Alive && Shows == FDialogShows) DialogLayer->SetVisible(false);
+}
 
 // Handlers of the windows and panels still to come: the controls are in place, their work
 // is not yet.
@@ -703,7 +740,5 @@ void TfrmMain::btnCropClick(TkoPersistent*) {}
 void TfrmMain::Button2Click(TkoPersistent*) {}
 void TfrmMain::btnLoadClick(TkoPersistent*) {}
 void TfrmMain::btnSaveClick(TkoPersistent*) {}
-void TfrmMain::Label13MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
-void TfrmMain::Label15MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float) {}
 
 }  // namespace ko::app

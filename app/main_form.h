@@ -82,6 +82,10 @@ class TfrmMain : public TkoComponent {
   // Runs when the window was closed (the program ends its loop).
   std::function<void()> OnClosed;
 
+  // The web pages the about panel's two link lines open.
+  static constexpr const char* ProjectPage = "https://zentaro.example/";
+  static constexpr const char* DocumentationPage = "https://zentaro.example/docs/";
+
   // Whether the window is whole: read and built (its handlers run from then on).
   bool GetCreated() const { return Created_; }
   // The read errors the stored form reported (none for a sound form).
@@ -182,6 +186,13 @@ class TfrmMain : public TkoComponent {
   // The drop zone shows exactly while the list holds no picture; "Crop" the other way.
   void UpdateDropZone();
   void AddFiles(const std::vector<std::string>& Files);
+  // The dialog layer flies in from behind showing Panel alone, and flies out again;
+  // hiding returns once it is out.
+  void ShowDialogPanel(TkoVisualObject* Panel);
+  void HideDialogPanel();
+  // Opens Address with the desktop's default web browser.
+  static void OpenWebPage(const std::string& Address);
+  int FDialogShows = 0;  // counts shows, so a fly-out overtaken by a show leaves the layer shown
   template <class T>
   T* Find(const char* Name) const;
 

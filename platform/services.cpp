@@ -200,9 +200,8 @@ int TkoGtkServices::MessageBox(const std::u16string& Text, const std::u16string&
                            GTK_RESPONSE_CANCEL, nullptr);
   gtk_window_set_title(GTK_WINDOW(Dialog), WideToUtf8(Caption).c_str());
   // Enter answers with the affirmative button.
-  const int Default = Buttons == TkoMessageButtons::mbOK || Buttons == TkoMessageButtons::mbOKCancel
-                          ? GTK_RESPONSE_OK
-                          : GTK_RESPONSE_YES;
+  const int Default = Buttons == TkoMessageButtons::mbOK || Buttons == TkoMessageButtons::mbOKCancel ? GTK_RESPONSE_OK
+                                                                                                     : GTK_RESPONSE_YES;
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog), Default);
   if (GtkWidget* Button = gtk_dialog_get_widget_for_response(GTK_DIALOG(Dialog), Default))
     gtk_widget_grab_focus(Button);
@@ -248,6 +247,13 @@ int32_t TkoGtkServices::GetDragThreshold() {
   gint Threshold = DefaultDragThreshold;
   g_object_get(Settings, "gtk-dnd-drag-threshold", &Threshold, nullptr);
   return Threshold >= 1 ? Threshold : DefaultDragThreshold;
+}
+
+bool TkoGtkServices::OpenUri(const std::string& Uri) {
+  GError* Error = nullptr;
+  const bool Ok = gtk_show_uri_on_window(ActiveWindow(), Uri.c_str(), GDK_CURRENT_TIME, &Error);
+  if (Error) g_error_free(Error);
+  return Ok;
 }
 
 }  // namespace ko

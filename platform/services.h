@@ -26,6 +26,8 @@ class TkoGtkServices : public TkoPlatformServices {
   TkoPopupMenu* NewPopupMenu(TkoComponent* Owner) override;
   // GTK's "gtk-dnd-drag-threshold", which the desktop's settings feed.
   int32_t GetDragThreshold() override;
+  // gtk_show_uri_on_window over the active window: the desktop's handler, never a shell.
+  bool OpenUri(const std::string& Uri) override;
 };
 
 }  // namespace ko

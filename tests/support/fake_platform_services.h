@@ -55,9 +55,14 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   std::vector<TkoFileDialogOptions> FileDialogs;
   char16_t DecimalSeparator = u'.';
   int32_t DragThresholdPixels = DefaultDragThreshold;
+  std::vector<std::string> OpenedUris;        // asked of OpenUri, in order
   std::vector<TkoRecordingPopupMenu*> Menus;  // made by NewPopupMenu, in order; not owned
 
   std::u16string GetClipboardText() override { return ClipboardText; }
+  bool OpenUri(const std::string& Uri) override {
+    OpenedUris.push_back(Uri);
+    return true;
+  }
   void SetClipboardText(const std::u16string& Text) override { ClipboardText = Text; }
   bool GetClipboardPicture(TkoBitmap& Picture) override {
     if (!ClipboardPicture) return false;

@@ -7,6 +7,7 @@
 #include "scene3d/core/objects/qe_visual_object.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/base/event_loop.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
@@ -172,22 +173,47 @@ void TqeObject::StopPropertyAnimation(const std::string& PropertyName) {
     if (TqeObject* C = Match.get()) dynamic_cast<ImuAnimation3D*>(C)->Stop();
 }
 
-void TqeObject::AnimateFloat(const std::string& PropertyName, float NewValue, float Duration) {
-  const TkoAliveGuard Alive(this);
-  StopPropertyAnimation(PropertyName);
-  if (!Alive) return;
+namespace {
+
+// Starts a float animation of Object's PropertyName, stopping the one running; the
+// animation while it still runs (empty when the value was set at once).
+TkoWeakPtr<TqeObject> StartFloatAnimation(TqeObject& Object, const std::string& PropertyName, float NewValue,
+                                          float Duration) {
+  const TkoAliveGuard Alive(&Object);
+  Object.StopPropertyAnimation(PropertyName);
+  if (!Alive) return {};
   if (!FloatAnimationMaker3D) {
     // No animation layer: the property takes its end value at once.
-    const TkoPropertyPath Path = ResolvePropertyPath(*this, PropertyName);
+    const TkoPropertyPath Path = ResolvePropertyPath(Object, PropertyName);
     if (Path.Target && Path.Prop && Path.Prop->Kind == TkoPropKind::Float && Path.Prop->Set)
       Path.Prop->Set(*Path.Target, static_cast<double>(NewValue));
-    return;
+    return {};
   }
-  TqeObject* Animation = FloatAnimationMaker3D(*this, PropertyName, NewValue, Duration);
-  if (!Animation) return;
-  Animation->SetParent(this);
-  // An immediate animation frees itself inside Start: nothing touches it afterwards.
+  TqeObject* Animation = FloatAnimationMaker3D(Object, PropertyName, NewValue, Duration);
+  if (!Animation) return {};
+  Animation->SetParent(&Object);
+  const TkoWeakPtr<TqeObject> Running(Animation);
+  // An immediate animation frees itself inside Start: only the weak reference is kept.
   if (auto* A = dynamic_cast<ImuAnimation3D*>(Animation)) A->Start();
+  return Running;
+}
+
+}  // namespace
+
+void TqeObject::AnimateFloat(const std::string& PropertyName, float NewValue, float Duration) {
+  StartFloatAnimation(*this, PropertyName, NewValue, Duration);
+}
+
+void TqeObject::AnimateFloatWait(const std::string& PropertyName, float NewValue, float Duration) {
+  const TkoWeakPtr<TqeObject> Animation = StartFloatAnimation(*this, PropertyName, NewValue, Duration);
+  // The animation frees itself when it ends or is stopped; handlers run meanwhile may
+  // free it, this object or the whole window with it, so only the weak reference is read.
+  while (Animation) {
+    auto* A = dynamic_cast<ImuAnimation3D*>(Animation.get());
+    if (!A || !A->GetRunning()) return;
+    TkoEventLoop* Loop = GetEventLoop();
+    if (!Loop || !Loop->RunOnce()) return;  // nothing can end it: do not spin
+  }
 }
 
 // --- streaming ---

@@ -153,6 +153,9 @@ class TqeObject : public TkoComponent {
   // Animates a float property (a dotted path such as "Position.Y") to NewValue over
   // Duration seconds and returns at once; without an animation layer the value is set.
   void AnimateFloat(const std::string& PropertyName, float NewValue, float Duration);
+  // The same, returning when the animation has ended or was stopped; the event loop runs
+  // meanwhile and may free this object.
+  void AnimateFloatWait(const std::string& PropertyName, float NewValue, float Duration);
 
   // The object and its stored descendants as a text component stream, the root nameless.
   void SaveToStream(std::ostream& Stream);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TkoPlatformServices: what controls and the application ask of the desktop beyond their
 // windows: the clipboard (text and pictures), the open, save, folder, colour and font
-// dialogs, message and input boxes, pop-up menus made in code and the user's decimal
-// separator. The platform installs the GTK implementation at
+// dialogs, message and input boxes, pop-up menus made in code, opening web addresses
+// and the user's decimal separator. The platform installs the GTK implementation at
 // start-up; tests install a fake. Every call happens on the user-interface thread;
 // dialogs run a nested loop and return when the user has answered.
 #pragma once
@@ -65,6 +65,9 @@ class TkoPlatformServices {
   // How far, in pixels along either axis, the mouse must move from a press before the move
   // is a drag rather than a twitch of the hand during a click.
   virtual int32_t GetDragThreshold() { return DefaultDragThreshold; }
+  // Opens Uri (a web address, say) with the desktop's default handler for it, without
+  // waiting for it; false when no handler could be started.
+  virtual bool OpenUri(const std::string&) { return false; }
   // The desktop's usual threshold, used where no desktop says otherwise.
   static constexpr int32_t DefaultDragThreshold = 8;
 };

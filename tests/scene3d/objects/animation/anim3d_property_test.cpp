@@ -201,6 +201,26 @@ TEST_F(Anim3DProperties, AnimateFloatRunsAFloatAnimationThatFreesItselfAtItsEnd)
   EXPECT_EQ(Root->GetChildrenCount(), 0);
 }
 
+// The wait runs the loop until its animation is gone: ended, or freed with its object.
+TEST_F(Anim3DProperties, AnimateFloatWaitRunsTheLoopUntilItsAnimationIsGone) {
+  Clock();
+  Loop.AddTimer(10, [&](uint32_t) { Ms += 50; });  // the animation clock moves as the loop runs
+  Root->GetPosition()->SetY(10);
+  Root->AnimateFloatWait("Position.Y", 30, 0.5f);
+  EXPECT_EQ(Root->GetPosition()->GetY(), 30);
+  EXPECT_EQ(Root->GetChildrenCount(), 0);
+
+  auto* Child = new TqeDummy(Root);
+  Child->SetParent(Root);
+  Loop.AddTimer(100, [&](uint32_t Id) {
+    Loop.RemoveTimer(Id);
+    EXPECT_LT(Child->GetPosition()->GetY(), 1000);  // still on its way
+    TkoPersistent::Free(Child);
+  });
+  Child->AnimateFloatWait("Position.Y", 1000, 60);
+  EXPECT_EQ(Root->GetChildrenCount(), 0);
+}
+
 TEST_F(Anim3DTriggers, TriggerTextsStartOnlyWhenEveryConditionOnTheInstanceHolds) {
   struct Case {
     const char* Trigger;

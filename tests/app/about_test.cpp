@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// The about panel: it flies in to its pose over the window, flies out on "Close" before
+// the click returns, survives being shown again or its window being freed while it flies
+// out, and its two link lines glow under the mouse and open our web pages.
+#include <glib.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/app/main_window_fixture.h"
+#include "vector/controls/text/text_control.h"
+#include "vector/host/effects/effects.h"
+
+namespace ko::app_test {
+namespace {
+
+using window_test::PumpUntil;
+using window_test::TScreenshot;
+
+class AboutTest : public MainWindowTest {
+ protected:
+  TqeCustomObjectLayer* Layer() { return Part<TqeCustomObjectLayer>("DialogLayer"); }
+  float ToolBarHeight() { return Part<TqeCustomObjectLayer>("ToolLayer")->GetHeight(); }
+  bool AnyAnimation() {
+    for (int I = 0; I < Layer()->GetChildrenCount(); ++I)
+      if (auto* A = dynamic_cast<ImuAnimation3D*>(Layer()->GetChild(I)); A && A->GetRunning()) return true;
+    return false;
+  }
+  // Clicks the window point (X, Y) with the real mouse.
+  void ClickAt(float X, float Y) {
+    ASSERT_TRUE(
+        window_test::Xdotool({"mousemove", std::to_string(ScreenX(X)), std::to_string(ScreenY(Y)), "click", "1"}));
+  }
+  void ClickAbout() {
+    const TkoRect R = Part<TkoVisualObject>("btnAbout")->GetAbsoluteRect();
+    ClickAt((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  // The window point of a point of the shown panel (its layer flat at the front).
+  float PanelX(float X) { return Layer()->GetPosition()->GetX() - Layer()->GetWidth() / 2 + X; }
+  float PanelY(float Y) { return Layer()->GetPosition()->GetY() - Layer()->GetHeight() / 2 + Y; }
+  void ExpectShownPose() {
+    ASSERT_TRUE(PumpUntil([&] { return !AnyAnimation(); }));
+    TqeCustomObjectLayer* L = Layer();
+    EXPECT_TRUE(L->GetVisible());
+    EXPECT_FLOAT_EQ(L->GetPosition()->GetX(), Main->GetClientWidth() / 2.0f);
+    EXPECT_FLOAT_EQ(L->GetPosition()->GetY(), std::trunc(206 / 2.0f) + ToolBarHeight());
+    EXPECT_FLOAT_EQ(L->GetPosition()->GetZ(), 0);
+    EXPECT_FLOAT_EQ(L->GetRotateAngle()->GetX(), 0);
+    EXPECT_FLOAT_EQ(L->GetOpacity(), 0.95f);
+    EXPECT_TRUE(Part<TkoVisualObject>("About")->GetVisible());
+  }
+  // Runs Action once, about Ms milliseconds from now, from the event loop.
+  static void After(int Ms, std::function<void()>* Action) {
+    g_timeout_add(
+        Ms,
+        [](gpointer Data) -> gboolean {
+          (*static_cast<std::function<void()>*>(Data))();
+          return G_SOURCE_REMOVE;
+        },
+        Action);
+  }
+};
+
+TEST_F(AboutTest, FliesInToItsPoseAndCloseReturnsOnceItHasFlownOut) {
+  EXPECT_EQ(Part<TkoTextControl>("labelVersion")->GetText(), u"Version 1.00");
+  EXPECT_FALSE(Layer()->GetVisible());
+  ClickAbout();
+  EXPECT_TRUE(Layer()->GetVisible());
+  ExpectShownPose();
+  window_test::Pump(100);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/about", Main->GetForm().GetBounds());
+
+  Main->aboutBtnOkClick(nullptr);
+  EXPECT_FALSE(Layer()->GetVisible());
+  EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetY(), ToolBarHeight() - 103);
+  EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetZ(), 500);
+  EXPECT_FLOAT_EQ(Layer()->GetOpacity(), 0);
+
+  // The real "Close" button too.
+  ClickAbout();
+  ExpectShownPose();
+  ClickAt(PanelX(295 + 40), PanelY(164 + 14));
+  EXPECT_TRUE(PumpUntil([&] { return !Layer()->GetVisible(); }));
+}
+
+TEST_F(AboutTest, ShownTwiceQuicklyEndsInTheSamePose) {
+  ClickAbout();
+  window_test::Pump(100);
+  ClickAbout();
+  ExpectShownPose();
+}
+
+TEST_F(AboutTest, ShownWhileFlyingOutFliesInAgainFromTheStartAndStays) {
+  ClickAbout();
+  ExpectShownPose();
+  bool ShownAgain = false;
+  std::function<void()> Show = [&] {
+    Main->btnAboutClick(nullptr);
+    ShownAgain = true;
+    // The fly-in starts over from far behind, tipped back.
+    EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetZ(), 500);
+    EXPECT_FLOAT_EQ(Layer()->GetRotateAngle()->GetX(), -90);
+    EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetY(), -100);
+    EXPECT_FLOAT_EQ(Layer()->GetOpacity(), 0);
+  };
+  After(150, &Show);
+  Main->aboutBtnOkClick(nullptr);
+  ASSERT_TRUE(ShownAgain);
+  EXPECT_TRUE(Layer()->GetVisible());
+  ExpectShownPose();
+}
+
+TEST_F(AboutTest, TheWindowFreedWhileThePanelFliesOutIsLeftAlone) {
+  ClickAbout();
+  ExpectShownPose();
+  std::function<void()> Free = [&] {
+    Main->GetForm().Close();
+    Main.reset();
+  };
+  After(150, &Free);
+  app::TfrmMain* Window = Main.get();
+  Window->aboutBtnOkClick(nullptr);  // returns once the window is gone
+  EXPECT_EQ(Main.get(), nullptr);
+}
+
+TEST_F(AboutTest, LinkLinesGlowUnderTheMouseAndOpenOurPages) {
+  ClickAbout();
+  ExpectShownPose();
+  struct TCase {
+    const char* Line;
+    const char* Page;
+  };
+  for (const TCase& Case :
+       {TCase{"Label13", app::TfrmMain::ProjectPage}, {"Label14", app::TfrmMain::DocumentationPage}}) {
+    SCOPED_TRACE(Case.Line);
+    auto* Line = Part<TkoVisualObject>(Case.Line);
+    TkoEffect* Glow = nullptr;
+    for (int I = 0; I < Line->GetChildrenCount(); ++I)
+      if (auto* E = dynamic_cast<TkoGlowEffect*>(Line->GetChild(I))) Glow = E;
+    ASSERT_NE(Glow, nullptr);
+    EXPECT_FALSE(Glow->GetEnabled());
+    const float X = PanelX(Line->GetPosition()->GetX() + Line->GetWidth() - 20);
+    const float Y = PanelY(Line->GetPosition()->GetY() + Line->GetHeight() / 2);
+    ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(ScreenX(X)), std::to_string(ScreenY(Y))}));
+    EXPECT_TRUE(PumpUntil([&] { return Glow->GetEnabled(); }));
+    Services.OpenedUris.clear();
+    ASSERT_TRUE(window_test::Xdotool({"click", "1"}));
+    EXPECT_TRUE(PumpUntil([&] { return Services.OpenedUris.size() == 1; }));
+    EXPECT_EQ(Services.OpenedUris, std::vector<std::string>{Case.Page});
+    ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(ScreenX(X)), std::to_string(ScreenY(PanelY(-30)))}));
+    EXPECT_TRUE(PumpUntil([&] { return !Glow->GetEnabled(); }));
+  }
+}
+
+}  // namespace
+}  // namespace ko::app_test
