@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/test_fonts.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
@@ -20,8 +21,7 @@ namespace {
 class AppArt : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartVectorLibrary();
   }
   void TearDown() override { FinalizeVectorLibrary(); }

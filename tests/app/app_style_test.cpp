@@ -13,6 +13,7 @@
 #include "app/app_art.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_host_window.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/expander.h"
 #include "vector/controls/buttons/bitmap_button.h"
@@ -52,8 +53,7 @@ constexpr uint32_t Window = 0xFF1C1D21u;
 class AppStyle : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartVectorLibrary();
     Loop = std::make_unique<TkoScopedEventLoop>(Clock);
     Scene.reset(new TkoScene(nullptr));

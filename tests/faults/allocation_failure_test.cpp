@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/combo_box.h"
@@ -103,8 +104,7 @@ void ExpectOwnersConsistent(const TkoComponent& Owner) {
 class AllocationFailure : public testing::Test {
  protected:
   AllocationFailure() {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartVectorLibrary();
     LoadDefaultStyle();
   }

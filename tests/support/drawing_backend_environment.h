@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/test_fonts.h"
 #include "vector/host/canvas/drawing_backend.h"
 
 namespace ko {
@@ -18,8 +19,7 @@ namespace ko {
 class TDrawingBackendEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartDrawingBackend();
   }
   void TearDown() override { StopDrawingBackend(); }

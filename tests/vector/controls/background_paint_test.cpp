@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/test_fonts.h"
 #include "tests/vector/controls/styles_test_support.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -22,8 +23,7 @@ namespace {
 class BackgroundPaint : public StylesTest {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StylesTest::SetUp();
     RegisterImageCodec();
     StartDrawingBackend();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/recording_canvas.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/objects/class_registry.h"
@@ -19,10 +20,7 @@ namespace {
 
 class LibraryStartup : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
-  }
+  void SetUp() override { UseTestFonts(); }
   void TearDown() override { StopVectorLibrary(); }
 };
 
@@ -43,7 +41,8 @@ TEST_F(LibraryStartup, RegistersEveryClassByNameAndThePaletteByCategory) {
   EXPECT_EQ(P.at("Resources"), (std::set<std::string>{"TkoBrushObject"}));
   EXPECT_EQ(P.at("Layout"), (std::set<std::string>{"TkoFrame", "TkoLayout", "TkoScaledLayout", "TkoGridLayout"}));
   EXPECT_EQ(P.at("Popup"), (std::set<std::string>{"TkoPopup", "TkoMessagePopup"}));
-  EXPECT_EQ(P.at("Windows"), (std::set<std::string>{"TkoBackground", "TkoCloseButton", "TkoSizeGrip", "TkoWindow", "TkoLayerWindow"}));
+  EXPECT_EQ(P.at("Windows"),
+            (std::set<std::string>{"TkoBackground", "TkoCloseButton", "TkoSizeGrip", "TkoWindow", "TkoLayerWindow"}));
   EXPECT_EQ(P.at("Animations").size(), 9u);
   EXPECT_EQ(P.at("Effects").size(), 6u);
   EXPECT_EQ(P.at("Shapes").size(), 14u);

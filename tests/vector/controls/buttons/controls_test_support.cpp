@@ -3,14 +3,14 @@
 
 #include <cstdlib>
 
+#include "tests/support/test_fonts.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/objects/library_context.h"
 
 namespace ko::controls_test {
 
 ControlsTest::ControlsTest() {
-  setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-  setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+  UseTestFonts();
   StartVectorLibrary();
   Scene.reset(new TkoScene(nullptr));
   Scene->SetBounds(300, 200);

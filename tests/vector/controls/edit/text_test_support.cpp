@@ -3,14 +3,14 @@
 
 #include <cstdlib>
 
+#include "tests/support/test_fonts.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/values/brush.h"
 
 namespace ko::text_test {
 
 void TextFixture::SetUp() {
-  setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-  setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+  UseTestFonts();
   StartVectorLibrary();
   Scene.reset(new TkoScene(nullptr));
   Scene->SetAnimatedCaret(false);

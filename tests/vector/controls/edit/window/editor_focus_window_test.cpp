@@ -9,6 +9,7 @@
 
 #include "platform/gtk_popup_menu.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/memo/memo.h"
@@ -24,8 +25,7 @@ const std::u16string LongLine = u"the quick brown fox jumps over the lazy dog an
 class EditorFocusWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartVectorLibrary();
     WindowFixture::SetUp();
     First = Place(new TkoTextBox(nullptr), 20, 20, 240, 28);

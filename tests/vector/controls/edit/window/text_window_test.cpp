@@ -8,6 +8,7 @@
 
 #include "tests/platform/window/spare_keys.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/base/unicode.h"
@@ -19,8 +20,7 @@ namespace {
 class TextWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     // GTK's own input method, whatever the desktop runs, so the composition is known.
     g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
     StartVectorLibrary();

@@ -16,6 +16,7 @@
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/close_button.h"
 #include "vector/controls/boxes/expander.h"
@@ -62,7 +63,7 @@ namespace ko::window_test {
 namespace {
 
 enum class TState { Normal, Hover, Pressed, Focused, Disabled, Checked };
-constexpr TState AllStates[] = {TState::Normal, TState::Hover,    TState::Pressed,
+constexpr TState AllStates[] = {TState::Normal,  TState::Hover,    TState::Pressed,
                                 TState::Focused, TState::Disabled, TState::Checked};
 constexpr const char* StateNames[] = {"normal", "hover", "pressed", "focused", "disabled", "checked"};
 
@@ -439,7 +440,11 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Track bar", Ranged<TkoTrackBar>(40), 104, 20, SliderStates},
       {"HUD track bar", Ranged<TkoHudTrackBar>(40), 104, 20, SliderStates, true},
       {"Scroll bar", Ranged<TkoScrollBar>(30, 25), 104, 16, {TState::Normal, TState::Hover, TState::Disabled}},
-      {"HUD scroll bar", Ranged<TkoHudScrollBar>(30, 25), 104, 16, {TState::Normal, TState::Hover, TState::Disabled},
+      {"HUD scroll bar",
+       Ranged<TkoHudScrollBar>(30, 25),
+       104,
+       16,
+       {TState::Normal, TState::Hover, TState::Disabled},
        true},
       {"Progress bar", Ranged<TkoProgressBar>(60), 104, 12, Passive},
       {"Scroll box", Scrolling<TkoScrollBox>(), 104, 64, Passive},
@@ -526,8 +531,7 @@ class Gallery : public ::testing::Test {
   static constexpr float Top = 34;
 
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
     Pump(1);  // the application exists from here on
     StartVectorLibrary();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/platform/window/window_test_support.h"
+#include "tests/support/test_fonts.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/library_startup.h"
@@ -21,8 +22,7 @@ namespace {
 class ControlsInputWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    setenv("FONTCONFIG_FILE", ZENTARO_TEST_DATA "/fonts/fonts.conf", 1);
-    setenv("XDG_CACHE_HOME", ZENTARO_BINARY_DIR "/cache", 1);
+    UseTestFonts();
     StartVectorLibrary();
     WindowFixture::SetUp();
   }
