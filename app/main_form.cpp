@@ -406,10 +406,16 @@ void TfrmMain::Clear1Click(TkoPersistent*) {
   ShowStatus(u"");
 }
 
-void TfrmMain::ImageListChange(TkoPersistent*) {
+void TfrmMain::ImageListChange(TkoPersistent*) { ShowSelectedPicture(); }
+
+bool TfrmMain::ShowSelectedPicture() {
   const std::string Name = ImageList->GetSelectedFileName();
-  if (Name.empty()) return;
+  if (Name.empty()) return false;
   const std::u16string Title = FileNameToWide(FileTitle(Name));
+  const auto Refuse = [this](const std::u16string& Why) {
+    ShowStatus(Why);
+    return false;
+  };
   const TkoRect Area = PreviewLayout->GetLocalRect();
   TkoListBoxItem* Item = ImageList->GetSelected();
   const std::string Crop = Item ? Item->GetBindingName() : std::string();
@@ -419,23 +425,22 @@ void TfrmMain::ImageListChange(TkoPersistent*) {
   if (Crop.empty()) {
     const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
     const TqePoint Size = Codec ? Codec->GetImageSize(Name) : TqePoint{};
-    if (Size.X < 1 || Size.Y < 1) return ShowStatus(u"Cannot read the picture " + Title);
+    if (Size.X < 1 || Size.Y < 1) return Refuse(u"Cannot read the picture " + Title);
     R = {0, 0, Size.X, Size.Y};
     Fit = FitRect(R, Area) > 1;
     if (!Fit) R = {0, 0, Size.X, Size.Y};
     const int32_t Width = std::max(1, static_cast<int32_t>(std::lround(RectWidth(R))));
     const int32_t Height = std::max(1, static_cast<int32_t>(std::lround(RectHeight(R))));
-    if (!Picture->LoadThumbnailFromFile(Name, false, Width, Height))
-      return ShowStatus(u"Cannot read the picture " + Title);
+    if (!Picture->LoadThumbnailFromFile(Name, false, Width, Height)) return Refuse(u"Cannot read the picture " + Title);
   } else {
     TkoRect C = TextToRect(Crop);
     TkoBitmap Whole;
-    if (!Whole.LoadFromFile(Name, 0)) return ShowStatus(u"Cannot read the picture " + Title);
+    if (!Whole.LoadFromFile(Name, 0)) return Refuse(u"Cannot read the picture " + Title);
     // Only the part of the crop that lies on the picture can be shown.
     C = {std::max(C.Left, 0.f), std::max(C.Top, 0.f), std::min(C.Right, static_cast<float>(Whole.GetWidth())),
          std::min(C.Bottom, static_cast<float>(Whole.GetHeight()))};
     if (std::trunc(RectWidth(C)) < 1 || std::trunc(RectHeight(C)) < 1)
-      return ShowStatus(u"The crop of " + Title + u" holds no pixel of the picture");
+      return Refuse(u"The crop of " + Title + u" holds no pixel of the picture");
     R = C;
     Fit = FitRect(R, Area) > 1;
     if (!Fit) R = C;
@@ -443,7 +448,7 @@ void TfrmMain::ImageListChange(TkoPersistent*) {
     Picture->SetSize(std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R)))),
                      std::max(1, static_cast<int32_t>(std::trunc(RectHeight(R)))));
     TkoCanvas* Canvas = Picture->GetCanvas();
-    if (!Canvas || !Canvas->BeginScene()) return ShowStatus(u"Cannot draw the picture " + Title);
+    if (!Canvas || !Canvas->BeginScene()) return Refuse(u"Cannot draw the picture " + Title);
     Canvas->DrawBitmap(
         Whole, C, {0, 0, static_cast<float>(Picture->GetWidth()), static_cast<float>(Picture->GetHeight())}, 1, true);
     Canvas->EndScene();
@@ -470,6 +475,7 @@ void TfrmMain::ImageListChange(TkoPersistent*) {
   Preview->UpdateEffects();
   PreviewRoot->Repaint();
   ShowStatus(u"");
+  return true;
 }
 
 // --- render and shadow ---

@@ -98,6 +98,11 @@ class TfrmMain : public TkoComponent {
   // the device cannot give).
   bool RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent);
 
+  // Shows the list's selected picture in the preview now, fitted or cropped as its item
+  // says; false when nothing is selected or the picture cannot be shown (the status bar
+  // says why and the preview stays as it was). Selecting an item shows it the same way.
+  bool ShowSelectedPicture();
+
   // The pictures offered by "Add..." and drops: the 3D codec's file types.
   static std::string PictureFileTypes();
 
