@@ -3,10 +3,10 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
-#include <cmath>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <type_traits>
@@ -417,8 +417,8 @@ void WriteProjectFile(const std::string& FileName, const TProject& Project) {
                      S_ISDIR(Info.st_mode) ? TkoFileErrorCode::IsFolder : TkoFileErrorCode::NotRegular);
   const std::string Text = FormatProject(Project);
   if (Text.size() > MaxProjectBytes)
-    throw EProjectError(0, "The project is larger than the " + std::to_string(MaxProjectBytes >> 20) +
-                               " MiB a project file may hold");
+    throw EProjectError(
+        0, "The project is larger than the " + std::to_string(MaxProjectBytes >> 20) + " MiB a project file may hold");
   // What cannot be read back is not written.
   ParseProject(Text);
   WriteFileAtomically(FileName, Text);

@@ -67,9 +67,9 @@ inline constexpr const char* ProjectFileExtension = "mrvl";
 
 // What a file may hold, so that a small file cannot make the program build something huge.
 inline constexpr size_t MaxProjectBytes = size_t{256} << 20;
-inline constexpr size_t MaxCommentTextLength = 65536;    // characters of a comment's text
-inline constexpr int32_t MaxCommentPictureSide = 4096;   // pixels of a comment's picture
-inline constexpr float MaxCommentExtent = 16384;         // a comment's width, height and font size
+inline constexpr size_t MaxCommentTextLength = 65536;             // characters of a comment's text
+inline constexpr int32_t MaxCommentPictureSide = 4096;            // pixels of a comment's picture
+inline constexpr float MaxCommentExtent = 16384;                  // a comment's width, height and font size
 inline constexpr float CameraNearest = -6, CameraFarthest = -40;  // the camera's Y, as the wheel keeps it
 
 // Each byte as two upper-case hexadecimal digits.

@@ -3,6 +3,8 @@
 // every damaged line refused by number, hostile sizes bounded), saves that replace the old
 // file whole or not at all, and the main window saving its look and comments and getting
 // them back identical through the real "Save..." and "Load..." buttons.
+#include "app/project_file.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/project_file.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_values.h"
 #include "scene3d/host/qe_scene.h"
@@ -46,9 +47,7 @@ std::string ReadAll(const std::string& File) {
   return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
-void WriteAll(const std::string& File, std::string_view Bytes) {
-  std::ofstream(File, std::ios::binary) << Bytes;
-}
+void WriteAll(const std::string& File, std::string_view Bytes) { std::ofstream(File, std::ios::binary) << Bytes; }
 
 std::vector<std::string> LinesOf(const std::string& Text) {
   std::vector<std::string> Lines;
@@ -114,22 +113,23 @@ TProject SampleProject() {
 
 // The key names of the written file, in order.
 const char* const KeyOrder[] = {
-    "background",      "transparent",  "backcolor",  "3d",          "3drotate",       "3dcurve",
-    "3dscalex",        "corners",      "cornerradius", "cornertype", "cornertl",       "cornertr",
-    "cornerbl",        "cornerbr",     "shadow",     "shadowblur",  "shadowcolor",    "3dshadow",
-    "3dshadowrotate",  "3dshadowopacity", "3dshadowblur", "3dshadowcolor", "stroke", "strokewidth",
-    "strokecolor",     "reflect",      "reflectlen", "reflectop",   "reflectoff",     "cameraz",
-    "camerax",         "camerapos"};
+    "background",    "transparent",  "backcolor",   "3d",          "3drotate",       "3dcurve",         "3dscalex",
+    "corners",       "cornerradius", "cornertype",  "cornertl",    "cornertr",       "cornerbl",        "cornerbr",
+    "shadow",        "shadowblur",   "shadowcolor", "3dshadow",    "3dshadowrotate", "3dshadowopacity", "3dshadowblur",
+    "3dshadowcolor", "stroke",       "strokewidth", "strokecolor", "reflect",        "reflectlen",      "reflectop",
+    "reflectoff",    "cameraz",      "camerax",     "camerapos"};
 
 TEST(ProjectFileFormat, WritesEveryKeyInOrderInItsFormAndTheCommentsAfterTheirCount) {
   TProject P = SampleProject();
   const std::vector<std::string> Lines = LinesOf(app::FormatProject(P));
   ASSERT_EQ(Lines.size(), std::size(KeyOrder)) << "no count without comments";
   for (size_t I = 0; I < Lines.size(); ++I) EXPECT_EQ(Lines[I].substr(0, Lines[I].find('=')), KeyOrder[I]);
-  const std::pair<size_t, const char*> Values[] = {
-      {0, "background=True"},   {1, "transparent=False"}, {2, "backcolor=#FF123456"}, {4, "3drotate=-12.5"},
-      {6, "3dscalex=120"},      {9, "cornertype=2"},      {10, "cornertl=0"},         {11, "cornertr=-1"},
-      {14, "shadow=False"},     {21, "3dshadowcolor=#80102030"}, {29, "cameraz=33.25"}, {31, "camerapos=(0,-12.5,0)"}};
+  const std::pair<size_t, const char*> Values[] = {{0, "background=True"},     {1, "transparent=False"},
+                                                   {2, "backcolor=#FF123456"}, {4, "3drotate=-12.5"},
+                                                   {6, "3dscalex=120"},        {9, "cornertype=2"},
+                                                   {10, "cornertl=0"},         {11, "cornertr=-1"},
+                                                   {14, "shadow=False"},       {21, "3dshadowcolor=#80102030"},
+                                                   {29, "cameraz=33.25"},      {31, "camerapos=(0,-12.5,0)"}};
   for (const auto& [Index, Line] : Values) EXPECT_EQ(Lines[Index], Line);
 
   P.Look.Rotate = 30;
@@ -182,8 +182,24 @@ std::vector<TDamage> Damages() {
   const auto Set = [](size_t Index, std::string Line) {
     return [Index, Line](std::vector<std::string>& Lines) { Lines[Index] = Line; };
   };
+  // One comment whose item line holds Hex.
+  const auto Item = [](std::string Hex) {
+    return [Hex](std::vector<std::string>& Lines) {
+      Lines.push_back("count=1");
+      Lines.push_back("item0=" + Hex);
+    };
+  };
+  const auto Comment = [&Item](const std::string& Stream) { return Item(app::StringToHex(Stream)); };
+  const auto Picture = [&Comment](const std::string& PngHex) {
+    return Comment("object TkoImage\r\n  Bitmap.PNG = {" + PngHex + "}\r\nend\r\n");
+  };
   return {
-      {"truncated in a value", [](auto& L) { L.resize(22); L[21] = "3dshadowcolor=#FF20"; }, 22, "3dshadowcolor"},
+      {"truncated in a value",
+       [](auto& L) {
+         L.resize(22);
+         L[21] = "3dshadowcolor=#FF20";
+       },
+       22, "3dshadowcolor"},
       {"truncated between lines", [](auto& L) { L.resize(20); }, 0, "3dshadowblur"},
       {"wrong header", [](auto& L) { L.insert(L.begin(), "[Morvell project]"); }, 1, "name=value"},
       {"bad colour", Set(2, "backcolor=#FF12345G"), 3, "#AARRGGBB"},
@@ -203,75 +219,26 @@ std::vector<TDamage> Damages() {
       {"camerapos short", Set(31, "camerapos=(0,-10)"), 32, "(x,y,z)"},
       {"camerapos NaN", Set(31, "camerapos=(0,nan,0)"), 32, "(x,y,z)"},
       {"huge count", [](auto& L) { L.push_back("count=2147483647"); }, 33, "count"},
+      {"negative count", [](auto& L) { L.push_back("count=-1"); }, 33, "count"},
       {"count beyond its items",
        [](auto& L) {
          L.push_back("count=2");
          L.push_back("item0=" + app::StringToHex(TextComment));
        },
        33, "no item1"},
-      {"negative count", [](auto& L) { L.push_back("count=-1"); }, 33, "count"},
-      {"broken hexadecimal",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex(TextComment).substr(1));
-       },
-       34, "item0"},
-      {"not hexadecimal",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=4X");
-       },
-       34, "hexadecimal"},
-      {"unknown comment class",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoRectangle\r\n  Width = 10\r\nend\r\n"));
-       },
-       34, "TkoRectangle"},
-      {"comment holding another object",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoText\r\n  object TkoImage\r\n  end\r\nend\r\n"));
-       },
-       34, "no other objects"},
-      {"comment that is no stream",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("hello"));
-       },
-       34, "readable"},
-      {"oversized picture",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" +
-                     app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(100000, 100000) + "}\r\nend\r\n"));
-       },
-       34, "100000 x 100000"},
-      {"picture that is no PNG",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {FFD8FFE0}\r\nend\r\n"));
-       },
-       34, "no PNG"},
+      {"broken hexadecimal", Item(app::StringToHex(TextComment).substr(1)), 34, "item0"},
+      {"not hexadecimal", Item("4X"), 34, "hexadecimal"},
+      {"unknown comment class", Comment("object TkoRectangle\r\n  Width = 10\r\nend\r\n"), 34, "TkoRectangle"},
+      {"comment holding another object", Comment("object TkoText\r\n  object TkoImage\r\n  end\r\nend\r\n"), 34,
+       "no other objects"},
+      {"comment that is no stream", Comment("hello"), 34, "readable"},
+      {"oversized picture", Picture(PngHeaderHex(100000, 100000)), 34, "100000 x 100000"},
+      {"picture that is no PNG", Picture("FFD8FFE0"), 34, "no PNG"},
       {"oversized text",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoText\r\n  Text = '" +
-                                                 std::string(app::MaxCommentTextLength + 1, 'x') + "'\r\nend\r\n"));
-       },
-       34, "longer than"},
-      {"huge font",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoText\r\n  Font.Size = 1000000\r\nend\r\n"));
-       },
-       34, "Font.Size"},
-      {"NaN in a comment",
-       [](auto& L) {
-         L.push_back("count=1");
-         L.push_back("item0=" + app::StringToHex("object TkoText\r\n  Opacity = 1e4000\r\nend\r\n"));
-       },
-       34, "item0"},
+       Comment("object TkoText\r\n  Text = '" + std::string(app::MaxCommentTextLength + 1, 'x') + "'\r\nend\r\n"), 34,
+       "longer than"},
+      {"huge font", Comment("object TkoText\r\n  Font.Size = 1000000\r\nend\r\n"), 34, "Font.Size"},
+      {"number beyond a float in a comment", Comment("object TkoText\r\n  Opacity = 1e4000\r\nend\r\n"), 34, "Opacity"},
   };
 }
 
@@ -341,12 +308,12 @@ TEST_F(ProjectFileHostile, LargeOrLyingFilesAreRefusedWithoutHangingOrBallooning
       Valid + "count=1\r\nitem0=" +
       app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(0x7FFFFFFF, 0x7FFFFFFF) + "}\r\nend\r\n") +
       "\r\n";
-  const std::string Nested = Valid + "count=1\r\nitem0=" +
-                             app::StringToHex([] {
+  const std::string Nested = Valid + "count=1\r\nitem0=" + app::StringToHex([] {
                                std::string Deep;
                                for (int I = 0; I < 100000; ++I) Deep += "object TkoText\r\n";
                                return Deep;
-                             }()) + "\r\n";
+                             }()) +
+                             "\r\n";
   const std::pair<const char*, std::string> Files[] = {
       {"many.mrvl", ManyLines}, {"picture.mrvl", LyingPicture}, {"nested.mrvl", Nested}};
   const long Before = PeakKilobytes();
@@ -453,9 +420,9 @@ class ProjectFileWindow : public MainWindowTest {
     for (const char* Name : {"backTransparent", "backColor", "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
       Add(Name, std::to_string(Part<TkoCheckBox>(Name)->GetIsChecked()));
     Add("backColorButton", Part<TkoColorButton>("backColorButton")->GetColor());
-    for (const char* Name : {"trackRotate", "trackCurving", "trackScaleX", "trackRadius", "glowTrack", "shadowRotate",
-                             "shadowOpacity", "shadowBlur", "StrokeWidthTrack", "trackReflectionLength",
-                             "trackReflectionOpacity", "trackReflectionOffset"})
+    for (const char* Name :
+         {"trackRotate", "trackCurving", "trackScaleX", "trackRadius", "glowTrack", "shadowRotate", "shadowOpacity",
+          "shadowBlur", "StrokeWidthTrack", "trackReflectionLength", "trackReflectionOpacity", "trackReflectionOffset"})
       Add(Name, Number(Part<TkoCompoundTrackBar>(Name)->GetValue()));
     for (const char* Name : {"glowColorBtn", "shadowColor", "strokeColor"})
       Add(Name, Part<TkoCompoundColorButton>(Name)->GetValue());
@@ -588,6 +555,14 @@ TEST_F(ProjectFileWindow, ALookSavedAndLoadedBackIsIdentical) {
   EXPECT_EQ(State(), Saved);
   EXPECT_EQ(Main->GetStatusMessage(), u"");
   EXPECT_TRUE(Services.Messages.empty());
+  // The comments come back as the user's own: none framed, each framed by a press on it.
+  EXPECT_FALSE(Part<TqeCustomObjectLayer>("PropEdit")->GetVisible());
+  for (TkoVisualObject* Comment : Comments()) {
+    EXPECT_TRUE(Comment->GetHitTest());
+    EXPECT_EQ(Comment->GetOwner(), Main.get());
+    Comment->GetOnMouseDown()(Comment, TkoMouseButton::mbLeft, {}, 0, 0);
+    EXPECT_TRUE(Part<TqeCustomObjectLayer>("PropEdit")->GetVisible());
+  }
 
   // Saved again, the file is the same byte for byte; loaded again, the comments double.
   Services.SaveFile = Path("again.mrvl");
