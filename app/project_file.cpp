@@ -78,6 +78,15 @@ constexpr int32_t CornerTypeCount = 4;
 
 // --- values as text ---
 
+// Whole numbers as plain integers; any other in the fewest digits that read back to the
+// same float, so that a saved look comes back exactly ("-12.5", "0.33333334").
+std::string NumberText(float Value) {
+  if (!std::isfinite(Value) || Value == std::trunc(Value)) return qeFloatToDotText(Value);
+  char Buffer[32];
+  const auto Written = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
+  return std::string(Buffer, Written.ptr);
+}
+
 std::string ValueText(const TProjectLook& Look, const TKey& Key) {
   return std::visit(
       [&](auto Member) -> std::string {
@@ -86,11 +95,11 @@ std::string ValueText(const TProjectLook& Look, const TKey& Key) {
         if constexpr (std::is_same_v<T, bool>)
           return Key.Form == TForm::CornerFlag ? (Value ? "-1" : "0") : (Value ? "True" : "False");
         else if constexpr (std::is_same_v<T, float>)
-          return qeFloatToDotText(Value);
+          return NumberText(Value);
         else if constexpr (std::is_same_v<T, int32_t>)
           return std::to_string(Value);
         else if constexpr (std::is_same_v<T, TqePoint>)
-          return qePointToText(Value);
+          return "(" + NumberText(Value.X) + "," + NumberText(Value.Y) + "," + NumberText(Value.Z) + ")";
         else
           return Value;
       },

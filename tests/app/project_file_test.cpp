@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,15 @@ TEST(ProjectFileFormat, ReadsBackExactlyWhatItWrote) {
   EXPECT_EQ(app::FormatProject(Read), Text);
   EXPECT_EQ(Read.Comments, P.Comments);
   EXPECT_EQ(Read.CommentLines, (std::vector<int>{34, 35}));
+
+  // Numbers with more digits than six come back as the same floats.
+  P.Look.CameraZ = 1.0f / 3;
+  P.Look.CameraPos = {1e-7f, -10 - 2 * 0.4f, -0.1f};
+  const TProject Exact = app::ParseProject(app::FormatProject(P));
+  EXPECT_EQ(Exact.Look.CameraZ, 1.0f / 3);
+  EXPECT_EQ(Exact.Look.CameraPos.X, 1e-7f);
+  EXPECT_EQ(Exact.Look.CameraPos.Y, -10 - 2 * 0.4f);
+  EXPECT_EQ(Exact.Look.CameraPos.Z, -0.1f);
 }
 
 TEST(ProjectFileFormat, ReadsTheOtherFormsOfBooleansLinesInAnyOrderAndNamesInAnyCase) {
@@ -413,7 +423,11 @@ class ProjectFileWindow : public MainWindowTest {
   std::vector<std::string> State() {
     std::vector<std::string> S;
     const auto Add = [&S](const std::string& Name, const std::string& Value) { S.push_back(Name + "=" + Value); };
-    const auto Number = [](float V) { return qeFloatToDotText(V); };
+    // Every float in the fewest digits that tell it from its neighbours.
+    const auto Number = [](float V) {
+      char Buffer[32];
+      return std::string(Buffer, std::to_chars(Buffer, Buffer + sizeof(Buffer), V).ptr);
+    };
     for (const char* Name :
          {"expBackground", "check3D", "checkCorners", "checkGlow", "checkShadow", "checkStroke", "checkReflection"})
       Add(Name, std::to_string(Part<TkoExpander>(Name)->GetIsChecked()));
@@ -430,7 +444,8 @@ class ProjectFileWindow : public MainWindowTest {
     Add("scene fill", Main->GetScene().GetFillColor());
     Add("checkerboard", std::to_string(Part<TqeGUIImage>("ImageBack")->GetVisible()));
     auto* Layer = Part<TqeCustomObjectLayer>("PreviewLayer");
-    Add("layer", qePointToText(Layer->GetRotateAngle()->GetPoint()) + qePointToText(Layer->GetScale()->GetPoint()));
+    const auto Point = [&Number](const TqePoint& P) { return Number(P.X) + "," + Number(P.Y) + "," + Number(P.Z); };
+    Add("layer", Point(Layer->GetRotateAngle()->GetPoint()) + " " + Point(Layer->GetScale()->GetPoint()));
     Add("stroke", std::to_string(static_cast<int>(Preview()->GetStroke()->GetStyle())) + " " +
                       Number(Preview()->GetStrokeThickness()) + " " + Preview()->GetStroke()->GetColor());
     Add("corners", Number(Preview()->GetXRadius()) + " " + Number(Preview()->GetYRadius()) + " " +
@@ -450,7 +465,7 @@ class ProjectFileWindow : public MainWindowTest {
     Add("light", Number(Part<TqeVisualObject>("lightz")->GetRotateAngle()->GetZ()));
     Add("camera", Number(Part<TqeVisualObject>("cameraz")->GetRotateAngle()->GetZ()) + " " +
                       Number(Part<TqeVisualObject>("camerax")->GetRotateAngle()->GetX()) + " " +
-                      qePointToText(Part<TqeCamera>("Camera1")->GetPosition()->GetPoint()));
+                      Point(Part<TqeCamera>("Camera1")->GetPosition()->GetPoint()));
     for (TkoVisualObject* Comment : Comments()) {
       std::ostringstream Stream;
       Comment->SaveToStream(Stream);
@@ -488,7 +503,7 @@ class ProjectFileWindow : public MainWindowTest {
     Part<TkoExpander>("checkReflection")->SetIsChecked(false);
     Part<TqeVisualObject>("cameraz")->GetRotateAngle()->SetZ(37);
     Part<TqeVisualObject>("camerax")->GetRotateAngle()->SetX(-14);
-    Part<TqeCamera>("Camera1")->GetPosition()->SetY(-17.5f);
+    Part<TqeCamera>("Camera1")->GetPosition()->SetY(-10 - 3 * 0.4f);  // three wheel notches away
 
     Main->btnAddTextClick(nullptr);
     auto* Text = dynamic_cast<TkoText*>(Comments().back());
