@@ -162,6 +162,27 @@ TEST(ProjectFileFormat, ReadsBackExactlyWhatItWrote) {
   EXPECT_EQ(Exact.Look.CameraPos.Z, -0.1f);
 }
 
+TEST(ProjectFileFormat, ReadsTheStoredSamplesAndRefusesTheDamagedOnes) {
+  const std::string Folder = std::string(ZENTARO_TEST_DATA) + "/projects/";
+  const TProject Two = app::ReadProjectFile(Folder + "two_comments.mrvl");
+  EXPECT_EQ(Two.Look.ReflectOffset, -12.5f);
+  EXPECT_EQ(Two.Look.CameraPos.Y, -17.5f);
+  ASSERT_EQ(Two.Comments.size(), 2u);
+  EXPECT_EQ(Two.Comments[1].rfind("object TkoImage", 0), 0u);
+  EXPECT_EQ(app::FormatProject(Two), ReadAll(Folder + "two_comments.mrvl"));
+  EXPECT_TRUE(app::ReadProjectFile(Folder + "no_comments.mrvl").Comments.empty());
+  const std::pair<const char*, int> Damaged[] = {
+      {"bad_colour.mrvl", 3}, {"huge_count.mrvl", 33}, {"oversized_picture.mrvl", 34}, {"unknown_class.mrvl", 34}};
+  for (const auto& [Name, Line] : Damaged) {
+    try {
+      app::ReadProjectFile(Folder + Name);
+      ADD_FAILURE() << Name << " was accepted";
+    } catch (const EProjectError& E) {
+      EXPECT_EQ(E.Line(), Line) << Name << ": " << E.what();
+    }
+  }
+}
+
 TEST(ProjectFileFormat, ReadsTheOtherFormsOfBooleansLinesInAnyOrderAndNamesInAnyCase) {
   std::vector<std::string> Lines = LinesOf(app::FormatProject(SampleProject()));
   Lines[10] = "cornertl=true";  // a corner flag written as a boolean
