@@ -378,6 +378,12 @@ TEST_F(ProjectFileSave, ReplacesTheOldFileWhole) {
   app::WriteProjectFile(File, P);
   EXPECT_EQ(ReadAll(File), app::FormatProject(P));
   EXPECT_EQ(Entries(), std::vector<std::string>{"look.mrvl"});
+  // Through a link the file it names is replaced and the link stays.
+  std::filesystem::create_symlink("look.mrvl", Path("link.mrvl"));
+  app::WriteProjectFile(Path("link.mrvl"), SampleProject());
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.mrvl")));
+  EXPECT_EQ(ReadAll(File), app::FormatProject(SampleProject()));
+  EXPECT_EQ(Entries().size(), 2u);
 }
 
 TEST_F(ProjectFileSave, RefusesAFolderOrAPipeAsTheTarget) {
