@@ -12,6 +12,7 @@
 #include "app/app_art.h"
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
+#include "app/project_file.h"
 #include "app/projected_shadow.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
@@ -118,6 +119,9 @@ TfrmMain::TfrmMain() : TkoComponent(nullptr) {
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::BeforeDestruction() {
+  // The parts go one by one from here, and a part going may report a change (a list
+  // losing its chosen item): no handler may run on what is already gone.
+  Created_ = false;
   FormDestroy();
   // The window lets go of the scene before the scene and the rest of the tree go.
   Control_.reset();
@@ -744,7 +748,19 @@ void TfrmMain::HideDialogPanel() {
 // is not yet.
 void TfrmMain::btnCropClick(TkoPersistent*) {}
 void TfrmMain::Button2Click(TkoPersistent*) {}
-void TfrmMain::btnLoadClick(TkoPersistent*) {}
-void TfrmMain::btnSaveClick(TkoPersistent*) {}
+void TfrmMain::btnLoadClick(TkoPersistent*) {
+  TkoPlatformServices* Services = GetPlatformServices();
+  TkoFileDialogOptions Options;
+  Options.Filter = ProjectFileFilter;
+  std::vector<std::string> Files;
+  if (Services && Services->OpenDialog(Options, Files) && !Files.empty()) LoadProject(Files.front());
+}
+void TfrmMain::btnSaveClick(TkoPersistent*) {
+  TkoPlatformServices* Services = GetPlatformServices();
+  TkoFileDialogOptions Options;
+  Options.Filter = ProjectFileFilter;
+  std::string File;
+  if (Services && Services->SaveDialog(Options, File) && !File.empty()) SaveProject(WithProjectExtension(File));
+}
 
 }  // namespace ko::app

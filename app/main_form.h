@@ -41,6 +41,8 @@ class TqeGUIImage;
 
 namespace ko::app {
 
+struct TProject;
+
 // The rectangle behind the picture that carries the glow: painted only while painted
 // through PaintTo (how effect pictures are made), so its glow effect sees the picture
 // while the screen and renders see the glow alone.
@@ -259,6 +261,14 @@ class TfrmMain : public TkoComponent {
   void SelectionChange(TkoPersistent* Sender);
   TkoWeakPtr<TkoVisualObject> FComment;  // the comment the selection frame frames
   bool FBindingEditor = false;           // the editor takes a comment's values: no handler applies them
+
+  // Project files (main_form_project): the look and the comments, written and applied.
+  TProject CollectProject() const;
+  // Applies a checked project; what stops it (a comment that cannot be made) stops it
+  // before any setting changes.
+  void ApplyProject(const TProject& Project);
+  void SaveProject(const std::string& FileName);
+  void LoadProject(const std::string& FileName);
 };
 
 }  // namespace ko::app

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// Project files: the look of the main window (every styling setting and the camera) and the
+// comments on the picture, as "name=value" lines ended by CR LF. The text form is made and
+// read here, apart from the window, so that a file is checked whole before the window
+// applies any of it: a damaged file is refused naming its line and changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene3d/core/math/qe_math.h"
+#include "vector/core/base/errors.h"
+
+namespace ko::app {
+
+// Every setting a project holds, as the window's controls hold them: numbers are track
+// values, colours "#AARRGGBB" texts.
+struct TProjectLook {
+  bool Background = false, Transparent = false;
+  std::string BackColor;
+  bool Enable3D = false;
+  float Rotate = 0, Curve = 0, ScaleX = 0;
+  bool Corners = false;
+  float CornerRadius = 0;
+  int32_t CornerType = 0;
+  bool CornerTopLeft = false, CornerTopRight = false, CornerBottomLeft = false, CornerBottomRight = false;
+  bool Glow = false;
+  float GlowBlur = 0;
+  std::string GlowColor;
+  bool Shadow = false;
+  float ShadowRotate = 0, ShadowOpacity = 0, ShadowBlur = 0;
+  std::string ShadowColor;
+  bool Stroke = false;
+  float StrokeWidth = 0;
+  std::string StrokeColor;
+  bool Reflect = false;
+  float ReflectLength = 0, ReflectOpacity = 0, ReflectOffset = 0;
+  float CameraZ = 0, CameraX = 0;
+  TqePoint CameraPos{};
+};
+
+struct TProject {
+  TProjectLook Look;
+  // Each comment as the text component stream of a TkoText or a TkoImage, in paint order.
+  std::vector<std::string> Comments;
+  // The file's line of each comment when the project was read from one.
+  std::vector<int> CommentLines;
+};
+
+// A project file that cannot be read: Line is the 1-based line at fault (0 when the fault
+// is the file as a whole), and the message begins "Line <n>: " when there is one.
+class EProjectError : public EKoError {
+ public:
+  EProjectError(int Line, const std::string& Message);
+  int Line() const { return Line_; }
+
+ private:
+  int Line_;
+};
+
+// The file dialogs' filter and the extension a chosen name without one gets.
+inline constexpr const char* ProjectFileFilter = "Morvell|*.mrvl";
+inline constexpr const char* ProjectFileExtension = "mrvl";
+
+// What a file may hold, so that a small file cannot make the program build something huge.
+inline constexpr size_t MaxProjectBytes = size_t{256} << 20;
+inline constexpr size_t MaxCommentTextLength = 65536;             // characters of a comment's text
+inline constexpr int32_t MaxCommentPictureSide = 4096;            // pixels of a comment's picture
+inline constexpr float MaxCommentExtent = 16384;                  // a comment's width, height and font size
+inline constexpr float CameraNearest = -6, CameraFarthest = -40;  // the camera's Y, as the wheel keeps it
+
+// Each byte as two upper-case hexadecimal digits.
+std::string StringToHex(std::string_view Text);
+// The bytes the digit pairs stand for; EConvertError for an odd length or a non-digit.
+std::string HexToString(std::string_view Hex);
+
+// The file's text: the settings in their fixed order, then "count" and the comments when
+// there are any.
+std::string FormatProject(const TProject& Project);
+// Reads and checks every value of Text; EProjectError names the first line at fault.
+TProject ParseProject(std::string_view Text);
+
+// FileName with ".mrvl" added when its last part has no extension.
+std::string WithProjectExtension(const std::string& FileName);
+
+// Writes Project to FileName atomically (a temporary file renamed over it), after checking
+// that the file written reads back. A folder, a pipe or a device as the target is refused;
+// EProjectError or EFileError say why, and the file is then left as it was.
+void WriteProjectFile(const std::string& FileName, const TProject& Project);
+// Reads FileName (a regular file of at most MaxProjectBytes) and checks it whole.
+TProject ReadProjectFile(const std::string& FileName);
+
+}  // namespace ko::app
