@@ -127,6 +127,38 @@ void SceneFrame(benchmark::State& State) {
 }
 BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// The same FillMesh calls straight on the canvas, each with its matrix and colour but
+// without the objects around them: what the objects themselves add.
+void CanvasMeshes(benchmark::State& State) {
+  if (!Ready()) return State.SkipWithError("no OpenGL context");
+  TScene& S = Scene();
+  TkoOwned<TqeCanvas> Canvas =
+      Default3DCanvasClass->CreateFromWindow(nullptr, Width, Height, false, TqeQuality::qeLowQuality);
+  for (auto _ : State) {
+    TqeCanvas& C = *Canvas;
+    C.ResetFrameState();
+    C.SetLighting(true);
+    C.SetAmbientColor(0xFF303030u);
+    C.SetViewMatrix(S.View);
+    C.AddLight(S.Sun.get());
+    if (!C.BeginScene()) return State.SkipWithError("the frame did not start");
+    using RS = TqeRenderState;
+    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsLightingOn,
+                     RS::qeRsFilterLinear, RS::qeRsCullCCW, RS::qeRsZTestOn, RS::qeRsBlendAlpha})
+      C.SetRenderState(Entry);
+    C.Clear(0xFF102030u);
+    for (TqeCustomMesh* O : S.Objects) {
+      C.SetMatrix(O->GetAbsoluteMatrix());
+      C.GetMaterial()->SetDiffuseColor(O->GetMaterial()->GetDiffuseColor());
+      C.FillMesh({0, 0, 0, 1}, {O->GetWidth(), O->GetHeight(), O->GetDepth(), 1}, *O->GetData(), 1);
+    }
+    C.EndScene();
+    benchmark::DoNotOptimize(dynamic_cast<TqeCanvasGL&>(C).GetFrame().GetBits()[0]);
+  }
+  State.SetLabel(std::to_string(TriangleCount()) + " triangles");
+}
+BENCHMARK(CanvasMeshes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
 // --- the plain GL program ---
 
 constexpr const char* PlainVertex = R"(#version 330 core
