@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "vector/core/objects/class_info.h"
@@ -22,6 +23,8 @@ bool IsWholeMultiple(double Value, double Step) {
 
 std::vector<TkoPropInfo> GridProperties() {
   std::vector<TkoPropInfo> Properties = LayoutAndPhysicsProperties();
+  Properties.push_back(
+      Redeclared(FloatProp("Depth", &TqeVisualObject::GetDepth, &TqeVisualObject::SetDepth, std::optional(GridDepth))));
   TkoPropInfo Color = StringProp("LineColor", &TqeGrid::GetLineColor, &TqeGrid::SetLineColor);
   Color.Default.reset();
   Properties.push_back(std::move(Color));

@@ -70,6 +70,8 @@ TEST_F(ShapeStreams, GridWritesItsSettingsAlways) {
   Copy(*Grid, &Text);
   for (const char* Line : {"LineColor = '#50505050'", "Frequency = 1", "Marks = 4"})
     EXPECT_NE(Text.find(Line), std::string::npos) << Line << " in " << Text;
+  // Its depth is fixed: nothing to write.
+  EXPECT_EQ(Text.find("Depth"), std::string::npos) << Text;
   Grid->SetFrequency(0.5f);
   Grid->SetMarks(0);
   Grid->SetLineColor("#FF00FF00");
