@@ -11,8 +11,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/physics/qe_physics.h"
 #include "scene3d/objects/shapes/qe_mesh_objects.h"
 #include "scene3d/objects/shapes/qe_mesh_tables.h"
@@ -263,6 +265,33 @@ TEST_F(MeshPrimitives, EachPrimitivePicksItsOwnShape) {
     }
     TkoPersistent::Free(Object);
   }
+}
+
+TEST_F(MeshPrimitives, SceneSeesPastTheCornersOfASphereToTheCubeBehind) {
+  // A sphere of radius 1 at distance 5 in front of a cube of size 4 at distance 10, on the
+  // camera's axis (the ray through the centre pixel); one unit at distance 5 is 300 / (5 tan 22.5 deg) pixels.
+  const TkoOwned<TqeCamera> Camera(new TqeCamera(nullptr));
+  Scene->Canvas().SetCamera(Camera.get());
+  TqeVector Eye, Ahead;
+  Scene->Canvas().ScreenPointToRay(TqeProjection::qeProjectionCamera, 400, 300, Eye, Ahead);
+  auto* Cube = Add<TqeCube>();
+  auto* Sphere = Add<TqeSphere>();
+  for (auto [Object, Distance, Size] : {std::tuple{static_cast<TqeVisualObject*>(Cube), 10.f, 4.f},
+                                        std::tuple{static_cast<TqeVisualObject*>(Sphere), 5.f, 2.f}}) {
+    const TqeVector At = qeVectorAdd(Eye, qeVectorScale(Ahead, Distance));
+    Object->GetPosition()->SetPoint({At.X, At.Y, At.Z});
+    Object->SetWidth(Size);
+    Object->SetHeight(Size);
+    Object->SetDepth(Size);
+  }
+  const float Unit = 300 / (5 * std::tan(3.14159265f / 8));
+  EXPECT_EQ(PickObjectInRoots(*Scene, 400, 300), Sphere);
+  // Inside the sphere's box but beside the sphere, in each corner.
+  for (const auto& [SX, SY] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+    EXPECT_EQ(PickObjectInRoots(*Scene, 400 + SX * 0.9f * Unit, 300 + SY * 0.9f * Unit), Cube);
+    EXPECT_EQ(PickObjectInRoots(*Scene, 400 + SX * 0.6f * Unit, 300 + SY * 0.6f * Unit), Sphere);
+  }
+  Scene->Canvas().SetCamera(nullptr);
 }
 
 TEST_F(MeshPrimitives, UserMeshPicksItsTrianglesOrItsBoxOnlyWhileDesigning) {
