@@ -346,13 +346,6 @@ class TqeVisualObject : public TqeObject {
   // entry is a 3D object or a 2D control (a TkoVisualObject) that a layer hosts.
   virtual void CollectVisibleObjects(std::vector<TkoComponent*>& List);
   virtual void DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal);
-
-  // --- physics ---
-  // Makes the scene's engine when it has none (not in a scene invisible at run time),
-  // then, when Dynamic or Collider is set, a box body of the object's size.
-  virtual void CreateBody();
-  // Releases the body; Body is 0 afterwards.
-  void DestroyBody();
   // Renders the object and its children into Bitmap, shaped like its screen bounds and
   // scaled to fill Width x Height in one direction (at most MaxTextureSize). False when
   // nothing could be drawn: a size of 0 or less, no screen bounds or none within the
@@ -367,6 +360,13 @@ class TqeVisualObject : public TqeObject {
   // The box test of the scene objects: the face the ray enters within 0.501 of each half
   // size, ahead of the origin; Hit in world space.
   bool BoxRayIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit);
+
+  // --- physics ---
+  // Makes the scene's engine when it has none (not in a scene invisible at run time),
+  // then, when Dynamic or Collider is set, a box body of the object's size.
+  virtual void CreateBody();
+  // Releases the body; Body is 0 afterwards.
+  void DestroyBody();
 
  protected:
   void ChildAdded(TqeObject* Child) override;
