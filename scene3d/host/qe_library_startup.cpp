@@ -9,6 +9,7 @@
 #include "scene3d/objects/layers/qe_buffer_layer.h"
 #include "scene3d/objects/layers/qe_layer.h"
 #include "scene3d/objects/layers/qe_layer_registration.h"
+#include "scene3d/objects/shapes/qe_shape_registration.h"
 
 namespace ko {
 
@@ -16,6 +17,7 @@ bool StartScene3DLibrary() {
   RegisterScene3DCoreClasses({&TqeScene::ClassInfo, &TqeCustomLayer::ClassInfo, &TqeCustomBufferLayer::ClassInfo},
                              {&TqeBufferLayer::ClassInfo});
   RegisterScene3DLayerClasses();
+  RegisterShapeObjects();
   RegisterScene3DControlClasses();
   RegisterScene3DAnimationClasses();
   return InitializeScene3DGL();

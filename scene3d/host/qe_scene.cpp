@@ -15,8 +15,6 @@
 
 namespace ko {
 
-TqePhysicsClass DefaultPhysicsClass = nullptr;
-
 namespace {
 
 // The scene that set RealTime last owns the loop: one real-time scene is stepped at a time.
@@ -364,9 +362,9 @@ void TqeScene::RealTimeStep() {
     if (!Alive) return;
   }
   if (Physics_) {
-    if (void* World = Physics_->GetCameraWorld()) Physics_->UpdateWorld(World, DeltaTime_);
+    if (const TqePhysicsId World = Physics_->GetCameraWorld()) Physics_->UpdateWorld(World, DeltaTime_);
     if (Physics_)
-      if (void* World = Physics_->GetScreenWorld()) Physics_->UpdateWorld(World, DeltaTime_);
+      if (const TqePhysicsId World = Physics_->GetScreenWorld()) Physics_->UpdateWorld(World, DeltaTime_);
   }
   if (!Alive) return;
   RenderScene();

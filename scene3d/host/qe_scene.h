@@ -20,6 +20,7 @@
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/objects/qe_visual_object.h"
+#include "scene3d/core/physics/qe_physics.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/visual/host_book.h"
@@ -28,22 +29,6 @@
 namespace ko {
 
 class TqeScene;
-
-// The physics engine of a scene as the scene sees it: up to two worlds (one for the
-// camera-projected objects, one for the screen-projected ones), each advanced by the
-// real-time loop. The physics layer derives its engine from it and installs its class.
-class TqePhysics {
- public:
-  virtual ~TqePhysics() = default;
-  // Advances World by DeltaTime seconds.
-  virtual void UpdateWorld(void* World, float DeltaTime) = 0;
-  // nullptr when the engine has no such world.
-  virtual void* GetCameraWorld() const = 0;
-  virtual void* GetScreenWorld() const = 0;
-};
-// Makes the engine of Scene; nullptr until the physics layer installs one.
-using TqePhysicsClass = std::unique_ptr<TqePhysics> (*)(TqeScene& Scene);
-extern TqePhysicsClass DefaultPhysicsClass;
 
 class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
  public:
@@ -125,9 +110,9 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   std::int64_t GetFrameCount() const { return FrameCount_; }
   // Why no canvas could be made for the window; empty when one was.
   const std::string& GetCanvasError() const { return CanvasError_; }
-  TqePhysics* GetPhysics() const { return Physics_.get(); }
+  TqePhysics* GetPhysics() override { return Physics_.get(); }
   // Makes the physics engine from DefaultPhysicsClass when there is none.
-  void CreatePhysics();
+  void CreatePhysics() override;
 
   // --- the real-time loop ---
   // One pass: the clock, every root's tick, the physics worlds, a frame shown in the

@@ -22,6 +22,7 @@ class TqeObject;
 class TqeVisualObject;
 class TqeCanvas;
 class TqeCamera;
+class TqePhysics;
 
 // The scene control that hosts a 3D tree, as its objects see it.
 class ImuScene3D {
@@ -67,6 +68,11 @@ class ImuScene3D {
   virtual bool GetAllowDrag() const = 0;
   virtual bool BeginWindowDrag() = 0;
   virtual bool BeginWindowResize() = 0;
+  // The physics engine, nullptr while the scene has none; CreatePhysics makes it from
+  // DefaultPhysicsClass (qe_physics.h) when there is none. A scene without physics
+  // keeps these.
+  virtual TqePhysics* GetPhysics() { return nullptr; }
+  virtual void CreatePhysics() {}
 
  protected:
   ~ImuScene3D() = default;

@@ -109,6 +109,7 @@ TqeVisualObject::~TqeVisualObject() {
 
 void TqeVisualObject::BeforeDestruction() {
   Visible_ = false;  // no repaint requests while the tree comes down
+  DestroyBody();
   TqeObject::BeforeDestruction();
 }
 
@@ -261,8 +262,49 @@ float TqeVisualObject::GetAbsoluteOpacity() {
 
 void TqeVisualObject::SizeChanged() {
   if (IsLoading()) return;
+  if (Body_ != 0) RebuildBody();
   if (TqeVisualObject* P = GetVisualParent(); P && Align_ != TqeAlign::qeNone) P->Realign();
   if (GetChildrenCount() > 0) Realign();
+}
+
+// --- physics ---
+
+void TqeVisualObject::SetDynamic(bool Value) {
+  if (Value == Dynamic_) return;
+  Dynamic_ = Value;
+  RebuildBody();
+}
+
+void TqeVisualObject::SetCollider(bool Value) {
+  if (Value == Collider_) return;
+  Collider_ = Value;
+  RebuildBody();
+}
+
+void TqeVisualObject::RebuildBody() {
+  ImuScene3D* Scene = GetScene();
+  if (!Scene || Scene->GetDesigning() || Scene->GetInvisibleAtRuntime() || IsLoading()) return;
+  DestroyBody();
+  CreateBody();
+}
+
+void TqeVisualObject::CreateBody() { MakeBody(&TqePhysics::CreateBoxBody, true); }
+
+void TqeVisualObject::MakeBody(TqePhysicsId (TqePhysics::*Create)(TqeVisualObject&, const TqeVector&),
+                               bool HonourInvisible) {
+  ImuScene3D* Scene = GetScene();
+  if (!Scene || (HonourInvisible && Scene->GetInvisibleAtRuntime())) return;
+  Scene->CreatePhysics();
+  TqePhysics* Physics = Scene->GetPhysics();
+  if (!Physics || !(Dynamic_ || Collider_)) return;
+  Body_ = (Physics->*Create)(*this, {Width_, Height_, Depth_, 1});
+}
+
+void TqeVisualObject::DestroyBody() {
+  if (Body_ == 0) return;
+  ImuScene3D* Scene = GetScene();
+  if (TqePhysics* Physics = Scene ? Scene->GetPhysics() : nullptr) Physics->DestroyBody(Body_);
+  Body_ = 0;
 }
 
 void TqeVisualObject::SetWidth(float Value) {

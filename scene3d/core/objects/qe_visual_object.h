@@ -21,6 +21,7 @@
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/core/math/qe_math.h"
 #include "scene3d/core/objects/qe_object.h"
+#include "scene3d/core/physics/qe_physics.h"
 #include "scene3d/core/values/qe_values.h"
 #include "vector/core/objects/popup_menu.h"
 #include "vector/core/visual/input_events.h"
@@ -184,9 +185,10 @@ class TqeVisualObject : public TqeObject {
   TqeAlign GetAlign() const { return Align_; }
   void SetAlign(TqeAlign Value);
   bool GetDynamic() const { return Dynamic_; }
-  void SetDynamic(bool Value) { Dynamic_ = Value; }
+  // Dynamic and Collider make the body again (RebuildBody).
+  void SetDynamic(bool Value);
   bool GetCollider() const { return Collider_; }
-  void SetCollider(bool Value) { Collider_ = Value; }
+  void SetCollider(bool Value);
   bool GetColliseTrack() const { return ColliseTrack_; }
   void SetColliseTrack(bool Value) { ColliseTrack_ = Value; }
   // The physics body's handle; 0 while the object has none.
@@ -359,6 +361,13 @@ class TqeVisualObject : public TqeObject {
   // size, ahead of the origin; Hit in world space.
   bool BoxRayIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit);
 
+  // --- physics ---
+  // Makes the scene's engine when it has none (not in a scene invisible at run time),
+  // then, when Dynamic or Collider is set, a box body of the object's size.
+  virtual void CreateBody();
+  // Releases the body; Body is 0 afterwards.
+  void DestroyBody();
+
  protected:
   void ChildAdded(TqeObject* Child) override;
   void ChildRemoved(TqeObject* Child) override;
@@ -368,6 +377,10 @@ class TqeVisualObject : public TqeObject {
   bool SceneDesigning() const;
   // The object's render states and world matrix on Canvas, then its drawing hooks.
   void PaintSelf(TqeCanvas& Canvas);
+  // The engine's body maker: what CreateBody does with the engine's Create...Body. The
+  // shaped primitives pass HonourInvisible false, making engine and body also in a scene
+  // invisible at run time.
+  void MakeBody(TqePhysicsId (TqePhysics::*Create)(TqeVisualObject&, const TqeVector&), bool HonourInvisible);
 
   // Raw access for the proxy, which draws a source as if it stood in its own place.
   friend class TqeProxyObject;
@@ -380,6 +393,8 @@ class TqeVisualObject : public TqeObject {
   void MarginsChanged(TkoPersistent*) { Realign(); }
   void PaddingChanged(TkoPersistent*);
   void SizeChanged();
+  // DestroyBody and CreateBody, except while designing or invisible at run time.
+  void RebuildBody();
   void AlignPass(TqeAlign Align, float (&Box)[6]);
   void AlignChild(TqeVisualObject& C, TqeAlign Align, float (&Box)[6]);
   void LayerPass(TqeLayerAlign Align, float (&Free)[4], const float (&Full)[4]);
