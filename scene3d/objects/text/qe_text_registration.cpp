@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#include "scene3d/objects/text/qe_text_registration.h"
+
+#include "scene3d/core/objects/qe_library.h"
+#include "scene3d/objects/text/qe_flat_objects.h"
+#include "vector/core/objects/class_registry.h"
+
+namespace ko {
+
+void RegisterTextObjects() {
+  RegisterObjects("Shapes", {&TqeText::ClassInfo, &TqeImage::ClassInfo});
+}
+
+}  // namespace ko
