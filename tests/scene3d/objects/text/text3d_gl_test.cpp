@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// 3D text drawn by the OpenGL canvas and read back: seen from the front, its letters read
-// left to right and stand upright. The picture is saved under build/screenshots/shapes3d/.
+// 3D text and the 3D text box drawn by the OpenGL canvas and read back: seen from the
+// front, letters read left to right and stand upright, and the box shows its selection
+// over the selected letters. The pictures are saved under build/screenshots/shapes3d/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "scene3d/objects/text/qe_shape3d.h"
+#include "scene3d/objects/text/qe_textbox.h"
 #include "tests/scene3d/objects/text/text_objects_fixture.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 namespace {
@@ -65,6 +69,41 @@ TEST_F(TextObjectsGL, ExtrudedTextReadsLeftToRightAndUpright) {
   EXPECT_TRUE(Inked(*Target, Left, Top, Left + 3, Top + 3)) << "stem top";
   EXPECT_TRUE(Inked(*Target, Right - 3, Bottom - 3, Right, Bottom)) << "foot";
   EXPECT_FALSE(Inked(*Target, Left + Width / 2, Top, Right, Top + Height / 2)) << "top right";
+}
+
+TEST_F(TextObjectsGL, TextBoxShowsItsSelectionOverTheSelectedText) {
+  TkoOwned<TqeFakeScene> Scene(new TqeFakeScene(200, 80));
+  auto* Box = new TqeTextBox3D(Scene.get());
+  Box->SetParent(Root.get());
+  Box->SetText(u"Hello world");
+  Box->GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  Box->GetMaterial()->SetLighting(false);
+  Box->GetRotateAngle()->SetX(-90);
+  Scene->SetFocused(Box);  // the caret at the end
+  std::uint16_t Key = VK_LEFT;
+  char16_t Char = 0;
+  Box->KeyDown(Key, Char, TkoShiftState{TkoShift::ssCtrl, TkoShift::ssShift});
+  ASSERT_EQ(Box->GetSelText(), u"world");
+  const TkoOwned<TqeBitmap> Target(new TqeBitmap(320, 96));
+  Draw(*Target, 10);
+  Save(*Target, "textbox3d_selection");
+  Scene->SetFocused(nullptr);
+
+  // The translucent selection lies over "world", to the right of the white letters of
+  // "Hello", which stay as they are.
+  int WhiteRight = -1, BlueLeft = 320, Selected = 0;
+  for (int Y = 0; Y < 96; ++Y)
+    for (int X = 0; X < 320; ++X) {
+      const std::uint32_t P = Pixel(*Target, X, Y);
+      if (Red(P) > 200 && Green(P) > 200 && Blue(P) > 200) WhiteRight = std::max(WhiteRight, X);
+      if (Blue(P) > Red(P) + 40) {
+        BlueLeft = std::min(BlueLeft, X);
+        ++Selected;
+      }
+    }
+  EXPECT_GT(Selected, 300) << "the selection";
+  EXPECT_GT(WhiteRight, 0) << "the letters";
+  EXPECT_LT(WhiteRight, BlueLeft) << "the selection begins after the unselected letters";
 }
 
 }  // namespace
