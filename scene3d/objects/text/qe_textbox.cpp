@@ -8,7 +8,6 @@
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/popup_menu.h"
 #include "vector/core/values/font.h"
-#include "vector/core/visual/input_events.h"
 
 namespace ko {
 
@@ -368,101 +367,8 @@ void TqeTextBox3D::ShapeMouseUp(TkoMouseButton, TkoShiftState, float, float) { M
 void TqeTextBox3D::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   const TkoAliveGuard Alive(this);
   TqeShape3D::KeyDown(Key, KeyChar, Shift);
-  if (!Alive) return;
-  const bool CtrlOnly = Shift == TkoShiftState{TkoShift::ssCtrl};
-  const bool ShiftOnly = Shift == TkoShiftState{TkoShift::ssShift};
-  const int32_t Old = Sel_.Caret;
-  bool Moved = false;
-  switch (Key) {
-    case VK_BACK:
-    case VK_DELETE:
-      if (ReadOnly_) break;
-      if (Sel_.Length != 0) {
-        if (ShiftOnly)
-          CutToClipboard();
-        else
-          DeleteSelection();
-        break;
-      }
-      if (Key == VK_BACK) {
-        const int32_t Left = CharacterLeft(Text_, Sel_.Caret);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(Left), static_cast<size_t>(Sel_.Caret - Left));
-        SetCaretIndex(Left);
-        SetText(Result);
-      } else {
-        const int32_t Right = CharacterRight(Text_, Sel_.Caret);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(Sel_.Caret), static_cast<size_t>(Right - Sel_.Caret));
-        SetText(Result);
-      }
-      Typed();
-      break;
-    case VK_RETURN:
-      Change();
-      break;
-    case VK_END:
-      SetCaretIndex(Length(Text_));
-      Moved = true;
-      break;
-    case VK_HOME:
-      SetCaretIndex(0);
-      Moved = true;
-      break;
-    case VK_LEFT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordLeft(Text_, Sel_.Caret) : CharacterLeft(Text_, Sel_.Caret));
-      Moved = true;
-      break;
-    case VK_RIGHT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordRight(Text_, Sel_.Caret)
-                                                     : CharacterRight(Text_, Sel_.Caret));
-      Moved = true;
-      break;
-    case VK_INSERT:
-      if (CtrlOnly) {
-        CopyToClipboard();
-      } else if (ShiftOnly) {
-        PasteFromClipboard();
-        if (Alive) Typed();
-      }
-      break;
-    default:
-      break;
-  }
-  if (!Alive) return;
-  if (Moved) {
-    if (Shift.Contains(TkoShift::ssShift)) {
-      Sel_.Extend(Old, Length(Text_));
-    } else {
-      Sel_.Length = 0;
-      Sel_.Start = Sel_.Caret;
-    }
-    Repaint();
-  }
-  if (CtrlOnly && KeyChar != 0) {
-    switch (CommandLetter(KeyChar)) {
-      case u'c':
-        CopyToClipboard();
-        break;
-      case u'v':
-        PasteFromClipboard();
-        if (Alive) Typed();
-        break;
-      case u'x':
-        CutToClipboard();
-        break;
-      default:  // Ctrl+Z: the box keeps no undo
-        break;
-    }
-    KeyChar = 0;
-    if (!Alive) return;
-  }
-  if (KeyChar >= 32 && KeyChar != DeleteCharacter && !ReadOnly_) {
-    InsertText(std::u16string(1, KeyChar));
-    Typed();
-    if (!Alive) return;
-  }
-  RefreshCaret();
+  // Unlike the 2D box, Ctrl+A is not one of its keys.
+  if (Alive && LineEditKeyDown(*this, Key, KeyChar, Shift, false) != TkoLineKeyResult::Freed) RefreshCaret();
 }
 
 // --- focus and menu ---

@@ -18,6 +18,7 @@
 #include "scene3d/objects/text/qe_shape3d.h"
 #include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
+#include "vector/controls/edit/line_edit_keys.h"
 
 namespace ko {
 
@@ -117,6 +118,8 @@ class TqeTextBox3D : public TqeShape3D {
   void ScrollToCaret();
   void SetFirstVisibleChar(int32_t Value);
   void Typed() { FireEvent(OnTyping_, this); }
+  template <class T>
+  friend TkoLineKeyResult LineEditKeyDown(T&, std::uint16_t&, char16_t&, TkoShiftState, bool);
 
   TkoNotifyEvent OnChange_;
   bool ReadOnly_ = false;

@@ -7,6 +7,7 @@
 
 #include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
+#include "vector/controls/edit/line_edit_keys.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
@@ -439,107 +440,16 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   const TkoAliveGuard Alive(this);
   TkoControl::KeyDown(Key, KeyChar, Shift);
   if (!Alive) return;
-  const bool CtrlOnly = Shift == TkoShiftState{TkoShift::ssCtrl};
-  const bool ShiftOnly = Shift == TkoShiftState{TkoShift::ssShift};
-  const int32_t Old = Sel_.Caret;
-  bool Moved = false;
-  bool Scroll = true;
-  switch (Key) {
-    case VK_BACK:
-    case VK_DELETE:
-      if (ReadOnly_) break;
-      if (Sel_.Length != 0) {
-        if (ShiftOnly)
-          CutToClipboard();
-        else
-          DeleteSelection();
-      } else if (Key == VK_BACK) {
-        const int32_t Left = CharacterLeft(Text_, Sel_.Caret);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(Left), static_cast<size_t>(Sel_.Caret - Left));
-        SetCaretIndex(Left);
-        SetText(Result);
-      } else {
-        const int32_t Right = CharacterRight(Text_, Sel_.Caret);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(Sel_.Caret), static_cast<size_t>(Right - Sel_.Caret));
-        SetText(Result);
-      }
-      Typed();
+  switch (LineEditKeyDown(*this, Key, KeyChar, Shift, true)) {
+    case TkoLineKeyResult::ScrollToCaret:
+      SetCaretIndex(Sel_.Caret);
       break;
-    case VK_RETURN:
-      // One line only: Enter commits and types nothing.
-      Change();
+    case TkoLineKeyResult::ShowCaret:
+      PlaceCaret();
       break;
-    case VK_END:
-      SetCaretIndex(Length(Text_));
-      Moved = true;
-      break;
-    case VK_HOME:
-      SetCaretIndex(0);
-      Moved = true;
-      break;
-    case VK_LEFT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordLeft(Text_, Sel_.Caret) : CharacterLeft(Text_, Sel_.Caret));
-      Moved = true;
-      break;
-    case VK_RIGHT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordRight(Text_, Sel_.Caret)
-                                                     : CharacterRight(Text_, Sel_.Caret));
-      Moved = true;
-      break;
-    case VK_INSERT:
-      if (CtrlOnly) {
-        CopyToClipboard();
-      } else if (ShiftOnly) {
-        PasteFromClipboard();
-        if (Alive) Typed();
-      }
-      break;
-    default:
+    case TkoLineKeyResult::Freed:
       break;
   }
-  if (!Alive) return;
-  if (Moved) {
-    if (Shift.Contains(TkoShift::ssShift)) {
-      ExtendSelection(Old);
-    } else {
-      Sel_.Length = 0;
-      Sel_.Start = Sel_.Caret;
-    }
-    Repaint();
-  }
-  if (CtrlOnly && KeyChar != 0) {
-    switch (CommandLetter(KeyChar)) {
-      case u'a':
-        SelectAll();
-        Scroll = false;
-        break;
-      case u'c':
-        CopyToClipboard();
-        break;
-      case u'v':
-        PasteFromClipboard();
-        if (Alive) Typed();
-        break;
-      case u'x':
-        CutToClipboard();
-        break;
-      default:  // Ctrl+Z: the box keeps no undo
-        break;
-    }
-    KeyChar = 0;
-    if (!Alive) return;
-  }
-  if (KeyChar >= 32 && KeyChar != DeleteCharacter && !ReadOnly_) {
-    InsertText(std::u16string(1, KeyChar));
-    Typed();
-    if (!Alive) return;
-  }
-  if (Scroll)
-    SetCaretIndex(Sel_.Caret);
-  else
-    PlaceCaret();
 }
 
 // --- context menu ---

@@ -14,6 +14,7 @@
 
 #include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
+#include "vector/controls/edit/line_edit_keys.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/values/canvas.h"
 
@@ -139,6 +140,8 @@ class TkoTextBox : public TkoControl {
   // runs from the caret (SelStart) back to the anchor it kept.
   void ExtendSelection(int32_t OldCaret);
   void Typed();
+  template <class T>
+  friend TkoLineKeyResult LineEditKeyDown(T&, uint16_t&, char16_t&, TkoShiftState, bool);
 
   std::u16string Text_;
   std::unique_ptr<TkoBrush> FontFill_;
