@@ -62,7 +62,8 @@ void TqeText::Render() {
   if (!Canvas) return;
   Canvas->GetFont()->Assign(*Font_);
   const TqePoint Size = Canvas->MeasureText(Text_);
-  Canvas->FillText(Text_, -Size.X / 2, -Size.Y / 2, GetAbsoluteOpacity());
+  // The material's colour carries the opacity already.
+  Canvas->FillText(Text_, -Size.X / 2, -Size.Y / 2, 1);
 }
 
 bool TqeText::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {

@@ -100,7 +100,15 @@ void TqeShape3D::MouseMove3D(TkoShiftState Shift, float X, float Y, float Dx, fl
                              const TqeVector& RayDir) {
   const TkoAliveGuard Alive(this);
   TqeShape::MouseMove3D(Shift, X, Y, Dx, Dy, RayPos, RayDir);
-  if (Alive && ShapePoint(RayPos, RayDir, X, Y)) ShapeMouseMove(Shift, X, Y);
+  if (!Alive) return;
+  if (ShapePoint(RayPos, RayDir, X, Y)) {
+    ShapeMouseMove(Shift, X, Y);
+  } else if (GetPressed() && RayDir.Z != 0) {
+    // A drag that began on the shape goes on beyond it (a text box scrolls on): the
+    // point where the ray meets the plane of the front face.
+    const float T = (GetDepth() / 2 - RayPos.Z) / RayDir.Z;
+    ShapeMouseMove(Shift, GetWidth() / 2 + RayPos.X + T * RayDir.X, GetHeight() / 2 - (RayPos.Y + T * RayDir.Y));
+  }
 }
 
 void TqeShape3D::MouseUp3D(TkoMouseButton Button, TkoShiftState Shift, float X, float Y, const TqeVector& RayPos,

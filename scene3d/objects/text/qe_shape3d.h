@@ -36,6 +36,7 @@ class TqeShape3D : public TqeShape {
   void SetFlatness(float Value);
 
   // 2D points on the front face: X from the area's left, Y from its top edge downwards.
+  // Moves reach the shape over it, and beyond it while a left press on it lasts.
   virtual void ShapeMouseMove(TkoShiftState, float, float) {}
   virtual void ShapeMouseDown(TkoMouseButton, TkoShiftState, float, float) {}
   virtual void ShapeMouseUp(TkoMouseButton, TkoShiftState, float, float) {}

@@ -18,11 +18,14 @@ TEST_F(TextObjectsTest, TextIsAnUnlitLabelCentredOnItsOrigin) {
   EXPECT_FALSE(Text->GetZWrite());
   EXPECT_FALSE(Text->GetMaterial()->GetLighting());
   Text->SetText(u"Label");
+  Text->GetMaterial()->SetDiffuseColor(0xFF336699u);
+  Text->SetOpacity(0.5f);
   RenderOnce(*Text);
   const TqePoint Size = Canvas().MeasureText(u"Label");
-  ASSERT_EQ(Canvas().CallsStartingWith("FillText").size(), 1u);
-  EXPECT_NE(Canvas().CallsStartingWith("FillText")[0].find(qeFloatToDotText(-Size.X / 2)), std::string::npos)
-      << Canvas().CallsStartingWith("FillText")[0];
+  // Centred, faded once: by the material's colour.
+  EXPECT_EQ(Canvas().CallsStartingWith("FillText"),
+            std::vector<std::string>{"FillText(Label," + qeFloatToDotText(-Size.X / 2) + "," +
+                                     qeFloatToDotText(-Size.Y / 2) + ",1) #7F336699"});
 }
 
 TEST_F(TextObjectsTest, TextRepaintsOnItsTextAndFontOnly) {

@@ -48,7 +48,11 @@ TEST_F(TextObjectsTest, ShapesDrawAroundTheirOriginFromTheAreasCorner) {
   Rect->SetWidth(4);
   Rect->SetHeight(2);
   Rect->SetDepth(0.5f);
+  Rect->GetMaterial()->SetDiffuseColor(0xFF336699u);
+  Rect->SetOpacity(0.5f);
   RenderOnce(*Rect);
+  const std::string Call = Canvas().CallsStartingWith("FillExtrudedPath").at(0);
+  EXPECT_EQ(Call.substr(Call.size() - 13), ",1) #7F336699") << "faded once, by the material's colour";
   // The drawing frame's origin is the area's corner, so the area's centre is the origin.
   const auto E = Extrusions(Canvas());
   ASSERT_EQ(E.size(), 1u);
@@ -173,9 +177,10 @@ TEST_F(TextObjectsTest, MouseEventsGiveTheFrontFacesTwoDimensionalPoint) {
   // Local (1, 1.5) is 3 from the left edge and 0.5 below the top edge.
   Shape->MouseDown3D(TkoMouseButton::mbLeft, {}, 0, 0, {1, 1.5f, 5, 1}, Down);
   Shape->MouseMove3D({}, 0, 0, 0, 0, {-1.5f, -1, 5, 1}, Down);
-  Shape->MouseMove3D({}, 0, 0, 0, 0, {9, 9, 5, 1}, Down);  // beside the shape: nothing
+  Shape->MouseMove3D({}, 0, 0, 0, 0, {9, 9, 5, 1}, Down);  // beside it while pressed: on the face's plane
   Shape->MouseUp3D(TkoMouseButton::mbLeft, {}, 7, 8, {9, 9, 5, 1}, Down);
-  EXPECT_EQ(Shape->Log, (std::vector<std::string>{"down 3,0.5", "move 0.5,3", "up 7,8"}));
+  Shape->MouseMove3D({}, 0, 0, 0, 0, {9, 9, 5, 1}, Down);  // beside it, released: nothing
+  EXPECT_EQ(Shape->Log, (std::vector<std::string>{"down 3,0.5", "move 0.5,3", "move 11,-7", "up 7,8"}));
 }
 
 TEST_F(TextObjectsTest, TiledPathPutsEachTileAtItsOwnPlace) {

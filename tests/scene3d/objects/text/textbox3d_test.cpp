@@ -305,6 +305,15 @@ TEST_F(TextBox3D, MouseDragSelectsFromWhereItPressed) {
   EXPECT_EQ(Box->GetSelText(), u"bcd") << "released: moves select nothing";
   Box->ShapeMouseDown(TkoMouseButton::mbRight, {}, 0, 1);
   EXPECT_EQ(Box->GetSelText(), u"bcd") << "the right button leaves the selection";
+
+  // Dragging past the right edge scrolls on, a character a move.
+  Start(std::u16string(200, u'w'));
+  Key(VK_HOME);
+  Box->ShapeMouseDown(TkoMouseButton::mbLeft, {}, 0, 1);
+  for (int I = 0; I < 5; ++I) Box->ShapeMouseMove({}, Box->GetWidth() + 1, 1);
+  EXPECT_GT(Box->GetFirstVisibleChar(), 1);
+  EXPECT_EQ(Box->GetSelStart(), Box->GetCaretIndex());
+  EXPECT_EQ(Box->GetSelStart() + Box->GetSelLength(), 0) << "anchored where the press was";
 }
 
 TEST_F(TextBox3D, DrawsTextSlabAndCaretInFrontOfTheText) {
