@@ -10,6 +10,7 @@
 #include "scene3d/objects/text/qe_shape3d.h"
 #include "scene3d/objects/text/qe_textbox.h"
 #include "tests/scene3d/objects/text/text_objects_fixture.h"
+#include "vector/core/values/corners.h"
 #include "vector/core/visual/input_events.h"
 
 namespace ko {
@@ -69,6 +70,33 @@ TEST_F(TextObjectsGL, ExtrudedTextReadsLeftToRightAndUpright) {
   EXPECT_TRUE(Inked(*Target, Left, Top, Left + 3, Top + 3)) << "stem top";
   EXPECT_TRUE(Inked(*Target, Right - 3, Bottom - 3, Right, Bottom)) << "foot";
   EXPECT_FALSE(Inked(*Target, Left + Width / 2, Top, Right, Top + Height / 2)) << "top right";
+}
+
+TEST_F(TextObjectsGL, RoundedCornerOfARectangleStandsAtItsTopLeft) {
+  auto* Rect = new TqeRectangle3D(Root.get());
+  Rect->SetParent(Root.get());
+  Rect->SetXRadius(1);
+  Rect->SetYRadius(1);
+  Rect->SetCorners(TkoCorners{TkoCorner::muCornerTopLeft});
+  Rect->GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  Rect->GetMaterial()->SetLighting(false);
+  Rect->GetRotateAngle()->SetX(-90);
+  const TkoOwned<TqeBitmap> Target(new TqeBitmap(120, 120));
+  Draw(*Target, 12);
+  Save(*Target, "rectangle3d_corner");
+  int Left = 120, Top = 120, Right = 0, Bottom = 0;
+  for (int Y = 0; Y < 120; ++Y)
+    for (int X = 0; X < 120; ++X)
+      if (Pixel(*Target, X, Y) != Black) {
+        Left = std::min(Left, X);
+        Top = std::min(Top, Y);
+        Right = std::max(Right, X + 1);
+        Bottom = std::max(Bottom, Y + 1);
+      }
+  ASSERT_GT(Right - Left, 20);
+  EXPECT_FALSE(Inked(*Target, Left, Top, Left + 2, Top + 2)) << "rounded away at the top left";
+  EXPECT_TRUE(Inked(*Target, Right - 2, Top, Right, Top + 2)) << "square at the top right";
+  EXPECT_TRUE(Inked(*Target, Left, Bottom - 2, Left + 2, Bottom)) << "square at the bottom left";
 }
 
 TEST_F(TextObjectsGL, TextBoxShowsItsSelectionOverTheSelectedText) {
