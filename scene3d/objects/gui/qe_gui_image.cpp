@@ -30,6 +30,19 @@ void BuildQuad(TqeMeshData& Mesh, float RepeatX, float RepeatY) {
 
 }  // namespace
 
+TqeFadedTexture::TqeFadedTexture(TqeCanvas& Canvas, TqeBitmap* Texture, float Opacity)
+    : Material_(*Canvas.GetMaterial()), Mode_(Material_.GetBitmapMode()) {
+  Material_.SetTexture(Texture);
+  Material_.SetDiffuseColor(qeColorWithOpacity(0xFFFFFFFFu, Opacity));
+  Material_.SetLighting(false);
+  Material_.SetBitmapMode(TqeTexMode::qeTexModulate);
+}
+
+TqeFadedTexture::~TqeFadedTexture() {
+  Material_.SetTexture(nullptr);
+  Material_.SetBitmapMode(Mode_);
+}
+
 const TkoClassInfo TqeGUIImage::ClassInfo = DefineClass<TqeGUIImage, TqeCustomLayer>(
     "TqeGUIImage",
     GUILayerProperties({
@@ -87,11 +100,8 @@ void TqeGUIImage::Render() {
     OX = W / 2 - std::trunc(W / 2);
     OY = H / 2 - std::trunc(H / 2);
   }
+  const TqeFadedTexture Faded(*Canvas, Bitmap_.get(), Opacity);
   TqeMaterial& M = *Canvas->GetMaterial();
-  M.SetTexture(Bitmap_.get());
-  M.SetDiffuseColor(qeColorWithOpacity(0xFFFFFFFFu, Opacity));
-  M.SetLighting(false);
-  M.SetBitmapMode(TqeTexMode::qeTexReplace);
   M.SetBitmapTileX(1);
   M.SetBitmapTileY(1);
   using RS = TqeRenderState;
@@ -101,18 +111,18 @@ void TqeGUIImage::Render() {
       // Rounding the centre instead moved the picture by half a pixel whenever the
       // bitmap's and the layer's sizes differ in parity.
       Canvas->SetRenderState(RS::qeRsFilterNearest);
-      Canvas->FillMesh({(BW - W) / 2 + OX, (BH - H) / 2 + OY, 0, 1}, {BW, BH, 0, 0}, *Quad_, Opacity);
+      Canvas->FillMesh({(BW - W) / 2 + OX, (BH - H) / 2 + OY, 0, 1}, {BW, BH, 0, 0}, *Quad_, 1);
       break;
     case TkoImageWrap::muImageFit: {
       TkoRect R{0, 0, BW, BH};
       FitRect(R, {0, 0, W, H});
       Canvas->SetRenderState(RS::qeRsFilterLinear);
-      Canvas->FillMesh({OX, OY, 0, 1}, {RectWidth(R), RectHeight(R), 0, 0}, *Quad_, Opacity);
+      Canvas->FillMesh({OX, OY, 0, 1}, {RectWidth(R), RectHeight(R), 0, 0}, *Quad_, 1);
       break;
     }
     case TkoImageWrap::muImageStretch:
       Canvas->SetRenderState(RS::qeRsFilterLinear);
-      Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *Quad_, Opacity);
+      Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *Quad_, 1);
       break;
     case TkoImageWrap::muImageTile:
       // One quad over the layer whose texture repeats from its top-left corner: the last
@@ -120,11 +130,10 @@ void TqeGUIImage::Render() {
       if (BW > 1 && BH > 1 && W > 0 && H > 0) {
         Canvas->SetRenderState(RS::qeRsFilterNearest);
         UpdateTileQuad(W / BW, H / BH);
-        Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *TileQuad_, Opacity);
+        Canvas->FillMesh({OX, OY, 0, 1}, {W, H, 0, 0}, *TileQuad_, 1);
       }
       break;
   }
-  M.SetTexture(nullptr);
 }
 
 }  // namespace ko

@@ -28,7 +28,7 @@ bool TkoEditMenu::Applies(const TkoVisualObject& Editor) {
   return !Editor.IsDesigning() && !(Editor.GetScene() && Editor.GetScene()->GetDesigning());
 }
 
-void TkoEditMenu::Popup(TkoVisualObject& Editor, const TkoPoint& P, const TkoEditState& State,
+void TkoEditMenu::Popup(TkoComponent& Editor, const TkoPoint& P, const TkoEditState& State,
                         const TkoEditHandlers& Handlers) {
   if (!Menu_) {
     TkoPlatformServices* Services = GetPlatformServices();

@@ -12,6 +12,7 @@
 
 namespace ko {
 
+class TkoComponent;
 class TkoPopupMenu;
 class TkoVisualObject;
 
@@ -58,8 +59,9 @@ class TkoEditMenu {
 
   // Whether Editor shows this menu rather than its own or none.
   static bool Applies(const TkoVisualObject& Editor);
-  // Shows the menu for Editor at the screen point P with the items State allows.
-  void Popup(TkoVisualObject& Editor, const TkoPoint& P, const TkoEditState& State, const TkoEditHandlers& Handlers);
+  // Shows the menu for Editor (a 2D or a 3D one) at the screen point P with the items
+  // State allows.
+  void Popup(TkoComponent& Editor, const TkoPoint& P, const TkoEditState& State, const TkoEditHandlers& Handlers);
   // nullptr before the first Popup.
   TkoPopupMenu* Get() const { return Menu_.get(); }
   void Reset();

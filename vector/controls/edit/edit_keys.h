@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What the text editors share about keys: word-wise moves and Ctrl letters.
+// What the single-line text editors share about keys: character and word-wise moves,
+// Ctrl letters, and the signed selection the moves extend.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "vector/core/base/unicode.h"
@@ -48,6 +50,45 @@ inline char16_t CommandLetter(char16_t C) {
   if (C >= 1 && C <= 26) return static_cast<char16_t>(u'a' + C - 1);
   if (C >= u'A' && C <= u'Z') return static_cast<char16_t>(C - u'A' + u'a');
   return C;
+}
+
+// A signed selection of a single-line editor: it runs from Start over Length characters,
+// to the right when positive, to the left when negative; Caret is where typing goes.
+struct TkoLineSelection {
+  int32_t Start = 0;
+  int32_t Length = 0;
+  int32_t Caret = 0;
+
+  // The first selected index (the caret without a selection) and the selected count.
+  int32_t First() const { return Length > 0 ? Start : Length < 0 ? Start + Length : Caret; }
+  int32_t Count() const { return Length < 0 ? -Length : Length; }
+  // Every index within a text of Len characters: 0 <= Caret, both ends <= Len.
+  void Clamp(int32_t Len) {
+    Start = std::clamp(Start, 0, Len);
+    Length = std::clamp(Length, -Start, Len - Start);
+    Caret = std::clamp(Caret, 0, Len);
+  }
+  // After the caret moved from OldCaret with Shift held or the mouse dragging: the
+  // selection runs from the caret (Start) back to the anchor it kept, the end the caret
+  // was not at (the old caret without a selection).
+  void Extend(int32_t OldCaret, int32_t Len) {
+    int32_t Anchor = OldCaret;
+    if (Length != 0) Anchor = OldCaret == Start + Length ? Start : Start + Length;
+    Start = Caret;
+    Length = Anchor - Caret;
+    Clamp(Len);
+  }
+};
+
+// A single-line editor keeps pasted text on one line: each line break becomes a blank.
+inline std::u16string OnOneLine(std::u16string_view S) {
+  std::u16string Result;
+  Result.reserve(S.size());
+  for (size_t I = 0; I < S.size(); ++I) {
+    if (S[I] == u'\r' && I + 1 < S.size() && S[I + 1] == u'\n') continue;
+    Result.push_back(S[I] == u'\r' || S[I] == u'\n' ? u' ' : S[I]);
+  }
+  return Result;
 }
 
 // What some hosts type for the Delete key.

@@ -7,6 +7,7 @@
 
 #include "vector/controls/edit/edit_commands.h"
 #include "vector/controls/edit/edit_keys.h"
+#include "vector/controls/edit/line_edit_keys.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
@@ -24,17 +25,6 @@ constexpr TkoCursor crIBeam = -4;
 constexpr float UnboundedRight = 10000;
 
 int32_t Length(const std::u16string& S) { return static_cast<int32_t>(S.size()); }
-
-// A single-line box keeps pasted text on one line: each line break becomes a blank.
-std::u16string OnOneLine(const std::u16string& S) {
-  std::u16string Result;
-  Result.reserve(S.size());
-  for (size_t I = 0; I < S.size(); ++I) {
-    if (S[I] == u'\r' && I + 1 < S.size() && S[I + 1] == u'\n') continue;
-    Result.push_back(S[I] == u'\r' || S[I] == u'\n' ? u' ' : S[I]);
-  }
-  return Result;
-}
 
 }  // namespace
 
@@ -91,7 +81,7 @@ void TkoTextBox::StoreText(const std::u16string& Value) {
   Text_ = Value;
   ClampSelection();
   // Also when the caret stays: the first visible character must stay within the text.
-  SetCaretIndex(std::min(CaretIndex_, Length(Text_)));
+  SetCaretIndex(std::min(Sel_.Caret, Length(Text_)));
   Repaint();
 }
 
@@ -160,47 +150,29 @@ TkoRect TkoTextBox::GetContentRect() {
 
 // --- selection ---
 
-void TkoTextBox::ClampSelection() {
-  const int32_t Len = Length(Text_);
-  SelStart_ = std::clamp(SelStart_, 0, Len);
-  // The far end stays within 0..length too.
-  SelLength_ = std::clamp(SelLength_, -SelStart_, Len - SelStart_);
-  CaretIndex_ = std::clamp(CaretIndex_, 0, Len);
-}
+void TkoTextBox::ClampSelection() { Sel_.Clamp(Length(Text_)); }
 
-void TkoTextBox::ExtendSelection(int32_t OldCaret) {
-  // The anchor is the end of the selection the caret was not at (the old caret without
-  // one); after SelectAll the caret stands at the far end from SelStart.
-  int32_t Anchor = OldCaret;
-  if (SelLength_ != 0) Anchor = OldCaret == SelStart_ + SelLength_ ? SelStart_ : SelStart_ + SelLength_;
-  SelStart_ = CaretIndex_;
-  SelLength_ = Anchor - CaretIndex_;
-  ClampSelection();
-}
+void TkoTextBox::ExtendSelection(int32_t OldCaret) { Sel_.Extend(OldCaret, Length(Text_)); }
 
-int32_t TkoTextBox::GetSelectionStart() const {
-  if (SelLength_ > 0) return SelStart_;
-  if (SelLength_ < 0) return SelStart_ + SelLength_;
-  return CaretIndex_;
-}
+int32_t TkoTextBox::GetSelectionStart() const { return Sel_.First(); }
 
-int32_t TkoTextBox::GetSelectionLength() const { return SelLength_ < 0 ? -SelLength_ : SelLength_; }
+int32_t TkoTextBox::GetSelectionLength() const { return Sel_.Count(); }
 
 std::u16string TkoTextBox::GetSelText() const {
   return Text_.substr(static_cast<size_t>(GetSelectionStart()), static_cast<size_t>(GetSelectionLength()));
 }
 
 void TkoTextBox::SetSelLength(int32_t Value) {
-  if (Value == SelLength_) return;
-  SelLength_ = Value;
+  if (Value == Sel_.Length) return;
+  Sel_.Length = Value;
   ClampSelection();
   Repaint();
 }
 
 void TkoTextBox::SetSelStart(int32_t Value) {
-  if (Value == SelStart_) return;
-  SelLength_ = 0;
-  SelStart_ = Value;
+  if (Value == Sel_.Start) return;
+  Sel_.Length = 0;
+  Sel_.Start = Value;
   SetCaretIndex(Value);
   ClampSelection();
   Repaint();
@@ -208,9 +180,9 @@ void TkoTextBox::SetSelStart(int32_t Value) {
 
 void TkoTextBox::SelectAll() {
   // Never scrolls: the text stays where it stands, a caret out of view is hidden.
-  SelStart_ = 0;
-  SelLength_ = Length(Text_);
-  CaretIndex_ = Length(Text_);
+  Sel_.Start = 0;
+  Sel_.Length = Length(Text_);
+  Sel_.Caret = Length(Text_);
   PlaceCaret();
   Repaint();
 }
@@ -223,15 +195,15 @@ void TkoTextBox::InsertText(const std::u16string& S) {
   std::u16string Result = Text_;
   Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
   if (MaxLength_ > 0 && Length(Result) + Length(S) > MaxLength_) {
-    SelLength_ = 0;
+    Sel_.Length = 0;
     Repaint();
     return;
   }
   Result.insert(static_cast<size_t>(Start), S);
-  SelLength_ = 0;
+  Sel_.Length = 0;
   SetText(Result);
   SetCaretIndex(Start + Length(S));
-  SelLength_ = 0;
+  Sel_.Length = 0;
 }
 
 void TkoTextBox::DeleteSelection() {
@@ -239,7 +211,7 @@ void TkoTextBox::DeleteSelection() {
   const int32_t Start = GetSelectionStart();
   std::u16string Result = Text_;
   Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
-  SelLength_ = 0;
+  Sel_.Length = 0;
   SetCaretIndex(Start);
   SetText(Result);
 }
@@ -332,14 +304,14 @@ int32_t TkoTextBox::XToTextPos(float X) {
 void TkoTextBox::ScrollToCaret() {
   const int32_t Len = Length(Text_);
   FirstVisibleChar_ = std::clamp(FirstVisibleChar_, 1, Len + 1);
-  if (CaretIndex_ + 1 <= FirstVisibleChar_) {
-    FirstVisibleChar_ = std::max(CaretIndex_, 1);
+  if (Sel_.Caret + 1 <= FirstVisibleChar_) {
+    FirstVisibleChar_ = std::max(Sel_.Caret, 1);
   } else if (GetCanvas()) {
     const TkoRect Content = GetContentRect();
     const float Width = Content.Right - Content.Left;
     auto WidthFrom = [&](int32_t First) {
-      if (CaretIndex_ < First) return 0.f;
-      return TextWidth(Text_.substr(static_cast<size_t>(First - 1), static_cast<size_t>(CaretIndex_ - First + 1)));
+      if (Sel_.Caret < First) return 0.f;
+      return TextWidth(Text_.substr(static_cast<size_t>(First - 1), static_cast<size_t>(Sel_.Caret - First + 1)));
     };
     while (FirstVisibleChar_ < Len && WidthFrom(FirstVisibleChar_) > Width) {
       int32_t Step = 1;
@@ -355,10 +327,10 @@ void TkoTextBox::ScrollToCaret() {
 }
 
 void TkoTextBox::SetCaretIndex(int32_t Value) {
-  CaretIndex_ = std::clamp(Value, 0, Length(Text_));
+  Sel_.Caret = std::clamp(Value, 0, Length(Text_));
   ScrollToCaret();
   // The anchor follows the caret (clamped: no index past the end).
-  if (SelLength_ == 0) SelStart_ = CaretIndex_;
+  if (Sel_.Length == 0) Sel_.Start = Sel_.Caret;
   Repaint();
   PlaceCaret();
 }
@@ -367,7 +339,7 @@ void TkoTextBox::PlaceCaret() {
   if (!GetIsFocused() || !GetScene()) return;
   const TkoRect Content = GetContentRect();
   const float Height = 1.25f * Font_->GetSize();
-  const float X = TextPosToX(CaretIndex_);
+  const float X = TextPosToX(Sel_.Caret);
   SetCaretSize({2, Height});
   SetCaretPosition({X - 1, (Content.Top + Content.Bottom - Height) / 2});
   SetCaretColor(FontFill_->GetSolidColor());
@@ -410,7 +382,7 @@ void TkoTextBox::PaintText(TkoPersistent*, TkoCanvas* Canvas, const TkoRect& R) 
     T.Right = std::max(T.Right, T.Left + UnboundedRight);
     Canvas->FillText(T, R, Visible, false, Opacity, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignCenter);
   }
-  if (GetIsFocused() && SelLength_ != 0) {
+  if (GetIsFocused() && Sel_.Length != 0) {
     Canvas->GetFill()->Assign(*SelectionFill_);
     const int32_t Start = GetSelectionStart();
     const float X1 = TextPosToX(Start) - Content.Left;
@@ -432,7 +404,7 @@ void TkoTextBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, 
   if (Button != TkoMouseButton::mbLeft) return;
   MouseSelecting_ = true;
   if (!Shift.Contains(TkoShift::ssDouble)) {
-    SelLength_ = 0;
+    Sel_.Length = 0;
     SetCaretIndex(XToTextPos(X));
   }
 }
@@ -441,7 +413,7 @@ void TkoTextBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, floa
   const TkoAliveGuard Alive(this);
   TkoControl::MouseMove(Shift, X, Y, Dx, Dy);
   if (!Alive || !MouseSelecting_) return;
-  const int32_t Old = CaretIndex_;
+  const int32_t Old = Sel_.Caret;
   int32_t Index = XToTextPos(X);
   // Dragging past the right edge scrolls on.
   if (X > GetContentRect().Right) ++Index;
@@ -468,108 +440,16 @@ void TkoTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) 
   const TkoAliveGuard Alive(this);
   TkoControl::KeyDown(Key, KeyChar, Shift);
   if (!Alive) return;
-  const bool CtrlOnly = Shift == TkoShiftState{TkoShift::ssCtrl};
-  const bool ShiftOnly = Shift == TkoShiftState{TkoShift::ssShift};
-  const int32_t Old = CaretIndex_;
-  bool Moved = false;
-  bool Scroll = true;
-  switch (Key) {
-    case VK_BACK:
-    case VK_DELETE:
-      if (ReadOnly_) break;
-      if (SelLength_ != 0) {
-        if (ShiftOnly)
-          CutToClipboard();
-        else
-          DeleteSelection();
-      } else if (Key == VK_BACK) {
-        const int32_t Left = CharacterLeft(Text_, CaretIndex_);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(Left), static_cast<size_t>(CaretIndex_ - Left));
-        SetCaretIndex(Left);
-        SetText(Result);
-      } else {
-        const int32_t Right = CharacterRight(Text_, CaretIndex_);
-        std::u16string Result = Text_;
-        Result.erase(static_cast<size_t>(CaretIndex_), static_cast<size_t>(Right - CaretIndex_));
-        SetText(Result);
-      }
-      Typed();
+  switch (LineEditKeyDown(*this, Key, KeyChar, Shift, true)) {
+    case TkoLineKeyResult::ScrollToCaret:
+      SetCaretIndex(Sel_.Caret);
       break;
-    case VK_RETURN:
-      // One line only: Enter commits and types nothing.
-      Change();
+    case TkoLineKeyResult::ShowCaret:
+      PlaceCaret();
       break;
-    case VK_END:
-      SetCaretIndex(Length(Text_));
-      Moved = true;
-      break;
-    case VK_HOME:
-      SetCaretIndex(0);
-      Moved = true;
-      break;
-    case VK_LEFT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordLeft(Text_, CaretIndex_)
-                                                     : CharacterLeft(Text_, CaretIndex_));
-      Moved = true;
-      break;
-    case VK_RIGHT:
-      SetCaretIndex(Shift.Contains(TkoShift::ssCtrl) ? WordRight(Text_, CaretIndex_)
-                                                     : CharacterRight(Text_, CaretIndex_));
-      Moved = true;
-      break;
-    case VK_INSERT:
-      if (CtrlOnly) {
-        CopyToClipboard();
-      } else if (ShiftOnly) {
-        PasteFromClipboard();
-        if (Alive) Typed();
-      }
-      break;
-    default:
+    case TkoLineKeyResult::Freed:
       break;
   }
-  if (!Alive) return;
-  if (Moved) {
-    if (Shift.Contains(TkoShift::ssShift)) {
-      ExtendSelection(Old);
-    } else {
-      SelLength_ = 0;
-      SelStart_ = CaretIndex_;
-    }
-    Repaint();
-  }
-  if (CtrlOnly && KeyChar != 0) {
-    switch (CommandLetter(KeyChar)) {
-      case u'a':
-        SelectAll();
-        Scroll = false;
-        break;
-      case u'c':
-        CopyToClipboard();
-        break;
-      case u'v':
-        PasteFromClipboard();
-        if (Alive) Typed();
-        break;
-      case u'x':
-        CutToClipboard();
-        break;
-      default:  // Ctrl+Z: the box keeps no undo
-        break;
-    }
-    KeyChar = 0;
-    if (!Alive) return;
-  }
-  if (KeyChar >= 32 && KeyChar != DeleteCharacter && !ReadOnly_) {
-    InsertText(std::u16string(1, KeyChar));
-    Typed();
-    if (!Alive) return;
-  }
-  if (Scroll)
-    SetCaretIndex(CaretIndex_);
-  else
-    PlaceCaret();
 }
 
 // --- context menu ---
@@ -593,7 +473,7 @@ void TkoTextBox::EnterFocus() {
   ShowCaret();
   if (FocusPress_.Pressing()) {
     // The click lands where it was aimed: nothing selected, nothing scrolled first.
-    SelLength_ = 0;
+    Sel_.Length = 0;
     SetCaretIndex(XToTextPos(FocusPress_.Point().X));
   } else {
     SelectAll();

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "vector/controls/edit/edit_commands.h"
+#include "vector/controls/edit/edit_keys.h"
+#include "vector/controls/edit/line_edit_keys.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/values/canvas.h"
 
@@ -48,11 +50,11 @@ class TkoTextBox : public TkoControl {
 
   // The selection runs from SelStart over SelLength characters, to the right when
   // positive, to the left when negative. Both setters keep it within the text.
-  int32_t GetSelStart() const { return SelStart_; }
+  int32_t GetSelStart() const { return Sel_.Start; }
   void SetSelStart(int32_t Value);
-  int32_t GetSelLength() const { return SelLength_; }
+  int32_t GetSelLength() const { return Sel_.Length; }
   void SetSelLength(int32_t Value);
-  int32_t GetCaretIndex() const { return CaretIndex_; }
+  int32_t GetCaretIndex() const { return Sel_.Caret; }
   // Clamps to 0..length, scrolls the caret into view and places the scene caret.
   void SetCaretIndex(int32_t Value);
   // 1-based index of the first character drawn.
@@ -138,6 +140,8 @@ class TkoTextBox : public TkoControl {
   // runs from the caret (SelStart) back to the anchor it kept.
   void ExtendSelection(int32_t OldCaret);
   void Typed();
+  template <class T>
+  friend TkoLineKeyResult LineEditKeyDown(T&, uint16_t&, char16_t&, TkoShiftState, bool);
 
   std::u16string Text_;
   std::unique_ptr<TkoBrush> FontFill_;
@@ -145,9 +149,7 @@ class TkoTextBox : public TkoControl {
   TkoTextAlign TextAlign_ = TkoTextAlign::muTextAlignNear;
   TkoNotifyEvent OnChange_;
   bool ReadOnly_ = false;
-  int32_t SelStart_ = 0;
-  int32_t SelLength_ = 0;
-  int32_t CaretIndex_ = 0;
+  TkoLineSelection Sel_;
   int32_t MaxLength_ = 0;
   int32_t FirstVisibleChar_ = 1;
   bool MouseSelecting_ = false;

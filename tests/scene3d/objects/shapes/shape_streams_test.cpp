@@ -41,8 +41,9 @@ TEST_F(ShapeStreams, RegistersTheShapesInMenuOrder) {
     if (Category == "Shapes" && std::string(Class->Name).rfind("Tqe", 0) == 0 &&
         std::string(Class->Name).find("Layer") == std::string::npos)
       Shapes.emplace_back(Class->Name);
-  EXPECT_EQ(Shapes, (std::vector<std::string>{"TqePlane", "TqeCube", "TqeMesh", "TqeSphere", "TqeCylinder",
-                                              "TqeRoundCube", "TqeCone", "TqeGrid", "TqeStrokeCube"}));
+  EXPECT_EQ(Shapes,
+            (std::vector<std::string>{"TqePlane", "TqeCube", "TqeMesh", "TqeSphere", "TqeCylinder", "TqeRoundCube",
+                                      "TqeCone", "TqeText", "TqeImage", "TqeGrid", "TqeStrokeCube"}));
   EXPECT_NE(FindClass("TqeShape"), nullptr);
   for (const auto& [Category, Class] : qeObjectRegistry()) EXPECT_NE(std::string(Class->Name), "TqeShape");
 }
