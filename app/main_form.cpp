@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "app/app_art.h"
+#include "app/export_form.h"
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/projected_shadow.h"
@@ -740,10 +741,16 @@ void TfrmMain::HideDialogPanel() {
   if (Alive && Shows == FDialogShows) DialogLayer->SetVisible(false);
 }
 
+// --- export ---
+
+void TfrmMain::Button2Click(TkoPersistent*) {
+  const TkoOwned<TfrmExport> Export(new TfrmExport(*this));
+  Export->Execute(Checked(FindComponent("backTransparent")));
+}
+
 // Handlers of the windows and panels still to come: the controls are in place, their work
 // is not yet.
 void TfrmMain::btnCropClick(TkoPersistent*) {}
-void TfrmMain::Button2Click(TkoPersistent*) {}
 void TfrmMain::btnLoadClick(TkoPersistent*) {}
 void TfrmMain::btnSaveClick(TkoPersistent*) {}
 
