@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/export_form.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "app/export_names.h"
 #include "app/main_form.h"
 #include "app/main_form_p.h"
+#include "app/stored_form.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -128,14 +127,7 @@ void TfrmExport::AddHandlers() {
 }
 
 void TfrmExport::ReadStoredForm() {
-  TkoReadOptions Options;
-  Options.OnError = [this](const std::string& Message) {
-    FormErrors_.push_back(Message);
-    return true;
-  };
-  ReadBinaryStreamInto(*this,
-                       std::string_view(reinterpret_cast<const char*>(embedded::ExportForm), embedded::ExportFormSize),
-                       std::move(Options));
+  app::ReadStoredForm(*this, embedded::ExportForm, embedded::ExportFormSize, FormErrors_);
 }
 
 template <class T>
@@ -165,16 +157,7 @@ void TfrmExport::FormCreate() {
   Created_ = true;
 }
 
-void TfrmExport::Show() {
-  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
-  if (GdkDisplay* Display = gdk_display_get_default())
-    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
-                                                                       : gdk_display_get_monitor(Display, 0))
-      gdk_monitor_get_workarea(Monitor, &Area);
-  Form_->SetBounds(Area.x + std::max(0, (Area.width - ClientWidth_) / 2),
-                   Area.y + std::max(0, (Area.height - ClientHeight_) / 2), ClientWidth_, ClientHeight_);
-  Form_->Show();
-}
+void TfrmExport::Show() { ShowCentred(*Form_, ClientWidth_, ClientHeight_); }
 
 int TfrmExport::ShowModal() {
   Show();
@@ -300,7 +283,7 @@ void TfrmExport::btnSaveClick(TkoPersistent*) {
   TkoPlatformServices* Services = GetPlatformServices();
   if (!Services) return;
   TkoFileDialogOptions Options;
-  Options.Filter = "Images|*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico";
+  Options.Filter = "Images|" + TfrmMain::PictureFileTypes();
   std::string Chosen;
   // The dialog itself asks before the chosen name is replaced.
   if (!Services->SaveDialog(Options, Chosen)) return;
