@@ -78,12 +78,15 @@ class ExportWindowTest : public MainWindowTest {
       Services.OpenFiles.push_back(std::filesystem::exists(Path(Name)) ? Path(Name) : WritePicture(Name, 64, 48));
     Main->Open1Click(nullptr);
   }
-  // The export window shown (not modally) with its preview rendered.
-  void Open() {
+  // The export window shown (not modally) with its preview rendered at Size x Size (small:
+  // each render of a software GL device costs by its area).
+  void Open(float Size = 96) {
     Export.reset(new app::TfrmExport(*Main));
     ASSERT_TRUE(Export->GetFormErrors().empty()) << Export->GetFormErrors().front();
     Export->Show();
     ASSERT_TRUE(PumpUntil([&] { return Export->GetScene().GetWidth() == Export->GetClientWidth(); }));
+    Part<TkoCompoundNumberBox>("numberWidth")->SetValue(Size);
+    Part<TkoCompoundNumberBox>("numberHeight")->SetValue(Size);
     ASSERT_TRUE(Export->UpdatePreview());
   }
   template <class T>
@@ -156,12 +159,12 @@ TEST_F(ExportWindow, OpensModallyFromRenderAndRunsABatchByRealInput) {
     // A width typed into its box: the height follows the proportions of what is shown.
     const int32_t W = Shown().GetWidth(), H = Shown().GetHeight();
     Click(Part<TkoCompoundNumberBox>("numberWidth")->GetNumberBox());
-    ASSERT_TRUE(Xdotool({"key", "ctrl+a", "type", "--delay", "40", "1000"}));
+    ASSERT_TRUE(Xdotool({"key", "ctrl+a", "type", "--delay", "40", "160"}));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
-    ASSERT_TRUE(PumpUntil([&] { return Part<TkoCompoundNumberBox>("numberWidth")->GetValue() == 1000; }));
-    EXPECT_EQ(Part<TkoCompoundNumberBox>("numberHeight")->GetValue(), std::round(1000.f * H / W));
+    ASSERT_TRUE(PumpUntil([&] { return Part<TkoCompoundNumberBox>("numberWidth")->GetValue() == 160; }));
+    EXPECT_EQ(Part<TkoCompoundNumberBox>("numberHeight")->GetValue(), std::round(160.f * H / W));
     EXPECT_TRUE(Window->GetUpdateScheduled());
-    ASSERT_TRUE(PumpUntil([&] { return Shown().GetWidth() == 1000; }));
+    ASSERT_TRUE(PumpUntil([&] { return Shown().GetWidth() == 160; }));
 
     Click(Part<TkoVisualObject>("btnBatch"));
     ASSERT_TRUE(PumpUntil([&] { return Part<TkoVisualObject>("layoutOptions")->GetPosition()->GetY() == 65; }));
@@ -182,7 +185,7 @@ TEST_F(ExportWindow, OpensModallyFromRenderAndRunsABatchByRealInput) {
   EXPECT_EQ(Names(Path("out")), Expected);
   TkoBitmap Written;
   ASSERT_TRUE(Written.LoadFromFile(Path("out/a.png")));
-  EXPECT_EQ(Written.GetWidth(), 1000);
+  EXPECT_EQ(Written.GetWidth(), 160);
 }
 
 TEST_F(ExportWindow, TypedWidthKeepsTheShownProportionsAndABurstRendersOnce) {
@@ -200,13 +203,13 @@ TEST_F(ExportWindow, TypedWidthKeepsTheShownProportionsAndABurstRendersOnce) {
   Width->SetValue(800);
   Export->numberWidthChange(nullptr);
   Pump(100);
-  Height->SetValue(600);
+  Height->SetValue(70);
   Export->numberHeightChange(nullptr);
   // Nothing rendered yet; then once, at the size of the last edit.
   EXPECT_EQ(Shown().GetWidth(), 500);
-  ASSERT_TRUE(PumpUntil([&] { return !Export->GetUpdateScheduled(); }, 5000));
-  EXPECT_EQ(Shown().GetWidth(), 429);
-  EXPECT_EQ(Shown().GetHeight(), 600);
+  ASSERT_TRUE(PumpUntil([&] { return !Export->GetUpdateScheduled(); }, 20000));
+  EXPECT_EQ(Shown().GetWidth(), 50);
+  EXPECT_EQ(Shown().GetHeight(), 70);
   EXPECT_FALSE(Part<TkoAniIndicator>("UpdateAni")->GetVisible());
   Part<TkoImageViewer>("Preview")->SetBitmap(TkoBitmap(7, 7));
   Pump(1000);
@@ -220,7 +223,7 @@ TEST_F(ExportWindow, ProportionsSwitchedOnAgainScheduleARender) {
   Part<TkoCompoundNumberBox>("numberHeight")->SetValue(100);
   ASSERT_FALSE(Export->GetUpdateScheduled());
   Part<TkoCheckBox>("checkProp")->SetIsChecked(true);
-  EXPECT_EQ(Part<TkoCompoundNumberBox>("numberHeight")->GetValue(), 512);
+  EXPECT_EQ(Part<TkoCompoundNumberBox>("numberHeight")->GetValue(), 96);
   EXPECT_TRUE(Export->GetUpdateScheduled());
 }
 
@@ -239,28 +242,31 @@ TEST_F(ExportWindow, JpegDisablesTransparentAndPngEnablesItUnchecked) {
 }
 
 TEST_F(ExportWindow, WithAnEmptyListNothingCanBeSavedAndTheStoredRectangleShows) {
+  Export.reset(new app::TfrmExport(*Main));
+  EXPECT_EQ(Part<TkoCompoundNumberBox>("numberWidth")->GetValue(), 512);
+  EXPECT_EQ(Part<TkoCompoundNumberBox>("numberHeight")->GetValue(), 512);
   Open();
   EXPECT_FALSE(Part<TkoVisualObject>("btnSave")->GetEnabled());
   EXPECT_FALSE(Part<TkoVisualObject>("btnBatch")->GetEnabled());
-  EXPECT_EQ(Shown().GetWidth(), 512);
-  EXPECT_NE(Shown().GetScanline(256)[256] >> 24, 0u);
+  EXPECT_EQ(Shown().GetWidth(), 96);
+  EXPECT_NE(Shown().GetScanline(48)[48] >> 24, 0u);
 }
 
 TEST_F(ExportWindow, ASaveHasTheSizeInTheBoxesEvenBeforeItsRender) {
   AddPictures({"a.png"});
   Open();
   Part<TkoCheckBox>("checkProp")->SetIsChecked(false);
-  Part<TkoCompoundNumberBox>("numberWidth")->SetValue(300);
+  Part<TkoCompoundNumberBox>("numberWidth")->SetValue(150);
   Export->numberWidthChange(nullptr);
-  Part<TkoCompoundNumberBox>("numberHeight")->SetValue(200);
+  Part<TkoCompoundNumberBox>("numberHeight")->SetValue(100);
   Export->numberHeightChange(nullptr);
   ASSERT_TRUE(Export->GetUpdateScheduled());
   Services.SaveFile = Path("shot.png");
   Export->btnSaveClick(nullptr);
   TkoBitmap Written;
   ASSERT_TRUE(Written.LoadFromFile(Path("shot.png")));
-  EXPECT_EQ(Written.GetWidth(), 300);
-  EXPECT_EQ(Written.GetHeight(), 200);
+  EXPECT_EQ(Written.GetWidth(), 150);
+  EXPECT_EQ(Written.GetHeight(), 100);
   EXPECT_FALSE(Export->GetUpdateScheduled());
   EXPECT_FALSE(Part<TkoAniIndicator>("UpdateAni")->GetVisible());
 }
@@ -297,7 +303,7 @@ TEST_F(ExportWindow, ARenderThatFailsStopsItsTimerAndTheIndicator) {
   // The colour the render reads is gone: the render throws.
   MainWindowTest::Part<TkoColorButton>("backColorButton")->SetName("elsewhere");
   ASSERT_TRUE(Export->GetUpdateScheduled());
-  ASSERT_TRUE(PumpUntil([&] { return Reported > 0; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return Reported > 0; }, 20000));
   Pump(1200);
   EXPECT_EQ(Reported, 1);
   EXPECT_FALSE(Export->GetUpdateScheduled());
