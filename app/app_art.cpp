@@ -157,6 +157,15 @@ std::string_view InvertRotatePathData() {
          "A 9.25,9.25 0 0 0 2.75,13 Z";
 }
 
+std::string_view ChainLinkPathData() {
+  // On a 24-unit square: two rounded links crossing the diagonal, each an outer outline
+  // with its hole.
+  return "M 2,10 A 4,4 0 0 1 6,6 H 13 A 4,4 0 0 1 17,10 A 4,4 0 0 1 13,14 H 11 V 12 H 13 A 2,2 0 0 0 13,8 "
+         "H 6 A 2,2 0 0 0 6,12 H 8 V 14 H 6 A 4,4 0 0 1 2,10 Z "
+         "M 7,14 A 4,4 0 0 1 11,10 H 13 V 12 H 11 A 2,2 0 0 0 11,16 H 18 A 2,2 0 0 0 18,12 H 16 V 10 H 18 "
+         "A 4,4 0 0 1 22,14 A 4,4 0 0 1 18,18 H 11 A 4,4 0 0 1 7,14 Z";
+}
+
 void LoadAppStyle(TkoResources& Book) {
   Book.ReadResourcesBin({reinterpret_cast<const char*>(ko::embedded::ZentaroStyle), ko::embedded::ZentaroStyleSize});
 }

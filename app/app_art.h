@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The application's own pictures: the tool-bar icons, the checkerboard behind a transparent
 // preview, the new image comment's picture, the corner-type icons and the arrows of the
-// drop zone and the rotation button. Everything is drawn from vector paths with the 2D
+// drop zone and the rotation button, the export window's chain link. Everything is drawn from vector paths with the 2D
 // canvas at the size asked, so the pictures stay sharp at every scale and nothing binary
 // is stored; drawing needs the 2D library started (its canvas class), and a size of no
 // pixels is refused with std::invalid_argument. Also the reading of the window's style book.
@@ -34,6 +34,8 @@ TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size);
 std::string_view DropArrowPathData();
 // Path data of a curved arrow with a head at each end: a closed outline, to be filled.
 std::string_view InvertRotatePathData();
+// Path data of a chain link of two rounded links: closed outlines, filled even-odd.
+std::string_view ChainLinkPathData();
 // Reads the embedded style book into Book; throws what stopped the read, leaving Book as it was.
 void LoadAppStyle(TkoResources& Book);
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,10 +8,12 @@
 #include <numbers>
 
 #include "app/app_art.h"
+#include "app/export_form.h"
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/project_file.h"
 #include "app/projected_shadow.h"
+#include "app/stored_form.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -129,16 +129,7 @@ void TfrmMain::BeforeDestruction() {
   TkoComponent::BeforeDestruction();
 }
 
-void TfrmMain::Show() {
-  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
-  if (GdkDisplay* Display = gdk_display_get_default())
-    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
-                                                                       : gdk_display_get_monitor(Display, 0))
-      gdk_monitor_get_workarea(Monitor, &Area);
-  Form_->SetBounds(Area.x + std::max(0, (Area.width - ClientWidth_) / 2),
-                   Area.y + std::max(0, (Area.height - ClientHeight_) / 2), ClientWidth_, ClientHeight_);
-  Form_->Show();
-}
+void TfrmMain::Show() { ShowCentred(*Form_, ClientWidth_, ClientHeight_); }
 
 void TfrmMain::AddHandlers() {
   const auto Notify = [this]<auto Method>(const char* Name) {
@@ -216,16 +207,7 @@ void TfrmMain::AddHandlers() {
                                                this, "PreviewLayerBeforePaint"));
 }
 
-void TfrmMain::ReadStoredForm() {
-  TkoReadOptions Options;
-  Options.OnError = [this](const std::string& Message) {
-    FormErrors_.push_back(Message);
-    return true;
-  };
-  ReadBinaryStreamInto(*this,
-                       std::string_view(reinterpret_cast<const char*>(embedded::MainForm), embedded::MainFormSize),
-                       std::move(Options));
-}
+void TfrmMain::ReadStoredForm() { app::ReadStoredForm(*this, embedded::MainForm, embedded::MainFormSize, FormErrors_); }
 
 void TfrmMain::FindComponents() {
   qeScene1 = Find<TqeScene>("qeScene1");
@@ -744,10 +726,16 @@ void TfrmMain::HideDialogPanel() {
   if (Alive && Shows == FDialogShows) DialogLayer->SetVisible(false);
 }
 
+// --- export ---
+
+void TfrmMain::Button2Click(TkoPersistent*) {
+  const TkoOwned<TfrmExport> Export(new TfrmExport(*this));
+  Export->Execute(Checked(FindComponent("backTransparent")));
+}
+
 // Handlers of the windows and panels still to come: the controls are in place, their work
 // is not yet.
 void TfrmMain::btnCropClick(TkoPersistent*) {}
-void TfrmMain::Button2Click(TkoPersistent*) {}
 void TfrmMain::btnLoadClick(TkoPersistent*) {
   TkoPlatformServices* Services = GetPlatformServices();
   TkoFileDialogOptions Options;

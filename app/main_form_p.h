@@ -12,12 +12,12 @@
 
 namespace ko::app {
 
-// The window binds each handler so that an exception it throws is reported (shown in a
+// A window binds each handler so that an exception it throws is reported (shown in a
 // message box) where it arose, and the control that called it goes on in a sound state.
 // Controls report the values the stored form gives them while it is read; the window
 // applies them once it is whole (FormCreate), so handlers run from then on.
-template <auto Method, class... Args>
-TkoEvent<Args...> Guarded(TfrmMain* Form, std::string Name) {
+template <auto Method, class... Args, class TForm>
+TkoEvent<Args...> Guarded(TForm* Form, std::string Name) {
   return TkoEvent<Args...>(
       [Form](Args... A) {
         if (Form->GetCreated()) GuardCallback([&] { (Form->*Method)(std::forward<Args>(A)...); });
