@@ -278,10 +278,12 @@ void TfrmMain::FormCreate() {
 
   FGlowEffect = new TkoGlowEffect(this);
   FGlowEffect->SetParent(FGlowRect);
-  FGlowEffect->SetGlowColor("#FF202020");
   FGlowEffect->SetSoftness(1);
   FGlowEffect->SetOpacity(1);
   glowTrackChange(nullptr);
+  // The glow and the stroke start in the colours their buttons show, so they never disagree.
+  glowColorBtnChange(nullptr);
+  strokeColorChange(nullptr);
 
   BuildCurvedMesh();
   UpdateDropZone();

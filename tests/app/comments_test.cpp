@@ -3,13 +3,17 @@
 // preview and show its settings below; the settings, typed text and chosen pictures reach
 // the framed comment; the frame moves and resizes it under the real mouse; a press on the
 // picture lets go of it; "Delete" removes it; renders show comments but never the frame.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "app/app_art.h"
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/preview_scene.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
@@ -31,12 +35,7 @@ using window_test::PumpUntil;
 using window_test::TScreenshot;
 using window_test::Xdotool;
 
-bool SamePixels(const TkoBitmap& A, const TkoBitmap& B) {
-  if (A.GetWidth() != B.GetWidth() || A.GetHeight() != B.GetHeight()) return false;
-  for (int Y = 0; Y < A.GetHeight(); ++Y)
-    if (!std::equal(A.GetScanline(Y), A.GetScanline(Y) + A.GetWidth(), B.GetScanline(Y))) return false;
-  return true;
-}
+using app::SamePixels;
 
 class CommentsTest : public MainWindowTest {
  protected:
@@ -247,10 +246,51 @@ TEST_F(CommentsTest, SelectFontTakesTheFamilyAndSizeTheDesktopDialogAnswers) {
   EXPECT_EQ(Text->GetFont()->GetFamily(), "Serif");
   Fonts.AnswerFamily = "Sans";
   Fonts.AnswerSize = 30;
+  Part<TkoCompoundColorButton>("textFontColor")->SetValue("#FFFF8000");
   Main->textFontSelectClick(nullptr);
   EXPECT_EQ(Text->GetFont()->GetFamily(), "Sans");
   EXPECT_EQ(Text->GetFont()->GetSize(), 30);
   EXPECT_EQ(Part<TkoCompoundTrackBar>("textFontSize")->GetValue(), 30);
+  // The desktop's dialog has no colour: the comment keeps the one its button gave it.
+  EXPECT_EQ(Text->GetFill()->GetColor(), "#FFFF8000");
+  EXPECT_EQ(Part<TkoCompoundColorButton>("textFontColor")->GetValue(), "#FFFF8000");
+  SetPlatformServices(&Services);
+}
+
+// A size beyond the size track's range, from the font dialog or set by code, stays the
+// comment's: the track shows the nearest size it has, and framing the comment again, or
+// changing its other settings, leaves the size alone.
+TEST_F(CommentsTest, AFontSizeBeyondTheTrackIsKeptAndTheTrackShowsTheNearest) {
+  FontServices Fonts;
+  SetPlatformServices(&Fonts);
+  auto* Track = Part<TkoCompoundTrackBar>("textFontSize");
+  Main->btnAddTextClick(nullptr);
+  auto* Large = dynamic_cast<TkoText*>(Comments()[0]);
+  ASSERT_NE(Large, nullptr);
+  Fonts.AnswerFamily = "Sans";
+  Fonts.AnswerSize = 100;
+  Main->textFontSelectClick(nullptr);
+  EXPECT_EQ(Large->GetFont()->GetSize(), 100);
+  EXPECT_EQ(Track->GetValue(), 72);
+  Main->btnAddTextClick(nullptr);
+  auto* Small = dynamic_cast<TkoText*>(Comments()[1]);
+  ASSERT_NE(Small, nullptr);
+  Small->GetFont()->SetSize(3);
+  for (int Round = 0; Round < 2; ++Round) {
+    for (const auto& [Comment, Size, Shown] : {std::tuple{Large, 100.f, 72.f}, {Small, 3.f, 6.f}}) {
+      SCOPED_TRACE(Size);
+      Comment->GetOnMouseDown()(Comment, TkoMouseButton::mbLeft, {}, 0, 0);
+      EXPECT_EQ(Track->GetValue(), Shown);
+      EXPECT_EQ(Comment->GetFont()->GetSize(), Size);
+      Part<TkoCompoundColorButton>("textFontColor")->SetValue(Round ? "#FF00FF00" : "#FF0000FF");
+      ClickControl("textFontBold", "PropEdit");
+      EXPECT_EQ(Comment->GetFont()->GetSize(), Size);
+    }
+  }
+  // Moving the track is the user's choice of a size.
+  Track->SetValue(40);
+  EXPECT_EQ(Small->GetFont()->GetSize(), 40);
+  EXPECT_EQ(Large->GetFont()->GetSize(), 100);
   SetPlatformServices(&Services);
 }
 
@@ -325,6 +365,40 @@ TEST_F(CommentsTest, TheStripOffersThePicturesBesideTheProgramWithoutChoosingOne
   Main->btnAddImageCommentClick(nullptr);
   EXPECT_EQ(Strip()->GetCount(), 1);
   EXPECT_EQ(Main->GetStatusMessage(), u"");
+}
+
+// The build draws our own pictures into "imgs" beside the program: whole, readable
+// pictures that the strip lists, one item each.
+TEST_F(CommentsTest, TheBuildPutsOurPicturesBesideTheProgramAndTheStripListsThem) {
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "app" / "imgs";
+  ASSERT_TRUE(std::filesystem::exists(Folder.parent_path() / "zentaro")) << "the folder lies beside the program";
+  std::vector<std::string> Files;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder)) Files.push_back(Entry.path().filename());
+  std::sort(Files.begin(), Files.end());
+  std::vector<std::string> Expected;
+  for (std::size_t I = 0; I < app::CommentPictureCount; ++I) Expected.emplace_back(app::CommentPictureFileName(I));
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(Files, Expected);
+  for (const std::string& Name : Expected) {
+    SCOPED_TRACE(Name);
+    TkoBitmap Picture;
+    ASSERT_TRUE(Picture.LoadFromFile((Folder / Name).string(), 0));
+    EXPECT_EQ(Picture.GetWidth(), 128);
+    EXPECT_EQ(Picture.GetHeight(), 128);
+    // A drawn shape on a transparent ground.
+    EXPECT_EQ(app::Alpha(Picture.GetScanline(0)[0]), 0);
+    EXPECT_EQ(app::Alpha(Picture.GetScanline(64)[64]), 255);
+  }
+  Main->btnAddImageCommentClick(nullptr);
+  Strip()->Clear();
+  Strip()->AddFolder(Folder.string());
+  EXPECT_EQ(Strip()->GetCount(), static_cast<int>(app::CommentPictureCount));
+  for (int I = 0; I < Strip()->GetCount(); ++I)
+    EXPECT_NE(std::find(Files.begin(), Files.end(),
+                        std::filesystem::path(static_cast<TkoImageListBoxItem*>(Strip()->GetItem(I))->GetFileName())
+                            .filename()
+                            .string()),
+              Files.end());
 }
 
 TEST_F(CommentsTest, TheFrameMovesAndResizesTheCommentUnderTheMouseAndAPressOnThePictureLetsGo) {
