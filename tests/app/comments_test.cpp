@@ -459,8 +459,16 @@ TEST_F(CommentsTest, Screenshot) {
   Services.OpenFiles = {WritePicture("photo.png", 600, 400)};
   Main->Open1Click(nullptr);
   const float W = Preview()->GetWidth(), H = Preview()->GetHeight();
+  // The image comment shows the first of our pictures, chosen in the strip that lists them.
   Main->btnAddImageCommentClick(nullptr);
   Comments()[0]->SetBounds(24, H - 124, 100, 100);
+  Strip()->Clear();
+  Strip()->AddFolder((std::filesystem::path(ZENTARO_BINARY_DIR) / "app" / "imgs").string());
+  Strip()->SetItemIndex(0);
+  ASSERT_TRUE(WaitForFrame());
+  window_test::Pump(1500);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/comments_image", Main->GetForm().GetBounds());
   Main->btnAddTextClick(nullptr);
   Comments()[1]->SetBounds(W - 224, H - 114, 200, 90);
   Part<TkoCompoundTrackBar>("textFontSize")->SetValue(40);

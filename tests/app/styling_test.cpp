@@ -20,6 +20,7 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/lists/list_box.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/core/animation/float_animation.h"
@@ -406,6 +407,55 @@ TEST_F(StylingTest, EveryStepOfTheEffectTracksChangesThePicture) {
       EXPECT_FALSE(SamePixels(*AtEnd, *Next)) << "the step next to " << End;
     }
   }
+}
+
+// The corner list shows the picture's corner type from the start, and a click on another
+// shape gives it to the picture and its glow.
+TEST_F(StylingTest, TheCornerListShowsTheCornerTypeAndAClickedShapeIsTaken) {
+  auto* List = Part<TkoListBox>("cornerList");
+  auto* Preview = Part<TkoRectangle>("Preview");
+  EXPECT_EQ(List->GetItemIndex(), static_cast<int32_t>(Preview->GetCornerType()));
+  const TkoOwned<TkoBitmap> Round = Render();
+  Click(Part<TkoVisualObject>("cornerBevelItem"), SetupLayer());
+  ASSERT_TRUE(PumpUntil([&] { return Preview->GetCornerType() == TkoCornerType::muCornerBevel; }));
+  EXPECT_EQ(List->GetItemIndex(), static_cast<int32_t>(TkoCornerType::muCornerBevel));
+  auto* Glow = dynamic_cast<TkoRectangle*>(Part<TkoVisualObject>("PreviewLayout")->GetChild(0));
+  ASSERT_NE(Glow, nullptr);
+  EXPECT_EQ(Glow->GetCornerType(), TkoCornerType::muCornerBevel);
+  EXPECT_FALSE(SamePixels(*Round, *Render()));
+  // Freed with a corner type chosen, the window runs no handler on what it already freed
+  // (the list reports losing its selected item while its items go).
+  Main.reset();
+}
+
+// A picture of the window with every styling section on and set so that it shows.
+TEST_F(StylingTest, ScreenshotWithEverySectionOn) {
+  // A sky over a sea with a sun, so the turned and curved surface reads as a picture.
+  TkoBitmap Picture(600, 400);
+  for (int Y = 0; Y < 400; ++Y) {
+    uint32_t* Row = Picture.GetScanline(Y);
+    for (int X = 0; X < 600; ++X) {
+      const int DX = X - 420, DY = Y - 150;
+      Row[X] = DX * DX + DY * DY < 50 * 50 ? 0xFFF2B632u
+               : Y < 260                   ? 0xFF000000u | (0x40 + Y / 4) << 16 | (0x90 + Y / 8) << 8 | 0xE0
+                                           : 0xFF1E4C7Au;
+    }
+  }
+  ASSERT_TRUE(Picture.SaveToFile(Path("sea.png")));
+  Services.OpenFiles = {Path("sea.png")};
+  Main->Clear1Click(nullptr);
+  Main->Open1Click(nullptr);
+  Part<TkoCompoundTrackBar>("trackRotate")->SetValue(20);
+  Part<TkoCompoundTrackBar>("trackCurving")->SetValue(30);
+  Part<TkoCompoundColorButton>("strokeColor")->GetColorButton()->SetColor("#FFE8E8E8");
+  Part<TkoCompoundTrackBar>("trackRadius")->SetValue(40);
+  Part<TkoCompoundColorButton>("glowColorBtn")->GetColorButton()->SetColor("#FF4A9EDA");
+  Part<TkoCompoundTrackBar>("glowTrack")->SetValue(2);
+  for (const char* Name : {"check3D", "checkStroke", "checkCorners", "checkGlow", "checkReflection", "checkShadow"})
+    EXPECT_TRUE(Part<TkoExpander>(Name)->GetIsChecked()) << Name;
+  window_test::Pump(600);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/styling_all_sections", Main->GetForm().GetBounds());
 }
 
 }  // namespace
