@@ -465,6 +465,9 @@ TEST_F(CommentsTest, Screenshot) {
   Strip()->Clear();
   Strip()->AddFolder((std::filesystem::path(ZENTARO_BINARY_DIR) / "app" / "imgs").string());
   Strip()->SetItemIndex(0);
+  // Framed again where it was moved to.
+  Main->PreviewMouseDown(Preview(), TkoMouseButton::mbLeft, {}, 0, 0);
+  Comments()[0]->GetOnMouseDown()(Comments()[0], TkoMouseButton::mbLeft, {}, 0, 0);
   ASSERT_TRUE(WaitForFrame());
   window_test::Pump(1500);
   ASSERT_TRUE(WaitForFrame());
