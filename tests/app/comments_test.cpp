@@ -3,7 +3,13 @@
 // preview and show its settings below; the settings, typed text and chosen pictures reach
 // the framed comment; the frame moves and resizes it under the real mouse; a press on the
 // picture lets go of it; "Delete" removes it; renders show comments but never the frame.
+#include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -399,6 +405,80 @@ TEST_F(CommentsTest, TheBuildPutsOurPicturesBesideTheProgramAndTheStripListsThem
                             .filename()
                             .string()),
               Files.end());
+}
+
+// The program itself, started from the build: "Add Image" shows its strip with our
+// pictures, each seen by its colour.
+TEST_F(CommentsTest, TheProgramsStripShowsThePicturesBesideIt) {
+  // Where "Add Image" and the strip lie in a window of this layout, from this one.
+  ClickControl("btnAddImageComment", "StatusLayer");
+  ASSERT_TRUE(PropEdit()->GetVisible());
+  const TkoIntRect Own = Main->GetForm().GetBounds();
+  const auto ClientRect = [&](const char* Name, const char* LayerName) {
+    const TkoRect R = Part<TkoVisualObject>(Name)->GetAbsoluteRect();
+    auto* Layer = Part<TqeCustomObjectLayer>(LayerName);
+    const TkoPoint A = Layer->LocalToScreen({R.Left, R.Top}), B = Layer->LocalToScreen({R.Right, R.Bottom});
+    return TkoRect{A.X - Own.Left, A.Y - Own.Top, B.X - Own.Left, B.Y - Own.Top};
+  };
+  const TkoRect Add = ClientRect("btnAddImageComment", "StatusLayer");
+  const TkoRect StripRect = ClientRect("propImageList", "PropEdit");
+
+  std::string Program = std::string(ZENTARO_BINARY_DIR) + "/app/zentaro";
+  char* Argv[] = {Program.data(), nullptr};
+  GPid Pid = 0;
+  ASSERT_TRUE(g_spawn_async(nullptr, Argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &Pid, nullptr));
+  struct TStop {
+    GPid Pid;
+    ~TStop() {
+      kill(Pid, SIGTERM);
+      waitpid(Pid, nullptr, 0);
+      g_spawn_close_pid(Pid);
+    }
+  } Stop{Pid};
+  // Its window, once shown, and where it is.
+  const auto Run = [](const std::string& Command) {
+    gchar* Output = nullptr;
+    const bool Ran = g_spawn_command_line_sync(Command.c_str(), &Output, nullptr, nullptr, nullptr);
+    std::string Text = Ran && Output ? Output : "";
+    g_free(Output);
+    return Text;
+  };
+  const std::string Window =
+      Run("timeout 20 xdotool search --sync --onlyvisible --all --pid " + std::to_string(Pid) + " --name Zentaro");
+  ASSERT_FALSE(Window.empty());
+  const std::string Geometry = Run("xdotool getwindowgeometry --shell " + Window.substr(0, Window.find('\n')));
+  const auto Value = [&](const char* Key) {
+    const std::size_t At = Geometry.find(std::string(Key) + "=");
+    return At == std::string::npos ? -1 : std::atoi(Geometry.c_str() + At + std::strlen(Key) + 1);
+  };
+  const int X = Value("X"), Y = Value("Y");
+  ASSERT_GE(X, 0) << Geometry;
+  ASSERT_EQ(Value("WIDTH"), Main->GetClientWidth()) << Geometry;
+  window_test::Pump(1500);
+  ASSERT_TRUE(
+      Xdotool({"mousemove", std::to_string(X + static_cast<int>((Add.Left + Add.Right) / 2)),
+               std::to_string(Y + static_cast<int>((Add.Top + Add.Bottom) / 2)), "sleep", "0.2", "click", "1"}));
+  // Each picture by its main colour: the bubble, the heart, the seal and the star.
+  const TkoIntRect Area = MakeIntRect(X + static_cast<int>(StripRect.Left), Y + static_cast<int>(StripRect.Top),
+                                      X + static_cast<int>(StripRect.Right), Y + static_cast<int>(StripRect.Bottom));
+  const uint32_t Colours[] = {0xFF4A9EDAu, 0xFFD8434Fu, 0xFF3C8D5Au, 0xFFF2B632u};
+  const auto Shown = [&](const TScreenshot& Shot, uint32_t Colour) {
+    int Count = 0;
+    for (int SY = Area.Top; SY < Area.Bottom; ++SY)
+      for (int SX = Area.Left; SX < Area.Right; ++SX) {
+        const uint32_t P = Shot.Pixel(SX, SY);
+        Count += std::abs(app::Red(P) - app::Red(Colour)) < 12 && std::abs(app::Green(P) - app::Green(Colour)) < 12 &&
+                 std::abs(app::Blue(P) - app::Blue(Colour)) < 12;
+      }
+    return Count;
+  };
+  bool All = false;
+  for (int Try = 0; Try < 20 && !All; ++Try) {
+    window_test::Pump(250);
+    const TScreenshot Shot("app/program_strip", Area);
+    All = std::all_of(std::begin(Colours), std::end(Colours), [&](uint32_t C) { return Shown(Shot, C) > 100; });
+  }
+  EXPECT_TRUE(All) << "the strip shows every picture of imgs beside the program";
 }
 
 TEST_F(CommentsTest, TheFrameMovesAndResizesTheCommentUnderTheMouseAndAPressOnThePictureLetsGo) {
