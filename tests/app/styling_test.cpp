@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/app_art.h"
 #include "scene3d/host/qe_scene.h"
@@ -96,6 +97,7 @@ class StylingTest : public MainWindowTest {
   // For the tables of cases.
   using MainWindowTest::Main;
   using MainWindowTest::Part;
+  using MainWindowTest::Services;
 
  protected:
   void SetUp() override {
@@ -109,9 +111,9 @@ class StylingTest : public MainWindowTest {
     ASSERT_TRUE(WaitForFrame());
   }
 
-  TqeCustomObjectLayer* SetupLayer() { return Part<TqeCustomObjectLayer>("SetupLayer"); }
-
+  // The helpers serve the tables of cases too.
  public:
+  TqeCustomObjectLayer* SetupLayer() { return Part<TqeCustomObjectLayer>("SetupLayer"); }
   TkoGlowEffect* GlowEffect() {
     auto* Rect = dynamic_cast<TkoVisualObject*>(Part<TkoVisualObject>("PreviewLayout")->GetChild(0));
     for (int I = 0; Rect && I < Rect->GetChildrenCount(); ++I)
@@ -120,13 +122,28 @@ class StylingTest : public MainWindowTest {
     return nullptr;
   }
 
- protected:
   // Turns every section with a header check off.
   void AllSectionsOff() {
     for (const char* Name : {"check3D", "checkStroke", "checkCorners", "checkGlow", "checkReflection", "checkShadow"})
       Part<TkoExpander>(Name)->SetIsChecked(false);
   }
 
+  // Moves a track of the setup panel with real keys, once a click on its thumb has given
+  // it the keyboard; fails unless it ends at Expected.
+  void KeyTrack(const char* Name, const std::vector<std::string>& Keys, float Expected) {
+    auto* Track = Part<TkoCompoundTrackBar>(Name);
+    ASSERT_NE(Track->GetTrackBar()->GetThumb(), nullptr) << Name;
+    Click(Track->GetTrackBar()->GetThumb(), SetupLayer());
+    for (const std::string& Key : Keys) ASSERT_TRUE(Xdotool({"key", Key}));
+    EXPECT_TRUE(PumpUntil([&] { return Track->GetValue() == Expected; })) << Name << " " << Track->GetValue();
+  }
+  // A real click on a colour button of the setup panel, the desktop's dialog answering Color.
+  void ChooseColour(TkoColorButton* Button, TkoColor Color) {
+    Services.ColorAnswer = true;
+    Services.Color = Color;
+    Click(Button, SetupLayer());
+    EXPECT_EQ(TextToColor(Button->GetColor()), Color);
+  }
   // A real click in the middle of Control on Layer, once the setup panel is scrolled to it.
   void Click(TkoVisualObject* Control, TqeCustomObjectLayer* Layer) {
     ASSERT_NE(Control, nullptr);
@@ -197,8 +214,10 @@ TEST_P(StylingSectionTest, TheHeaderCheckAndTheSettingsShowInTheRender) {
   AllSectionsOff();
   const TkoOwned<TkoBitmap> Off = Render();
   ASSERT_FALSE(PictureBox(*Off).Empty());
-  GetParam().Set(*this);
+  // A section's controls take input only while it is on.
   ClickHeaderCheck(GetParam().Name, true);
+  GetParam().Set(*this);
+  if (HasFatalFailure()) return;
   const TkoOwned<TkoBitmap> On = Render();
   app::SaveScreenshot(*On, std::string("styling_") + GetParam().Name);
   ASSERT_FALSE(PictureBox(*On).Empty());
@@ -213,7 +232,7 @@ TEST_P(StylingSectionTest, TheHeaderCheckAndTheSettingsShowInTheRender) {
 }
 
 const TSection Sections[] = {
-    {"check3D", [](StylingTest& T) { T.Part<TkoCompoundTrackBar>("trackRotate")->SetValue(40); },
+    {"check3D", [](StylingTest& T) { T.KeyTrack("trackRotate", std::vector<std::string>(8, "Right"), 40); },
      [](const TkoBitmap& Off, const TkoBitmap& On) {
        // Turned about the vertical axis, one side comes nearer and shows taller.
        const TBox O = PictureBox(Off), N = PictureBox(On);
@@ -223,8 +242,8 @@ const TSection Sections[] = {
      }},
     {"checkStroke",
      [](StylingTest& T) {
-       T.Part<TkoCompoundColorButton>("strokeColor")->GetColorButton()->SetColor("#FFE01010");
-       T.Part<TkoCompoundTrackBar>("StrokeWidthTrack")->SetValue(20);
+       T.ChooseColour(T.Part<TkoCompoundColorButton>("strokeColor")->GetColorButton(), 0xFFE01010u);
+       T.KeyTrack("StrokeWidthTrack", std::vector<std::string>(10, "Right"), 20);
      },
      [](const TkoBitmap& Off, const TkoBitmap& On) {
        const TBox O = ContentBox(Off), N = ContentBox(On);
@@ -234,7 +253,7 @@ const TSection Sections[] = {
          EXPECT_TRUE(IsReddish(At(On, X, Y))) << X << "," << Y << " " << std::hex << At(On, X, Y);
        EXPECT_TRUE(IsPicture(At(On, N.MiddleX(), N.MiddleY())));
      }},
-    {"checkCorners", [](StylingTest& T) { T.Part<TkoCompoundTrackBar>("trackRadius")->SetValue(100); },
+    {"checkCorners", [](StylingTest& T) { T.KeyTrack("trackRadius", {"End"}, 100); },
      [](const TkoBitmap& Off, const TkoBitmap& On) {
        const TBox O = ContentBox(Off), N = ContentBox(On);
        for (const auto& [X, Y] : {std::pair{O.Left + 1, O.Top + 1}, {O.Right - 1, O.Bottom - 1}})
@@ -249,8 +268,8 @@ const TSection Sections[] = {
      }},
     {"checkGlow",
      [](StylingTest& T) {
-       T.Part<TkoCompoundColorButton>("glowColorBtn")->GetColorButton()->SetColor("#FFE01010");
-       T.Part<TkoCompoundTrackBar>("glowTrack")->SetValue(2);
+       T.ChooseColour(T.Part<TkoCompoundColorButton>("glowColorBtn")->GetColorButton(), 0xFFE01010u);
+       T.KeyTrack("glowTrack", std::vector<std::string>(6, "Left"), 2);
      },
      [](const TkoBitmap& Off, const TkoBitmap& On) {
        const TBox O = ContentBox(Off), OP = PictureBox(Off);
@@ -264,7 +283,7 @@ const TSection Sections[] = {
             {std::pair{P.Left - 2, P.MiddleY()}, {P.MiddleX(), P.Top - 2}, {P.Right + 2, P.MiddleY()}})
          EXPECT_TRUE(IsReddish(At(On, X, Y))) << X << "," << Y << " " << std::hex << At(On, X, Y);
      }},
-    {"checkReflection", [](StylingTest&) {},
+    {"checkReflection", [](StylingTest& T) { T.KeyTrack("trackReflectionOpacity", {"End"}, 100); },
      [](const TkoBitmap& Off, const TkoBitmap& On) {
        EXPECT_NEAR(ContentBox(Off).Bottom, PictureBox(Off).Bottom, 1);
        // Below the picture a fainter copy of it, half as tall (length 50 %).
