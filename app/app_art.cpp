@@ -145,6 +145,47 @@ TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size) {
   return Picture;
 }
 
+namespace {
+
+// The comment pictures on a 100-unit grid: a name, the filled outline and its colour, and
+// a line drawn over it in the look's text colour ("" for none).
+struct TCommentPicture {
+  std::string_view FileName, Shape;
+  TkoColor Color;
+  std::string_view Lines;
+};
+constexpr TCommentPicture CommentPictures[CommentPictureCount] = {
+    {"star.png", "M 50,6 L 62,37 L 95,38 L 69,58 L 78,91 L 50,72 L 22,91 L 31,58 L 5,38 L 38,37 Z", 0xFFF2B632u, ""},
+    {"heart.png",
+     "M 50,90 C 20,68 6,52 6,32 C 6,18 17,8 30,8 C 39,8 46,13 50,21 C 54,13 61,8 70,8 "
+     "C 83,8 94,18 94,32 C 94,52 80,68 50,90 Z",
+     0xFFD8434Fu, ""},
+    {"seal.png", "M 50,4 A 46,46 0 1 1 50,96 A 46,46 0 1 1 50,4 Z", 0xFF3C8D5Au, "M 28,52 L 43,67 L 73,35"},
+    {"bubble.png",
+     "M 18,10 H 82 Q 94,10 94,22 V 58 Q 94,70 82,70 H 46 L 24,92 L 28,70 H 18 Q 6,70 6,58 V 22 "
+     "Q 6,10 18,10 Z",
+     0xFF4A9EDAu, "M 26,32 H 74 M 26,48 H 60"},
+};
+
+}  // namespace
+
+std::string_view CommentPictureFileName(std::size_t Index) {
+  if (Index >= CommentPictureCount) throw std::invalid_argument("unknown comment picture " + std::to_string(Index));
+  return CommentPictures[Index].FileName;
+}
+
+TkoOwned<TkoBitmap> DrawCommentPicture(std::size_t Index) {
+  if (Index >= CommentPictureCount) throw std::invalid_argument("unknown comment picture " + std::to_string(Index));
+  constexpr int Size = 128;
+  const TCommentPicture& Art = CommentPictures[Index];
+  TkoOwned<TkoBitmap> Picture = NewPicture(Size, Size);
+  TkoCanvas& Canvas = BeginDrawing(*Picture, Size / 100.f);
+  FillShape(Canvas, Art.Shape, Art.Color);
+  if (!Art.Lines.empty()) StrokeLines(Canvas, Art.Lines, 8, IconColor);
+  EndDrawing(*Picture, Canvas);
+  return Picture;
+}
+
 std::string_view DropArrowPathData() {
   // On a 100-unit square: the arrow's shaft and head, then the open tray under its tip.
   return "M 42,4 H 58 V 38 H 74 L 50,64 L 26,38 H 42 Z "

@@ -7,6 +7,7 @@
 // pixels is refused with std::invalid_argument. Also the reading of the window's style book.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,12 @@ TkoOwned<TkoBitmap> DrawCheckerboard();
 TkoOwned<TkoBitmap> DrawDefaultCommentPicture();
 // A square outline whose four corners have the shape Type, on a transparent Size x Size bitmap.
 TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size);
+// The pictures offered for image comments in the folder "imgs" beside the program: a few
+// 128 x 128 stamps on a transparent ground, each saved under its own file name.
+constexpr std::size_t CommentPictureCount = 4;
+// The file name ("star.png", …) of picture Index < CommentPictureCount.
+std::string_view CommentPictureFileName(std::size_t Index);
+TkoOwned<TkoBitmap> DrawCommentPicture(std::size_t Index);
 // Path data of the drop zone's arrow pointing down into a tray: closed outlines, to be filled.
 std::string_view DropArrowPathData();
 // Path data of a curved arrow with a head at each end: a closed outline, to be filled.

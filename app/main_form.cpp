@@ -264,17 +264,24 @@ void TfrmMain::FormCreate() {
 
   FGlowEffect = new TkoGlowEffect(this);
   FGlowEffect->SetParent(FGlowRect);
-  FGlowEffect->SetGlowColor("#FF202020");
   FGlowEffect->SetSoftness(1);
   FGlowEffect->SetOpacity(1);
   glowTrackChange(nullptr);
+  // The glow and the stroke start in the colours their buttons show, so they never disagree.
+  glowColorBtnChange(nullptr);
+  strokeColorChange(nullptr);
 
   BuildCurvedMesh();
   UpdateDropZone();
   Created_ = true;
 }
 
-void TfrmMain::FormDestroy() { FWorkBitmap.reset(); }
+void TfrmMain::FormDestroy() {
+  // The handlers stop before the window is taken apart: freeing its controls reports
+  // changes (a list losing its selected corner type) that would reach objects already gone.
+  Created_ = false;
+  FWorkBitmap.reset();
+}
 
 void TfrmMain::BuildCurvedMesh() {
   TqeMeshData& Mesh = *PreviewLayer->GetCameraMesh();
@@ -325,6 +332,8 @@ void TfrmMain::PlaceArt() {
                                                            {"cornerInnerRound", TkoCornerType::muCornerInnerRound},
                                                            {"cornerInnerLine", TkoCornerType::muCornerInnerLine}};
   for (const auto& [Name, Type] : Corners) Find<TkoImage>(Name)->SetBitmap(DrawCornerTypeIcon(Type, 25).get());
+  // The list shows the picture's corner type from the start.
+  Find<TkoListBox>("cornerList")->SetItemIndex(static_cast<int32_t>(Preview->GetCornerType()));
 }
 
 std::u16string TfrmMain::GetStatusMessage() const { return labelMessage->GetText(); }

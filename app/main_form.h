@@ -88,7 +88,8 @@ class TfrmMain : public TkoComponent {
   static constexpr const char* ProjectPage = "https://zentaro.example/";
   static constexpr const char* DocumentationPage = "https://zentaro.example/docs/";
 
-  // Whether the window is whole: read and built (its handlers run from then on).
+  // Whether the window is whole: read and built (its handlers run from then on, until it
+  // is taken apart).
   bool GetCreated() const { return Created_; }
   // The read errors the stored form reported (none for a sound form).
   const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }

@@ -128,6 +128,37 @@ TEST_F(AboutTest, TheWindowFreedWhileThePanelFliesOutIsLeftAlone) {
   EXPECT_EQ(Main.get(), nullptr);
 }
 
+// Closed, not freed, while the panel flies out: the flight still ends, "Close" returns and
+// the window is left whole, the panel hidden.
+TEST_F(AboutTest, TheWindowClosedWhileThePanelFliesOutIsLeftWholeWithThePanelHidden) {
+  ClickAbout();
+  ExpectShownPose();
+  bool Closed = false;
+  Main->OnClosed = [&] { Closed = true; };
+  std::function<void()> Close = [&] { Main->GetForm().Close(); };
+  After(150, &Close);
+  Main->aboutBtnOkClick(nullptr);
+  EXPECT_TRUE(Closed);
+  EXPECT_FALSE(Main->GetForm().GetVisible());
+  EXPECT_FALSE(Layer()->GetVisible());
+  EXPECT_FALSE(AnyAnimation());
+  EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetZ(), 500);
+  EXPECT_FLOAT_EQ(Layer()->GetOpacity(), 0);
+}
+
+// A real press on "About" while the panel flies out brings it back to stay.
+TEST_F(AboutTest, ARealPressOnAboutWhileThePanelFliesOutBringsItBack) {
+  ClickAbout();
+  ExpectShownPose();
+  std::function<void()> Press = [&] { ClickAbout(); };
+  After(150, &Press);
+  Main->aboutBtnOkClick(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Layer()->GetVisible(); }));
+  ExpectShownPose();
+  window_test::Pump(600);
+  EXPECT_TRUE(Layer()->GetVisible());
+}
+
 TEST_F(AboutTest, LinkLinesGlowUnderTheMouseAndOpenOurPages) {
   ClickAbout();
   ExpectShownPose();

@@ -3,13 +3,23 @@
 // preview and show its settings below; the settings, typed text and chosen pictures reach
 // the framed comment; the frame moves and resizes it under the real mouse; a press on the
 // picture lets go of it; "Delete" removes it; renders show comments but never the frame.
+#include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "app/app_art.h"
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/preview_scene.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
@@ -31,12 +41,7 @@ using window_test::PumpUntil;
 using window_test::TScreenshot;
 using window_test::Xdotool;
 
-bool SamePixels(const TkoBitmap& A, const TkoBitmap& B) {
-  if (A.GetWidth() != B.GetWidth() || A.GetHeight() != B.GetHeight()) return false;
-  for (int Y = 0; Y < A.GetHeight(); ++Y)
-    if (!std::equal(A.GetScanline(Y), A.GetScanline(Y) + A.GetWidth(), B.GetScanline(Y))) return false;
-  return true;
-}
+using app::SamePixels;
 
 class CommentsTest : public MainWindowTest {
  protected:
@@ -247,10 +252,51 @@ TEST_F(CommentsTest, SelectFontTakesTheFamilyAndSizeTheDesktopDialogAnswers) {
   EXPECT_EQ(Text->GetFont()->GetFamily(), "Serif");
   Fonts.AnswerFamily = "Sans";
   Fonts.AnswerSize = 30;
+  Part<TkoCompoundColorButton>("textFontColor")->SetValue("#FFFF8000");
   Main->textFontSelectClick(nullptr);
   EXPECT_EQ(Text->GetFont()->GetFamily(), "Sans");
   EXPECT_EQ(Text->GetFont()->GetSize(), 30);
   EXPECT_EQ(Part<TkoCompoundTrackBar>("textFontSize")->GetValue(), 30);
+  // The desktop's dialog has no colour: the comment keeps the one its button gave it.
+  EXPECT_EQ(Text->GetFill()->GetColor(), "#FFFF8000");
+  EXPECT_EQ(Part<TkoCompoundColorButton>("textFontColor")->GetValue(), "#FFFF8000");
+  SetPlatformServices(&Services);
+}
+
+// A size beyond the size track's range, from the font dialog or set by code, stays the
+// comment's: the track shows the nearest size it has, and framing the comment again, or
+// changing its other settings, leaves the size alone.
+TEST_F(CommentsTest, AFontSizeBeyondTheTrackIsKeptAndTheTrackShowsTheNearest) {
+  FontServices Fonts;
+  SetPlatformServices(&Fonts);
+  auto* Track = Part<TkoCompoundTrackBar>("textFontSize");
+  Main->btnAddTextClick(nullptr);
+  auto* Large = dynamic_cast<TkoText*>(Comments()[0]);
+  ASSERT_NE(Large, nullptr);
+  Fonts.AnswerFamily = "Sans";
+  Fonts.AnswerSize = 100;
+  Main->textFontSelectClick(nullptr);
+  EXPECT_EQ(Large->GetFont()->GetSize(), 100);
+  EXPECT_EQ(Track->GetValue(), 72);
+  Main->btnAddTextClick(nullptr);
+  auto* Small = dynamic_cast<TkoText*>(Comments()[1]);
+  ASSERT_NE(Small, nullptr);
+  Small->GetFont()->SetSize(3);
+  for (int Round = 0; Round < 2; ++Round) {
+    for (const auto& [Comment, Size, Shown] : {std::tuple{Large, 100.f, 72.f}, {Small, 3.f, 6.f}}) {
+      SCOPED_TRACE(Size);
+      Comment->GetOnMouseDown()(Comment, TkoMouseButton::mbLeft, {}, 0, 0);
+      EXPECT_EQ(Track->GetValue(), Shown);
+      EXPECT_EQ(Comment->GetFont()->GetSize(), Size);
+      Part<TkoCompoundColorButton>("textFontColor")->SetValue(Round ? "#FF00FF00" : "#FF0000FF");
+      ClickControl("textFontBold", "PropEdit");
+      EXPECT_EQ(Comment->GetFont()->GetSize(), Size);
+    }
+  }
+  // Moving the track is the user's choice of a size.
+  Track->SetValue(40);
+  EXPECT_EQ(Small->GetFont()->GetSize(), 40);
+  EXPECT_EQ(Large->GetFont()->GetSize(), 100);
   SetPlatformServices(&Services);
 }
 
@@ -327,6 +373,114 @@ TEST_F(CommentsTest, TheStripOffersThePicturesBesideTheProgramWithoutChoosingOne
   EXPECT_EQ(Main->GetStatusMessage(), u"");
 }
 
+// The build draws our own pictures into "imgs" beside the program: whole, readable
+// pictures that the strip lists, one item each.
+TEST_F(CommentsTest, TheBuildPutsOurPicturesBesideTheProgramAndTheStripListsThem) {
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "app" / "imgs";
+  ASSERT_TRUE(std::filesystem::exists(Folder.parent_path() / "zentaro")) << "the folder lies beside the program";
+  std::vector<std::string> Files;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder)) Files.push_back(Entry.path().filename());
+  std::sort(Files.begin(), Files.end());
+  std::vector<std::string> Expected;
+  for (std::size_t I = 0; I < app::CommentPictureCount; ++I) Expected.emplace_back(app::CommentPictureFileName(I));
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(Files, Expected);
+  for (const std::string& Name : Expected) {
+    SCOPED_TRACE(Name);
+    TkoBitmap Picture;
+    ASSERT_TRUE(Picture.LoadFromFile((Folder / Name).string(), 0));
+    EXPECT_EQ(Picture.GetWidth(), 128);
+    EXPECT_EQ(Picture.GetHeight(), 128);
+    // A drawn shape on a transparent ground.
+    EXPECT_EQ(app::Alpha(Picture.GetScanline(0)[0]), 0);
+    EXPECT_EQ(app::Alpha(Picture.GetScanline(64)[64]), 255);
+  }
+  Main->btnAddImageCommentClick(nullptr);
+  Strip()->Clear();
+  Strip()->AddFolder(Folder.string());
+  EXPECT_EQ(Strip()->GetCount(), static_cast<int>(app::CommentPictureCount));
+  for (int I = 0; I < Strip()->GetCount(); ++I)
+    EXPECT_NE(std::find(Files.begin(), Files.end(),
+                        std::filesystem::path(static_cast<TkoImageListBoxItem*>(Strip()->GetItem(I))->GetFileName())
+                            .filename()
+                            .string()),
+              Files.end());
+}
+
+// The program itself, started from the build: "Add Image" shows its strip with our
+// pictures, each seen by its colour.
+TEST_F(CommentsTest, TheProgramsStripShowsThePicturesBesideIt) {
+  // Where "Add Image" and the strip lie in a window of this layout, from this one.
+  ClickControl("btnAddImageComment", "StatusLayer");
+  ASSERT_TRUE(PropEdit()->GetVisible());
+  const TkoIntRect Own = Main->GetForm().GetBounds();
+  const auto ClientRect = [&](const char* Name, const char* LayerName) {
+    const TkoRect R = Part<TkoVisualObject>(Name)->GetAbsoluteRect();
+    auto* Layer = Part<TqeCustomObjectLayer>(LayerName);
+    const TkoPoint A = Layer->LocalToScreen({R.Left, R.Top}), B = Layer->LocalToScreen({R.Right, R.Bottom});
+    return TkoRect{A.X - Own.Left, A.Y - Own.Top, B.X - Own.Left, B.Y - Own.Top};
+  };
+  const TkoRect Add = ClientRect("btnAddImageComment", "StatusLayer");
+  const TkoRect StripRect = ClientRect("propImageList", "PropEdit");
+
+  std::string Program = std::string(ZENTARO_BINARY_DIR) + "/app/zentaro";
+  char* Argv[] = {Program.data(), nullptr};
+  GPid Pid = 0;
+  ASSERT_TRUE(g_spawn_async(nullptr, Argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &Pid, nullptr));
+  struct TStop {
+    GPid Pid;
+    ~TStop() {
+      kill(Pid, SIGTERM);
+      waitpid(Pid, nullptr, 0);
+      g_spawn_close_pid(Pid);
+    }
+  } Stop{Pid};
+  // Its window, once shown, and where it is.
+  const auto Run = [](const std::string& Command) {
+    gchar* Output = nullptr;
+    const bool Ran = g_spawn_command_line_sync(Command.c_str(), &Output, nullptr, nullptr, nullptr);
+    std::string Text = Ran && Output ? Output : "";
+    g_free(Output);
+    return Text;
+  };
+  const std::string Window =
+      Run("timeout 20 xdotool search --sync --onlyvisible --all --pid " + std::to_string(Pid) + " --name Zentaro");
+  ASSERT_FALSE(Window.empty());
+  const std::string Geometry = Run("xdotool getwindowgeometry --shell " + Window.substr(0, Window.find('\n')));
+  const auto Value = [&](const char* Key) {
+    const std::size_t At = Geometry.find(std::string(Key) + "=");
+    return At == std::string::npos ? -1 : std::atoi(Geometry.c_str() + At + std::strlen(Key) + 1);
+  };
+  const int X = Value("X"), Y = Value("Y");
+  ASSERT_GE(X, 0) << Geometry;
+  ASSERT_EQ(Value("WIDTH"), Main->GetClientWidth()) << Geometry;
+  window_test::Pump(1500);
+  ASSERT_TRUE(
+      Xdotool({"mousemove", std::to_string(X + static_cast<int>((Add.Left + Add.Right) / 2)),
+               std::to_string(Y + static_cast<int>((Add.Top + Add.Bottom) / 2)), "sleep", "0.2", "click", "1"}));
+  // Each picture by its main colour: the bubble, the heart, the seal and the star.
+  const TkoIntRect Area = MakeIntRect(X + static_cast<int>(StripRect.Left), Y + static_cast<int>(StripRect.Top),
+                                      X + static_cast<int>(StripRect.Right), Y + static_cast<int>(StripRect.Bottom));
+  const uint32_t Colours[] = {0xFF4A9EDAu, 0xFFD8434Fu, 0xFF3C8D5Au, 0xFFF2B632u};
+  const auto Shown = [&](const TScreenshot& Shot, uint32_t Colour) {
+    int Count = 0;
+    for (int SY = Area.Top; SY < Area.Bottom; ++SY)
+      for (int SX = Area.Left; SX < Area.Right; ++SX) {
+        const uint32_t P = Shot.Pixel(SX, SY);
+        Count += std::abs(app::Red(P) - app::Red(Colour)) < 12 && std::abs(app::Green(P) - app::Green(Colour)) < 12 &&
+                 std::abs(app::Blue(P) - app::Blue(Colour)) < 12;
+      }
+    return Count;
+  };
+  bool All = false;
+  for (int Try = 0; Try < 20 && !All; ++Try) {
+    window_test::Pump(250);
+    const TScreenshot Shot("app/program_strip", Area);
+    All = std::all_of(std::begin(Colours), std::end(Colours), [&](uint32_t C) { return Shown(Shot, C) > 100; });
+  }
+  EXPECT_TRUE(All) << "the strip shows every picture of imgs beside the program";
+}
+
 TEST_F(CommentsTest, TheFrameMovesAndResizesTheCommentUnderTheMouseAndAPressOnThePictureLetsGo) {
   Main->btnAddTextClick(nullptr);
   ASSERT_TRUE(WaitForFrame());
@@ -385,8 +539,19 @@ TEST_F(CommentsTest, Screenshot) {
   Services.OpenFiles = {WritePicture("photo.png", 600, 400)};
   Main->Open1Click(nullptr);
   const float W = Preview()->GetWidth(), H = Preview()->GetHeight();
+  // The image comment shows the first of our pictures, chosen in the strip that lists them.
   Main->btnAddImageCommentClick(nullptr);
   Comments()[0]->SetBounds(24, H - 124, 100, 100);
+  Strip()->Clear();
+  Strip()->AddFolder((std::filesystem::path(ZENTARO_BINARY_DIR) / "app" / "imgs").string());
+  Strip()->SetItemIndex(0);
+  // Framed again where it was moved to.
+  Main->PreviewMouseDown(Preview(), TkoMouseButton::mbLeft, {}, 0, 0);
+  Comments()[0]->GetOnMouseDown()(Comments()[0], TkoMouseButton::mbLeft, {}, 0, 0);
+  ASSERT_TRUE(WaitForFrame());
+  window_test::Pump(1500);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/comments_image", Main->GetForm().GetBounds());
   Main->btnAddTextClick(nullptr);
   Comments()[1]->SetBounds(W - 224, H - 114, 200, 90);
   Part<TkoCompoundTrackBar>("textFontSize")->SetValue(40);

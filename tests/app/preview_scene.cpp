@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/app/preview_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "scene3d/gl/gl_context.h"
@@ -82,6 +83,13 @@ void SaveScreenshot(const TkoBitmap& Bitmap, const std::string& Name) {
   const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "app";
   std::filesystem::create_directories(Folder);
   EXPECT_TRUE(Bitmap.SaveToFile((Folder / (Name + ".png")).string()));
+}
+
+bool SamePixels(const TkoBitmap& A, const TkoBitmap& B) {
+  if (A.GetWidth() != B.GetWidth() || A.GetHeight() != B.GetHeight()) return false;
+  for (int Y = 0; Y < A.GetHeight(); ++Y)
+    if (!std::equal(A.GetScanline(Y), A.GetScanline(Y) + A.GetWidth(), B.GetScanline(Y))) return false;
+  return true;
 }
 
 }  // namespace ko::app

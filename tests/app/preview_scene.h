@@ -45,6 +45,8 @@ class PreviewScene : public ::testing::Test {
 };
 
 void SaveScreenshot(const TkoBitmap& Bitmap, const std::string& Name);
+// Whether A and B have the same size and the same pixels.
+bool SamePixels(const TkoBitmap& A, const TkoBitmap& B);
 
 // Channels of a premultiplied pixel.
 inline int Alpha(std::uint32_t P) { return static_cast<int>(P >> 24); }

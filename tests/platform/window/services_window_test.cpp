@@ -84,6 +84,62 @@ TEST_F(ServicesTest, AnInputBoxReturnsTheTypedText) {
   EXPECT_EQ(Value, u"new name");
 }
 
+// The colour dialog is GTK's colour chooser showing the colour it was given; a colour
+// chosen in it and confirmed with its "Select" button comes back, and Escape leaves the
+// colour as it was.
+TEST_F(ServicesTest, TheColourDialogStartsAtTheColourGivenAndAnswersTheOneChosen) {
+  struct TAnswer {
+    bool Choose = false;  // choose a colour and press "Select", else press Escape
+    bool Chooser = false;
+    GdkRGBA Shown{};
+    int Polls = 0;
+  };
+  const auto AnswerLater = [](TAnswer& Answer) {
+    g_timeout_add(
+        20,
+        +[](gpointer Data) -> gboolean {
+          auto* A = static_cast<TAnswer*>(Data);
+          GtkWindow* Dialog = ShownDialog();
+          if (!Dialog && ++A->Polls < 500) return G_SOURCE_CONTINUE;
+          if (!Dialog) return G_SOURCE_REMOVE;
+          gtk_window_present(Dialog);
+          if (!gtk_window_is_active(Dialog) && ++A->Polls < 500) return G_SOURCE_CONTINUE;
+          A->Chooser = GTK_IS_COLOR_CHOOSER_DIALOG(Dialog);
+          if (!A->Chooser) return G_SOURCE_REMOVE;
+          gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(Dialog), &A->Shown);
+          if (!A->Choose) {
+            Xdotool({"key", "Escape"});
+            return G_SOURCE_REMOVE;
+          }
+          const GdkRGBA Chosen{0x20 / 255.0, 0x40 / 255.0, 0xC0 / 255.0, 1};
+          gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(Dialog), &Chosen);
+          GtkWidget* Select = gtk_dialog_get_widget_for_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
+          int X = 0, Y = 0, BX = 0, BY = 0;
+          gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(Dialog)), &X, &Y);
+          gtk_widget_translate_coordinates(Select, GTK_WIDGET(Dialog), gtk_widget_get_allocated_width(Select) / 2,
+                                           gtk_widget_get_allocated_height(Select) / 2, &BX, &BY);
+          Xdotool({"mousemove", std::to_string(X + BX), std::to_string(Y + BY), "sleep", "0.2", "click", "1"});
+          return G_SOURCE_REMOVE;
+        },
+        &Answer);
+  };
+  TkoColor Color = 0xFFE08020u;
+  TAnswer Cancel;
+  AnswerLater(Cancel);
+  EXPECT_FALSE(GetPlatformServices()->ColorDialog(Color));
+  EXPECT_EQ(Color, 0xFFE08020u);
+  ASSERT_TRUE(Cancel.Chooser);
+  EXPECT_NEAR(Cancel.Shown.red * 255, 0xE0, 0.5);
+  EXPECT_NEAR(Cancel.Shown.green * 255, 0x80, 0.5);
+  EXPECT_NEAR(Cancel.Shown.blue * 255, 0x20, 0.5);
+  TAnswer Choose;
+  Choose.Choose = true;
+  AnswerLater(Choose);
+  EXPECT_TRUE(GetPlatformServices()->ColorDialog(Color));
+  ASSERT_TRUE(Choose.Chooser);
+  EXPECT_EQ(Color, 0xFF2040C0u);
+}
+
 TEST_F(ServicesTest, APopupMenuRunsTheChosenItem) {
   TkoOwned<TkoGtkPopupMenu> Menu(new TkoGtkPopupMenu(nullptr));
   int Chosen = 0;

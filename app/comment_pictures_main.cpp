@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// zentaro_comment_pictures: draws the pictures offered for image comments and writes them
+// as PNG files into a folder, made when missing (the build's "imgs" beside the program).
+//   zentaro_comment_pictures FOLDER
+// Each file is written whole under a temporary name and then renamed, so an interrupted
+// run leaves no half-written picture. Exits non-zero with a message on any error.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/app_art.h"
+#include "vector/controls/library_startup.h"
+#include "vector/core/values/bitmap.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: zentaro_comment_pictures FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path Folder = argv[1];
+  try {
+    ko::StartVectorLibrary();
+    std::filesystem::create_directories(Folder);
+    for (std::size_t I = 0; I < ko::app::CommentPictureCount; ++I) {
+      const std::filesystem::path File = Folder / std::string(ko::app::CommentPictureFileName(I));
+      // The codec takes the format from the extension, so the temporary name keeps it.
+      const std::filesystem::path Part = Folder / ("." + File.stem().string() + ".part.png");
+      if (!ko::app::DrawCommentPicture(I)->SaveToFile(Part.string())) {
+        std::filesystem::remove(Part);
+        std::fprintf(stderr, "zentaro_comment_pictures: cannot write %s\n", File.string().c_str());
+        return 1;
+      }
+      std::filesystem::rename(Part, File);
+    }
+    ko::StopVectorLibrary();
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "zentaro_comment_pictures: %s\n", E.what());
+    return 1;
+  }
+  return 0;
+}
