@@ -384,6 +384,7 @@ TEST_F(CommentsTest, ARenderShowsTheCommentsButNeverTheFrame) {
 TEST_F(CommentsTest, Screenshot) {
   Services.OpenFiles = {WritePicture("photo.png", 600, 400)};
   Main->Open1Click(nullptr);
+  ASSERT_TRUE(window_test::PumpUntil([&] { return !Main->GetPictureLoading(); }));
   const float W = Preview()->GetWidth(), H = Preview()->GetHeight();
   Main->btnAddImageCommentClick(nullptr);
   Comments()[0]->SetBounds(24, H - 124, 100, 100);
