@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/warm_heap.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -207,6 +208,7 @@ struct TWindow {
   TkoApplication Application;
   TkoOwned<app::TfrmMain> Main;
   TWindow(int Width = 0, int Height = 0) {
+    app::KeepHeapWarm();
     StartVectorLibrary();
     if (!StartScene3DLibrary()) {
       std::fprintf(stderr, "no OpenGL context\n");
@@ -265,6 +267,7 @@ int Start() {
   std::vector<std::pair<const char*, double>> Steps;
   const auto Step = [&](const char* Name) { Steps.push_back({Name, Milliseconds(TClock::now() - Began)}); };
   TkoApplication Application;
+  app::KeepHeapWarm();
   Step("GTK started");
   StartVectorLibrary();
   Step("2D library started");
