@@ -45,6 +45,14 @@ class PicturesTest : public MainWindowTest {
   }
   // Lets a decode that was dropped run out: longer than the largest picture here takes.
   static void LetDroppedDecodesEnd() { window_test::Pump(1500); }
+  // A 400 x 300 picture shown, then a large one (3000 x 2000) selected and being decoded,
+  // a small one (200 x 100) after it in the list.
+  void SelectLargeWhileSmallFollows() {
+    Add({WritePicture("first.png", 400, 300)});
+    List()->AddFile(WritePicture("large.png", 3000, 2000));
+    List()->AddFile(WritePicture("small.png", 200, 100));
+    List()->SetItemIndex(1);
+  }
   // Selects the list's first picture again with Crop as its crop rectangle (empty: the
   // whole picture, decoded off the user-interface thread) and waits for it.
   void ShowCrop(const std::string& Crop) {
@@ -172,10 +180,7 @@ TEST_F(PicturesTest, ClearShowsTheDropZoneAndTheGradientAgain) {
 // The preview keeps its picture until the selected one has been decoded; a selection
 // made meanwhile replaces the decode, so the large picture never shows.
 TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
-  Add({WritePicture("first.png", 400, 300)});
-  List()->AddFile(WritePicture("large.png", 3000, 2000));
-  List()->AddFile(WritePicture("small.png", 200, 100));
-  List()->SetItemIndex(1);
+  SelectLargeWhileSmallFollows();
   EXPECT_TRUE(Main->GetPictureLoading());
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->GetWidth(), 400);
@@ -194,10 +199,7 @@ TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
 // Callers that need the picture at once (export, crop) get it, and the decode a selection
 // started before is dropped.
 TEST_F(PicturesTest, ShowSelectedPictureShowsAtOnceAndReplacesADecodeUnderWay) {
-  Add({WritePicture("first.png", 400, 300)});
-  List()->AddFile(WritePicture("large.png", 3000, 2000));
-  List()->AddFile(WritePicture("small.png", 200, 100));
-  List()->SetItemIndex(1);
+  SelectLargeWhileSmallFollows();
   ASSERT_TRUE(Main->GetPictureLoading());
   ASSERT_TRUE(Main->ShowSelectedPicture());
   EXPECT_FALSE(Main->GetPictureLoading());
