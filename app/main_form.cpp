@@ -461,6 +461,7 @@ void TfrmMain::RequestSelectedPicture() {
     ShowSelectedPicture();
     return;
   }
+  // 0 when refused at once: the status bar already says so.
   FPictureRequest = FPictureLoader->Request(
       Plan.Name, Plan.Width, Plan.Height, false, [this, Plan](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
         GuardCallback([&] {

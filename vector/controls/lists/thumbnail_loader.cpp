@@ -114,8 +114,9 @@ std::uint64_t TkoThumbnailLoader::Request(const std::string& FileName, std::int3
   const std::uint64_t Id = NextId_++;
   TJob Job{Id, FileName, FitWidth, FitHeight, Embedded, LibraryContext().Hooks.DefaultFilterClass};
   TkoThumbnailResult Refused;
-  if (!Enqueue(std::move(Job), {nullptr, Done}, Refused) && Done) Done(nullptr, Refused);
-  return Id;
+  if (Enqueue(std::move(Job), {nullptr, Done}, Refused)) return Id;
+  if (Done) Done(nullptr, Refused);
+  return 0;
 }
 
 bool TkoThumbnailLoader::Enqueue(TJob Job, TReceiver Receiver, TkoThumbnailResult& Why) {

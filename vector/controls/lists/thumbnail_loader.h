@@ -71,7 +71,8 @@ class TkoThumbnailLoader {
   void Request(TkoImage& Image, const std::string& FileName);
   // Queues a decode of FileName fitted to FitWidth x FitHeight (never enlarged; the
   // embedded thumbnail only when Embedded) for Done, which runs on the user-interface
-  // thread unless the request is forgotten first. Returns the request's identifier.
+  // thread unless the request is forgotten first. Returns the request's identifier, or 0
+  // when it was refused at once (Done has then run already, with the reason).
   std::uint64_t Request(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight, bool Embedded,
                         TkoDecodedPictureHandler Done);
   // Forgets the requests for Image (or for images already freed, with nullptr): queued

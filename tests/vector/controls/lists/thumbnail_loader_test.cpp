@@ -435,6 +435,18 @@ TEST_F(TkoThumbnailLoaderTest, WithoutAnEventLoopARequestFailsAtOnce) {
   EXPECT_EQ(HandedBack_[0].Result.ErrorKind, TkoImageError::BadRequest);
   EXPECT_EQ(Loader.GetThreadCount(), 0u);
   EXPECT_TRUE(Untouched(*Image));
+  // A request for a function is answered at once too, and has no identifier.
+  TkoThumbnailResult Answer;
+  bool Pictured = true;
+  EXPECT_EQ(Loader.Request(File, 32, 32, false,
+                           [&](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult& Result) {
+                             Pictured = Picture != nullptr;
+                             Answer = Result;
+                           }),
+            0u);
+  EXPECT_EQ(Answer.ErrorKind, TkoImageError::BadRequest);
+  EXPECT_FALSE(Pictured);
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
 }
 
 }  // namespace
