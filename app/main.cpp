@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/main_form.h"
+#include "app/warm_heap.h"
 #include "platform/application.h"
 #include "scene3d/host/qe_library_startup.h"
 #include "vector/controls/library_startup.h"
@@ -23,6 +24,7 @@ int main() {
   try {
     TkoApplication Application;
     Application.SetTitle("Zentaro");
+    app::KeepHeapWarm();
     StartVectorLibrary();
     if (!StartScene3DLibrary()) {
       std::fprintf(stderr, "zentaro: no OpenGL context could be made (EGL with Mesa is needed for the 3D preview)\n");

@@ -31,6 +31,7 @@
 #include "vector/controls/compound/compound_editors.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/thumbnail_loader.h"
 #include "vector/controls/text/label.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
@@ -273,6 +274,9 @@ void TfrmMain::FormCreate() {
 
   BuildCurvedMesh();
   UpdateDropZone();
+  // Selected pictures decode off the user-interface thread, two at once so that a new
+  // selection need not wait for one it replaced; at normal priority, as the user waits.
+  FPictureLoader = std::make_unique<TkoThumbnailLoader>(2, TkoWorkerPriority::muWorkerNormal);
   Created_ = true;
 }
 
@@ -280,6 +284,7 @@ void TfrmMain::FormDestroy() {
   // The handlers stop before the window is taken apart: freeing its controls reports
   // changes (a list losing its selected corner type) that would reach objects already gone.
   Created_ = false;
+  FPictureLoader.reset();
   FWorkBitmap.reset();
 }
 
@@ -393,6 +398,7 @@ void TfrmMain::clickRectDragDrop(TkoPersistent*, const TkoDragObject& Data, cons
 }
 
 void TfrmMain::Clear1Click(TkoPersistent*) {
+  CancelPictureRequest();
   Preview->GetFill()->SetStyle(TkoBrushStyle::muBrushGradient);
   Preview->UpdateEffects();
   PreviewRoot->Repaint();
@@ -401,55 +407,113 @@ void TfrmMain::Clear1Click(TkoPersistent*) {
   ShowStatus(u"");
 }
 
-void TfrmMain::ImageListChange(TkoPersistent*) { ShowSelectedPicture(); }
+struct TfrmMain::TPicturePlan {
+  std::string Name;  // the picture's file
+  std::string Crop;  // the item's crop rectangle as text; empty for the whole picture
+  std::u16string Title;
+  TkoRect R;          // the preview's rectangle
+  bool Fit = false;   // shrunk to fit the preview area, else shown at its own size
+  int32_t Width = 0;  // the size a whole picture is decoded at
+  int32_t Height = 0;
+};
+
+void TfrmMain::ImageListChange(TkoPersistent*) { RequestSelectedPicture(); }
+
+bool TfrmMain::PlanSelectedPicture(TPicturePlan& Plan) {
+  Plan.Name = ImageList->GetSelectedFileName();
+  if (Plan.Name.empty()) return false;
+  Plan.Title = FileNameToWide(FileTitle(Plan.Name));
+  TkoListBoxItem* Item = ImageList->GetSelected();
+  Plan.Crop = Item ? Item->GetBindingName() : std::string();
+  if (!Plan.Crop.empty()) return true;  // fitted once the whole picture is read
+  const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
+  const TqePoint Size = Codec ? Codec->GetImageSize(Plan.Name) : TqePoint{};
+  if (Size.X < 1 || Size.Y < 1) {
+    ShowStatus(u"Cannot read the picture " + Plan.Title);
+    return false;
+  }
+  Plan.R = {0, 0, Size.X, Size.Y};
+  Plan.Fit = FitRect(Plan.R, PreviewLayout->GetLocalRect()) > 1;
+  if (!Plan.Fit) Plan.R = {0, 0, Size.X, Size.Y};
+  Plan.Width = std::max(1, static_cast<int32_t>(std::lround(RectWidth(Plan.R))));
+  Plan.Height = std::max(1, static_cast<int32_t>(std::lround(RectHeight(Plan.R))));
+  return true;
+}
+
+void TfrmMain::CancelPictureRequest() {
+  if (FPictureLoader && FPictureRequest != 0) FPictureLoader->Cancel(FPictureRequest);
+  FPictureRequest = 0;
+}
+
+void TfrmMain::RequestSelectedPicture() {
+  CancelPictureRequest();
+  TPicturePlan Plan;
+  if (!PlanSelectedPicture(Plan)) return;
+  // A crop is cut out of the whole picture, which the loader does not decode.
+  if (!Plan.Crop.empty() || !FPictureLoader) {
+    ShowSelectedPicture();
+    return;
+  }
+  // 0 when refused at once: the status bar already says so.
+  FPictureRequest = FPictureLoader->Request(
+      Plan.Name, Plan.Width, Plan.Height, false, [this, Plan](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+        GuardCallback([&] {
+          FPictureRequest = 0;
+          // Only what is still selected shows; the list may have changed without a
+          // selection event (an item's crop set, the list cleared).
+          TkoListBoxItem* Item = ImageList->GetSelected();
+          if (ImageList->GetSelectedFileName() != Plan.Name || !Item || Item->GetBindingName() != Plan.Crop) return;
+          if (!Picture) {
+            ShowStatus(u"Cannot read the picture " + Plan.Title);
+            return;
+          }
+          ShowPicture(std::move(Picture), Plan);
+        });
+      });
+}
 
 bool TfrmMain::ShowSelectedPicture() {
-  const std::string Name = ImageList->GetSelectedFileName();
-  if (Name.empty()) return false;
-  const std::u16string Title = FileNameToWide(FileTitle(Name));
+  CancelPictureRequest();
+  TPicturePlan Plan;
+  if (!PlanSelectedPicture(Plan)) return false;
   const auto Refuse = [this](const std::u16string& Why) {
     ShowStatus(Why);
     return false;
   };
-  const TkoRect Area = PreviewLayout->GetLocalRect();
-  TkoListBoxItem* Item = ImageList->GetSelected();
-  const std::string Crop = Item ? Item->GetBindingName() : std::string();
-  TkoRect R;
+  const std::u16string& Title = Plan.Title;
   TkoOwned<TkoBitmap> Picture(new TkoBitmap);
-  bool Fit;
-  if (Crop.empty()) {
-    const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
-    const TqePoint Size = Codec ? Codec->GetImageSize(Name) : TqePoint{};
-    if (Size.X < 1 || Size.Y < 1) return Refuse(u"Cannot read the picture " + Title);
-    R = {0, 0, Size.X, Size.Y};
-    Fit = FitRect(R, Area) > 1;
-    if (!Fit) R = {0, 0, Size.X, Size.Y};
-    const int32_t Width = std::max(1, static_cast<int32_t>(std::lround(RectWidth(R))));
-    const int32_t Height = std::max(1, static_cast<int32_t>(std::lround(RectHeight(R))));
-    if (!Picture->LoadThumbnailFromFile(Name, false, Width, Height)) return Refuse(u"Cannot read the picture " + Title);
+  if (Plan.Crop.empty()) {
+    if (!Picture->LoadThumbnailFromFile(Plan.Name, false, Plan.Width, Plan.Height))
+      return Refuse(u"Cannot read the picture " + Title);
   } else {
-    TkoRect C = TextToRect(Crop);
+    TkoRect C = TextToRect(Plan.Crop);
     TkoBitmap Whole;
-    if (!Whole.LoadFromFile(Name, 0)) return Refuse(u"Cannot read the picture " + Title);
+    if (!Whole.LoadFromFile(Plan.Name, 0)) return Refuse(u"Cannot read the picture " + Title);
     // Only the part of the crop that lies on the picture can be shown.
     C = {std::max(C.Left, 0.f), std::max(C.Top, 0.f), std::min(C.Right, static_cast<float>(Whole.GetWidth())),
          std::min(C.Bottom, static_cast<float>(Whole.GetHeight()))};
     if (std::trunc(RectWidth(C)) < 1 || std::trunc(RectHeight(C)) < 1)
       return Refuse(u"The crop of " + Title + u" holds no pixel of the picture");
-    R = C;
-    Fit = FitRect(R, Area) > 1;
-    if (!Fit) R = C;
+    Plan.R = C;
+    Plan.Fit = FitRect(Plan.R, PreviewLayout->GetLocalRect()) > 1;
+    if (!Plan.Fit) Plan.R = C;
     // A sliver of a crop shrunk to fit keeps a row or column of pixels.
-    Picture->SetSize(std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R)))),
-                     std::max(1, static_cast<int32_t>(std::trunc(RectHeight(R)))));
+    Picture->SetSize(std::max(1, static_cast<int32_t>(std::trunc(RectWidth(Plan.R)))),
+                     std::max(1, static_cast<int32_t>(std::trunc(RectHeight(Plan.R)))));
     TkoCanvas* Canvas = Picture->GetCanvas();
     if (!Canvas || !Canvas->BeginScene()) return Refuse(u"Cannot draw the picture " + Title);
     Canvas->DrawBitmap(
         Whole, C, {0, 0, static_cast<float>(Picture->GetWidth()), static_cast<float>(Picture->GetHeight())}, 1, true);
     Canvas->EndScene();
   }
+  ShowPicture(std::move(Picture), Plan);
+  return true;
+}
+
+void TfrmMain::ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan) {
+  const TkoRect& R = Plan.R;
   FWorkBitmap = std::move(Picture);
-  const TkoAlign Align = Fit ? TkoAlign::maFit : TkoAlign::maCenter;
+  const TkoAlign Align = Plan.Fit ? TkoAlign::maFit : TkoAlign::maCenter;
   Preview->SetAlign(Align);
   FGlowRect->SetAlign(Align);
   Preview->SetWidth(RectWidth(R));
@@ -470,7 +534,6 @@ bool TfrmMain::ShowSelectedPicture() {
   Preview->UpdateEffects();
   PreviewRoot->Repaint();
   ShowStatus(u"");
-  return true;
 }
 
 // --- render and shadow ---

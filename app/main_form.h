@@ -29,6 +29,7 @@ class TkoImageListBox;
 class TkoLabel;
 class TkoControl;
 class TkoResources;
+class TkoThumbnailLoader;
 class TqeCanvas;
 class TqeScene;
 class TqeVisualObject;
@@ -103,8 +104,12 @@ class TfrmMain : public TkoComponent {
 
   // Shows the list's selected picture in the preview now, fitted or cropped as its item
   // says; false when nothing is selected or the picture cannot be shown (the status bar
-  // says why and the preview stays as it was). Selecting an item shows it the same way.
+  // says why and the preview stays as it was). Selecting an item shows it the same way,
+  // but decodes off the user-interface thread and shows the picture when it arrives,
+  // unless another was selected (or the list cleared) meanwhile.
   bool ShowSelectedPicture();
+  // Whether a selected picture is being decoded for the preview.
+  bool GetPictureLoading() const { return FPictureRequest != 0; }
 
   // The pictures offered by "Add..." and drops: the 3D codec's file types.
   static std::string PictureFileTypes();
@@ -194,6 +199,17 @@ class TfrmMain : public TkoComponent {
   // The drop zone shows exactly while the list holds no picture; "Crop" the other way.
   void UpdateDropZone();
   void AddFiles(const std::vector<std::string>& Files);
+  // The selected picture's place in the preview, known before its pixels are decoded.
+  struct TPicturePlan;
+  // Measures and fits the selected picture; false when there is none or it cannot be
+  // measured (the status bar says why).
+  bool PlanSelectedPicture(TPicturePlan& Plan);
+  // Makes Picture, decoded as Plan says, the preview's content.
+  void ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan);
+  // Asks the preview's loader for the selected picture (a crop is cut out at once).
+  void RequestSelectedPicture();
+  // Forgets the picture being decoded: it never shows.
+  void CancelPictureRequest();
   // The dialog layer flies in from behind showing Panel alone, and flies out again;
   // hiding returns once it is out.
   void ShowDialogPanel(TkoVisualObject* Panel);
@@ -217,6 +233,8 @@ class TfrmMain : public TkoComponent {
   TqePoint FMousePos{};
   bool FCameraDrag = false;
   TkoOwned<TkoBitmap> FWorkBitmap;
+  std::unique_ptr<TkoThumbnailLoader> FPictureLoader;
+  std::uint64_t FPictureRequest = 0;  // the loader's request for the selection; 0 when none
   TkoGlowRect* FGlowRect = nullptr;
   TkoGlowEffect* FGlowEffect = nullptr;
   TkoNewSelection* FSelection = nullptr;

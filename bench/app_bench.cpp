@@ -7,10 +7,10 @@
 //   app_bench click CACHE [CLICKS]
 //     makes two photograph-like 6000 x 4000 JPEGs (quality 90) in CACHE once, adds them
 //     through "Add...", and selects them in turn (CLICKS times, default 9): the time from
-//     the selection to the next frame shown (the list's change handler decoding the
-//     picture at its fitted size, the preview layer repainted, the 3D frame shown); then
-//     as many real clicks on the items (xdotool), from the press GDK reads to the item
-//     selected and to the next frame shown.
+//     the selection to the first frame shown with the picture (decoded at its fitted size
+//     off the user-interface thread, the preview layer repainted, the 3D frame shown);
+//     then as many real clicks on the items (xdotool), from the press GDK reads to the
+//     item selected and to the first frame shown with its picture.
 //   app_bench add FOLDER [SECONDS]
 //     adds every picture in FOLDER at once through "Add..." while the camera turns a step
 //     every 16 ms, for SECONDS (default 10) or until the thumbnails asked for have come:
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/warm_heap.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -207,6 +208,7 @@ struct TWindow {
   TkoApplication Application;
   TkoOwned<app::TfrmMain> Main;
   TWindow(int Width = 0, int Height = 0) {
+    app::KeepHeapWarm();
     StartVectorLibrary();
     if (!StartScene3DLibrary()) {
       std::fprintf(stderr, "no OpenGL context\n");
@@ -240,6 +242,12 @@ struct TWindow {
     if (!RunUntil([&] { return Main->GetControl().GetPaintCount() > Before; }, 20000)) return -1;
     return Milliseconds(TClock::now() - Since);
   }
+  // Waits for the selected picture to arrive in the preview and the next frame to show it;
+  // that frame's time in ms from Since, or -1 when none came.
+  double PictureShown(TClock::time_point Since) {
+    if (!RunUntil([&] { return !Main->GetPictureLoading(); }, 20000)) return -1;
+    return NextFrame(Since);
+  }
   // Adds Files through "Add...".
   void Add(const std::vector<std::string>& Files) {
     TkoFakePlatformServices Services;
@@ -248,7 +256,7 @@ struct TWindow {
   }
   void Settle() {
     auto& Loader = Part<TkoImageListBox>("ImageList")->GetLoader();
-    RunUntil([&] { return Loader.GetPendingCount() == 0; }, 60000);
+    RunUntil([&] { return Loader.GetPendingCount() == 0 && !Main->GetPictureLoading(); }, 60000);
     RunUntil([] { return false; }, 500);
   }
 };
@@ -259,6 +267,7 @@ int Start() {
   std::vector<std::pair<const char*, double>> Steps;
   const auto Step = [&](const char* Name) { Steps.push_back({Name, Milliseconds(TClock::now() - Began)}); };
   TkoApplication Application;
+  app::KeepHeapWarm();
   Step("GTK started");
   StartVectorLibrary();
   Step("2D library started");
@@ -308,9 +317,15 @@ bool Xdotool(std::vector<std::string> Arguments, const std::function<bool()>& Un
   Argv.push_back(nullptr);
   GPid Pid = 0;
   bool Done = false;
-  if (!g_spawn_async(nullptr, Argv.data(), nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &Pid,
-                     nullptr))
+  // Descriptors left open let GLib start the child by posix_spawn, which shares this
+  // process's memory until the exec. A fork would mark every page of this process
+  // copy-on-write, and the next click's decode and paint would then pay a page fault for
+  // each page they write (about 5,000 a click, over 100 ms on this machine): a cost of the
+  // measurement, not of the window.
+  if (!g_spawn_async(
+          nullptr, Argv.data(), nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN),
+          nullptr, nullptr, &Pid, nullptr))
     return false;
   g_child_watch_add(
       Pid,
@@ -335,7 +350,7 @@ int Click(const std::string& Cache, int Clicks) {
     const TClock::time_point Began = TClock::now();
     List->SetItemIndex((I + 1) % 2);
     Handler.push_back(Milliseconds(TClock::now() - Began));
-    Shown.push_back(W.NextFrame(Began));
+    Shown.push_back(W.PictureShown(Began));
     if (LayerPaints.Counts["PreviewLayer"] == Before)
       std::printf("  click %d: the preview layer was not repainted\n", I);
     RunUntil([] { return false; }, 300);
@@ -343,15 +358,11 @@ int Click(const std::string& Cache, int Clicks) {
   // Then real clicks on the items (xdotool), timed from the press GDK reads to the first
   // frame shown after it.
   static TClock::time_point Pressed;
-  static std::int64_t PaintsAtPress;
   static TkoSceneControl* Control;
   Control = &W.Main->GetControl();
   gdk_event_handler_set(
       [](GdkEvent* Event, gpointer) {
-        if (Event->type == GDK_BUTTON_PRESS) {
-          Pressed = TClock::now();
-          PaintsAtPress = Control->GetPaintCount();
-        }
+        if (Event->type == GDK_BUTTON_PRESS) Pressed = TClock::now();
         gtk_main_do_event(Event);
       },
       nullptr, nullptr);
@@ -366,10 +377,13 @@ int Click(const std::string& Cache, int Clicks) {
     RunUntil([] { return false; }, 300);
     Pressed = {};
     TClock::time_point Framed{}, Selected{};
+    std::int64_t PaintsAtPicture = -1;  // the frames shown when the picture reached the preview
     Xdotool({"click", "1"}, [&] {
       if (Selected == TClock::time_point{} && List->GetItemIndex() == Index) Selected = TClock::now();
-      if (Framed == TClock::time_point{} && Pressed != TClock::time_point{} && List->GetItemIndex() == Index &&
-          Control->GetPaintCount() > PaintsAtPress)
+      if (PaintsAtPicture < 0 && Pressed != TClock::time_point{} && List->GetItemIndex() == Index &&
+          !W.Main->GetPictureLoading())
+        PaintsAtPicture = Control->GetPaintCount();
+      if (Framed == TClock::time_point{} && PaintsAtPicture >= 0 && Control->GetPaintCount() > PaintsAtPicture)
         Framed = TClock::now();
       return Framed != TClock::time_point{};
     });
@@ -385,9 +399,9 @@ int Click(const std::string& Cache, int Clicks) {
   gdk_event_handler_set([](GdkEvent* Event, gpointer) { gtk_main_do_event(Event); }, nullptr, nullptr);
   std::printf("%d selections of a 6000 x 4000 JPEG (%.1f MB) in turn:\n", Clicks,
               static_cast<double>(std::filesystem::file_size(Files[0])) / 1e6);
-  PrintSpread("  selection handled (ImageListChange with the decode)", Handler);
-  PrintSpread("  selection to the next frame shown", Shown);
-  PrintSpread("  real click (the press read) to the next frame shown", Clicked);
+  PrintSpread("  selection handled (ImageListChange, the decode asked for)", Handler);
+  PrintSpread("  selection to the first frame shown with the picture", Shown);
+  PrintSpread("  real click (the press read) to the first frame shown with the picture", Clicked);
   PrintSpread("  real click (the press read) to the item selected", SelectedAfter);
   // The decode alone, at the size the preview showed the picture.
   auto* Preview = W.Part<TkoRectangle>("Preview");

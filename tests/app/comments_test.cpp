@@ -538,6 +538,7 @@ TEST_F(CommentsTest, ARenderShowsTheCommentsButNeverTheFrame) {
 TEST_F(CommentsTest, Screenshot) {
   Services.OpenFiles = {WritePicture("photo.png", 600, 400)};
   Main->Open1Click(nullptr);
+  ASSERT_TRUE(window_test::PumpUntil([&] { return !Main->GetPictureLoading(); }));
   const float W = Preview()->GetWidth(), H = Preview()->GetHeight();
   // The image comment shows the first of our pictures, chosen in the strip that lists them.
   Main->btnAddImageCommentClick(nullptr);

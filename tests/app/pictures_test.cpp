@@ -3,6 +3,8 @@
 // of files from another window onto the drop zone and onto the picture list, "Clear", and
 // the preview fitted to the selected picture or its crop; a picture that cannot be read,
 // or a crop holding no pixel, leaves the preview as it was and says so in the status bar.
+// A selection decodes its picture off the user-interface thread: only the last selected
+// one ever shows, and nothing after "Clear".
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -35,14 +37,28 @@ class PicturesTest : public MainWindowTest {
     TkoBrush* Fill = Preview()->GetFill();
     return Fill->GetStyle() == TkoBrushStyle::muBrushBitmap ? Fill->GetBitmap()->GetBitmap() : nullptr;
   }
+  // Adds Files through "Add..." and waits for the first one's picture in the preview.
   void Add(const std::vector<std::string>& Files) {
     Services.OpenFiles = Files;
     Main->Open1Click(nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
   }
-  // Selects the list's first picture again with Crop as its crop rectangle.
+  // Lets a decode that was dropped run out: longer than the largest picture here takes.
+  static void LetDroppedDecodesEnd() { window_test::Pump(1500); }
+  // A 400 x 300 picture shown, then a large one (3000 x 2000) selected and being decoded,
+  // a small one (200 x 100) after it in the list.
+  void SelectLargeWhileSmallFollows() {
+    Add({WritePicture("first.png", 400, 300)});
+    List()->AddFile(WritePicture("large.png", 3000, 2000));
+    List()->AddFile(WritePicture("small.png", 200, 100));
+    List()->SetItemIndex(1);
+  }
+  // Selects the list's first picture again with Crop as its crop rectangle (empty: the
+  // whole picture, decoded off the user-interface thread) and waits for it.
   void ShowCrop(const std::string& Crop) {
     List()->GetSelected()->SetBindingName(Crop);
     Main->ImageListChange(nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
   }
   // The screen point of a point of the preview layer's 2D tree (layer pixels).
   void LayerPointOnScreen(const TkoPoint& P, int& X, int& Y) {
@@ -161,6 +177,91 @@ TEST_F(PicturesTest, ClearShowsTheDropZoneAndTheGradientAgain) {
   EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
 }
 
+// The preview keeps its picture until the selected one has been decoded; a selection
+// made meanwhile replaces the decode, so the large picture never shows.
+TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
+  SelectLargeWhileSmallFollows();
+  EXPECT_TRUE(Main->GetPictureLoading());
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 400);
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
+  List()->SetItemIndex(2);
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+  LetDroppedDecodesEnd();
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 200);
+  EXPECT_FLOAT_EQ(Preview()->GetHeight(), 100);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 200);
+  EXPECT_EQ(Shown()->GetScanline(50)[10], 0xFFFF0000u);
+  EXPECT_TRUE(Main->GetStatusMessage().empty());
+}
+
+// Callers that need the picture at once (export, crop) get it, and the decode a selection
+// started before is dropped.
+TEST_F(PicturesTest, ShowSelectedPictureShowsAtOnceAndReplacesADecodeUnderWay) {
+  SelectLargeWhileSmallFollows();
+  ASSERT_TRUE(Main->GetPictureLoading());
+  ASSERT_TRUE(Main->ShowSelectedPicture());
+  EXPECT_FALSE(Main->GetPictureLoading());
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 840);
+  EXPECT_FLOAT_EQ(Preview()->GetHeight(), 560);
+  LetDroppedDecodesEnd();
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 840);
+}
+
+TEST_F(PicturesTest, ClearWhileThePictureIsDecodedLeavesTheDropZone) {
+  const float Width = Preview()->GetWidth();
+  Services.OpenFiles = {WritePicture("large.png", 3000, 2000)};
+  Main->Open1Click(nullptr);
+  ASSERT_TRUE(Main->GetPictureLoading());
+  Main->Clear1Click(nullptr);
+  EXPECT_FALSE(Main->GetPictureLoading());
+  LetDroppedDecodesEnd();
+  EXPECT_TRUE(DropZone()->GetVisible());
+  EXPECT_FALSE(Part<TkoVisualObject>("btnCrop")->GetEnabled());
+  EXPECT_EQ(Preview()->GetFill()->GetStyle(), TkoBrushStyle::muBrushGradient);
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), Width);
+  EXPECT_TRUE(Main->GetStatusMessage().empty());
+}
+
+// A picture whose size can be read but whose pixels cannot fails only in the decode.
+TEST_F(PicturesTest, APictureFailingInItsDecodeLeavesThePreviewAndSaysSo) {
+  Add({WritePicture("good.png", 400, 300)});
+  const std::string Cut = WritePicture("cut.png", 300, 200);
+  std::filesystem::resize_file(Cut, 100);
+  List()->AddFile(Cut);
+  List()->SetItemIndex(1);
+  ASSERT_TRUE(Main->GetPictureLoading());
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetWidth(), 400);
+  EXPECT_NE(Main->GetStatusMessage().find(u"cut.png"), std::u16string::npos);
+}
+
+// A real click on an item shows its picture, and the frame after shows it on the screen.
+TEST_F(PicturesTest, AClickOnAnItemShowsItsPicture) {
+  Add({WritePicture("first.png", 400, 300), WritePicture("second.png", 600, 200)});
+  auto* Layer = Part<TqeCustomObjectLayer>("ImageLayer");
+  const TkoRect R = List()->GetItem(1)->GetAbsoluteRect();
+  const TkoPoint P = Layer->LocalToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+  ASSERT_TRUE(Xdotool(
+      {"mousemove", std::to_string(static_cast<int>(P.X)), std::to_string(static_cast<int>(P.Y)), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return List()->GetItemIndex() == 1 && !Main->GetPictureLoading(); }));
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 600);
+  EXPECT_FLOAT_EQ(Preview()->GetHeight(), 200);
+  ASSERT_TRUE(WaitForFrame());
+  // The picture's blue right half, on the screen.
+  const TkoRect Shown = Preview()->GetAbsoluteRect();
+  int X, Y;
+  LayerPointOnScreen({Shown.Left + RectWidth(Shown) * 0.75f, (Shown.Top + Shown.Bottom) / 2}, X, Y);
+  const TScreenshot Shot("app/picture_clicked", Main->GetForm().GetBounds());
+  const uint32_t Pixel = Shot.Pixel(X, Y);
+  EXPECT_GT(Pixel & 0xFF, 0xC0u) << std::hex << Pixel;
+  EXPECT_LT((Pixel >> 16) & 0xFF, 0x40u) << std::hex << Pixel;
+}
+
 std::string Uri(const std::string& Path) {
   gchar* Text = g_filename_to_uri(Path.c_str(), nullptr, nullptr);
   std::string Result = Text ? Text : "";
@@ -186,7 +287,7 @@ TEST_F(PicturesTest, FilesDraggedOntoTheDropZoneReachTheListAndThePreview) {
   const TkoRect Zone = DropZone()->GetAbsoluteRect();
   LayerPointOnScreen({(Zone.Left + Zone.Right) / 2, (Zone.Top + Zone.Bottom) / 2}, X, Y);
   ASSERT_TRUE(DragFiles({Picture}, X, Y));
-  ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 1 && !Main->GetPictureLoading(); }));
   EXPECT_FALSE(DropZone()->GetVisible());
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->GetWidth(), 400);

@@ -108,6 +108,7 @@ class StylingTest : public MainWindowTest {
     ASSERT_TRUE(Picture.SaveToFile(Path("plain.png")));
     Services.OpenFiles = {Path("plain.png")};
     Main->Open1Click(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
     ASSERT_TRUE(WaitForFrame());
   }
 
@@ -464,6 +465,7 @@ TEST_F(StylingTest, ScreenshotWithEverySectionOn) {
   Services.OpenFiles = {Path("sea.png")};
   Main->Clear1Click(nullptr);
   Main->Open1Click(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
   Part<TkoCompoundTrackBar>("trackRotate")->SetValue(20);
   Part<TkoCompoundTrackBar>("trackCurving")->SetValue(30);
   Part<TkoCompoundColorButton>("strokeColor")->GetColorButton()->SetColor("#FFE8E8E8");

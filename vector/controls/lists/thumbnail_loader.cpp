@@ -25,16 +25,17 @@
 
 namespace ko {
 
-namespace {
-
-struct TJob {
+struct TkoThumbnailLoader::TJob {
   std::uint64_t Id = 0;
   std::string FileName;
   std::int32_t FitWidth = 0;
   std::int32_t FitHeight = 0;
+  bool Embedded = true;  // a JPEG's embedded thumbnail may serve
   // Read on the user-interface thread, so workers never look at the library context.
   TkoFilterClass FilterClass = nullptr;
 };
+
+namespace {
 
 // A visual size as whole pixels for the codec; what is not a finite size becomes 0, which
 // the codec refuses with a reason.
@@ -98,43 +99,66 @@ TkoThumbnailLoader::~TkoThumbnailLoader() {
 }
 
 void TkoThumbnailLoader::Request(TkoImage& Image, const std::string& FileName) {
-  TJob Job{NextId_++, FileName, PixelSize(Image.GetWidth()), PixelSize(Image.GetHeight()),
+  TJob Job{NextId_++,
+           FileName,
+           PixelSize(Image.GetWidth()),
+           PixelSize(Image.GetHeight()),
+           true,
            LibraryContext().Hooks.DefaultFilterClass};
+  TkoThumbnailResult Refused;
+  if (!Enqueue(std::move(Job), {&Image, nullptr}, Refused)) FireEvent(OnThumbnail_, &Image, Refused);
+}
+
+std::uint64_t TkoThumbnailLoader::Request(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight,
+                                          bool Embedded, TkoDecodedPictureHandler Done) {
+  const std::uint64_t Id = NextId_++;
+  TJob Job{Id, FileName, FitWidth, FitHeight, Embedded, LibraryContext().Hooks.DefaultFilterClass};
+  TkoThumbnailResult Refused;
+  if (Enqueue(std::move(Job), {nullptr, Done}, Refused)) return Id;
+  if (Done) Done(nullptr, Refused);
+  return 0;
+}
+
+bool TkoThumbnailLoader::Enqueue(TJob Job, TReceiver Receiver, TkoThumbnailResult& Why) {
   if (!Loop_) {
     // Without an event loop nothing could come back: say so at once.
-    TkoThumbnailResult Result{FileName, TkoImageError::BadRequest, "There is no event loop to hand thumbnails back"};
-    FireEvent(OnThumbnail_, &Image, Result);
-    return;
+    Why = {Job.FileName, TkoImageError::BadRequest, "There is no event loop to hand thumbnails back"};
+    return false;
   }
   const std::uint64_t Id = Job.Id;
-  Requests_.emplace(Id, &Image);
+  const std::string FileName = Job.FileName;
+  Requests_.emplace(Id, std::move(Receiver));
   {
     const std::lock_guard Lock(Shared_->Lock);
     Shared_->Queue.push_back(std::move(Job));
   }
   Shared_->WorkReady.notify_one();
-  if (Threads_.size() >= static_cast<std::size_t>(Workers_)) return;
+  if (Threads_.size() >= static_cast<std::size_t>(Workers_)) return true;
   try {
     Threads_.emplace_back(RunWorker, Shared_, Loop_, Priority_);
   } catch (const std::system_error& E) {
     // The workers there are take the request; with none, nothing ever would.
-    if (!Threads_.empty()) return;
+    if (!Threads_.empty()) return true;
     Requests_.erase(Id);
     PruneQueue();
-    const TkoThumbnailResult Result{FileName, TkoImageError::NoMemory,
-                                    std::string("Cannot start a thumbnail worker: ") + E.what()};
-    FireEvent(OnThumbnail_, &Image, Result);
+    Why = {FileName, TkoImageError::NoMemory, std::string("Cannot start a thumbnail worker: ") + E.what()};
+    return false;
   }
+  return true;
 }
 
 bool TkoThumbnailLoader::IsRequested(const TkoImage* Image) const {
   return std::any_of(Requests_.begin(), Requests_.end(),
-                     [&](const auto& Entry) { return Entry.second.get() == Image; });
+                     [&](const auto& Entry) { return !Entry.second.Done && Entry.second.Image.get() == Image; });
 }
 
 void TkoThumbnailLoader::Cancel(const TkoImage* Image) {
-  std::erase_if(Requests_, [&](const auto& Entry) { return Entry.second.get() == Image; });
+  std::erase_if(Requests_, [&](const auto& Entry) { return !Entry.second.Done && Entry.second.Image.get() == Image; });
   PruneQueue();
+}
+
+void TkoThumbnailLoader::Cancel(std::uint64_t Id) {
+  if (Requests_.erase(Id) > 0) PruneQueue();
 }
 
 void TkoThumbnailLoader::Clear() {
@@ -170,7 +194,8 @@ void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEv
         Result.Error = "No image codec is installed";
       } else {
         Decoded->Thumbnail.reset(new TkoBitmap);
-        if (!Filter->LoadThumbnailFromFile(Job.FileName, Job.FitWidth, Job.FitHeight, true, *Decoded->Thumbnail)) {
+        if (!Filter->LoadThumbnailFromFile(Job.FileName, Job.FitWidth, Job.FitHeight, Job.Embedded,
+                                           *Decoded->Thumbnail)) {
           const auto* Codec = dynamic_cast<const TkoImageCodec*>(Filter.get());
           Result.ErrorKind = Codec ? Codec->GetLastErrorKind() : TkoImageError::Damaged;
           Result.Error = Codec ? Codec->GetLastError() : "The picture cannot be decoded";
@@ -203,8 +228,13 @@ void TkoThumbnailLoader::RunWorker(const std::shared_ptr<TShared>& Shared, TkoEv
 void TkoThumbnailLoader::HandBack(TDecoded& Decoded) {
   const auto It = Requests_.find(Decoded.Id);
   if (It == Requests_.end()) return;
-  TkoImage* Image = It->second.get();
+  TReceiver Receiver = std::move(It->second);
   Requests_.erase(It);
+  if (Receiver.Done) {
+    Receiver.Done(std::move(Decoded.Thumbnail), Decoded.Result);
+    return;
+  }
+  TkoImage* Image = Receiver.Image.get();
   if (!Image) return;
   if (Decoded.Thumbnail) Image->SetBitmap(Decoded.Thumbnail.get());
   Decoded.Thumbnail.reset();

@@ -4,12 +4,14 @@
 // (what was just scrolled into view), each decoding its file through the image codec's
 // decode-at-size path; the result comes back through the event loop's Post and reaches
 // its image on the user-interface thread, only while the image lives. The picture list
-// owns one; Clear, Cancel and the destructor forget what is in flight. Every call but the
-// workers' own runs on the user-interface thread.
+// owns one; Clear, Cancel and the destructor forget what is in flight. A request may
+// instead hand its picture to a function (the main window decodes its preview so). Every
+// call but the workers' own runs on the user-interface thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 
 namespace ko {
 
+class TkoBitmap;
 class TkoEventLoop;
 class TkoImage;
 
@@ -40,6 +43,8 @@ struct TkoThumbnailResult {
 };
 
 using TkoThumbnailEvent = TkoEvent<TkoImage*, const TkoThumbnailResult&>;
+// Takes a decoded picture (null when the decode failed) with what became of the request.
+using TkoDecodedPictureHandler = std::function<void(TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult& Result)>;
 
 class TkoThumbnailLoader {
  public:
@@ -64,9 +69,17 @@ class TkoThumbnailLoader {
   // then OnThumbnail fires; a failure leaves the bitmap as it was and fires OnThumbnail
   // with the reason. Nothing reaches an image that was freed meanwhile.
   void Request(TkoImage& Image, const std::string& FileName);
+  // Queues a decode of FileName fitted to FitWidth x FitHeight (never enlarged; the
+  // embedded thumbnail only when Embedded) for Done, which runs on the user-interface
+  // thread unless the request is forgotten first. Returns the request's identifier, or 0
+  // when it was refused at once (Done has then run already, with the reason).
+  std::uint64_t Request(const std::string& FileName, std::int32_t FitWidth, std::int32_t FitHeight, bool Embedded,
+                        TkoDecodedPictureHandler Done);
   // Forgets the requests for Image (or for images already freed, with nullptr): queued
   // ones never decode, running ones are dropped when they finish.
   void Cancel(const TkoImage* Image);
+  // Forgets the request of that identifier (one made for a function): Done never runs.
+  void Cancel(std::uint64_t Id);
   // Forgets every request: queued ones never decode, running ones are dropped.
   void Clear();
 
@@ -84,16 +97,25 @@ class TkoThumbnailLoader {
  private:
   struct TShared;
   struct TDecoded;
+  struct TJob;
+  // A request's receiver: its image, or the function taking the picture.
+  struct TReceiver {
+    TkoWeakPtr<TkoImage> Image;
+    TkoDecodedPictureHandler Done;
+  };
 
   static void RunWorker(const std::shared_ptr<TShared>& Shared, TkoEventLoop* Loop, TkoWorkerPriority Priority);
   void HandBack(TDecoded& Decoded);
+  // Queues Job for Receiver and starts a worker when fewer run than allowed; false, with
+  // nothing queued and Why set, when no worker runs to take it.
+  bool Enqueue(TJob Job, TReceiver Receiver, TkoThumbnailResult& Why);
   // Drops the queued jobs whose identifiers are no longer requested.
   void PruneQueue();
 
   std::shared_ptr<TShared> Shared_;
   std::vector<std::thread> Threads_;
-  // Each request's image by its identifier; user-interface thread only.
-  std::unordered_map<std::uint64_t, TkoWeakPtr<TkoImage>> Requests_;
+  // Each request's receiver by its identifier; user-interface thread only.
+  std::unordered_map<std::uint64_t, TReceiver> Requests_;
   TkoThumbnailEvent OnThumbnail_;
   TkoEventLoop* Loop_;
   std::uint64_t NextId_ = 1;

@@ -93,8 +93,9 @@ class TkoCanvasCairo : public TkoCanvas {
   void SetTextRendering(TkoTextRendering Value) override;
   void MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets) override;
 
-  // The brush of the next fill from Fill, for the brush geometry R.
-  void CreateGdipBrush(const TkoRect& R, float Opacity);
+  // The brush of the next fill from Fill, for the brush geometry R; PathBuilt says the
+  // context holds the path the brush will fill.
+  void CreateGdipBrush(const TkoRect& R, float Opacity, bool PathBuilt = false);
   // The pen of the next stroke from Stroke and the stroke settings, for the geometry R.
   void CreateGdipPen(const TkoRect& R, float Opacity);
   // Gives Bitmap (may be nullptr) a Cairo surface over its pixels in its Handle, made

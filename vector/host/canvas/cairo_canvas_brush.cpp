@@ -75,7 +75,7 @@ TkoCairoPattern RadialPattern(const TkoGradient& Gradient, const TkoRect& R,
 
 }  // namespace
 
-void TkoCanvasCairo::CreateGdipBrush(const TkoRect& R, float Opacity) {
+void TkoCanvasCairo::CreateGdipBrush(const TkoRect& R, float Opacity, bool PathBuilt) {
   P_->FillBrush.Reset();
   TkoBrush& Fill = *GetFill();
   // A resource brush hands its brush over to Fill, so the switch sees the brush it names.
@@ -121,8 +121,14 @@ void TkoCanvasCairo::CreateGdipBrush(const TkoRect& R, float Opacity) {
         cairo_pattern_set_extend(P_->FillBrush.Get(), CAIRO_EXTEND_NONE);
       } else {
         // Tiles from the world origin; muWrapTileOriginal mirrors every other one left to right.
+        // A fill within the first tile's columns (a picture filling its own shape) never
+        // reaches a mirrored one: it is spared making the double-width tile, which costs
+        // more than the fill itself for a large picture.
         cairo_surface_t* Tile = Image->Surface.Get();
-        if (Brush.GetWrapMode() == TkoWrapMode::muWrapTileOriginal) {
+        double Left = 0, Top = 0, Right = 0, Bottom = 0;
+        if (PathBuilt) cairo_fill_extents(P_->Context.Get(), &Left, &Top, &Right, &Bottom);
+        const bool WithinFirstColumns = PathBuilt && Left >= 0 && Right <= Image->Width && Right > Left;
+        if (Brush.GetWrapMode() == TkoWrapMode::muWrapTileOriginal && !WithinFirstColumns) {
           EnsureMirroredX(*Bitmap);
           Tile = Image->MirroredX.Get();
         }

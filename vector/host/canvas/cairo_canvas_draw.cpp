@@ -101,7 +101,7 @@ void TkoCanvasCairo::FillGdipRect(const TkoRect& R, float Opacity) {
   cairo_new_path(Context);
   cairo_rectangle(Context, R.Left, R.Top, static_cast<double>(R.Right) - R.Left, static_cast<double>(R.Bottom) - R.Top);
   if (Style == TkoBrushStyle::muBrushVisual) return FillVisual(R, Opacity, false);
-  CreateGdipBrush(R, Opacity);
+  CreateGdipBrush(R, Opacity, true);
   cairo_set_source(Context, P_->FillBrush.Get());
   cairo_fill(Context);
 }
@@ -111,7 +111,7 @@ void TkoCanvasCairo::FillGdipPath(const TkoRect& R, float Opacity) {
   const TkoBrushStyle Style = GetFill()->GetStyle();
   if (Style == TkoBrushStyle::muBrushNone) return cairo_new_path(Context);
   if (Style == TkoBrushStyle::muBrushVisual) return FillVisual(R, Opacity, true);
-  CreateGdipBrush(R, Opacity);
+  CreateGdipBrush(R, Opacity, true);
   cairo_set_source(Context, P_->FillBrush.Get());
   cairo_fill(Context);
 }

@@ -314,6 +314,50 @@ TEST_F(TkoThumbnailLoaderTest, CancelForgetsTheRequestsOfOneImage) {
   EXPECT_EQ(Loader.GetPendingCount(), 0u);
 }
 
+// A request for a function: the picture comes at its size, failures come with their
+// reason and no picture, and a forgotten request never calls.
+TEST_F(TkoThumbnailLoaderTest, APictureForAFunctionComesBackUnlessItsRequestIsForgotten) {
+  UseGatedCodec();
+  const std::string File = WritePicture("photo.jpg", 400, 300);
+  std::ofstream(Path("broken.jpg")) << "no picture in here";
+  struct TCall {
+    int Width = 0, Height = 0;  // of the picture; 0 when none came
+    TkoThumbnailResult Result;
+  };
+  std::vector<TCall> Calls;
+  const auto Record = [&](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult& Result) {
+    Calls.push_back({Picture ? Picture->GetWidth() : 0, Picture ? Picture->GetHeight() : 0, Result});
+  };
+  TkoThumbnailLoader Loader(1);
+  Listen(Loader);
+  // 1. A running request and a queued one forgotten; then one kept and one broken.
+  const std::uint64_t Running = Loader.Request(File, 100, 100, false, Record);
+  ASSERT_TRUE(Gate_.WaitEntered(1));
+  const std::uint64_t Queued = Loader.Request(File, 100, 100, false, Record);
+  EXPECT_NE(Running, Queued);
+  Loader.Cancel(Running);
+  Loader.Cancel(Queued);
+  Loader.Request(File, 100, 100, false, Record);
+  Loader.Request(Path("broken.jpg"), 100, 100, false, Record);
+  // 2. Forgetting the requests of freed images leaves those of functions alone.
+  Loader.Cancel(nullptr);
+  EXPECT_EQ(Loader.GetPendingCount(), 2u);
+  Gate_.Release();
+  ASSERT_TRUE(Loop_.WaitForPosted(3));
+  Loop_.RunPosted();
+  // 3. Newest first: the broken one, then the kept one fitted into 100 x 100.
+  ASSERT_EQ(Calls.size(), 2u);
+  EXPECT_FALSE(Calls[0].Result.Ok());
+  EXPECT_FALSE(Calls[0].Result.Error.empty());
+  EXPECT_EQ(Calls[0].Width, 0);
+  EXPECT_TRUE(Calls[1].Result.Ok());
+  EXPECT_EQ(Calls[1].Width, 100);
+  EXPECT_EQ(Calls[1].Height, 75);
+  EXPECT_EQ(Gate_.Entered, 3);  // the queued one forgotten never decoded
+  EXPECT_TRUE(HandedBack_.empty());
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
+}
+
 TEST_F(TkoThumbnailLoaderTest, ABrokenPictureFailsWithItsReasonAndLeavesTheImageAlone) {
   const std::string Good = WritePicture("good.jpg");
   std::string Bytes;
@@ -391,6 +435,18 @@ TEST_F(TkoThumbnailLoaderTest, WithoutAnEventLoopARequestFailsAtOnce) {
   EXPECT_EQ(HandedBack_[0].Result.ErrorKind, TkoImageError::BadRequest);
   EXPECT_EQ(Loader.GetThreadCount(), 0u);
   EXPECT_TRUE(Untouched(*Image));
+  // A request for a function is answered at once too, and has no identifier.
+  TkoThumbnailResult Answer;
+  bool Pictured = true;
+  EXPECT_EQ(Loader.Request(File, 32, 32, false,
+                           [&](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult& Result) {
+                             Pictured = Picture != nullptr;
+                             Answer = Result;
+                           }),
+            0u);
+  EXPECT_EQ(Answer.ErrorKind, TkoImageError::BadRequest);
+  EXPECT_FALSE(Pictured);
+  EXPECT_EQ(Loader.GetPendingCount(), 0u);
 }
 
 }  // namespace

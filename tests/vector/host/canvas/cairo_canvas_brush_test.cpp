@@ -3,12 +3,13 @@
 // bitmaps in every wrap mode, resource and visual brushes.
 #include <gtest/gtest.h>
 
-#include "tests/vector/host/canvas/canvas_test_support.h"
 #include "tests/support/fake_scene.h"
+#include "tests/vector/host/canvas/canvas_test_support.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/values/position.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/canvas/cairo_canvas.h"
+#include "vector/host/canvas/cairo_canvas_p.h"
 
 namespace ko {
 namespace {
@@ -154,6 +155,27 @@ TEST(TkoCanvasCairoBrush, TileOriginalMirrorsEveryOtherTileLeftToRight) {
     EXPECT_EQ(PixelAt(Canvas, X, 2), Row0[X]);
     EXPECT_EQ(PixelAt(Canvas, X, 3), Row1[X]);
   }
+}
+
+// A picture filling its own shape never reaches a mirrored tile, so none is made; a
+// rounded shape or one reaching past the first tile gets the mirrored tiling as before.
+TEST(TkoCanvasCairoBrush, TileOriginalMakesAMirroredTileOnlyForAFillPastTheFirstTile) {
+  const auto Mirrored = [](TkoBitmap& Bitmap) {
+    const auto* Image = static_cast<const TkoCairoBitmap*>(Bitmap.GetHandle());
+    return Image && Image->MirroredX;
+  };
+  TkoCanvasCairo Canvas(8, 8);
+  TkoBitmap& Bitmap = FourColours(*Canvas.GetFill(), TkoWrapMode::muWrapTileOriginal);
+  Canvas.FillRect({0, 0, 2, 8}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+  Canvas.FillRect({0, 4, 2, 8}, 1, 1, AllCorners, 1, TkoCornerType::muCornerRound);
+  EXPECT_FALSE(Mirrored(Bitmap));
+  EXPECT_EQ(PixelAt(Canvas, 0, 0), OpaqueRed);
+  EXPECT_EQ(PixelAt(Canvas, 1, 0), OpaqueGreen);
+  EXPECT_EQ(PixelAt(Canvas, 1, 3), OpaqueWhite);
+  Canvas.FillRect({1, 0, 3, 2}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+  EXPECT_TRUE(Mirrored(Bitmap));
+  EXPECT_EQ(PixelAt(Canvas, 2, 0), OpaqueGreen);
+  EXPECT_EQ(PixelAt(Canvas, 2, 1), OpaqueWhite);
 }
 
 TEST(TkoCanvasCairoBrush, TileStretchCoversTheSizePlusHalfTheStrokeFromTheWorldOrigin) {
