@@ -25,6 +25,7 @@
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/layouts/splitter.h"
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
@@ -111,6 +112,7 @@ void RegisterStyledControlClasses() {
       "Compound", {&TkoCompoundTrackBar::ClassInfo, &TkoCompoundAngleBar::ClassInfo, &TkoCompoundTextBox::ClassInfo,
                    &TkoCompoundMemo::ClassInfo, &TkoCompoundNumberBox::ClassInfo, &TkoCompoundPopupBox::ClassInfo,
                    &TkoCompoundColorButton::ClassInfo, &TkoCompoundImage::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoSplitter::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
