@@ -25,6 +25,7 @@
 #include "vector/controls/indicators/ani_indicator.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/layouts/splitter.h"
+#include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
@@ -112,7 +113,9 @@ void RegisterStyledControlClasses() {
       "Compound", {&TkoCompoundTrackBar::ClassInfo, &TkoCompoundAngleBar::ClassInfo, &TkoCompoundTextBox::ClassInfo,
                    &TkoCompoundMemo::ClassInfo, &TkoCompoundNumberBox::ClassInfo, &TkoCompoundPopupBox::ClassInfo,
                    &TkoCompoundColorButton::ClassInfo, &TkoCompoundImage::ClassInfo});
-  RegisterObjectClasses("Controls", {&TkoSplitter::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoSplitter::ClassInfo, &TkoTabControl::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoTabItem::ClassInfo, &TkoHudTabItem::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTabControl::ClassInfo});
   // The list and combo boxes that make their items from a list of strings.
   RegisterObjectClasses("Lists", {&TkoStringListBox::ClassInfo, &TkoStringComboBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudStringListBox::ClassInfo, &TkoHudStringComboBox::ClassInfo});
