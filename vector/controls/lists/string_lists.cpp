@@ -12,18 +12,19 @@ namespace ko {
 
 namespace {
 
-// A generated item: never streamed, locked, styled when it is first painted.
-TkoListBoxItem* NewStringItem(TkoComponent* Owner, const std::u16string& Text, float Height, bool AutoTranslate,
-                              const std::string& Style) {
-  auto* Item = new TkoListBoxItem(Owner);
+// A generated item under Parent: never streamed, locked, styled when it is first painted.
+void AddStringItem(TkoComponent& Owner, TkoObject& Parent, const std::u16string& Text, float Height, bool AutoTranslate,
+                   const std::string& Style) {
+  auto* Item = new TkoListBoxItem(&Owner);
   Item->SetAutoTranslate(AutoTranslate);
   Item->SetHeight(Height);
   Item->SetStored(false);
   Item->SetLocked(true);
   Item->SetText(Text);
-  // The class's own style is found by name when it is painted; only another one is set.
+  Item->SetParent(&Parent);
+  // The class's own style is found by name when it is painted; another one is looked up
+  // at once, in the list, which decides whether its check box shows.
   if (Style != "listboxitemstyle") Item->SetResource(Style);
-  return Item;
 }
 
 // The index a rebuilt list keeps: the old one, lowered to the last item when the list
@@ -103,7 +104,7 @@ void TkoStringListBox::RebuildItems() {
       [&] {
         Clear();
         for (int I = 0; Alive && I < Items_->GetCount(); ++I)
-          NewStringItem(this, Items_->Get(I), GetItemHeight(), AutoTranslate_, ItemStyle_)->SetParent(this);
+          AddStringItem(*this, *this, Items_->Get(I), GetItemHeight(), AutoTranslate_, ItemStyle_);
         if (!Alive) return;
         // Inside the update: nobody is told.
         const int32_t Kept = KeptIndex(Index, Items_->GetCount());
@@ -184,7 +185,7 @@ void TkoStringComboBox::RebuildItems() {
         List->SetItemIndex(-1);
         Clear();
         for (int I = 0; Alive && I < Items_->GetCount(); ++I)
-          NewStringItem(this, Items_->Get(I), ItemHeight_, AutoTranslate_, ItemStyle_)->SetParent(this);
+          AddStringItem(*this, *this, Items_->Get(I), ItemHeight_, AutoTranslate_, ItemStyle_);
         if (Alive) Realign();
       },
       [&] {
