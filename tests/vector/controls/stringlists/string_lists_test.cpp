@@ -82,6 +82,21 @@ TEST_F(StringListsTest, TheListBoxMakesItsItemsAndKeepsItsSelectionQuietly) {
   EXPECT_EQ(Changes, 0);
 }
 
+TEST_F(StringListsTest, HudItemsAreStyledInTheirListWithoutCheckBoxes) {
+  auto* Box = Add<TkoHudStringListBox>(10, 10, 120, 100);
+  auto* Combo = Add<TkoHudStringComboBox>(150, 10, 100, 23);
+  Assign(*Box->GetItems(), {u"a"});
+  Assign(*Combo->GetItems(), {u"a"});
+  for (TkoListBoxItem* Item : {Box->GetItem(0), Combo->GetListBox()->GetItem(0)}) {
+    ASSERT_NE(Item, nullptr);
+    Item->ApplyResource();
+    EXPECT_EQ(Item->GetResource(), "hudlistboxitemstyle");
+    auto* Check = dynamic_cast<TkoVisualObject*>(Item->FindResource("check"));
+    ASSERT_NE(Check, nullptr);
+    EXPECT_FALSE(Check->GetVisible());
+  }
+}
+
 TEST_F(StringListsTest, ChangesInsideAnUpdateRebuildOnceAtItsEnd) {
   auto* Box = Add<TkoStringListBox>(10, 10, 120, 100);
   Box->BeginUpdate();
