@@ -5,8 +5,11 @@
 //   ListBoxAdd       COUNT items added to a list box one at a time with AddObject
 //   ListBoxFirstPaint the first paint of that list; "heap_MB" is the heap the list holds
 //                    then, items and styles together (glibc's count of bytes in use)
+//   StringListFill   a string list box given COUNT strings at once (its items made)
+//   StringListScrollPage one page scrolled down that string list and painted
 // COUNT is 100,000 unless ZENTARO_LIST_BENCH_COUNT says otherwise. Targets: AddFolder
-// under 2 s; the first paint under 1 s and 200 MB.
+// under 2 s; the first paint under 1 s and 200 MB; filling the string list under 200 ms
+// and scrolling it a page under 10 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -21,6 +24,8 @@
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/string_lists.h"
+#include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/host/scene/scene.h"
@@ -139,9 +144,48 @@ void ListBoxFirstPaint(benchmark::State& State) {
   State.counters["heap_MB"] = Heap;
 }
 
+void FillStrings(TkoWideStringList& Made, int Count) {
+  for (int I = 0; I < Count; ++I) Made.Add(u"String " + Utf8ToWide(std::to_string(I)));
+}
+
+void StringListFill(benchmark::State& State) {
+  TkoWideStringList Source;
+  FillStrings(Source, Count());
+  for (auto _ : State) {
+    State.PauseTiming();
+    {
+      THost Host;
+      auto* List = Host.Place(new TkoStringListBox(nullptr));
+      State.ResumeTiming();
+      List->SetItems(Source);
+      State.PauseTiming();
+      if (List->GetCount() != Count()) State.SkipWithError("not every string became an item");
+    }
+    State.ResumeTiming();
+  }
+}
+
+void StringListScrollPage(benchmark::State& State) {
+  THost Host;
+  auto* List = Host.Place(new TkoStringListBox(nullptr));
+  List->BeginUpdate();
+  FillStrings(*List->GetItems(), Count());
+  List->EndUpdate();
+  Host.Window->Paint();
+  TkoScrollBar* Bar = List->GetVScrollBar();
+  const float Page = List->GetViewport()->GetHeight();
+  for (auto _ : State) {
+    Bar->SetValue(Bar->GetValue() + Page);
+    Host.Window->Paint();
+  }
+  if (Bar->GetValue() <= 0) State.SkipWithError("the list did not scroll");
+}
+
 }  // namespace
 }  // namespace ko
 
+BENCHMARK(ko::StringListFill)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ko::StringListScrollPage)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::AddFolder)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::ListBoxAdd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::ListBoxFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,11 +23,14 @@
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
-#include "vector/controls/memo/memo.h"
 #include "vector/controls/layouts/layout.h"
+#include "vector/controls/layouts/splitter.h"
+#include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/string_lists.h"
+#include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/scroll/scroll_box.h"
 #include "vector/controls/text/label.h"
@@ -56,15 +59,15 @@ std::string_view FindEmbeddedResource(std::string_view Name) {
 void RegisterStyledControlClasses() {
   RegisterObjectClasses("Layout", {&TkoLayout::ClassInfo, &TkoScaledLayout::ClassInfo, &TkoGridLayout::ClassInfo});
   RegisterObjectClasses("Controls", {&TkoLabel::ClassInfo, &TkoValueLabel::ClassInfo, &TkoPanel::ClassInfo});
-  RegisterObjectClasses("Buttons", {&TkoButton::ClassInfo, &TkoRoundButton::ClassInfo, &TkoCircleButton::ClassInfo,
-                                    &TkoPopupButton::ClassInfo, &TkoBitmapButton::ClassInfo, &TkoPathButton::ClassInfo,
-                                    &TkoSpeedButton::ClassInfo, &TkoColorButton::ClassInfo,
-                                    &TkoCornerButton::ClassInfo});
-  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo,
-                                            &TkoToolButton::ClassInfo, &TkoToolPathButton::ClassInfo});
-  RegisterObjectClasses("HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo,
-                                &TkoHudButton::ClassInfo, &TkoHudRoundButton::ClassInfo,
-                                &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
+  RegisterObjectClasses("Buttons",
+                        {&TkoButton::ClassInfo, &TkoRoundButton::ClassInfo, &TkoCircleButton::ClassInfo,
+                         &TkoPopupButton::ClassInfo, &TkoBitmapButton::ClassInfo, &TkoPathButton::ClassInfo,
+                         &TkoSpeedButton::ClassInfo, &TkoColorButton::ClassInfo, &TkoCornerButton::ClassInfo});
+  RegisterObjectClasses("Tool and Status", {&TkoToolBar::ClassInfo, &TkoStatusBar::ClassInfo, &TkoToolButton::ClassInfo,
+                                            &TkoToolPathButton::ClassInfo});
+  RegisterObjectClasses(
+      "HUD", {&TkoHudLabel::ClassInfo, &TkoHudPanel::ClassInfo, &TkoHudStatusBar::ClassInfo, &TkoHudButton::ClassInfo,
+              &TkoHudRoundButton::ClassInfo, &TkoHudCornerButton::ClassInfo, &TkoHudSpeedButton::ClassInfo});
   // Streams create it by name; no palette offers it.
   RegisterClass(TkoSelectionItem::ClassInfo);
   RegisterObjectClasses("Text Edits", {&TkoTextBox::ClassInfo, &TkoRoundTextBox::ClassInfo, &TkoNumberBox::ClassInfo,
@@ -80,8 +83,7 @@ void RegisterStyledControlClasses() {
                                     &TkoLayerWindow::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudCheckBox::ClassInfo, &TkoHudRadioButton::ClassInfo, &TkoHudGroupBox::ClassInfo,
                                 &TkoHudTrack::ClassInfo, &TkoHudTrackBar::ClassInfo, &TkoHudScrollBar::ClassInfo,
-                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo,
-                                &TkoHudWindow::ClassInfo});
+                                &TkoHudCloseButton::ClassInfo, &TkoHudSizeGrip::ClassInfo, &TkoHudWindow::ClassInfo});
   RegisterClass(TkoThumb::ClassInfo);
   RegisterObjectClasses("Controls", {&TkoScrollBox::ClassInfo, &TkoVertScrollBox::ClassInfo,
                                      &TkoFramedScrollBox::ClassInfo, &TkoFramedVertScrollBox::ClassInfo});
@@ -111,6 +113,12 @@ void RegisterStyledControlClasses() {
       "Compound", {&TkoCompoundTrackBar::ClassInfo, &TkoCompoundAngleBar::ClassInfo, &TkoCompoundTextBox::ClassInfo,
                    &TkoCompoundMemo::ClassInfo, &TkoCompoundNumberBox::ClassInfo, &TkoCompoundPopupBox::ClassInfo,
                    &TkoCompoundColorButton::ClassInfo, &TkoCompoundImage::ClassInfo});
+  RegisterObjectClasses("Controls", {&TkoSplitter::ClassInfo, &TkoTabControl::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoTabItem::ClassInfo, &TkoHudTabItem::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudTabControl::ClassInfo});
+  // The list and combo boxes that make their items from a list of strings.
+  RegisterObjectClasses("Lists", {&TkoStringListBox::ClassInfo, &TkoStringComboBox::ClassInfo});
+  RegisterObjectClasses("HUD", {&TkoHudStringListBox::ClassInfo, &TkoHudStringComboBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

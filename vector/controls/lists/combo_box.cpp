@@ -2,6 +2,7 @@
 #include "vector/controls/lists/combo_box.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "vector/controls/control_props_p.h"
 #include "vector/core/values/canvas.h"
@@ -18,10 +19,10 @@ constexpr int32_t MaxDropDownRows = 100;
 
 // --- TkoComboListBox ---
 
-const TkoClassInfo TkoComboListBox::ClassInfo = DefineClass<TkoComboListBox, TkoListBox>(
-    "TkoComboListBox", {
-                           CanFocusedDefault(false),
-                       });
+const TkoClassInfo TkoComboListBox::ClassInfo =
+    DefineClass<TkoComboListBox, TkoListBox>("TkoComboListBox", {
+                                                                    CanFocusedDefault(false),
+                                                                });
 
 TkoComboListBox::TkoComboListBox(TkoComponent* Owner) : TkoListBox(Owner) {
   SetCanFocused(false);
@@ -41,6 +42,58 @@ void TkoComboListBox::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float 
   if (!Popup || !Popup->GetIsOpen() || !Combo) return;
   if (PointInRect({X, Y}, GetLocalRect()))
     if (TkoListBoxItem* Item = ItemByPoint(X, Y)) Combo->SetItemIndex(Item->GetIndex());
+  // The change handler may have freed the box, and with it the popup.
+  if (TkoPopup* Open = Popup.get()) Open->SetIsOpen(false);
+}
+
+TkoComboBox* TkoComboListBox::OpenComboBox() const {
+  const auto* Popup = dynamic_cast<TkoPopup*>(GetParent());
+  return Popup && Popup->GetIsOpen() ? ComboBox_.get() : nullptr;
+}
+
+int32_t TkoComboListBox::NextStartingWith(char16_t Letter) {
+  const int32_t Count = GetCount();
+  const auto Folded = [](char16_t C) { return std::towlower(static_cast<wint_t>(C)); };
+  for (int32_t Step = 1; Step <= Count; ++Step) {
+    const int32_t Index = (std::max(GetItemIndex(), -1) + Step) % Count;
+    const TkoListBoxItem* Item = GetItem(Index);
+    const std::u16string& Text = Item ? Item->GetText() : std::u16string();
+    if (!Text.empty() && Folded(Text[0]) == Folded(Letter)) return Index;
+  }
+  return -1;
+}
+
+void TkoComboListBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  const TkoAliveGuard Alive(this);
+  const int32_t Before = GetItemIndex();
+  const char16_t Typed = Key == 0 ? KeyChar : 0;
+  TkoListBox::KeyDown(Key, KeyChar, Shift);
+  if (!Alive) return;
+  TkoComboBox* Combo = OpenComboBox();
+  if (!Combo) return;
+  int32_t Index = GetItemIndex();
+  if (Typed >= u' ' && KeyChar == Typed && !Shift.Contains(TkoShift::ssCtrl) && !Shift.Contains(TkoShift::ssAlt)) {
+    if (const int32_t Found = NextStartingWith(Typed); Found >= 0) {
+      Index = Found;
+      KeyChar = 0;
+    }
+  }
+  // The combo box tells its watchers of every move the keys make.
+  if (Index != Before && Index >= 0) Combo->SetItemIndex(Index);
+}
+
+void TkoComboListBox::DialogKey(uint16_t& Key, TkoShiftState Shift) {
+  TkoComboBox* Combo = OpenComboBox();
+  if (!Combo || (Key != VK_RETURN && Key != VK_ESCAPE)) {
+    TkoListBox::DialogKey(Key, Shift);
+    return;
+  }
+  const TkoWeakPtr<TkoPopup> Popup(dynamic_cast<TkoPopup*>(GetParent()));
+  if (Key == VK_ESCAPE && Combo->GetItemIndex() != Combo->OpenIndex_) {
+    const int32_t Back = Combo->OpenIndex_;
+    Combo->SetItemIndex(Back < Combo->GetCount() ? Back : -1);
+  }
+  Key = 0;
   // The change handler may have freed the box, and with it the popup.
   if (TkoPopup* Open = Popup.get()) Open->SetIsOpen(false);
 }
@@ -146,6 +199,10 @@ void TkoComboBox::DropDown() {
     return;
   }
   const TkoWeakPtr<TkoComboListBox> Alive(List);
+  // A box that is a root of its scene keeps its popup among the roots beside it, where
+  // the popup finds the scene's style and text rendering.
+  if (ImuScene* Scene = GetScene(); Scene && !GetParent() && !Popup->GetScene()) Scene->AddObject(Popup);
+  if (!Alive || !Popup_) return;
   Popup->SetPlacement(Placement_);
   Popup->SetWidth(GetWidth());
   Popup->SetHeight(DropDownHeight());
@@ -156,8 +213,11 @@ void TkoComboBox::DropDown() {
   if (const TkoVisualObject* Viewport = List->GetViewport())
     Popup->SetHeight(DropDownHeight() + std::max(List->GetHeight() - Viewport->GetHeight(), 0.0f));
   if (!Alive || !Popup_) return;
+  OpenIndex_ = GetItemIndex();
   Popup->SetIsOpen(true);
-  if (Alive && Popup_ && Popup->GetIsOpen()) List->SetFocus();
+  // The list takes no focus of its own choosing, yet the keys of its window go to it.
+  if (Alive && Popup_ && Popup->GetIsOpen())
+    if (ImuScene* Scene = List->GetScene()) Scene->SetFocused(List);
 }
 
 void TkoComboBox::ChangeParent() {
@@ -251,8 +311,12 @@ void TkoComboBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift)
   if (Count == 0) return;
   const int32_t Index = GetItemIndex();
   switch (Key) {
-    case VK_END: SetItemIndex(Count - 1); break;
-    case VK_HOME: SetItemIndex(0); break;
+    case VK_END:
+      SetItemIndex(Count - 1);
+      break;
+    case VK_HOME:
+      SetItemIndex(0);
+      break;
     case VK_LEFT:
       if (Index > 0) SetItemIndex(Index - 1);
       break;
@@ -267,7 +331,8 @@ void TkoComboBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift)
       if (Index < Count - 1) SetItemIndex(Index + 1);
       if (Alive && GetItemIndex() > Count - 1) SetItemIndex(Count - 1);
       break;
-    default: return;
+    default:
+      return;
   }
   Key = 0;
 }

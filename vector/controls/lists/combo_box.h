@@ -29,8 +29,19 @@ class TkoComboListBox : public TkoListBox {
   void ApplyResource() override;
   // A release over an item chooses it in the combo box; any release closes the popup.
   void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  // While open: the moving keys and a typed first letter choose in the combo box.
+  void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
+  // While open: Enter closes the list, Escape closes it and takes back the choices made
+  // since it opened. They come as dialog keys, before the scene's own Escape.
+  void DialogKey(uint16_t& Key, TkoShiftState Shift) override;
 
  private:
+  // The combo box while the list is open in its popup, else null.
+  TkoComboBox* OpenComboBox() const;
+  // The first item after the selected one, round the end, whose text starts with Letter
+  // in either case; -1 when none does.
+  int32_t NextStartingWith(char16_t Letter);
+
   TkoWeakPtr<TkoComboBox> ComboBox_;
 };
 
@@ -93,12 +104,15 @@ class TkoComboBox : public TkoControl {
   void PaintContent(TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& R);
 
   int32_t DropDownCount_ = 8;
-  TkoWeakPtr<TkoPopup> Popup_;  // owned as a component, a child of the box's parent
+  TkoWeakPtr<TkoPopup> Popup_;        // owned as a component, a child of the box's parent
   TkoWeakPtr<TkoComboListBox> List_;  // owned as a component, a child of the popup
   TkoNotifyEvent OnChange_;
   TkoPlacement Placement_ = TkoPlacement::muPlacementBottom;
   TkoWeakPtr<TkoVisualObject> Content_;  // a part of the applied style
-  bool Realigning_ = false;  // guards Realign
+  bool Realigning_ = false;              // guards Realign
+  int32_t OpenIndex_ = -1;               // the selection when the list opened, for Escape
+
+  friend class TkoComboListBox;
 };
 
 // Differs only in its style, "hudcomboboxstyle", and its list's, "hudcombolistboxstyle".

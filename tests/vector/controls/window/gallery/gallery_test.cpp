@@ -36,10 +36,14 @@
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
+#include "vector/controls/layouts/layout.h"
+#include "vector/controls/layouts/splitter.h"
+#include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/string_lists.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/scroll/scroll_box.h"
@@ -109,6 +113,39 @@ std::function<TkoControl*()> Dropping() {
     }
     Box->SetItemIndex(1);
     return Box;
+  };
+}
+
+// A splitter standing free in its cell: aligned to a side it would take the gallery's edge.
+std::function<TkoControl*()> Splitting() {
+  return [] {
+    auto* Splitter = new TkoSplitter(nullptr);
+    Splitter->SetAlign(TkoAlign::maNone);
+    return Splitter;
+  };
+}
+
+// A tab control of class T with three tabs of class Tab, each with a page holding a
+// label; the second is selected.
+template <class T, class Tab, class Label>
+std::function<TkoControl*()> Tabbed() {
+  return [] {
+    auto* Control = new T(nullptr);
+    for (const char16_t* Text : {u"One", u"Two", u"Three"}) {
+      auto* Page = new TkoLayout(nullptr);
+      Page->SetParent(Control);
+      auto* Caption = new Label(nullptr);
+      Caption->SetText(std::u16string(u"Page ") + Text);
+      Caption->SetBounds(8, 8, 80, 20);
+      Caption->SetParent(Page);
+      auto* Item = new Tab(nullptr);
+      Item->SetText(Text);
+      Item->SetWidth(46);
+      Item->SetLayout(Page);
+      Item->SetParent(Control);
+    }
+    Control->SetItemIndex(1);
+    return Control;
   };
 }
 
@@ -428,6 +465,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"HUD popup box", Choosing<TkoHudPopupBox>(), 104, 21, ButtonStates, true},
       {"Combo box", Dropping<TkoComboBox>(), 104, 23, SliderStates},
       {"HUD combo box", Dropping<TkoHudComboBox>(), 104, 23, SliderStates, true},
+      {"String combo box", Choosing<TkoStringComboBox>(), 104, 23, SliderStates},
+      {"HUD string combo box", Choosing<TkoHudStringComboBox>(), 104, 23, SliderStates, true},
       {"Close button", Plain<TkoCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}},
       {"HUD close button", Plain<TkoHudCloseButton>(), 20, 20, {TState::Normal, TState::Hover, TState::Disabled}, true},
       {"Size grip", Plain<TkoSizeGrip>(), 16, 16, Passive},
@@ -462,6 +501,11 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Horizontal list box", Listing<TkoHorzListBox>(), 104, 44, Passive},
       {"HUD list box", Listing<TkoHudListBox>(), 104, 64, Passive, true},
       {"HUD horizontal list box", Listing<TkoHudHorzListBox>(), 104, 44, Passive, true},
+      {"String list box", Choosing<TkoStringListBox>(), 104, 64, Passive},
+      {"HUD string list box", Choosing<TkoHudStringListBox>(), 104, 64, Passive, true},
+      {"Splitter", Splitting(), 5, 40, {TState::Normal, TState::Hover, TState::Disabled}},
+      {"Tab control", Tabbed<TkoTabControl, TkoTabItem, TkoLabel>(), 150, 80, Passive},
+      {"HUD tab control", Tabbed<TkoHudTabControl, TkoHudTabItem, TkoHudLabel>(), 150, 80, Passive, true},
       {"Picture list", PictureListing<TkoImageListBox>(), 64, 104, Passive},
       {"Horizontal picture list", PictureListing<TkoHorzImageListBox>(), 150, 60, Passive},
       {"HUD picture list", PictureListing<TkoHudImageListBox>(), 64, 104, Passive, true},
