@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "app/app_art.h"
+#include "app/crop_form.h"
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/projected_shadow.h"
@@ -285,10 +286,14 @@ void TfrmMain::FormCreate() {
 
   BuildCurvedMesh();
   UpdateDropZone();
+  frmCrop.reset(new TfrmCrop(*this));
   Created_ = true;
 }
 
-void TfrmMain::FormDestroy() { FWorkBitmap.reset(); }
+void TfrmMain::FormDestroy() {
+  frmCrop.reset();
+  FWorkBitmap.reset();
+}
 
 void TfrmMain::BuildCurvedMesh() {
   TqeMeshData& Mesh = *PreviewLayer->GetCameraMesh();
@@ -740,9 +745,10 @@ void TfrmMain::HideDialogPanel() {
   if (Alive && Shows == FDialogShows) DialogLayer->SetVisible(false);
 }
 
+void TfrmMain::btnCropClick(TkoPersistent*) { frmCrop->ShowOrHide(); }
+
 // Handlers of the windows and panels still to come: the controls are in place, their work
 // is not yet.
-void TfrmMain::btnCropClick(TkoPersistent*) {}
 void TfrmMain::Button2Click(TkoPersistent*) {}
 void TfrmMain::btnLoadClick(TkoPersistent*) {}
 void TfrmMain::btnSaveClick(TkoPersistent*) {}

@@ -41,6 +41,8 @@ class TqeGUIImage;
 
 namespace ko::app {
 
+class TfrmCrop;
+
 // The rectangle behind the picture that carries the glow: painted only while painted
 // through PaintTo (how effect pictures are made), so its glow effect sees the picture
 // while the screen and renders see the glow alone.
@@ -102,6 +104,9 @@ class TfrmMain : public TkoComponent {
   // says; false when nothing is selected or the picture cannot be shown (the status bar
   // says why and the preview stays as it was). Selecting an item shows it the same way.
   bool ShowSelectedPicture();
+
+  // The crop window, made with this window and hidden until "Crop".
+  TfrmCrop& GetCropForm() const { return *frmCrop; }
 
   // The pictures offered by "Add..." and drops: the 3D codec's file types.
   static std::string PictureFileTypes();
@@ -217,6 +222,7 @@ class TfrmMain : public TkoComponent {
   TkoGlowRect* FGlowRect = nullptr;
   TkoGlowEffect* FGlowEffect = nullptr;
   TkoNewSelection* FSelection = nullptr;
+  TkoOwned<TfrmCrop> frmCrop;
 
   // Components of the stored form the handlers use.
   TqeScene* qeScene1 = nullptr;
