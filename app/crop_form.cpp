@@ -85,7 +85,6 @@ TfrmCrop::TfrmCrop(TfrmMain& Main) : TkoComponent(nullptr), Main_(Main) {
   imageOriginal = FindIn<TkoImage>(*this, "imageOriginal");
   cropRect = FindIn<TkoSelection>(*this, "cropRect");
   textCropMessage = FindIn<TkoText>(*this, "textCropMessage");
-  FContentInset = cropWindow->GetMarginsRect();
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
   Form_->SetBorderStyle(TkoBorderStyle::bsNone);
@@ -120,14 +119,13 @@ void TfrmCrop::ReadStoredForm() {
 
 void TfrmCrop::ShowOpaqueWhereNotLayered() {
   // Per-pixel alpha is chosen before the window is made; without a compositing manager
-  // the transparent parts would show black. The window then is the panel alone, on an
-  // opaque ground of the panel's own colour.
+  // the translucent panel would be shown over black. It then stands on an opaque ground
+  // of the panel's own colour instead.
   Layered_ = Form_->SetTransparent(true);
   if (Layered_) return;
   muScene1->SetTransparency(false);
   TkoBrush Ground(TkoBrushStyle::muBrushSolid, OpaquePanelColor);
   muScene1->SetFill(&Ground);
-  cropWindow->GetMargins()->SetRect({0, 0, 0, 0});
 }
 
 bool TfrmCrop::GetVisible() const { return Form_ && Form_->GetVisible(); }
@@ -147,7 +145,7 @@ TkoListBoxItem* TfrmCrop::ShownItem() const { return ShownIndex() < 0 ? nullptr 
 
 TkoRect TfrmCrop::ContentArea() const {
   const TkoRect Area = cropWindow->GetLocalRect();
-  const TkoRect& M = FContentInset;
+  const TkoRect M = cropWindow->GetMarginsRect();
   return {Area.Left + M.Left, Area.Top + M.Top, Area.Right - M.Right, Area.Bottom - M.Bottom};
 }
 

@@ -90,8 +90,7 @@ class TfrmCrop : public TkoComponent {
   // it went.
   TkoListBoxItem* ShownItem() const;
   int32_t ShownIndex() const;
-  // Where the picture may show: the panel less its stored margins (which also leave
-  // room around the panel for its shadow, where the window is layered).
+  // Where the picture may show: the panel less its margins.
   TkoRect ContentArea() const;
   // Shows Text in place of the picture (empty: the picture again).
   void SayCannotShow(const std::u16string& Text);
@@ -106,7 +105,6 @@ class TfrmCrop : public TkoComponent {
   std::unique_ptr<TkoForm> Form_;
   std::unique_ptr<TkoSceneControl> Control_;
   bool Layered_ = false;
-  TkoRect FContentInset{};
   bool Created_ = false;
 
   // The picture shown: its item, file and size in pixels (0 x 0 when it cannot be read).

@@ -15,6 +15,7 @@
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/platform/window/compositing_manager.h"
 #include "vector/controls/boxes/window.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/core/base/text_forms.h"
@@ -213,12 +214,20 @@ TEST_F(CropWindowTest, DraggingTheFrameCropsThePreview) {
   ASSERT_TRUE(PumpUntil([&] { return TextToRect(CropOf(0)).Left > 1400; })) << CropOf(0);
   EXPECT_EQ(TextToRect(CropOf(0)).Right, 3000) << "the frame stays on the picture";
   EXPECT_TRUE(PumpUntil([&] { return Shown() && Shown()->GetScanline(Shown()->GetHeight() / 2)[1] == 0xFF0000FFu; }));
-  // The screenshot of the crop window over the main window.
+  // The screenshot of the crop window over the main window, and of it alone.
   const TScreenshot Shot("app/crop_window");
   const TkoIntRect B = Crop().GetForm().GetBounds();
-  // Where the panel leaves room for its shadow, no black shows through.
-  EXPECT_NE(Shot.Pixel(B.Left + 3, B.Top + 3), 0xFF000000u) << Shot.Path;
-  EXPECT_NE(Shot.Pixel(B.Right - 3, B.Bottom - 3), 0xFF000000u) << Shot.Path;
+  const TScreenshot Close("app/crop_window_alone", B);
+  // Xvfb runs no compositing manager: the window is opaque, its translucent panel laid on
+  // a ground of its own, so what the screen shows is what the scene drew, not the panel
+  // over black.
+  EXPECT_FALSE(Crop().GetLayered());
+  const TkoBitmap& Buffer = Crop().GetScene().GetBackBuffer();
+  for (const auto& [X, Y] : {std::pair{3, 3}, std::pair{Buffer.GetWidth() - 4, Buffer.GetHeight() - 4},
+                             std::pair{Buffer.GetWidth() / 2, 40}}) {
+    EXPECT_EQ(Buffer.GetScanline(Y)[X] >> 24, 0xFFu) << X << "," << Y;
+    EXPECT_EQ(Close.Pixel(B.Left + X, B.Top + Y), Buffer.GetScanline(Y)[X]) << Close.Path;
+  }
 }
 
 TEST_F(CropWindowTest, AFrameMovedAfterAnotherPictureWasSelectedCropsThePictureItShows) {
@@ -301,6 +310,29 @@ TEST_F(CropWindowTest, ItsSizeGripResizesItAndThePictureAndFrameFollow) {
   window_test::Pump(300);
   EXPECT_LE(Crop().GetForm().GetBounds().Right - Crop().GetForm().GetBounds().Left, app::TfrmCrop::MaxWidth);
   EXPECT_LE(Crop().GetForm().GetBounds().Bottom - Crop().GetForm().GetBounds().Top, app::TfrmCrop::MaxHeight);
+}
+
+TEST_F(CropWindowTest, WhereACompositingManagerRunsTheWindowShowsItsPanelTranslucent) {
+  const window_test::TCompositingManager Manager;
+  ASSERT_TRUE(Manager.Running());
+  Add({WritePicture("wide.png", 600, 400)});
+  // The window chooses per-pixel alpha when it is made: one made now.
+  TkoOwned<app::TfrmCrop> Layered(new app::TfrmCrop(*Main));
+  EXPECT_TRUE(Layered->GetLayered());
+  Layered->ShowOrHide();
+  ASSERT_TRUE(PumpUntil([&] {
+    return Layered->GetVisible() && Layered->GetScene().GetWidth() == Layered->GetClientWidth() &&
+           Layered->GetControl().GetPaintCount() > 0;
+  }));
+  EXPECT_TRUE(Layered->GetForm().GetTransparent());
+  EXPECT_TRUE(Layered->GetScene().IsLayered());
+  // The panel around the picture lets what lies beneath show through a little.
+  const TkoBitmap& Buffer = Layered->GetScene().GetBackBuffer();
+  for (const auto& [X, Y] : {std::pair{5, 5}, std::pair{Buffer.GetWidth() - 6, Buffer.GetHeight() / 2}}) {
+    const uint32_t Alpha = Buffer.GetScanline(Y)[X] >> 24;
+    EXPECT_GT(Alpha, 0x80u) << X << "," << Y;
+    EXPECT_LT(Alpha, 0xF0u) << X << "," << Y;
+  }
 }
 
 }  // namespace
