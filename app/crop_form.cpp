@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/crop_form.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "app/crop_rect.h"
 #include "app/main_form.h"
+#include "app/stored_form.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -17,7 +16,6 @@
 #include "vector/core/base/errors.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
-#include "vector/core/objects/object_stream.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/image_filter.h"
 #include "vector/host/scene/scene.h"
@@ -106,16 +104,7 @@ void TfrmCrop::BeforeDestruction() {
   TkoComponent::BeforeDestruction();
 }
 
-void TfrmCrop::ReadStoredForm() {
-  TkoReadOptions Options;
-  Options.OnError = [this](const std::string& Message) {
-    FormErrors_.push_back(Message);
-    return true;
-  };
-  ReadBinaryStreamInto(*this,
-                       std::string_view(reinterpret_cast<const char*>(embedded::CropForm), embedded::CropFormSize),
-                       std::move(Options));
-}
+void TfrmCrop::ReadStoredForm() { ReadFormStream(*this, embedded::CropForm, embedded::CropFormSize, FormErrors_); }
 
 void TfrmCrop::ShowOpaqueWhereNotLayered() {
   // Per-pixel alpha is chosen before the window is made; without a compositing manager
@@ -155,18 +144,6 @@ void TfrmCrop::SayCannotShow(const std::u16string& Text) {
   imageOriginal->SetVisible(Text.empty());
 }
 
-void TfrmCrop::Center() {
-  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
-  if (GdkDisplay* Display = gdk_display_get_default())
-    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
-                                                                       : gdk_display_get_monitor(Display, 0))
-      gdk_monitor_get_workarea(Monitor, &Area);
-  const TkoIntRect B = Form_->GetBounds();
-  const int32_t Width = std::max(B.Right - B.Left, MinWidth), Height = std::max(B.Bottom - B.Top, MinHeight);
-  Form_->SetBounds(Area.x + std::max(0, (Area.width - Width) / 2), Area.y + std::max(0, (Area.height - Height) / 2),
-                   Width, Height);
-}
-
 void TfrmCrop::ShowOrHide() {
   if (GetVisible()) {
     Form_->Hide();
@@ -193,7 +170,10 @@ void TfrmCrop::ShowOrHide() {
       InitCropRect();
     }
   }
-  if (!Form_->GetVisible()) Center();
+  if (!Form_->GetVisible()) {
+    const TkoIntRect B = Form_->GetBounds();
+    CenterOnScreen(*Form_, B.Right - B.Left, B.Bottom - B.Top);
+  }
   Form_->Show();
 }
 

@@ -94,7 +94,6 @@ class TfrmCrop : public TkoComponent {
   TkoRect ContentArea() const;
   // Shows Text in place of the picture (empty: the picture again).
   void SayCannotShow(const std::u16string& Text);
-  void Center();
 
   TfrmMain& Main_;
   TkoImageListBox* ImageList_ = nullptr;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/projected_shadow.h"
+#include "app/stored_form.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -35,7 +34,6 @@
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
-#include "vector/core/objects/object_stream.h"
 #include "vector/core/values/canvas.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/effects/effects.h"
@@ -127,13 +125,7 @@ void TfrmMain::BeforeDestruction() {
 }
 
 void TfrmMain::Show() {
-  GdkRectangle Area{0, 0, ClientWidth_, ClientHeight_};
-  if (GdkDisplay* Display = gdk_display_get_default())
-    if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
-                                                                       : gdk_display_get_monitor(Display, 0))
-      gdk_monitor_get_workarea(Monitor, &Area);
-  Form_->SetBounds(Area.x + std::max(0, (Area.width - ClientWidth_) / 2),
-                   Area.y + std::max(0, (Area.height - ClientHeight_) / 2), ClientWidth_, ClientHeight_);
+  CenterOnScreen(*Form_, ClientWidth_, ClientHeight_);
   Form_->Show();
 }
 
@@ -213,16 +205,7 @@ void TfrmMain::AddHandlers() {
                                                this, "PreviewLayerBeforePaint"));
 }
 
-void TfrmMain::ReadStoredForm() {
-  TkoReadOptions Options;
-  Options.OnError = [this](const std::string& Message) {
-    FormErrors_.push_back(Message);
-    return true;
-  };
-  ReadBinaryStreamInto(*this,
-                       std::string_view(reinterpret_cast<const char*>(embedded::MainForm), embedded::MainFormSize),
-                       std::move(Options));
-}
+void TfrmMain::ReadStoredForm() { ReadFormStream(*this, embedded::MainForm, embedded::MainFormSize, FormErrors_); }
 
 void TfrmMain::FindComponents() {
   qeScene1 = Find<TqeScene>("qeScene1");
