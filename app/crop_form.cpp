@@ -201,6 +201,8 @@ void TfrmCrop::cropRectChange(TkoPersistent*) {
   const TkoRect Content = ContentArea();
   const float Scale = CropDisplayScale(FPictureSize, Content);
   Item->SetBindingName(RectToText(FrameCrop(cropRect->GetParentedRect(), FPictureSize, Scale)));
+  // The frame marks the crop as stored: whole pixels of the picture.
+  InitCropRect();
   // The main window shows the picture this window crops, selected again when another
   // one was selected meanwhile.
   if (ImageList_->GetSelected() != Item) ImageList_->SetItemIndex(ShownIndex());

@@ -258,6 +258,7 @@ TEST_F(CropWindowTest, APictureThatCannotBeReadIsSaidSoAndCropsNothing) {
   OpenCrop();
   EXPECT_NE(Crop().GetMessage().find(u"broken.png"), std::u16string::npos);
   EXPECT_FALSE(Image()->GetVisible());
+  const TScreenshot Shot("app/crop_cannot_show", Crop().GetForm().GetBounds());
   Crop().cropRectChange(nullptr);
   EXPECT_EQ(CropOf(1), "");
   // The next opening for a good picture shows it again.
