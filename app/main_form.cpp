@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/app_art.h"
+#include "app/crop_form.h"
 #include "app/export_form.h"
 #include "app/main_form_p.h"
 #include "app/preview_render.h"
@@ -36,7 +37,6 @@
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
-#include "vector/core/objects/object_stream.h"
 #include "vector/core/values/canvas.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/effects/effects.h"
@@ -277,6 +277,7 @@ void TfrmMain::FormCreate() {
   // Selected pictures decode off the user-interface thread, two at once so that a new
   // selection need not wait for one it replaced; at normal priority, as the user waits.
   FPictureLoader = std::make_unique<TkoThumbnailLoader>(2, TkoWorkerPriority::muWorkerNormal);
+  frmCrop.reset(new TfrmCrop(*this));
   Created_ = true;
 }
 
@@ -284,6 +285,7 @@ void TfrmMain::FormDestroy() {
   // The handlers stop before the window is taken apart: freeing its controls reports
   // changes (a list losing its selected corner type) that would reach objects already gone.
   Created_ = false;
+  frmCrop.reset();
   FPictureLoader.reset();
   FWorkBitmap.reset();
 }
@@ -805,9 +807,12 @@ void TfrmMain::Button2Click(TkoPersistent*) {
   Export->Execute(Checked(FindComponent("backTransparent")));
 }
 
-// Handlers of the windows and panels still to come: the controls are in place, their work
-// is not yet.
-void TfrmMain::btnCropClick(TkoPersistent*) {}
+// --- crop ---
+
+void TfrmMain::btnCropClick(TkoPersistent*) { frmCrop->ShowOrHide(); }
+
+// --- project files ---
+
 void TfrmMain::btnLoadClick(TkoPersistent*) {
   TkoPlatformServices* Services = GetPlatformServices();
   TkoFileDialogOptions Options;

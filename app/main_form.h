@@ -43,6 +43,7 @@ class TqeGUIImage;
 namespace ko::app {
 
 struct TProject;
+class TfrmCrop;
 
 // The rectangle behind the picture that carries the glow: painted only while painted
 // through PaintTo (how effect pictures are made), so its glow effect sees the picture
@@ -110,6 +111,9 @@ class TfrmMain : public TkoComponent {
   bool ShowSelectedPicture();
   // Whether a selected picture is being decoded for the preview.
   bool GetPictureLoading() const { return FPictureRequest != 0; }
+
+  // The crop window, made with this window and hidden until "Crop".
+  TfrmCrop& GetCropForm() const { return *frmCrop; }
 
   // The pictures offered by "Add..." and drops: the 3D codec's file types.
   static std::string PictureFileTypes();
@@ -238,6 +242,7 @@ class TfrmMain : public TkoComponent {
   TkoGlowRect* FGlowRect = nullptr;
   TkoGlowEffect* FGlowEffect = nullptr;
   TkoNewSelection* FSelection = nullptr;
+  TkoOwned<TfrmCrop> frmCrop;
 
   // Components of the stored form the handlers use.
   TqeScene* qeScene1 = nullptr;

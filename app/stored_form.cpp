@@ -21,7 +21,7 @@ void ReadStoredForm(TkoComponent& Window, const unsigned char* Data, std::size_t
   ReadBinaryStreamInto(Window, std::string_view(reinterpret_cast<const char*>(Data), Size), std::move(Options));
 }
 
-void ShowCentred(TkoForm& Form, int32_t Width, int32_t Height) {
+void CenterOnScreen(TkoForm& Form, int32_t Width, int32_t Height) {
   GdkRectangle Area{0, 0, Width, Height};
   if (GdkDisplay* Display = gdk_display_get_default())
     if (GdkMonitor* Monitor = gdk_display_get_primary_monitor(Display) ? gdk_display_get_primary_monitor(Display)
@@ -29,6 +29,10 @@ void ShowCentred(TkoForm& Form, int32_t Width, int32_t Height) {
       gdk_monitor_get_workarea(Monitor, &Area);
   Form.SetBounds(Area.x + std::max(0, (Area.width - Width) / 2), Area.y + std::max(0, (Area.height - Height) / 2),
                  Width, Height);
+}
+
+void ShowCentred(TkoForm& Form, int32_t Width, int32_t Height) {
+  CenterOnScreen(Form, Width, Height);
   Form.Show();
 }
 

@@ -19,8 +19,10 @@ namespace ko::app {
 // message added to Errors. Throws what stopped the read.
 void ReadStoredForm(TkoComponent& Window, const unsigned char* Data, std::size_t Size,
                     std::vector<std::string>& Errors);
-// Shows Form with a client area of Width x Height in the middle of the primary monitor's
+// Places Form with a client area of Width x Height in the middle of the primary monitor's
 // work area.
+void CenterOnScreen(TkoForm& Form, int32_t Width, int32_t Height);
+// Places Form so and shows it.
 void ShowCentred(TkoForm& Form, int32_t Width, int32_t Height);
 
 }  // namespace ko::app

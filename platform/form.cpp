@@ -123,12 +123,25 @@ void TkoForm::SetMinimumSize(int32_t Width, int32_t Height) {
     SetBounds(B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top);
 }
 
+void TkoForm::SetMaximumSize(int32_t Width, int32_t Height) {
+  MaxWidth_ = std::max(Width, 0);
+  MaxHeight_ = std::max(Height, 0);
+  ApplySizeLimits();
+}
+
 void TkoForm::ApplySizeLimits() {
   if (!Window_) return;
   GdkGeometry Limits{};
   Limits.min_width = MinWidth_;
   Limits.min_height = MinHeight_;
-  gtk_window_set_geometry_hints(GTK_WINDOW(Window_), nullptr, &Limits, GDK_HINT_MIN_SIZE);
+  int Hints = GDK_HINT_MIN_SIZE;
+  if (MaxWidth_ > 0 || MaxHeight_ > 0) {
+    // GDK takes both limits at once: the open one is as large as a window can be.
+    Limits.max_width = MaxWidth_ > 0 ? std::max(MaxWidth_, MinWidth_) : G_MAXSHORT;
+    Limits.max_height = MaxHeight_ > 0 ? std::max(MaxHeight_, MinHeight_) : G_MAXSHORT;
+    Hints |= GDK_HINT_MAX_SIZE;
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(Window_), nullptr, &Limits, static_cast<GdkWindowHints>(Hints));
   // GTK gives a window the user cannot resize its child's natural size, at least 200 x 200
   // when the child asks for nothing: the size asked for has to be its request.
   int32_t Width = -1, Height = -1;

@@ -48,6 +48,8 @@ class TkoForm {
   void SetMinimumSize(int32_t Width, int32_t Height);
   int32_t GetMinWidth() const { return MinWidth_; }
   int32_t GetMinHeight() const { return MinHeight_; }
+  // The largest size the user may give the form (0: no limit that way).
+  void SetMaximumSize(int32_t Width, int32_t Height);
   void SetBorderStyle(TkoBorderStyle Value);
   void SetStayOnTop(bool Value);
   // Per-pixel alpha: true when the screen offers it (a compositing manager runs); the
@@ -89,6 +91,8 @@ class TkoForm {
   TkoBorderStyle BorderStyle_ = TkoBorderStyle::bsSizeable;
   int32_t MinWidth_ = DefaultMinimumSize;
   int32_t MinHeight_ = DefaultMinimumSize;
+  int32_t MaxWidth_ = 0;
+  int32_t MaxHeight_ = 0;
   // Where the window is, or is going: the last bounds asked for, until the window system
   // reports others.
   std::optional<TkoIntRect> Placed_;
