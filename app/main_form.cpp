@@ -515,15 +515,19 @@ bool TfrmMain::ShowSelectedPicture() {
 void TfrmMain::ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan) {
   const TkoRect& R = Plan.R;
   FWorkBitmap = std::move(Picture);
-  const TkoAlign Align = Plan.Fit ? TkoAlign::maFit : TkoAlign::maCenter;
-  Preview->SetAlign(Align);
-  FGlowRect->SetAlign(Align);
+  // Sized unaligned first: a fit aligns to the proportions the object has, so a width set
+  // while the previous picture's height stands would fit a shape neither picture has.
+  Preview->SetAlign(TkoAlign::maNone);
+  FGlowRect->SetAlign(TkoAlign::maNone);
   Preview->SetWidth(RectWidth(R));
   Preview->SetHeight(RectHeight(R));
-  UpdateDropZone();
   // One pixel inside the picture, never empty: its glow effect needs a picture to draw.
   FGlowRect->SetWidth(std::max(RectWidth(R) - 2, 1.f));
   FGlowRect->SetHeight(std::max(RectHeight(R) - 2, 1.f));
+  const TkoAlign Align = Plan.Fit ? TkoAlign::maFit : TkoAlign::maCenter;
+  Preview->SetAlign(Align);
+  FGlowRect->SetAlign(Align);
+  UpdateDropZone();
   TkoBrush* GlowFill = FGlowRect->GetFill();
   GlowFill->SetStyle(TkoBrushStyle::muBrushBitmap);
   GlowFill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);

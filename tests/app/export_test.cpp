@@ -330,6 +330,35 @@ TEST_F(BatchExport, NamesAreNumberedPastFilesAndFolders) {
   EXPECT_EQ(MainWindowTest::Part<TkoImageListBox>("ImageList")->GetItemIndex(), 1);
 }
 
+// The opaque part of an exported picture: the picture with its stroke (glow, shadow and
+// reflection are translucent).
+TkoRect OpaqueBounds(const std::string& File) {
+  TkoBitmap Picture;
+  EXPECT_TRUE(Picture.LoadFromFile(File));
+  TkoRect R{1e9f, 1e9f, -1, -1};
+  for (int32_t Y = 0; Y < Picture.GetHeight(); ++Y)
+    for (int32_t X = 0; X < Picture.GetWidth(); ++X)
+      if ((Picture.GetScanline(Y)[X] >> 24) == 0xFF)
+        R = {std::min(R.Left, float(X)), std::min(R.Top, float(Y)), std::max(R.Right, X + 1.f),
+             std::max(R.Bottom, Y + 1.f)};
+  return R;
+}
+
+TEST_F(BatchExport, EachPictureKeepsItsOwnShape) {
+  WritePicture("wide.png", 1600, 800);
+  WritePicture("tall.png", 800, 1600);
+  AddPictures({"wide.png", "tall.png", "wide.png"});
+  Open();
+  Check("autoRenameIndex");
+  Start();
+  ASSERT_EQ(Report(), "3 of 3 pictures saved");
+  for (const auto& [File, Tall] : {std::pair{"out/0.png", false}, {"out/1.png", true}, {"out/2.png", false}}) {
+    const TkoRect R = OpaqueBounds(Path(File));
+    const float Ratio = RectWidth(R) / RectHeight(R);
+    EXPECT_NEAR(Ratio, Tall ? 0.5f : 2.f, Tall ? 0.08f : 0.3f) << File;
+  }
+}
+
 TEST_F(BatchExport, IndexWithASuffixAsGif) {
   AddPictures({"a.png", "b.png"});
   Open();
