@@ -160,7 +160,8 @@ bool TqeCanvasGL::FlushState() {
   Cache.PolygonMode(S.FILLMODE == TqeD3DFill::WIREFRAME ? GL_LINE : GL_FILL);
   Cache.BindSampler(D.Sampler.Get());
 
-  // Uniforms belong to the one program: another canvas may have drawn since.
+  // Uniforms belong to each variant's program: another canvas, or this one with another
+  // variant, may have drawn since.
   if (Cache.UniformOwner != this || D.UniformProgram != Program.GetName()) {
     Cache.UniformOwner = this;
     D.UniformProgram = Program.GetName();
@@ -384,7 +385,7 @@ bool TqeCanvasGL::DrawHeldMesh(const TqeVector& Center, const TqeVector& Size, c
   if (!FlushState()) return true;
   TqeGLStateCache& Cache = D.Context->Cache();
   if (!Held.VertexArray) {
-    while (glGetError() != GL_NO_ERROR) {
+    while (glGetError() != GL_NO_ERROR) {  // an earlier error must not refuse this upload
     }
     GLuint Name = 0;
     glGenVertexArrays(1, &Name);

@@ -443,3 +443,30 @@ TEST_F(MeshBuffersGL, FreedMeshLetsGoOfItsBuffersAndItsPlaceHoldsNoStaleData) {
 }
 
 }  // namespace ko
+
+namespace ko {
+
+TEST_F(DeviceGL, DrawsThatNeedOtherShaderPartsInOneFrameEachDrawRight) {
+  // Untextured, textured, untextured again: each switch of the shader's variant takes the
+  // colours and the placement of its own draw.
+  TqeBitmap Texture(2, 2);
+  std::fill_n(Texture.GetBits(), 4, 0xFF0000FFu);
+  TqeBitmap Target(12, 4);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  for (int F = 0; F < 2; ++F)
+    Frame(
+        Canvas,
+        [&] {
+          ScreenQuad(Canvas, 0, 0, 4, 4, 0xFFFF0000u);
+          UseTexture(Canvas, &Texture);
+          ScreenQuad(Canvas, 4, 0, 8, 4, 0xFFFFFFFFu);
+          UseTexture(Canvas, nullptr);
+          ScreenQuad(Canvas, 8, 0, 12, 4, 0xFF00FF00u);
+        },
+        0xFF000000u, true);
+  EXPECT_EQ(Pixel(Target, 1, 2), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(Target, 6, 2), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(Target, 10, 2), 0xFF00FF00u);
+}
+
+}  // namespace ko
