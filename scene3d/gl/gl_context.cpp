@@ -108,13 +108,20 @@ std::unique_ptr<TqeGLContext> TqeGLContext::Create() {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   CheckGLError("setting up the context");
-  Self->Program_ = std::make_unique<TqeGLProgram>();
+  Self->Programs_[0] = std::make_unique<TqeGLProgram>();
   return Self;
+}
+
+TqeGLProgram& TqeGLContext::Program(unsigned Variant) {
+  std::unique_ptr<TqeGLProgram>& Program = Programs_[Variant % ProgramVariants];
+  if (!Program) Program = std::make_unique<TqeGLProgram>(Variant % ProgramVariants);
+  return *Program;
 }
 
 TqeGLContext::~TqeGLContext() {
   EGLDisplay Display = Display_;
-  if (Program_ && eglGetCurrentContext() == Context_) Program_.reset();
+  if (eglGetCurrentContext() == Context_)
+    for (auto& Program : Programs_) Program.reset();
   if (Context_) {
     eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(Display, Context_);

@@ -8,6 +8,7 @@
 // Used from the thread that made it only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +36,10 @@ class TqeGLContext {
   bool HasClipControl() const { return ClipControl_; }
   const std::string& GetRenderer() const { return Renderer_; }
   TqeGLStateCache& Cache() { return Cache_; }
-  TqeGLProgram& Program() { return *Program_; }
+  TqeGLProgram& Program() { return *Programs_[0]; }
+  // A variant of the shader (TqeGLProgramVariant bits), made on first use; throws
+  // EGraphicsError when it does not compile.
+  TqeGLProgram& Program(unsigned Variant);
   // The display is not terminated when the context goes.
   void KeepDisplayOpen() { Terminate_ = false; }
 
@@ -50,7 +54,7 @@ class TqeGLContext {
   bool ClipControl_ = false;
   std::string Renderer_;
   TqeGLStateCache Cache_;
-  std::unique_ptr<TqeGLProgram> Program_;
+  std::array<std::unique_ptr<TqeGLProgram>, ProgramVariants> Programs_;
 };
 
 // The process-wide context: made by qeCreateGLContext, nullptr when none could be made.

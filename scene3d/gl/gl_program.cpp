@@ -11,7 +11,10 @@ namespace {
 
 // Matrices arrive as the canvas keeps them (rows of a row-vector matrix); read as GLSL's
 // columns they are the transpose, so M * v here is v x M there.
-constexpr const char* VertexSource = R"(#version 330 core
+// Each part a draw does not need can be left out of a variant (the TqeGLProgramVariant
+// bits, defined as macros ahead of the source); what a variant keeps computes as the
+// whole program does.
+constexpr const char* VertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -22,6 +25,8 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform vec2 uPixelOffset;
 uniform bool uDepthRemap;
+uniform bool uUseMeshColor;  // one colour for the whole draw instead of aColor
+uniform vec4 uMeshColor;
 
 uniform bool uLighting;
 uniform vec4 uAmbient;
@@ -42,15 +47,27 @@ uniform vec2 uTexRow1;
 uniform vec2 uTexRow2;
 
 out vec4 vColor;
+#if !NO_FLAT
 flat out vec4 vFlatColor;
+#endif
+#if !NO_TEXTURE
 out vec2 vTexCoord;
+#endif
 
 vec3 Lit(vec3 P, vec3 N) {
   vec3 Ambient = vec3(0.0);
   vec3 Diffuse = vec3(0.0);
-  for (int I = 0; I < uLightCount; ++I) {
+#if ONE_LIGHT
+  const int Count = 1;  // a loop the compiler unrolls
+#else
+  int Count = uLightCount;
+#endif
+  for (int I = 0; I < Count; ++I) {
     vec3 L;
     float Factor = 1.0;
+#if DIRECTIONAL_ONLY
+    L = -normalize(uLightDirection[I]);
+#else
     if (uLightType[I] == 0) {
       L = -normalize(uLightDirection[I]);
     } else {
@@ -67,6 +84,7 @@ vec3 Lit(vec3 P, vec3 N) {
         else if (Rho <= S.x) Factor *= pow((Rho - S.y) / (S.x - S.y), S.z);
       }
     }
+#endif
     Ambient += Factor * uLightAmbient[I].rgb;
     Diffuse += Factor * max(dot(N, L), 0.0) * uLightDiffuse[I].rgb;
   }
@@ -83,21 +101,29 @@ void main() {
   if (uDepthRemap) Clip.z = 2.0 * Clip.z - Clip.w;
   gl_Position = Clip;
 
-  vec4 Color = aColor;
+  vec4 Color = uUseMeshColor ? uMeshColor : aColor;
   // Lines carry no normal: they get the ambient light only, not an undefined direction.
   vec3 N = uNormalMatrix * aNormal;
   float Length = length(N);
-  if (uLighting) Color = vec4(Lit(View.xyz, Length > 0.0 ? N / Length : vec3(0.0)), aColor.a);
+  if (uLighting) Color = vec4(Lit(View.xyz, Length > 0.0 ? N / Length : vec3(0.0)), Color.a);
   vColor = Color;
+#if !NO_FLAT
   vFlatColor = Color;
+#endif
+#if !NO_TEXTURE
   vTexCoord = aTexCoord.x * uTexRow0 + aTexCoord.y * uTexRow1 + uTexRow2;
+#endif
 }
 )";
 
-constexpr const char* FragmentSource = R"(#version 330 core
+constexpr const char* FragmentSource = R"(
 in vec4 vColor;
+#if !NO_FLAT
 flat in vec4 vFlatColor;
+#endif
+#if !NO_TEXTURE
 in vec2 vTexCoord;
+#endif
 
 uniform int uTextureOp;  // 0 off, 1 replace, 2 modulate
 uniform bool uFlat;
@@ -107,19 +133,33 @@ uniform sampler2D uTexture;
 out vec4 FragColor;
 
 void main() {
+#if NO_FLAT
+  vec4 D = vColor;
+#else
   vec4 D = uFlat ? vFlatColor : vColor;
+#endif
   vec4 Diffuse = vec4(D.rgb * D.a, D.a);  // vertex colours are straight, textures premultiplied
   vec4 C = Diffuse;
+#if !NO_TEXTURE
   if (uTextureOp == 1) C = texture(uTexture, vTexCoord);
   else if (uTextureOp == 2) C = texture(uTexture, vTexCoord) * Diffuse;
+#endif
+#if !NO_ALPHA_TEST
   if (C.a < uAlphaRef) discard;
+#endif
   FragColor = C;
 }
 )";
 
-GLuint Compile(GLenum Kind, const char* Source) {
+GLuint Compile(GLenum Kind, const char* Source, unsigned Variant) {
+  const std::string Head = "#version 330 core\n#define NO_TEXTURE " + std::to_string((Variant & NoTexture) ? 1 : 0) +
+                           "\n#define NO_FLAT " + std::to_string((Variant & NoFlat) ? 1 : 0) +
+                           "\n#define NO_ALPHA_TEST " + std::to_string((Variant & NoAlphaTest) ? 1 : 0) +
+                           "\n#define DIRECTIONAL_ONLY " + std::to_string((Variant & DirectionalOnly) ? 1 : 0) +
+                           "\n#define ONE_LIGHT " + std::to_string((Variant & OneLight) ? 1 : 0) + "\n";
+  const char* Parts[2] = {Head.c_str(), Source};
   const GLuint Shader = glCreateShader(Kind);
-  glShaderSource(Shader, 1, &Source, nullptr);
+  glShaderSource(Shader, 2, Parts, nullptr);
   glCompileShader(Shader);
   GLint Ok = 0;
   glGetShaderiv(Shader, GL_COMPILE_STATUS, &Ok);
@@ -134,11 +174,11 @@ GLuint Compile(GLenum Kind, const char* Source) {
 
 }  // namespace
 
-TqeGLProgram::TqeGLProgram() {
-  const GLuint Vertex = Compile(GL_VERTEX_SHADER, VertexSource);
+TqeGLProgram::TqeGLProgram(unsigned Variant) {
+  const GLuint Vertex = Compile(GL_VERTEX_SHADER, VertexSource, Variant);
   GLuint Fragment = 0;
   try {
-    Fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    Fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource, Variant);
   } catch (...) {
     glDeleteShader(Vertex);
     throw;
@@ -158,12 +198,13 @@ TqeGLProgram::TqeGLProgram() {
     throw EGraphicsError(TqeGraphicsError::ShaderFailed, std::string("shader does not link: ") + Log);
   }
   auto At = [this](const char* Name) { return glGetUniformLocation(Program_, Name); };
-  Locations = {
-      At("uWorldView"),    At("uProjection"),       At("uNormalMatrix"),  At("uPixelOffset"),    At("uDepthRemap"),
-      At("uLighting"),     At("uAmbient"),          At("uMatDiffuse"),    At("uMatAmbient"),     At("uMatEmissive"),
-      At("uLightCount"),   At("uLightType"),        At("uLightPosition"), At("uLightDirection"), At("uLightDiffuse"),
-      At("uLightAmbient"), At("uLightAttenuation"), At("uLightSpot"),     At("uTexRow0"),        At("uTexRow1"),
-      At("uTexRow2"),      At("uTextureOp"),        At("uFlat"),          At("uAlphaRef"),       At("uTexture")};
+  Locations = {At("uWorldView"),        At("uProjection"),     At("uNormalMatrix"), At("uPixelOffset"),
+               At("uDepthRemap"),       At("uLighting"),       At("uAmbient"),      At("uMatDiffuse"),
+               At("uMatAmbient"),       At("uMatEmissive"),    At("uLightCount"),   At("uLightType"),
+               At("uLightPosition"),    At("uLightDirection"), At("uLightDiffuse"), At("uLightAmbient"),
+               At("uLightAttenuation"), At("uLightSpot"),      At("uTexRow0"),      At("uTexRow1"),
+               At("uTexRow2"),          At("uTextureOp"),      At("uFlat"),         At("uAlphaRef"),
+               At("uTexture"),          At("uUseMeshColor"),   At("uMeshColor")};
   CheckGLError("linking the shader");
 }
 

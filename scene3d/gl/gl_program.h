@@ -17,10 +17,24 @@ inline constexpr int MaxGLLights = 8;
 // Vertex attribute slots of TqeColorTexVertexNormal.
 enum TqeGLAttribute : unsigned { AttrPosition = 0, AttrNormal = 1, AttrColor = 2, AttrTexCoord = 3 };
 
+// Parts of the shader a draw may do without, so that llvmpipe, which runs the vertex
+// stage and the triangle set-up on the drawing thread, does not pay for them: no texture
+// stage (no coordinates handed on), Gouraud only, no alpha test, directional lights only,
+// exactly one light.
+enum TqeGLProgramVariant : unsigned {
+  NoTexture = 1,
+  NoFlat = 2,
+  NoAlphaTest = 4,
+  DirectionalOnly = 8,
+  OneLight = 16,
+  ProgramVariants = 32
+};
+
 class TqeGLProgram {
  public:
-  // Compiles and links; throws EGraphicsError (ShaderFailed) with the compiler's log.
-  TqeGLProgram();
+  // Compiles and links the variant (0: the whole shader); throws EGraphicsError
+  // (ShaderFailed) with the compiler's log.
+  explicit TqeGLProgram(unsigned Variant = 0);
   ~TqeGLProgram();
   TqeGLProgram(const TqeGLProgram&) = delete;
   TqeGLProgram& operator=(const TqeGLProgram&) = delete;
@@ -32,6 +46,7 @@ class TqeGLProgram {
     int Lighting, Ambient, MatDiffuse, MatAmbient, MatEmissive;
     int LightCount, LightType, LightPosition, LightDirection, LightDiffuse, LightAmbient, LightAttenuation, LightSpot;
     int TexRow0, TexRow1, TexRow2, TextureOp, Flat, AlphaRef, Texture;
+    int UseMeshColor, MeshColor;
   } Locations{};
 
  private:

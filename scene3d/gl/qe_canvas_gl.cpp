@@ -133,6 +133,8 @@ TqeCanvasGL::TqeCanvasGL(TqeBitmap& Bitmap) : TqeCanvas(Bitmap) { CreateDevice()
 
 TqeCanvasGL::~TqeCanvasGL() = default;
 
+std::size_t TqeCanvasGL::GetHeldMeshes() const { return Device_ ? Device_->Meshes.size() : 0; }
+
 void TqeCanvasGL::Fail(const EGraphicsError& Error) {
   LastError_ = Error.GetCode();
   LastErrorMessage_ = Error.what();
@@ -297,6 +299,8 @@ bool TqeCanvasGL::BeginScene() {
   LastErrorMessage_.clear();
   ++FrameNumber_;
   InScene_ = true;
+  // Let go of meshes not drawn in the last frame: freed ones among them.
+  std::erase_if(Device_->Meshes, [&](const auto& Entry) { return Entry.second.DrawnFrame + 1 < FrameNumber_; });
   TqeGLStateCache& Cache = Context.Cache();
   Cache.BindFramebuffer(Device_->DrawFramebuffer());
   Cache.Viewport(std::max(GetWidth(), 1), std::max(GetHeight(), 1));

@@ -22,6 +22,8 @@
 
 namespace ko {
 
+struct TqeTexCoordRange;
+
 class TqeCanvasGL : public TqeCanvas {
  public:
   static const TkoClassInfo ClassInfo;
@@ -77,6 +79,9 @@ class TqeCanvasGL : public TqeCanvas {
   TkoPoint GetTextureSize(TqeBitmap* Bitmap) const;
   // Textures uploaded since the canvas was made.
   std::uint64_t GetTextureUploads() const { return TextureUploads_; }
+  // Meshes whose data the canvas holds, and how often it has put a mesh into GL buffers.
+  std::size_t GetHeldMeshes() const;
+  std::uint64_t GetMeshUploads() const { return MeshUploads_; }
   // The glyph atlas of the text operations for Font holding Text's characters: an index
   // into GetFontAtlases, -1 without a device or when none can be made.
   int GetFontAtlas(const std::u16string& Text, const TqeFont& Font);
@@ -86,6 +91,8 @@ class TqeCanvasGL : public TqeCanvas {
   // Puts State into GL and the shader before a draw; false when there is nothing to draw
   // with. The glyph and outline drawing of the text operations uses it as well.
   bool FlushState();
+  // The shader variant the device state needs (TqeGLProgramVariant bits).
+  unsigned ProgramVariant() const;
   // Streams the vertices and indices and draws them as one call; false when they do not
   // fit, there is no device or a buffer could not be mapped. Primitive is a GL mode.
   bool DrawIndexed(unsigned Primitive, std::span<const TqeColorTexVertexNormal> Vertices,
@@ -95,6 +102,7 @@ class TqeCanvasGL : public TqeCanvas {
  private:
   struct TDevice;
   struct TTexture;
+  struct TMeshBuffers;
 
   void CreateDevice();
   void CreateTargets();
@@ -105,6 +113,11 @@ class TqeCanvasGL : public TqeCanvas {
   bool ReadUnreadFrame(std::uint32_t* Pixels);
   // Makes or refreshes the texture of Bitmap; false when it has none.
   bool UploadTexture(TqeBitmap* Bitmap);
+  // Draws Mesh from GL buffers that hold it, placed at Center and scaled by Size; false
+  // when it is to be streamed instead (first seen, or changed since it was last drawn).
+  bool DrawHeldMesh(const TqeVector& Center, const TqeVector& Size, const TqeMeshData& Mesh, TqeColor Color);
+  // Tiles or clamps the texture for a draw whose coordinates span Range.
+  void SetTextureWrap(const TqeTexCoordRange& Range);
   TTexture* FindTexture(TqeBitmap* Bitmap) const;
 
   std::unique_ptr<TDevice> Device_;
@@ -114,6 +127,7 @@ class TqeCanvasGL : public TqeCanvas {
   bool InScene_ = false;
   std::uint64_t FrameNumber_ = 0;
   std::uint64_t TextureUploads_ = 0;
+  std::uint64_t MeshUploads_ = 0;
   int Samples_ = 0;
   TkoBitmap Frame_;
   // An opaque window canvas's last frame is only in its render target, not yet in Frame_:

@@ -51,18 +51,24 @@ std::array<float, 9> NormalMatrix(const TqeMatrix& M) {
   return C;
 }
 
+template <typename TVertex>
+TqeTexCoordRange TexRange(std::span<const TVertex> Vertices) {
+  if (Vertices.empty()) return {};
+  TqeTexCoordRange R{Vertices[0].U, Vertices[0].U, Vertices[0].V, Vertices[0].V};
+  for (const TVertex& P : Vertices) {
+    R.MinU = std::min(R.MinU, P.U);
+    R.MaxU = std::max(R.MaxU, P.U);
+    R.MinV = std::min(R.MinV, P.V);
+    R.MaxV = std::max(R.MaxV, P.V);
+  }
+  return R;
+}
+
 // The wrap of each texture axis for a draw: repeat where the draw's texture coordinates,
 // through the stage's transform, reach beyond the texture (it tiles), else clamp to the
 // edge, so a picture's border pixels never blend with the opposite border.
-std::pair<GLint, GLint> TextureWrap(std::span<const TqeColorTexVertexNormal> Vertices, const TqeDeviceState& S) {
-  if (Vertices.empty()) return {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
-  float MinU = Vertices[0].U, MaxU = MinU, MinV = Vertices[0].V, MaxV = MinV;
-  for (const TqeColorTexVertexNormal& P : Vertices) {
-    MinU = std::min(MinU, P.U);
-    MaxU = std::max(MaxU, P.U);
-    MinV = std::min(MinV, P.V);
-    MaxV = std::max(MaxV, P.V);
-  }
+std::pair<GLint, GLint> TextureWrap(TqeTexCoordRange R, const TqeDeviceState& S) {
+  float MinU = R.MinU, MaxU = R.MaxU, MinV = R.MinV, MaxV = R.MaxV;
   if (S.TEXTURETRANSFORMFLAGS == TqeD3DTextureTransform::COUNT2) {
     // An affine map: the corners of the range bound its image.
     const auto& T = S.TEXTURE0.M;
@@ -82,21 +88,52 @@ std::pair<GLint, GLint> TextureWrap(std::span<const TqeColorTexVertexNormal> Ver
   return {Wrap(MinU, MaxU), Wrap(MinV, MaxV)};
 }
 
+template <typename T>
+bool SameBytes(const std::vector<T>& A, const std::vector<T>& B) {
+  return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(T)) == 0);
+}
+
 }  // namespace
+
+unsigned TqeCanvasGL::ProgramVariant() const {
+  const TqeDeviceState& S = State_;
+  unsigned Variant = 0;
+  const bool Textured =
+      S.Texture0 != 0 && (S.COLOROP == TqeD3DTextureOp::SELECTARG1 || S.COLOROP == TqeD3DTextureOp::MODULATE);
+  if (!Textured) Variant |= NoTexture;
+  if (S.SHADEMODE != TqeD3DShade::FLAT) Variant |= NoFlat;
+  if (!(S.ALPHATESTENABLE && S.ALPHAFUNC == TqeD3DCmp::GREATEREQUAL && S.ALPHAREF > 0)) Variant |= NoAlphaTest;
+  bool Directional = true;
+  int Lights = 0;
+  for (int I = 0; I < MaxDeviceLights; ++I) {
+    if (!S.LightEnabled[static_cast<std::size_t>(I)]) continue;
+    ++Lights;
+    if (S.Lights[static_cast<std::size_t>(I)].Type != TqeD3DLightType::DIRECTIONAL) Directional = false;
+  }
+  if (Directional) Variant |= DirectionalOnly;
+  if (S.LIGHTING && Lights == 1) Variant |= OneLight;
+  return Variant;
+}
 
 bool TqeCanvasGL::FlushState() {
   if (!Device_ || !InScene_) return false;
   TDevice& D = *Device_;
   TqeGLContext& Context = *D.Context;
   TqeGLStateCache& Cache = Context.Cache();
-  TqeGLProgram& Program = Context.Program();
-  const auto& L = Program.Locations;
   const TqeDeviceState& S = State_;
+  TqeGLProgram* Chosen = nullptr;
+  try {
+    Chosen = &Context.Program(ProgramVariant());
+  } catch (const EGraphicsError& Error) {
+    Fail(Error);
+    return false;
+  }
+  TqeGLProgram& Program = *Chosen;
+  const auto& L = Program.Locations;
 
   Cache.BindFramebuffer(D.DrawFramebuffer());
   Cache.Viewport(std::max(GetWidth(), 1), std::max(GetHeight(), 1));
   Cache.UseProgram(Program.GetName());
-  Cache.BindVertexArray(D.VertexArray.Get());
   Cache.Enable(GL_DEPTH_TEST, S.ZENABLE);
   Cache.DepthFunc(S.ZFUNC == TqeD3DCmp::ALWAYS         ? GL_ALWAYS
                   : S.ZFUNC == TqeD3DCmp::GREATEREQUAL ? GL_GEQUAL
@@ -123,10 +160,14 @@ bool TqeCanvasGL::FlushState() {
   Cache.PolygonMode(S.FILLMODE == TqeD3DFill::WIREFRAME ? GL_LINE : GL_FILL);
   Cache.BindSampler(D.Sampler.Get());
 
-  // Uniforms belong to the one program: another canvas may have drawn since.
-  if (Cache.UniformOwner != this) {
+  // Uniforms belong to each variant's program: another canvas, or this one with another
+  // variant, may have drawn since.
+  if (Cache.UniformOwner != this || D.UniformProgram != Program.GetName()) {
     Cache.UniformOwner = this;
+    D.UniformProgram = Program.GetName();
     D.TransformDirty = D.MaterialDirty = D.LightsDirty = D.StageDirty = true;
+    glUniform1i(L.UseMeshColor, 0);
+    D.MeshColorOn = false;
   }
   if (D.TransformDirty) {
     const TqeMatrix WorldView = qeMatrixMultiply(S.WORLD, S.VIEW);
@@ -216,24 +257,32 @@ bool TqeCanvasGL::FlushState() {
   return true;
 }
 
+void TqeCanvasGL::SetTextureWrap(const TqeTexCoordRange& Range) {
+  TDevice& D = *Device_;
+  const auto [WrapS, WrapT] = TextureWrap(Range, State_);
+  if (D.SamplerWrapS != WrapS || D.SamplerWrapT != WrapT) {
+    glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_S, WrapS);
+    glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_T, WrapT);
+    D.SamplerWrapS = WrapS;
+    D.SamplerWrapT = WrapT;
+  }
+}
+
 bool TqeCanvasGL::DrawIndexed(unsigned Primitive, std::span<const TqeColorTexVertexNormal> Vertices,
                               std::span<const std::uint16_t> Indices, std::int32_t PrimitiveCount) {
   if (Vertices.size() > static_cast<std::size_t>(MaxVertices) || Indices.size() > static_cast<std::size_t>(MaxIndices))
     return false;
   if (!FlushState()) return false;
   TDevice& D = *Device_;
-  if (State_.Texture0) {
-    const auto [WrapS, WrapT] = TextureWrap(Vertices, State_);
-    if (D.SamplerWrapS != WrapS || D.SamplerWrapT != WrapT) {
-      glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_S, WrapS);
-      glSamplerParameteri(D.Sampler.Get(), GL_TEXTURE_WRAP_T, WrapT);
-      D.SamplerWrapS = WrapS;
-      D.SamplerWrapT = WrapT;
-    }
-  }
+  if (State_.Texture0) SetTextureWrap(TexRange(Vertices));
   const std::int32_t V = static_cast<std::int32_t>(Vertices.size_bytes());
   const std::int32_t I = static_cast<std::int32_t>(Indices.size_bytes());
   if (PrimitiveCount <= 0 || V == 0 || I == 0) return true;
+  D.Context->Cache().BindVertexArray(D.VertexArray.Get());
+  if (D.MeshColorOn) {
+    glUniform1i(D.Context->Program(ProgramVariant()).Locations.UseMeshColor, 0);
+    D.MeshColorOn = false;
+  }
   // Append without waiting for draws still using the buffer; start over on a fresh one
   // when the data does not fit behind them (Direct3D's NOOVERWRITE and DISCARD).
   GLbitfield VertexAccess = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
@@ -317,6 +366,80 @@ void TqeCanvasGL::FillCube(const TqeVector& Center, const TqeVector& Size, float
   DrawIndexed(GL_TRIANGLES, Vertices, Indices, 12);
 }
 
+bool TqeCanvasGL::DrawHeldMesh(const TqeVector& Center, const TqeVector& Size, const TqeMeshData& Mesh,
+                               TqeColor Color) {
+  TDevice& D = *Device_;
+  TMeshBuffers& Held = D.Meshes[&Mesh];
+  const bool Unchanged =
+      Held.DrawnFrame != 0 && SameBytes(Held.Vertices, Mesh.Vertices) && SameBytes(Held.Indices, Mesh.Indices);
+  Held.DrawnFrame = FrameNumber_;
+  if (!Unchanged) {
+    // New or changed data is streamed; held in buffers only once it stays as it is.
+    Held.Vertices = Mesh.Vertices;
+    Held.Indices = Mesh.Indices;
+    Held.VertexArray.Reset();
+    Held.VertexBuffer.Reset();
+    Held.IndexBuffer.Reset();
+    return false;
+  }
+  if (!FlushState()) return true;
+  TqeGLStateCache& Cache = D.Context->Cache();
+  if (!Held.VertexArray) {
+    while (glGetError() != GL_NO_ERROR) {  // an earlier error must not refuse this upload
+    }
+    GLuint Name = 0;
+    glGenVertexArrays(1, &Name);
+    Held.VertexArray = TqeGLVertexArray(Name);
+    Cache.BindVertexArray(Name);
+    glGenBuffers(1, &Name);
+    Held.VertexBuffer = TqeGLBuffer(Name);
+    glBindBuffer(GL_ARRAY_BUFFER, Name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Held.Vertices.size() * sizeof(TqeTexVertexNormal)),
+                 Held.Vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &Name);
+    Held.IndexBuffer = TqeGLBuffer(Name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Name);  // kept by the vertex array
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Held.Indices.size() * sizeof(std::uint16_t)),
+                 Held.Indices.data(), GL_STATIC_DRAW);
+    // The mesh's own layout; the colour, the same for every vertex, is a uniform.
+    constexpr GLsizei Stride = sizeof(TqeTexVertexNormal);
+    glEnableVertexAttribArray(AttrPosition);
+    glVertexAttribPointer(AttrPosition, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(AttrNormal);
+    glVertexAttribPointer(AttrNormal, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(AttrTexCoord);
+    glVertexAttribPointer(AttrTexCoord, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(24));
+    if (glGetError() != GL_NO_ERROR) {
+      // Out of memory, say: streaming still draws it.
+      Held.VertexArray.Reset();
+      Held.VertexBuffer.Reset();
+      Held.IndexBuffer.Reset();
+      return false;
+    }
+    Held.Range = TexRange(std::span<const TqeTexVertexNormal>(Held.Vertices));
+    ++MeshUploads_;
+  }
+  Cache.BindVertexArray(Held.VertexArray.Get());
+  if (State_.Texture0) SetTextureWrap(Held.Range);
+  const auto& L = D.Context->Program(ProgramVariant()).Locations;
+  if (!D.MeshColorOn) {
+    glUniform1i(L.UseMeshColor, 1);
+    D.MeshColorOn = true;
+  }
+  glUniform4f(L.MeshColor, static_cast<float>((Color >> 16) & 0xFFu) / 255.f,
+              static_cast<float>((Color >> 8) & 0xFFu) / 255.f, static_cast<float>(Color & 0xFFu) / 255.f,
+              static_cast<float>(Color >> 24) / 255.f);
+  // Placing and scaling the mesh go before the object's matrix; its normals stay as they
+  // are, as when the canvas placed the vertices itself.
+  const TqeMatrix Place = {
+      {{Size.X, 0, 0, 0}, {0, Size.Y, 0, 0}, {0, 0, Size.Z, 0}, {Center.X, Center.Y, Center.Z, 1}}};
+  const TqeMatrix WorldView = qeMatrixMultiply(Place, qeMatrixMultiply(State_.WORLD, State_.VIEW));
+  glUniformMatrix4fv(L.WorldView, 1, GL_FALSE, &WorldView.M[0][0]);
+  D.TransformDirty = true;  // the next draw puts back the object's own
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(Held.Indices.size() / 3 * 3), GL_UNSIGNED_SHORT, nullptr);
+  return true;
+}
+
 void TqeCanvasGL::FillMesh(const TqeVector& Center, const TqeVector& Size, const TqeMeshData& Mesh, float Opacity) {
   if (!Device_ || Mesh.Vertices.empty() || Mesh.Indices.empty()) return;
   if (Mesh.Vertices.size() > static_cast<std::size_t>(MaxVertices) ||
@@ -325,6 +448,7 @@ void TqeCanvasGL::FillMesh(const TqeVector& Center, const TqeVector& Size, const
   const TqeColor Color = qeColorWithOpacity(GetMaterial()->GetDiffuseColor(), Opacity);
   // Under the screen projection edges fall on pixel boundaries.
   const bool Screen = IsRenderStateInForce(TqeRenderState::qeRsScreenProjection);
+  if (!Screen && DrawHeldMesh(Center, Size, Mesh, Color)) return;
   std::vector<TqeColorTexVertexNormal>& Vertices = Device_->Scratch;
   Vertices.resize(Mesh.Vertices.size());
   for (std::size_t K = 0; K < Vertices.size(); ++K) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "scene3d/core/values/qe_material.h"
@@ -345,6 +346,127 @@ TEST_F(DeviceGL, StreamingWrapsAroundWithoutLosingDraws) {
         0xFF000000u, true);
   EXPECT_EQ(Pixel(Target, 4, 3), 0xFF00FF00u);
   EXPECT_EQ(Pixel(Target, 4, 6), 0xFFFF0000u);
+}
+
+}  // namespace ko
+
+namespace ko {
+
+namespace {
+
+// A square in the X-Z plane facing the camera of MeshFrame, from Left to Right across and
+// beyond the top and bottom of its view.
+void SetSquare(TqeMeshData& Mesh, float Left, float Right) {
+  Mesh.Vertices = {{Left, 0, -3, 0, -1, 0, 0, 0},
+                   {Right, 0, -3, 0, -1, 0, 1, 0},
+                   {Right, 0, 3, 0, -1, 0, 1, 1},
+                   {Left, 0, 3, 0, -1, 0, 0, 1}};
+  Mesh.Indices = {0, 1, 2, 0, 2, 3};
+}
+
+}  // namespace
+
+class MeshBuffersGL : public DeviceGL {
+ protected:
+  // One frame of Mesh in white on black under a camera looking along +Y at the origin.
+  void MeshFrame(TqeCanvasGL& Canvas, const TqeMeshData* Mesh) {
+    Canvas.ResetFrameState();
+    Canvas.SetViewMatrix(qeMatrixLookAtDirRH({0, -5, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}));
+    Canvas.SetLighting(false);
+    ASSERT_TRUE(Canvas.BeginScene());
+    using RS = TqeRenderState;
+    for (RS Entry : {RS::qeRsGouraud, RS::qeRsCameraProjection, RS::qeRsZWriteOn, RS::qeRsZTestOn, RS::qeRsCullNone})
+      Canvas.SetRenderState(Entry);
+    Canvas.Clear(0xFF000000u);
+    Canvas.SetMatrix(IdentityMatrix3D);
+    Canvas.GetMaterial()->SetLighting(false);
+    Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+    if (Mesh) Canvas.FillMesh({0, 0, 0, 1}, {1, 1, 1, 0}, *Mesh, 1);
+    Canvas.EndScene();
+  }
+  // The left and right halves of the picture: white where drawn.
+  static std::pair<std::uint32_t, std::uint32_t> Halves(const TqeBitmap& Target) {
+    return {Pixel(Target, 3, 8), Pixel(Target, 12, 8)};
+  }
+  static constexpr std::pair<std::uint32_t, std::uint32_t> LeftDrawn{0xFFFFFFFFu, 0xFF000000u};
+  static constexpr std::pair<std::uint32_t, std::uint32_t> RightDrawn{0xFF000000u, 0xFFFFFFFFu};
+};
+
+TEST_F(MeshBuffersGL, MeshChangedInPlaceIsDrawnChanged) {
+  TqeBitmap Target(16, 16);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  TqeMeshData Mesh;
+  SetSquare(Mesh, -3, 0);
+  for (int F = 0; F < 3; ++F) MeshFrame(Canvas, &Mesh);
+  EXPECT_EQ(Halves(Target), LeftDrawn);
+  const std::uint64_t Uploads = Canvas.GetMeshUploads();
+  EXPECT_GE(Uploads, 1u);  // held in buffers by now
+  // Written straight into the arrays, as callers may: no notification, same sizes.
+  const TqeTexVertexNormal* Before = Mesh.Vertices.data();
+  for (TqeTexVertexNormal& V : Mesh.Vertices) V.X += 3;
+  ASSERT_EQ(Mesh.Vertices.data(), Before);
+  for (int F = 0; F < 3; ++F) {
+    SCOPED_TRACE(F);
+    MeshFrame(Canvas, &Mesh);
+    EXPECT_EQ(Halves(Target), RightDrawn);
+  }
+  EXPECT_GT(Canvas.GetMeshUploads(), Uploads);  // held again once it stayed as it is
+  // Fewer indices: the first triangle alone, below the right half's diagonal.
+  Mesh.Indices.resize(3);
+  MeshFrame(Canvas, &Mesh);
+  EXPECT_EQ(Pixel(Target, 14, 13), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(Target, 9, 2), 0xFF000000u);
+}
+
+TEST_F(MeshBuffersGL, FreedMeshLetsGoOfItsBuffersAndItsPlaceHoldsNoStaleData) {
+  TqeBitmap Target(16, 16);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  std::optional<TqeMeshData> Mesh;
+  Mesh.emplace();
+  SetSquare(*Mesh, -3, 0);
+  for (int F = 0; F < 3; ++F) MeshFrame(Canvas, &*Mesh);
+  EXPECT_EQ(Canvas.GetHeldMeshes(), 1u);
+  // Another mesh at the very address of the freed one.
+  const TqeMeshData* Address = &*Mesh;
+  Mesh.reset();
+  Mesh.emplace();
+  ASSERT_EQ(&*Mesh, Address);
+  SetSquare(*Mesh, 0, 3);
+  MeshFrame(Canvas, &*Mesh);
+  EXPECT_EQ(Halves(Target), RightDrawn);
+  // Freed and drawn no more: its buffers go within two frames.
+  Mesh.reset();
+  MeshFrame(Canvas, nullptr);
+  MeshFrame(Canvas, nullptr);
+  EXPECT_EQ(Canvas.GetHeldMeshes(), 0u);
+  EXPECT_EQ(Halves(Target), std::make_pair(0xFF000000u, 0xFF000000u));
+}
+
+}  // namespace ko
+
+namespace ko {
+
+TEST_F(DeviceGL, DrawsThatNeedOtherShaderPartsInOneFrameEachDrawRight) {
+  // Untextured, textured, untextured again: each switch of the shader's variant takes the
+  // colours and the placement of its own draw.
+  TqeBitmap Texture(2, 2);
+  std::fill_n(Texture.GetBits(), 4, 0xFF0000FFu);
+  TqeBitmap Target(12, 4);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  for (int F = 0; F < 2; ++F)
+    Frame(
+        Canvas,
+        [&] {
+          ScreenQuad(Canvas, 0, 0, 4, 4, 0xFFFF0000u);
+          UseTexture(Canvas, &Texture);
+          ScreenQuad(Canvas, 4, 0, 8, 4, 0xFFFFFFFFu);
+          UseTexture(Canvas, nullptr);
+          ScreenQuad(Canvas, 8, 0, 12, 4, 0xFF00FF00u);
+        },
+        0xFF000000u, true);
+  EXPECT_EQ(Pixel(Target, 1, 2), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(Target, 6, 2), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(Target, 10, 2), 0xFF00FF00u);
 }
 
 }  // namespace ko
