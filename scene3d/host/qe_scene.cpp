@@ -11,6 +11,7 @@
 
 #include "scene3d/core/animation/qe_animation_clock.h"
 #include "scene3d/core/objects/qe_library.h"
+#include "scene3d/objects/shapes/qe_grid.h"
 #include "vector/core/base/event_loop.h"
 
 namespace ko {
@@ -69,9 +70,18 @@ TqeScene::TqeScene(TkoComponent* Owner) : TkoComponent(Owner) {
   auto* Camera = MakeDesignObject<TqeCamera>(*this);
   Camera->SetParent(RigX);
   Camera->GetPosition()->SetPoint({0, -20, 0});
+  // The design grid lies on the floor of the design view, shown only while designing.
+  auto* Grid = MakeDesignObject<TqeGrid>(*this);
+  Grid->SetWidth(50);
+  Grid->SetHeight(50);
+  Grid->SetFrequency(1);
+  Grid->SetMarks(4);
+  Grid->SetVisible(Designing_);
+  AddObject(Grid);
   DesignRigZ_ = RigZ;
   DesignRigX_ = RigX;
   HiddenDesignCamera_ = Camera;
+  DesignGrid_ = Grid;
   BackBuffer_.SetSize(Width_, Height_);
   ++Scene3DContext().SceneCount;
   if (TqeDesigner* Hook = Scene3DContext().Designer) Hook->RegisterScene(this);
@@ -284,6 +294,11 @@ void TqeScene::CatchUpBackBuffer() {
 
 void TqeScene::Redraw() {
   if (!IsDestroying()) RenderScene();
+}
+
+void TqeScene::SetDesigningFlag(bool Value) {
+  Designing_ = Value;
+  if (DesignGrid_) DesignGrid_->SetVisible(Value);
 }
 
 TqeCamera* TqeScene::ViewCamera() {

@@ -29,6 +29,7 @@
 namespace ko {
 
 class TqeScene;
+class TqeGrid;
 
 class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
  public:
@@ -92,11 +93,13 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TqeVisualObject* GetRoot();
   bool GetDesigningFlag() const { return Designing_; }
   // Design mode, for scenes made outside a form designer (tests, editors).
-  void SetDesigningFlag(bool Value) { Designing_ = Value; }
+  void SetDesigningFlag(bool Value);
   TqeDummy* GetDesignRigZ() const { return DesignRigZ_.get(); }
   TqeDummy* GetDesignRigX() const { return DesignRigX_.get(); }
   // The hidden design camera (not a scene camera chosen for the design view).
   TqeCamera* GetHiddenDesignCamera() const { return HiddenDesignCamera_.get(); }
+  // The hidden grid of the design view (visible only while designing).
+  TqeGrid* GetDesignGrid() const { return DesignGrid_.get(); }
   void SetSelected(TqeVisualObject* Value) { Book_.Selected = Value; }
 
   // --- frames ---
@@ -244,6 +247,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TkoWeakPtr<TqeCamera> DesignCamera_;  // a scene camera chosen for the design view
   TkoWeakPtr<TqeCamera> HiddenDesignCamera_;
   TkoWeakPtr<TqeDummy> DesignRigZ_, DesignRigX_;
+  TkoWeakPtr<TqeGrid> DesignGrid_;
   TqeColor FillColor_ = 0xFF303030u, AmbientColor_ = 0xFF202020u;
   bool Lighting_ = true;
   TqeQuality Quality_ = TqeQuality::qeLowQuality;

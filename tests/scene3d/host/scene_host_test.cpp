@@ -13,6 +13,7 @@
 #include "scene3d/core/animation/qe_animation_clock.h"
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/host/qe_scene.h"
+#include "scene3d/objects/shapes/qe_grid.h"
 #include "tests/scene3d/host/scene_host_fixture.h"
 
 namespace ko {
@@ -38,10 +39,21 @@ TEST_F(Scene3DHost, ScenesJoinTheDesignerHookAndTheLastOneTakesTheAnimationClock
   Scene3DContext().Designer = nullptr;
 }
 
-TEST_F(Scene3DHost, ANewSceneHoldsOnlyTheHiddenDesignRig) {
+TEST_F(Scene3DHost, ANewSceneHoldsOnlyTheHiddenDesignRigAndGrid) {
   TkoOwned<TqeScene> Fresh(new TqeScene(nullptr));
-  EXPECT_EQ(Fresh->GetRootCount(), 1);
+  EXPECT_EQ(Fresh->GetRootCount(), 2);
   EXPECT_EQ(Fresh->GetRoot(), nullptr);
+  TqeGrid* Grid = Fresh->GetDesignGrid();
+  ASSERT_NE(Grid, nullptr);
+  EXPECT_EQ(Grid->GetTag(), DesignHiddenTag);
+  EXPECT_FLOAT_EQ(Grid->GetWidth(), 50);
+  EXPECT_FLOAT_EQ(Grid->GetHeight(), 50);
+  EXPECT_FLOAT_EQ(Grid->GetFrequency(), 1);
+  EXPECT_FLOAT_EQ(Grid->GetMarks(), 4);
+  EXPECT_FALSE(Grid->GetVisible()) << "shown only while designing";
+  Fresh->SetDesigningFlag(true);
+  EXPECT_TRUE(Grid->GetVisible());
+  Fresh->SetDesigningFlag(false);
   ASSERT_NE(Fresh->GetHiddenDesignCamera(), nullptr);
   EXPECT_EQ(Fresh->GetHiddenDesignCamera()->GetTag(), DesignHiddenTag);
   EXPECT_EQ(Fresh->GetHiddenDesignCamera()->GetParent(), Fresh->GetDesignRigX());
