@@ -22,6 +22,9 @@ long MinorFaults() {
 }
 
 TEST(KeepHeapWarm, ALaterBlockOfTheReservesSizeFindsItsPagesAlreadyThere) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator takes no heap settings";
+#endif
   constexpr std::size_t Bytes = std::size_t{8} << 20;
   const std::size_t FreeBefore = mallinfo2().fordblks;
   ASSERT_TRUE(KeepHeapWarm(Bytes));
