@@ -46,13 +46,7 @@ class TfrmCrop::TCropSceneControl : public TkoSceneControl {
   TfrmCrop& Form_;
 };
 
-const TkoClassInfo TfrmCrop::ClassInfo = DefineClass<TfrmCrop, TkoComponent>(
-    "TfrmCrop",
-    {
-        WideStringProp("Caption", &TfrmCrop::GetCaption, &TfrmCrop::SetCaption),
-        IntProp("ClientWidth", &TfrmCrop::GetClientWidth, &TfrmCrop::SetClientWidth, std::optional<int32_t>(0)),
-        IntProp("ClientHeight", &TfrmCrop::GetClientHeight, &TfrmCrop::SetClientHeight, std::optional<int32_t>(0)),
-    });
+const TkoClassInfo TfrmCrop::ClassInfo = DefineClass<TfrmCrop, TStoredWindow>("TfrmCrop", {});
 
 namespace {
 
@@ -69,7 +63,7 @@ T* FindIn(const TkoComponent& Owner, const char* Name) {
 
 }  // namespace
 
-TfrmCrop::TfrmCrop(TfrmMain& Main) : TkoComponent(nullptr), Main_(Main) {
+TfrmCrop::TfrmCrop(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main) {
   ImageList_ = FindIn<TkoImageListBox>(Main, "ImageList");
   // Each handler runs guarded: an exception is shown and the window goes on.
   Handlers_.Add("cropRectChange", TkoEvent<TkoPersistent*>(
@@ -83,12 +77,10 @@ TfrmCrop::TfrmCrop(TfrmMain& Main) : TkoComponent(nullptr), Main_(Main) {
   imageOriginal = FindIn<TkoImage>(*this, "imageOriginal");
   cropRect = FindIn<TkoSelection>(*this, "cropRect");
   textCropMessage = FindIn<TkoText>(*this, "textCropMessage");
-  Form_ = std::make_unique<TkoForm>();
-  Form_->SetCaption(WideToUtf8(Caption_));
+  Form_ = MakeForm();
   Form_->SetBorderStyle(TkoBorderStyle::bsNone);
   Form_->SetMinimumSize(MinWidth, MinHeight);
   Form_->SetMaximumSize(MaxWidth, MaxHeight);
-  Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
   ShowOpaqueWhereNotLayered();
   Control_ = std::make_unique<TCropSceneControl>(*this, muScene1);
   Form_->SetControl(Control_.get());

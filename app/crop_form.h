@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stored_form.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/objects/component.h"
 
@@ -33,7 +34,7 @@ namespace ko::app {
 
 class TfrmMain;
 
-class TfrmCrop : public TkoComponent {
+class TfrmCrop : public TStoredWindow {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -67,14 +68,6 @@ class TfrmCrop : public TkoComponent {
 
   const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
 
-  // The stored form's caption and client size, read from the stream.
-  const std::u16string& GetCaption() const { return Caption_; }
-  void SetCaption(const std::u16string& Value) { Caption_ = Value; }
-  int32_t GetClientWidth() const { return ClientWidth_; }
-  void SetClientWidth(int32_t Value) { ClientWidth_ = Value; }
-  int32_t GetClientHeight() const { return ClientHeight_; }
-  void SetClientHeight(int32_t Value) { ClientHeight_ = Value; }
-
   // The size limits of the window.
   static constexpr int32_t MinWidth = 150, MaxWidth = 800, MinHeight = 150, MaxHeight = 600;
 
@@ -98,8 +91,6 @@ class TfrmCrop : public TkoComponent {
   TfrmMain& Main_;
   TkoImageListBox* ImageList_ = nullptr;
   TkoHandlerTable Handlers_;
-  std::u16string Caption_;
-  int32_t ClientWidth_ = 0, ClientHeight_ = 0;
   std::vector<std::string> FormErrors_;
   std::unique_ptr<TkoForm> Form_;
   std::unique_ptr<TkoSceneControl> Control_;

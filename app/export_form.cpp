@@ -41,13 +41,7 @@ extern const std::size_t ExportFormSize;
 
 namespace ko::app {
 
-const TkoClassInfo TfrmExport::ClassInfo = DefineClass<TfrmExport, TkoComponent>(
-    "TfrmExport",
-    {
-        WideStringProp("Caption", &TfrmExport::GetCaption, &TfrmExport::SetCaption),
-        IntProp("ClientWidth", &TfrmExport::GetClientWidth, &TfrmExport::SetClientWidth, std::optional<int32_t>(0)),
-        IntProp("ClientHeight", &TfrmExport::GetClientHeight, &TfrmExport::SetClientHeight, std::optional<int32_t>(0)),
-    });
+const TkoClassInfo TfrmExport::ClassInfo = DefineClass<TfrmExport, TStoredWindow>("TfrmExport", {});
 
 namespace {
 
@@ -69,7 +63,7 @@ std::u16string FileTitle(const std::string& Name) {
 
 }  // namespace
 
-TfrmExport::TfrmExport(TfrmMain& Main) : TkoComponent(nullptr), Main_(Main) {
+TfrmExport::TfrmExport(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main) {
   AddHandlers();
   ReadStoredForm();
   muScene1 = Find<TkoScene>("muScene1");
@@ -86,9 +80,7 @@ TfrmExport::TfrmExport(TfrmMain& Main) : TkoComponent(nullptr), Main_(Main) {
   popupExt = Find<TkoPopupBox>("popupExt");
   trackScale = Find<TkoTrack>("trackScale");
   labelStatus = Find<TkoLabel>("labelStatus");
-  Form_ = std::make_unique<TkoForm>();
-  Form_->SetCaption(WideToUtf8(Caption_));
-  Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
+  Form_ = MakeForm();
   // Closing while a batch runs ends the batch after the picture being written.
   Form_->OnClose = [this] { FStopBatch = FBatchRunning; };
   Control_ = std::make_unique<TkoSceneControl>(muScene1);
@@ -157,7 +149,7 @@ void TfrmExport::FormCreate() {
   Created_ = true;
 }
 
-void TfrmExport::Show() { ShowCentred(*Form_, ClientWidth_, ClientHeight_); }
+void TfrmExport::Show() { ShowCentred(*Form_, GetClientWidth(), GetClientHeight()); }
 
 int TfrmExport::ShowModal() {
   Show();

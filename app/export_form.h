@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stored_form.h"
 #include "vector/core/objects/component.h"
 
 namespace ko {
@@ -36,7 +37,7 @@ namespace ko::app {
 
 class TfrmMain;
 
-class TfrmExport : public TkoComponent {
+class TfrmExport : public TStoredWindow {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -89,14 +90,6 @@ class TfrmExport : public TkoComponent {
 
   const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
 
-  // The stored form's caption and client size.
-  const std::u16string& GetCaption() const { return Caption_; }
-  void SetCaption(const std::u16string& Value) { Caption_ = Value; }
-  int32_t GetClientWidth() const { return ClientWidth_; }
-  void SetClientWidth(int32_t Value) { ClientWidth_ = Value; }
-  int32_t GetClientHeight() const { return ClientHeight_; }
-  void SetClientHeight(int32_t Value) { ClientHeight_ = Value; }
-
  protected:
   ~TfrmExport() override;
   void BeforeDestruction() override;
@@ -124,8 +117,6 @@ class TfrmExport : public TkoComponent {
 
   TfrmMain& Main_;
   TkoHandlerTable Handlers_;
-  std::u16string Caption_;
-  int32_t ClientWidth_ = 0, ClientHeight_ = 0;
   std::vector<std::string> FormErrors_;
   bool Created_ = false;
   std::unique_ptr<TkoForm> Form_;

@@ -72,13 +72,7 @@ void TkoNewSelection::Paint() {
 
 // --- TfrmMain ---
 
-const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoComponent>(
-    "TfrmMain",
-    {
-        WideStringProp("Caption", &TfrmMain::GetCaption, &TfrmMain::SetCaption),
-        IntProp("ClientWidth", &TfrmMain::GetClientWidth, &TfrmMain::SetClientWidth, std::optional<int32_t>(0)),
-        IntProp("ClientHeight", &TfrmMain::GetClientHeight, &TfrmMain::SetClientHeight, std::optional<int32_t>(0)),
-    });
+const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TStoredWindow>("TfrmMain", {});
 
 namespace {
 
@@ -102,13 +96,11 @@ bool Checked(TkoPersistent* Box) {
 
 }  // namespace
 
-TfrmMain::TfrmMain() : TkoComponent(nullptr) {
+TfrmMain::TfrmMain() : TStoredWindow(nullptr) {
   AddHandlers();
   ReadStoredForm();
   FindComponents();
-  Form_ = std::make_unique<TkoForm>();
-  Form_->SetCaption(WideToUtf8(Caption_));
-  Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
+  Form_ = MakeForm();
   Form_->OnClose = [this] {
     if (OnClosed) OnClosed();
   };
@@ -130,7 +122,7 @@ void TfrmMain::BeforeDestruction() {
   TkoComponent::BeforeDestruction();
 }
 
-void TfrmMain::Show() { ShowCentred(*Form_, ClientWidth_, ClientHeight_); }
+void TfrmMain::Show() { ShowCentred(*Form_, GetClientWidth(), GetClientHeight()); }
 
 void TfrmMain::AddHandlers() {
   const auto Notify = [this]<auto Method>(const char* Name) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stored_form.h"
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/visual/input_events.h"
@@ -68,7 +69,7 @@ class TkoNewSelection : public TkoSelection {
   void Paint() override;
 };
 
-class TfrmMain : public TkoComponent {
+class TfrmMain : public TStoredWindow {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -178,14 +179,6 @@ class TfrmMain : public TkoComponent {
 
   const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
 
-  // The stored form's caption and client size, read from the stream.
-  const std::u16string& GetCaption() const { return Caption_; }
-  void SetCaption(const std::u16string& Value) { Caption_ = Value; }
-  int32_t GetClientWidth() const { return ClientWidth_; }
-  void SetClientWidth(int32_t Value) { ClientWidth_ = Value; }
-  int32_t GetClientHeight() const { return ClientHeight_; }
-  void SetClientHeight(int32_t Value) { ClientHeight_ = Value; }
-
  protected:
   ~TfrmMain() override;
   void BeforeDestruction() override;
@@ -225,8 +218,6 @@ class TfrmMain : public TkoComponent {
   T* Find(const char* Name) const;
 
   TkoHandlerTable Handlers_;
-  std::u16string Caption_;
-  int32_t ClientWidth_ = 0, ClientHeight_ = 0;
   std::vector<std::string> FormErrors_;
   bool Created_ = false;
   std::unique_ptr<TkoForm> Form_;

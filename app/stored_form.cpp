@@ -7,9 +7,27 @@
 #include <string_view>
 
 #include "platform/form.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/objects/class_info.h"
 #include "vector/core/objects/object_stream.h"
 
 namespace ko::app {
+
+const TkoClassInfo TStoredWindow::ClassInfo = DefineClass<TStoredWindow, TkoComponent>(
+    "TStoredWindow", {
+                         WideStringProp("Caption", &TStoredWindow::GetCaption, &TStoredWindow::SetCaption),
+                         IntProp("ClientWidth", &TStoredWindow::GetClientWidth, &TStoredWindow::SetClientWidth,
+                                 std::optional<int32_t>(0)),
+                         IntProp("ClientHeight", &TStoredWindow::GetClientHeight, &TStoredWindow::SetClientHeight,
+                                 std::optional<int32_t>(0)),
+                     });
+
+std::unique_ptr<TkoForm> TStoredWindow::MakeForm() const {
+  auto Form = std::make_unique<TkoForm>();
+  Form->SetCaption(WideToUtf8(Caption_));
+  Form->SetBounds(0, 0, ClientWidth_, ClientHeight_);
+  return Form;
+}
 
 void ReadStoredForm(TkoComponent& Window, const unsigned char* Data, std::size_t Size,
                     std::vector<std::string>& Errors) {
