@@ -216,66 +216,34 @@ class PlotGridTest : public DockTest {
   TkoPlotGrid* Grid = nullptr;
 };
 
-// N dots, with C at I for each (I, C) of Marks.
-std::string Strip(int N, std::initializer_list<std::pair<int, char>> Marks) {
-  std::string Text(static_cast<size_t>(N), '.');
-  for (const auto& [I, C] : Marks) Text[static_cast<size_t>(I)] = C;
-  return Text;
-}
-
 TEST_F(PlotGridTest, DrawsAxesAndLinesFrequencyApartWithEveryMarksThStrong) {
   struct TCase {
     float Frequency, Marks;
-    std::string Columns, Rows;  // one character per pixel of the grid, from its left or top
+    // One character per pixel from the grid's left or top: '#' strong, '-' faint.
+    std::string Columns, Rows;
   };
   const TCase Cases[] = {
       // The axes two wide at 50 and 30; lines at +-10 ... +-40 across and +-10, +-20 down.
       {10, 2,
-       Strip(100, {{10, '#'},
-                   {20, '-'},
-                   {30, '#'},
-                   {40, '-'},
-                   {50, '#'},
-                   {51, '#'},
-                   {60, '-'},
-                   {70, '#'},
-                   {80, '-'},
-                   {90, '#'}}),
-       Strip(60, {{10, '#'}, {20, '-'}, {30, '#'}, {31, '#'}, {40, '-'}, {50, '#'}})},
+       "..........#.........-.........#.........-........."
+       "##........-.........#.........-.........#.........",
+       "..........#.........-.........##........-.........#........."},
       // No marks: only the axes are strong, and nothing divides by zero.
       {10, 0,
-       Strip(100, {{10, '-'},
-                   {20, '-'},
-                   {30, '-'},
-                   {40, '-'},
-                   {50, '#'},
-                   {51, '#'},
-                   {60, '-'},
-                   {70, '-'},
-                   {80, '-'},
-                   {90, '-'}}),
-       Strip(60, {{10, '-'}, {20, '-'}, {30, '#'}, {31, '#'}, {40, '-'}, {50, '-'}})},
-      // The defaults: no line but the axes is 125 from the centre.
+       "..........-.........-.........-.........-........."
+       "##........-.........-.........-.........-.........",
+       "..........-.........-.........##........-.........-........."},
+      // The defaults: no line but the axes is 125 from the centre; the edges, 50 and 30
+      // from it, get none.
       {5, 25,
-       [] {
-         std::string S(100, '-');
-         for (int I = 0; I < 100; ++I)
-           if (I % 5 != 0) S[static_cast<size_t>(I)] = '.';
-         // 50 from the centre is the edge: no line there.
-         S[0] = '.';
-         S[50] = S[51] = '#';
-         return S;
-       }(),
-       [] {
-         std::string S(60, '-');
-         for (int I = 0; I < 60; ++I)
-           if (I % 5 != 0) S[static_cast<size_t>(I)] = '.';
-         S[0] = '.';
-         S[30] = S[31] = '#';
-         return S;
-       }()},
+       ".....-....-....-....-....-....-....-....-....-...."
+       "##...-....-....-....-....-....-....-....-....-....",
+       ".....-....-....-....-....-....##...-....-....-....-....-...."},
       // A frequency beyond the grid leaves the axes alone.
-      {1e30f, 25, Strip(100, {{50, '#'}, {51, '#'}}), Strip(60, {{30, '#'}, {31, '#'}})},
+      {1e30f, 25,
+       ".................................................."
+       "##................................................",
+       "..............................##............................"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << "Frequency " << C.Frequency << ", Marks " << C.Marks);
