@@ -17,6 +17,10 @@
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/dock/dock_bar.h"
+#include "vector/controls/dock/drop_target.h"
+#include "vector/controls/dock/iphone_button.h"
+#include "vector/controls/dock/plot_grid.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/images/bitmap_state_button.h"
@@ -119,6 +123,11 @@ void RegisterStyledControlClasses() {
   // The list and combo boxes that make their items from a list of strings.
   RegisterObjectClasses("Lists", {&TkoStringListBox::ClassInfo, &TkoStringComboBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudStringListBox::ClassInfo, &TkoHudStringComboBox::ClassInfo});
+  // The dock bar (streams create it by name; no palette offers it), the graph paper, the
+  // drop target and the bitmap button with a background of its own.
+  RegisterClass(TkoDockBar::ClassInfo);
+  RegisterObjectClasses("Math", {&TkoPlotGrid::ClassInfo});
+  RegisterObjectClasses("Ext. Controls", {&TkoIPhoneButton::ClassInfo, &TkoDropTarget::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -31,6 +31,10 @@
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/dock/dock_bar.h"
+#include "vector/controls/dock/drop_target.h"
+#include "vector/controls/dock/iphone_button.h"
+#include "vector/controls/dock/plot_grid.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/images/bitmap_state_button.h"
 #include "vector/controls/images/image_control.h"
@@ -412,6 +416,53 @@ void ShowLogo(TkoCompoundImage& Row) {
   Row.GetImage()->SetBitmap(Picture);
 }
 
+// A dock bar of Width x Height with five pictures, the middle one under the pointer when
+// Pointed.
+std::function<TkoControl*()> Docked(float Width, float Height, bool Pointed) {
+  return [=] {
+    auto* Bar = new TkoDockBar(nullptr);
+    Bar->SetBounds(0, 0, Width, Height);
+    Bar->SetMinSize(16);
+    Bar->SetMaxSize(32);
+    for (int I = 0; I < 5; ++I) {
+      auto* Item = new TkoImage(nullptr);
+      TkoBitmap Picture(1, 1);
+      PaintPicture(Picture);
+      Item->SetBitmap(&Picture);
+      Item->SetHitTest(false);
+      Item->SetBounds(static_cast<float>(I), 0, 16, 16);
+      Item->SetParent(Bar);
+    }
+    Bar->Realign();
+    if (Pointed) Bar->MouseMove({}, Width / 2, Height - 8, 0, 0);
+    return Bar;
+  };
+}
+
+// Graph paper on a panel, 6 units between lines, every 5th strong.
+std::function<TkoControl*()> GraphPaper() {
+  return [] {
+    auto* Sheet = new TkoPanel(nullptr);
+    auto* Grid = new TkoPlotGrid(nullptr);
+    Grid->SetAlign(TkoAlign::maClient);
+    Grid->SetHitTest(false);
+    Grid->SetFrequency(6);
+    Grid->SetMarks(5);
+    Grid->SetParent(Sheet);
+    return Sheet;
+  };
+}
+
+// A bitmap button with its picture over its caption on a background of its own.
+std::function<TkoControl*()> Backed(const char16_t* Caption, TkoColor Color) {
+  return [=] {
+    auto* Button = static_cast<TkoIPhoneButton*>(WithPicture<TkoIPhoneButton>(Caption)());
+    Button->SetBitmapLayout(TkoButtonLayout::muGlyphTop);
+    Button->GetBackground()->SetSolidColor(Color);
+    return Button;
+  };
+}
+
 // The table: one row per control kind.
 std::vector<TGalleryRow> GalleryRows() {
   return {
@@ -506,6 +557,12 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Splitter", Splitting(), 5, 40, {TState::Normal, TState::Hover, TState::Disabled}},
       {"Tab control", Tabbed<TkoTabControl, TkoTabItem, TkoLabel>(), 150, 80, Passive},
       {"HUD tab control", Tabbed<TkoHudTabControl, TkoHudTabItem, TkoHudLabel>(), 150, 80, Passive, true},
+      // The dock bars are wider than a column: shown in one state only.
+      {"Dock bar", Docked(150, 40, false), 150, 40, {TState::Normal}},
+      {"Dock bar, pointed at", Docked(150, 40, true), 150, 40, {TState::Normal}},
+      {"Plot grid", GraphPaper(), 104, 60, {TState::Normal}},
+      {"Drop target", Captioned<TkoDropTarget>(u"Drop files"), 104, 40, {TState::Normal}},
+      {"Button with background", Backed(u"Photos", 0xFF3D8BF2), 60, 60, ButtonStates},
       {"Picture list", PictureListing<TkoImageListBox>(), 64, 104, Passive},
       {"Horizontal picture list", PictureListing<TkoHorzImageListBox>(), 150, 60, Passive},
       {"HUD picture list", PictureListing<TkoHudImageListBox>(), 64, 104, Passive, true},
