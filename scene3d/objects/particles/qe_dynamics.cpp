@@ -450,49 +450,53 @@ bool TqeParticleEmitter::FindParticleKeys(float Time, TqeParticleKey*& Key1, Tqe
   return true;
 }
 
-TqeColor TqeParticleEmitter::ParticleColorAt(float Time) const {
+TqeParticleEmitter::TKeyValues TqeParticleEmitter::KeyValuesAt(float Time) const {
   TqeParticleKey *K1, *K2;
   float T;
-  if (!FindParticleKeys(Time, K1, K2, T)) return 0;
-  return InterpolateColorClamped(K1->GetColorValue(), K2->GetColorValue(), T);
+  if (!FindParticleKeys(Time, K1, K2, T)) return {};
+  return {InterpolateColorClamped(K1->GetColorValue(), K2->GetColorValue(), T),
+          std::max(0.f, qeInterpolateFloat(K1->GetScale(), K2->GetScale(), T)),
+          qeInterpolateFloat(K1->GetSpin(), K2->GetSpin(), T)};
 }
 
-float TqeParticleEmitter::ParticleScaleAt(float Time) const {
-  TqeParticleKey *K1, *K2;
-  float T;
-  if (!FindParticleKeys(Time, K1, K2, T)) return 0;
-  return std::max(0.f, qeInterpolateFloat(K1->GetScale(), K2->GetScale(), T));
-}
+TqeColor TqeParticleEmitter::ParticleColorAt(float Time) const { return KeyValuesAt(Time).Color; }
+
+float TqeParticleEmitter::ParticleScaleAt(float Time) const { return KeyValuesAt(Time).Scale; }
 
 float TqeParticleEmitter::ParticleSpinAt(float Time, bool& NonZero) const {
-  TqeParticleKey *K1, *K2;
-  float T;
-  float Spin = 0;
-  if (FindParticleKeys(Time, K1, K2, T)) Spin = qeInterpolateFloat(K1->GetSpin(), K2->GetSpin(), T);
+  const float Spin = KeyValuesAt(Time).Spin;
   NonZero = Spin != 0;
   return Spin;
 }
 
-void TqeParticleEmitter::RenderParticleQuad(std::int32_t Index, const TqeParticle& Particle, const TqeMatrix& ToLocal,
-                                            const TqeVector& Direction, const TqeVector& Right, const TqeVector& Up) {
-  const float Age = Particle.Age;
-  const float Scale = ParticleScaleAt(Age);
-  const TqeColor Color = qeColorWithOpacity(ParticleColorAt(Age), GetAbsoluteOpacity());
-  const TqeVector P = qeVectorTransform(Particle.Position, ToLocal);
-  const TqeVector R = qeVectorScale(Right, Scale / 2), U = qeVectorScale(Up, Scale / 2);
-  const TkoRect Tex = Rect_->GetRect();
-  TqeVector Corners[4] = {qeVectorSubtract(qeVectorSubtract(P, R), U), qeVectorSubtract(qeVectorAdd(P, R), U),
-                          qeVectorAdd(qeVectorAdd(P, R), U), qeVectorAdd(qeVectorSubtract(P, R), U)};
-  bool Spins = false;
-  const float Spin = ParticleSpinAt(Age, Spins);
-  if (Spins) {
-    const TqeMatrix M = qeRotationMatrix(Direction, qeDegToRad(Spin));
-    for (TqeVector& C : Corners) C = qeVectorAdd(P, qeVectorTransform(qeVectorSubtract(C, P), M));
+void TqeParticleEmitter::RenderParticleQuad(std::int32_t Index, const TqeParticle& Particle, const TQuadFrame& Frame) {
+  const TKeyValues Key = KeyValuesAt(Particle.Age);
+  const TqeColor Color = qeColorWithOpacity(Key.Color, Frame.Opacity);
+  const TqeVector P = qeVectorTransform(Particle.Position, Frame.ToLocal);
+  const float H = Key.Scale / 2;
+  // The corners' offsets from P, turned about the view direction by the spin.
+  float RX = Frame.Right.X * H, RY = Frame.Right.Y * H, RZ = Frame.Right.Z * H;
+  float UX = Frame.Up.X * H, UY = Frame.Up.Y * H, UZ = Frame.Up.Z * H;
+  if (Key.Spin != 0) {
+    const TqeMatrix M = qeRotationMatrix(Frame.Direction, qeDegToRad(Key.Spin));
+    const TqeVector TR = qeVectorTransform({RX, RY, RZ, 0}, M), TU = qeVectorTransform({UX, UY, UZ, 0}, M);
+    RX = TR.X, RY = TR.Y, RZ = TR.Z, UX = TU.X, UY = TU.Y, UZ = TU.Z;
   }
+  const float Across[4] = {-1, 1, 1, -1}, Upward[4] = {-1, -1, 1, 1};
+  const TkoRect& Tex = Frame.Tex;
   const float Us[4] = {Tex.Left, Tex.Right, Tex.Right, Tex.Left};
   const float Vs[4] = {Tex.Top, Tex.Top, Tex.Bottom, Tex.Bottom};
   TqeColorTexVertexNormal* V = &Vertices_[static_cast<std::size_t>(Index) * 4];
-  for (int K = 0; K < 4; ++K) V[K] = {Corners[K].X, Corners[K].Y, Corners[K].Z, 0, 0, 0, Color, Us[K], Vs[K]};
+  for (int K = 0; K < 4; ++K)
+    V[K] = {P.X + Across[K] * RX + Upward[K] * UX,
+            P.Y + Across[K] * RY + Upward[K] * UY,
+            P.Z + Across[K] * RZ + Upward[K] * UZ,
+            0,
+            0,
+            0,
+            Color,
+            Us[K],
+            Vs[K]};
 }
 
 void TqeParticleEmitter::Render() {
@@ -510,18 +514,18 @@ void TqeParticleEmitter::Render() {
   Material.SetBitmapMode(TqeTexMode::qeTexModulate);
   Material.SetBitmap(Bitmap_);
 
-  const TqeMatrix ToLocal = GetInverseAbsoluteMatrix();
-  const auto Local = [&ToLocal](const TqeVector& V) {
-    return qeVectorNormalize(qeVectorTransform({V.X, V.Y, V.Z, 0}, ToLocal));
+  TQuadFrame Frame{GetInverseAbsoluteMatrix(), {}, {}, {}, GetAbsoluteOpacity(), Rect_->GetRect()};
+  const auto Local = [&Frame](const TqeVector& V) {
+    return qeVectorNormalize(qeVectorTransform({V.X, V.Y, V.Z, 0}, Frame.ToLocal));
   };
-  Direction = Local(Direction);
-  Right = Local(Right);
-  Up = Local(Up);
+  Frame.Direction = Local(Direction);
+  Frame.Right = Local(Right);
+  Frame.Up = Local(Up);
   const std::int32_t Count = Particles_->Count();
   Vertices_.resize(static_cast<std::size_t>(Count) * 4);
   std::int32_t Quads = 0;
   for (std::int32_t I = 0; I < Count; ++I)
-    if (const TqeParticle* P = Particles_->GetItem(I)) RenderParticleQuad(Quads++, *P, ToLocal, Direction, Right, Up);
+    if (const TqeParticle* P = Particles_->GetItem(I)) RenderParticleQuad(Quads++, *P, Frame);
   // Every batch starts at its own first vertex, so one run of indices serves them all.
   const std::size_t IndexCount = static_cast<std::size_t>(std::min(Quads, MaxQuadsPerDraw)) * 6;
   for (std::size_t K = Indices_.size(); K < IndexCount; K += 6) {
@@ -534,12 +538,11 @@ void TqeParticleEmitter::Render() {
   Canvas->SetRenderState(BlendingMode_ == TqeBlendingMode::qeBlendAdditive ? RS::qeRsBlendAdditive
                                                                            : RS::qeRsBlendAlpha);
   Canvas->SetRenderState(RS::qeRsZTestOff);
-  const float Opacity = GetAbsoluteOpacity();
   const std::span<const TqeColorTexVertexNormal> All(Vertices_.data(), static_cast<std::size_t>(Quads) * 4);
   for (std::int32_t First = 0; First < Quads; First += MaxQuadsPerDraw) {
     const auto Batch = static_cast<std::size_t>(std::min(MaxQuadsPerDraw, Quads - First));
     Canvas->DrawTrianglesList(All.subspan(static_cast<std::size_t>(First) * 4, Batch * 4),
-                              std::span<const std::uint16_t>(Indices_.data(), Batch * 6), Opacity);
+                              std::span<const std::uint16_t>(Indices_.data(), Batch * 6), Frame.Opacity);
   }
   Canvas->SetRenderState(RS::qeRsZTestOn);
   Canvas->SetRenderState(RS::qeRsBlendAlpha);

@@ -271,12 +271,26 @@ class TqeParticleEmitter : public TqeDummy {
   void BeforeDestruction() override;
 
  private:
+  // What the keys give at one time of a particle's life.
+  struct TKeyValues {
+    TqeColor Color = 0;
+    float Scale = 0, Spin = 0;
+  };
+  // What every quad of a frame shares: the way into the emitter's space, the camera's
+  // axes there, the opacity and the texture rectangle.
+  struct TQuadFrame {
+    TqeMatrix ToLocal;
+    TqeVector Direction, Right, Up;
+    float Opacity;
+    TkoRect Tex;
+  };
+
   float Random01();
   // The frame's camera axes in world space (view direction, right, up); false without a
   // camera on the canvas.
   bool CameraAxes(TqeVector& Direction, TqeVector& Right, TqeVector& Up) const;
-  void RenderParticleQuad(std::int32_t Index, const TqeParticle& Particle, const TqeMatrix& ToLocal,
-                          const TqeVector& Direction, const TqeVector& Right, const TqeVector& Up);
+  TKeyValues KeyValuesAt(float Time) const;
+  void RenderParticleQuad(std::int32_t Index, const TqeParticle& Particle, const TQuadFrame& Frame);
 
   std::int32_t Editor_ = 0;
   std::string Bitmap_;
