@@ -96,6 +96,23 @@ TEST_F(ParticleDrawing, ManyParticlesDrawInBatchesOf16BitIndices) {
                                                                  "DrawTrianglesList(28936,43404,1) #FFFFFFFF"}));
 }
 
+TEST_F(ParticleDrawing, BuffersAreKeptFromFrameToFrame) {
+  auto* E = Add(1);
+  E->EmitParticles(500, 0);
+  Draw();
+  const TqeColorTexVertexNormal* Kept = E->GetVertices().data();
+  // Fewer particles, then as many again: the same memory, only resized.
+  E->SetLifeTime(0.05f);
+  Run(*E, 2);
+  E->SetLifeTime(2);
+  E->EmitParticles(500 - E->GetParticles()->Count(), 0);
+  for (int Frame = 0; Frame < 3; ++Frame) {
+    Draw();
+    EXPECT_EQ(E->GetVertices().data(), Kept);
+    EXPECT_EQ(E->GetVertices().size(), 2000u);
+  }
+}
+
 TEST_F(ParticleDrawing, NothingIsDrawnInDesignModeWithoutParticlesOrWithoutACamera) {
   auto* E = Add();
   EXPECT_TRUE(Draw("DrawTrianglesList").empty());
