@@ -382,10 +382,7 @@ void TqeParticleEmitter::UpdateParticles(float DeltaTime, float Time) {
       Processed = true;
       if (FollowToOwner_) {
         // Particles emitted in this step already stand at the emitter's new place.
-        if (I < Earlier) {
-          P->Position = qeVectorAdd(P->Position, Move);
-          P->Centre = qeVectorAdd(P->Centre, Move);
-        }
+        if (I < Earlier) P->Position = qeVectorAdd(P->Position, Move);
         if (!Visible) {
           Particles_->FreeItem(I);
           Freed = true;
