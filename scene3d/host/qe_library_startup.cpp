@@ -9,6 +9,7 @@
 #include "scene3d/objects/layers/qe_buffer_layer.h"
 #include "scene3d/objects/layers/qe_layer.h"
 #include "scene3d/objects/layers/qe_layer_registration.h"
+#include "scene3d/objects/particles/qe_dynamics.h"
 #include "scene3d/objects/shapes/qe_shape_registration.h"
 
 namespace ko {
@@ -20,6 +21,7 @@ bool StartScene3DLibrary() {
   RegisterShapeObjects();
   RegisterScene3DControlClasses();
   RegisterScene3DAnimationClasses();
+  RegisterDynamicsObjects();
   return InitializeScene3DGL();
 }
 
