@@ -5,7 +5,6 @@
 
 #include "vector/controls/colors/color_quad.h"
 #include "vector/controls/colors/color_shared_p.h"
-#include "vector/core/values/canvas.h"
 
 namespace ko {
 
@@ -23,10 +22,7 @@ const TkoClassInfo TkoColorPicker::ClassInfo = DefineClass<TkoColorPicker, TkoSh
                           ComponentProp("ColorQuad", &TkoColorPicker::GetColorQuad, &TkoColorPicker::SetColorQuad),
                       });
 
-TkoColorPicker::TkoColorPicker(TkoComponent* Owner) : TkoShape(Owner) {
-  SetStrokeThickness(0);
-  SetAutoCapture(true);
-}
+TkoColorPicker::TkoColorPicker(TkoComponent* Owner) : TkoPickerShape(Owner) {}
 
 TkoColorPicker::~TkoColorPicker() = default;
 
@@ -61,17 +57,11 @@ TkoColor TkoColorPicker::GetColor() const {
 }
 
 void TkoColorPicker::Paint() {
-  TkoCanvas* Canvas = GetCanvas();
-  if (!Canvas) return;
-  const float St = GetStrokeThickness();
-  const TkoRect Area{St, St, GetWidth() - St, GetHeight() - St};
-  const float Opacity = GetAbsoluteOpacity();
-  const int State = Canvas->SaveCanvas();
-  PaintCachedPicture(*Canvas, Strip_, RectWidth(Area), RectHeight(Area), Area, Opacity,
-                     [](float, float V) { return HSLToColor(V, StripSat, StripLum); });
-  const TkoPoint Centre{GetWidth() / 2 + St - 1, RectHeight(Area) * Hue_ + St};
-  PaintColorMarker(*Canvas, Centre, HSLToColor(Hue_, StripSat, StripLum), Opacity);
-  Canvas->RestoreCanvas(State);
+  const TkoRect Area = PictureArea();
+  const TkoPoint Centre{GetWidth() / 2 + Area.Left - 1, RectHeight(Area) * Hue_ + Area.Top};
+  PaintPicture(
+      Strip_, [](float, float V) { return HSLToColor(V, StripSat, StripLum); }, Centre,
+      HSLToColor(Hue_, StripSat, StripLum));
 }
 
 TkoRect TkoColorPicker::GetAbsoluteRect() {
@@ -80,31 +70,11 @@ TkoRect TkoColorPicker::GetAbsoluteRect() {
   return AbsoluteBoundsOf(*this, R);
 }
 
-void TkoColorPicker::PickAt(float Y) {
+void TkoColorPicker::PickAt(float, float Y) {
   const float St = GetStrokeThickness();
   // A strip no longer than its outline has no hues to pick.
   const float Height = GetHeight() - 2 * St;
   if (Height > 0) SetHue((Y - St) / Height);
-}
-
-void TkoColorPicker::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseDown(Button, Shift, X, Y);
-  if (Alive && Button == TkoMouseButton::mbLeft) Picking_ = true;
-}
-
-void TkoColorPicker::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseMove(Shift, X, Y, Dx, Dy);
-  if (Alive && Picking_ && Shift.Contains(TkoShift::ssLeft)) PickAt(Y);
-}
-
-void TkoColorPicker::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseUp(Button, Shift, X, Y);
-  if (!Alive || Button != TkoMouseButton::mbLeft || !Picking_) return;
-  Picking_ = false;
-  PickAt(Y);
 }
 
 }  // namespace ko

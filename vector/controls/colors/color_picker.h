@@ -5,17 +5,13 @@
 // made on first paint and never again.
 #pragma once
 
-#include <memory>
-
-#include "vector/core/base/color.h"
-#include "vector/core/values/bitmap.h"
-#include "vector/host/shapes/shape.h"
+#include "vector/controls/colors/picker_shape.h"
 
 namespace ko {
 
 class TkoColorQuad;
 
-class TkoColorPicker : public TkoShape {
+class TkoColorPicker : public TkoPickerShape {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -42,17 +38,13 @@ class TkoColorPicker : public TkoShape {
   TkoRect GetAbsoluteRect() override;
 
  protected:
-  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
-  void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) override;
-  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  // The hue along the strip from the local Y.
+  void PickAt(float X, float Y) override;
 
  private:
-  void PickAt(float Y);
-
   TkoOwned<TkoBitmap> Strip_;  // depends on nothing: made once
   float Hue_ = 0;
   TkoWeakPtr<TkoColorQuad> ColorQuad_;
-  bool Picking_ = false;  // a left press on the strip is being dragged
 };
 
 }  // namespace ko

@@ -6,7 +6,6 @@
 
 #include "vector/controls/colors/color_box.h"
 #include "vector/controls/colors/color_shared_p.h"
-#include "vector/core/values/canvas.h"
 
 namespace ko {
 
@@ -20,10 +19,7 @@ const TkoClassInfo TkoColorQuad::ClassInfo = DefineClass<TkoColorQuad, TkoShape>
                         EventProp("OnChange", &TkoColorQuad::GetOnChange, &TkoColorQuad::SetOnChange),
                     });
 
-TkoColorQuad::TkoColorQuad(TkoComponent* Owner) : TkoShape(Owner) {
-  SetAutoCapture(true);
-  SetStrokeThickness(0);
-}
+TkoColorQuad::TkoColorQuad(TkoComponent* Owner) : TkoPickerShape(Owner) {}
 
 TkoColorQuad::~TkoColorQuad() = default;
 
@@ -58,17 +54,10 @@ TkoColor TkoColorQuad::GetColor() const {
 }
 
 void TkoColorQuad::Paint() {
-  TkoCanvas* Canvas = GetCanvas();
-  if (!Canvas) return;
-  const float St = GetStrokeThickness();
-  const TkoRect Area{St, St, GetWidth() - St, GetHeight() - St};
-  const float Opacity = GetAbsoluteOpacity();
-  const int State = Canvas->SaveCanvas();
-  PaintCachedPicture(*Canvas, Picture_, RectWidth(Area), RectHeight(Area), Area, Opacity,
-                     [this](float U, float V) { return HSLToColor(Hue_, U, 1 - V); });
-  const TkoPoint Centre{St + RectWidth(Area) * Sat_, St + (1 - Lum_) * RectHeight(Area)};
-  PaintColorMarker(*Canvas, Centre, HSLToColor(Hue_, Sat_, Lum_), Opacity);
-  Canvas->RestoreCanvas(State);
+  const TkoRect Area = PictureArea();
+  const TkoPoint Centre{Area.Left + RectWidth(Area) * Sat_, Area.Top + (1 - Lum_) * RectHeight(Area)};
+  PaintPicture(
+      Picture_, [this](float U, float V) { return HSLToColor(Hue_, U, 1 - V); }, Centre, HSLToColor(Hue_, Sat_, Lum_));
 }
 
 TkoRect TkoColorQuad::GetAbsoluteRect() {
@@ -84,27 +73,6 @@ void TkoColorQuad::PickAt(float X, float Y) {
   const TkoAliveGuard Alive(this);
   if (Height > 0) SetLum(1 - (Y - St) / Height);
   if (Alive && Width > 0) SetSat((X - St) / Width);
-}
-
-void TkoColorQuad::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseDown(Button, Shift, X, Y);
-  if (Alive && Button == TkoMouseButton::mbLeft) Picking_ = true;
-}
-
-void TkoColorQuad::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseMove(Shift, X, Y, Dx, Dy);
-  if (Alive && Picking_ && Shift.Contains(TkoShift::ssLeft)) PickAt(X, Y);
-}
-
-void TkoColorQuad::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
-  const TkoAliveGuard Alive(this);
-  TkoShape::MouseUp(Button, Shift, X, Y);
-  if (!Alive || Button != TkoMouseButton::mbLeft || !Picking_) return;
-  Picking_ = false;
-  // A click without motion picks too.
-  PickAt(X, Y);
 }
 
 }  // namespace ko

@@ -5,18 +5,14 @@
 // made again only after Hue changes. The hue strip (TkoColorPicker) sets its Hue.
 #pragma once
 
-#include <memory>
-
-#include "vector/core/base/color.h"
+#include "vector/controls/colors/picker_shape.h"
 #include "vector/core/objects/events.h"
-#include "vector/core/values/bitmap.h"
-#include "vector/host/shapes/shape.h"
 
 namespace ko {
 
 class TkoColorBox;
 
-class TkoColorQuad : public TkoShape {
+class TkoColorQuad : public TkoPickerShape {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -50,16 +46,13 @@ class TkoColorQuad : public TkoShape {
   TkoRect GetAbsoluteRect() override;
 
  protected:
-  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
-  void MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) override;
-  void MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
+  // Lightness, then saturation, from the local point.
+  void PickAt(float X, float Y) override;
 
  private:
   // Which of the four a change was to, for what it repaints.
   enum class TPart { Hue, SatLum, Alpha };
   void Change(float& Field, float Value, TPart Part);
-  // Lightness, then saturation, from the local point.
-  void PickAt(float X, float Y);
 
   TkoWeakPtr<TkoColorBox> ColorBox_;
   TkoOwned<TkoBitmap> Picture_;  // the square of the current hue; none until painted
@@ -68,7 +61,6 @@ class TkoColorQuad : public TkoShape {
   float Lum_ = 0;
   TkoNotifyEvent OnChange_;
   float Alpha_ = 0;
-  bool Picking_ = false;  // a left press on the square is being dragged
 };
 
 }  // namespace ko
