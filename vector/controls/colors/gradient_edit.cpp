@@ -95,12 +95,19 @@ void TkoGradientEdit::Paint() {
   const float Opacity = GetAbsoluteOpacity();
   const int State = Canvas->SaveCanvas();
   const TkoRect Ramp{RampInset, 0, Width - RampInset, Height - StopRow};
+  const TkoGradientPoints& Stops = *Gradient_->GetPoints();
+  std::vector<std::pair<TkoColor, float>> Shown;
+  for (int I = 0; I < Stops.Count(); ++I)
+    Shown.emplace_back(Stops.GetPoint(I)->GetIntColor(), Stops.GetPoint(I)->GetOffset());
+  if (Shown != RampStops_) {
+    Ramp_.reset();
+    RampStops_ = std::move(Shown);
+  }
   if (RectWidth(Ramp) > 0 && RectHeight(Ramp) > 0) {
     PaintCheckerboard(*Canvas, Ramp, Width, Height, Opacity);
     PaintCachedPicture(*Canvas, Ramp_, Width, Height - StopRow, Ramp, Opacity,
                        [this](float U, float) { return Gradient_->GetColorAt(U); });
   }
-  const TkoGradientPoints& Stops = *Gradient_->GetPoints();
   for (int I = 0; I < Stops.Count(); ++I) {
     if (I == CurrentPoint_ && PulledOut_) continue;
     TkoRect R = GetPointRect(I);

@@ -7,7 +7,8 @@
 // each change of the gradient. The brush designer combines it with a picker.
 #pragma once
 
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "vector/core/objects/events.h"
 #include "vector/core/values/bitmap.h"
@@ -71,6 +72,9 @@ class TkoGradientEdit : public TkoVisualObject {
   void DragStopTo(float X, float Y);
 
   TkoOwned<TkoBitmap> Ramp_;  // none until painted and after each change
+  // The stops the ramp was made from: stops recoloured without Changed (as the brush
+  // designer's boxes do) still make it again at the next paint.
+  std::vector<std::pair<TkoColor, float>> RampStops_;
   TkoOwned<TkoGradient> Gradient_;
   int CurrentPoint_ = 0;
   bool PulledOut_ = false;    // the selected stop is dragged far above or below

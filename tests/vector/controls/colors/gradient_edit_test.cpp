@@ -310,6 +310,12 @@ TEST_F(GradientEditTest, ItPaintsTheRampOverACheckerboardAndTheStopsBelowIt) {
   EXPECT_EQ(Pixel(10, 15), Black);
   // The last stop's square shows its own clear colour: what lies below the editor.
   EXPECT_EQ(Pixel(190, 15), Pixel(100, 40));
+  // A stop recoloured without Changed, as the brush designer's boxes do, and the editor
+  // repainted: the ramp follows.
+  Edit->GetGradient()->GetPoints()->GetPoint(0)->SetIntColor(Red);
+  Edit->Repaint();
+  Window->Paint();
+  EXPECT_TRUE(NearColor(Pixel(10, 5), Red, 3));
 }
 
 }  // namespace
