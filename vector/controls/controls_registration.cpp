@@ -15,6 +15,10 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/colors/color_box.h"
+#include "vector/controls/colors/color_picker.h"
+#include "vector/controls/colors/color_quad.h"
+#include "vector/controls/colors/gradient_edit.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
 #include "vector/controls/dock/dock_bar.h"
@@ -128,6 +132,9 @@ void RegisterStyledControlClasses() {
   RegisterClass(TkoDockBar::ClassInfo);
   RegisterObjectClasses("Math", {&TkoPlotGrid::ClassInfo});
   RegisterObjectClasses("Ext. Controls", {&TkoIPhoneButton::ClassInfo, &TkoDropTarget::ClassInfo});
+  // The colour editors, which paint themselves and use no style.
+  RegisterObjectClasses("Colors", {&TkoColorQuad::ClassInfo, &TkoColorPicker::ClassInfo, &TkoGradientEdit::ClassInfo,
+                                   &TkoColorBox::ClassInfo});
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

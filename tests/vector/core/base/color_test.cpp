@@ -155,6 +155,18 @@ TEST(HSLToColor, ReversesColorToHSL) {
   }
 }
 
+// The colour editors rest on this: a colour typed in comes back out of hue, saturation
+// and lightness unchanged, whatever it is.
+TEST(HSLToColor, ReversesColorToHSLForEveryColour) {
+  int Differing = 0;
+  for (TkoColor Rgb = 0; Rgb <= 0xFFFFFFu; ++Rgb) {
+    float H, S, L;
+    ColorToHSL(Rgb | 0xFF000000u, H, S, L);
+    Differing += HSLToColor(H, S, L) != (Rgb | 0xFF000000u);
+  }
+  EXPECT_EQ(Differing, 0);
+}
+
 TEST(ShiftColorHSL, ClampsEachComponentAndKeepsAlpha) {
   const struct {
     const char* Name;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -29,6 +30,10 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/buttons/corner_button.h"
 #include "vector/controls/buttons/path_button.h"
+#include "vector/controls/colors/color_box.h"
+#include "vector/controls/colors/color_picker.h"
+#include "vector/controls/colors/color_quad.h"
+#include "vector/controls/colors/gradient_edit.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
 #include "vector/controls/dock/dock_bar.h"
@@ -126,6 +131,48 @@ std::function<TkoControl*()> Splitting() {
     auto* Splitter = new TkoSplitter(nullptr);
     Splitter->SetAlign(TkoAlign::maNone);
     return Splitter;
+  };
+}
+
+// The colour editors paint themselves and are no styled controls: they stand in a bare
+// control filling the cell. A hue strip, the square it drives and the box the square
+// writes, linked as the brush designer links them, showing a translucent blue.
+std::function<TkoControl*()> ColorEditing() {
+  return [] {
+    auto* Holder = new TkoControl(nullptr);
+    auto* Picker = new TkoColorPicker(nullptr);
+    Picker->SetBounds(0, 0, 12, 64);
+    Picker->SetParent(Holder);
+    auto* Quad = new TkoColorQuad(nullptr);
+    Quad->SetBounds(20, 0, 64, 64);
+    Quad->SetParent(Holder);
+    auto* Box = new TkoColorBox(nullptr);
+    Box->SetBounds(90, 0, 14, 64);
+    Box->SetParent(Holder);
+    Picker->SetColorQuad(Quad);
+    Quad->SetColorBox(Box);
+    Picker->SetColor(0xA03D8BF2);
+    return Holder;
+  };
+}
+
+// A gradient editor from blue through amber to clear white, the amber stop selected.
+std::function<TkoControl*()> GradientEditing() {
+  return [] {
+    auto* Holder = new TkoControl(nullptr);
+    auto* Edit = new TkoGradientEdit(nullptr);
+    Edit->SetBounds(0, 0, 104, 24);
+    Edit->SetParent(Holder);
+    TkoGradientPoints& Stops = *Edit->GetGradient()->GetPoints();
+    Stops.Clear();
+    for (const auto& [Color, Offset] : {std::pair{0xFF3D8BF2u, 0.f}, {0xFFF2A03Du, 0.5f}, {0x00FFFFFFu, 1.f}}) {
+      TkoGradientPoint* Stop = Stops.AddPoint();
+      Stop->SetIntColor(Color);
+      Stop->SetOffset(Offset);
+    }
+    Edit->GetGradient()->Changed();
+    Edit->SetCurrentPoint(1);
+    return Holder;
   };
 }
 
@@ -555,6 +602,10 @@ std::vector<TGalleryRow> GalleryRows() {
       {"String list box", Choosing<TkoStringListBox>(), 104, 64, Passive},
       {"HUD string list box", Choosing<TkoHudStringListBox>(), 104, 64, Passive, true},
       {"Splitter", Splitting(), 5, 40, {TState::Normal, TState::Hover, TState::Disabled}},
+      {"Colour strip, square, box", ColorEditing(), 104, 64, {TState::Normal}},
+      {"Gradient editor", GradientEditing(), 104, 24, {TState::Normal}},
+      {"HUD colour editors", ColorEditing(), 104, 64, {TState::Normal}, true},
+      {"HUD gradient editor", GradientEditing(), 104, 24, {TState::Normal}, true},
       {"Tab control", Tabbed<TkoTabControl, TkoTabItem, TkoLabel>(), 150, 80, Passive},
       {"HUD tab control", Tabbed<TkoHudTabControl, TkoHudTabItem, TkoHudLabel>(), 150, 80, Passive, true},
       // The dock bars are wider than a column: shown in one state only.
