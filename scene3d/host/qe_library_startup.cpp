@@ -9,6 +9,7 @@
 #include "scene3d/objects/layers/qe_buffer_layer.h"
 #include "scene3d/objects/layers/qe_layer.h"
 #include "scene3d/objects/layers/qe_layer_registration.h"
+#include "scene3d/objects/physics/qe_bullet_physics.h"
 #include "scene3d/objects/shapes/qe_shape_registration.h"
 
 namespace ko {
@@ -20,10 +21,12 @@ bool StartScene3DLibrary() {
   RegisterShapeObjects();
   RegisterScene3DControlClasses();
   RegisterScene3DAnimationClasses();
+  RegisterBulletPhysics();
   return InitializeScene3DGL();
 }
 
 void StopScene3DLibrary() {
+  DefaultPhysicsClass = nullptr;
   FinalizeScene3DGL();
   FinalizeScene3DLibrary();
 }
