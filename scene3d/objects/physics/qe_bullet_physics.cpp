@@ -95,7 +95,8 @@ std::unique_ptr<btCollisionShape> Hull(std::initializer_list<std::array<btScalar
 struct TqeBulletPhysics::TState {
   struct TWorld {
     const TWorldKind* Kind;
-    std::unique_ptr<btDefaultCollisionConfiguration> Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<btDefaultCollisionConfiguration> Configuration =
+        std::make_unique<btDefaultCollisionConfiguration>();
     std::unique_ptr<btCollisionDispatcher> Dispatcher = std::make_unique<btCollisionDispatcher>(Configuration.get());
     std::unique_ptr<btBroadphaseInterface> Broadphase = std::make_unique<btDbvtBroadphase>();
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver =
@@ -298,8 +299,8 @@ TqePhysicsId TqeBulletPhysics::CreateBody(TqeVisualObject& Object, const TqeVect
       W.Dynamics->setGravity(W.Kind->Gravity);
     }
   }
-  TState::TWorld& World = *State_->FindWorld(WorldId);
-  const TqePhysicsId Id = NextId();
+  TState::TWorld* World = State_->FindWorld(WorldId);
+  const TqePhysicsId Id = World ? NextId() : 0;
   if (Id == 0) return 0;
 
   TState::TBody Body;
@@ -337,8 +338,7 @@ TqePhysicsId TqeBulletPhysics::CreateBody(TqeVisualObject& Object, const TqeVect
       break;
   }
   // Bullet's margin is meant for bodies of a metre or so: smaller ones keep their shape.
-  if (Kind != TShape::Sphere)
-    Body.Shape->setMargin(std::min(Body.Shape->getMargin(), Half[Half.minAxis()] / 10));
+  if (Kind != TShape::Sphere) Body.Shape->setMargin(std::min(Body.Shape->getMargin(), Half[Half.minAxis()] / 10));
 
   const btScalar Mass = Body.Dynamic ? (Size.W > 0 && std::isfinite(Size.W) ? Size.W : 1) : 0;
   btVector3 Inertia(0, 0, 0);
@@ -347,7 +347,7 @@ TqePhysicsId TqeBulletPhysics::CreateBody(TqeVisualObject& Object, const TqeVect
   Body.Rigid->setUserIndex(Id);
   btTransform Transform = RigidTransform(Object.GetAbsoluteMatrix());
   if (Body.Dynamic) {
-    Body.Rigid->setSleepingThresholds(World.Kind->LinearSleep, World.Kind->AngularSleep);
+    Body.Rigid->setSleepingThresholds(World->Kind->LinearSleep, World->Kind->AngularSleep);
     if (Screen) {
       // Kept at depth 0 on the screen, turning only about the screen's normal.
       Transform.getOrigin().setZ(0);
@@ -356,7 +356,7 @@ TqePhysicsId TqeBulletPhysics::CreateBody(TqeVisualObject& Object, const TqeVect
     }
   }
   Body.Rigid->setWorldTransform(Transform);
-  World.Dynamics->addRigidBody(Body.Rigid.get());
+  World->Dynamics->addRigidBody(Body.Rigid.get());
   State_->Bodies.emplace(Id, std::move(Body));
   return Id;
 }

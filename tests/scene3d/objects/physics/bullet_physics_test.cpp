@@ -52,10 +52,7 @@ TEST_F(BulletPhysics, AnImpulseChangesTheVelocityInItsDirection) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    auto* Ball = Make<TqeSphere>("Ball");
-    Ball->SetProjection(C.Projection);
-    Ball->GetPosition()->SetVector(C.Start);
-    Ball->SetDynamic(true);
+    auto* Ball = Place<TqeSphere>("Ball", C.Start, {1, 1, 1, 1}, true, C.Projection);
     ASSERT_NE(Ball->GetBody(), 0);
     Engine().AddImpulse(*Ball, C.Impulse);
     Run(0.5);
@@ -68,24 +65,13 @@ TEST_F(BulletPhysics, AnImpulseChangesTheVelocityInItsDirection) {
 }
 
 TEST_F(BulletPhysics, AScreenBodyTurnsOnlyAboutTheScreensNormal) {
-  auto* Card = Make<TqeCube>("Card");
-  Card->SetProjection(TqeProjection::qeProjectionScreen);
-  Card->SetWidth(40);
-  Card->SetHeight(20);
-  Card->SetDepth(20);
-  Card->GetPosition()->SetVector({100, 100, 7, 1});
-  Card->SetDynamic(true);
+  constexpr TqeProjection Screen = TqeProjection::qeProjectionScreen;
+  auto* Card = Place<TqeCube>("Card", {100, 100, 7, 1}, {40, 20, 20, 1}, true, Screen);
   ASSERT_NE(Card->GetBody(), 0);
   EXPECT_NE(Engine().GetScreenWorld(), 0);
   EXPECT_EQ(Engine().GetCameraWorld(), 0) << "a world is made with its first body";
   // A corner of a floor under one end tips it over.
-  auto* Floor = Make<TqeCube>("Floor");
-  Floor->SetProjection(TqeProjection::qeProjectionScreen);
-  Floor->SetWidth(20);
-  Floor->SetHeight(20);
-  Floor->SetDepth(20);
-  Floor->GetPosition()->SetVector({80, 140, 0, 1});
-  Floor->SetCollider(true);
+  Place<TqeCube>("Floor", {80, 140, 0, 1}, {20, 20, 20, 1}, false, Screen);
   Run(2);
   const TqeMatrix& M = Card->GetAbsoluteMatrix();
   EXPECT_NEAR(M.M[3][2], 0, 1e-4f) << "kept at depth 0";
@@ -100,11 +86,12 @@ TEST_F(BulletPhysics, ExplodePushesTheBodiesNearTheCentreOutwards) {
     TqeVector At;
     bool Pushed;
   };
-  const Ball Balls[] = {{{2, 0, 10, 1}, true},  {{-2, 0, 10, 1}, true}, {{0, 3, 10, 1}, true},
-                        {{0, 0, 12, 1}, true},  {{10, 0, 10, 1}, false},  // beyond the radius
-                        {{0, 0, 10, 1}, false}};                          // at the centre: no direction
+  const Ball Balls[] = {{{2, 0, 10, 1}, true}, {{-2, 0, 10, 1}, true},  {{0, 3, 10, 1}, true},
+                        {{0, 0, 12, 1}, true}, {{10, 0, 10, 1}, false},  // beyond the radius
+                        {{0, 0, 10, 1}, false}};                         // at the centre: no direction
   std::vector<TqeSphere*> Made;
-  for (const Ball& B : Balls) Made.push_back(Place<TqeSphere>("B" + std::to_string(Made.size()), B.At, {1, 1, 1, 1}, true));
+  for (const Ball& B : Balls)
+    Made.push_back(Place<TqeSphere>("B" + std::to_string(Made.size()), B.At, {1, 1, 1, 1}, true));
   Place<TqeCube>("Wall", {0, -2, 10, 1}, {1, 1, 1, 1}, false);  // a collider does not move
   Engine().Explode(Engine().GetCameraWorld(), Centre, 5, 4);
   Run(0.25);
@@ -125,9 +112,9 @@ TEST_F(BulletPhysics, ExplodePushesTheBodiesNearTheCentreOutwards) {
   EXPECT_FLOAT_EQ(static_cast<TqeVisualObject*>(Scene->FindComponent("Wall"))->GetPosition()->GetY(), -2);
 }
 
-TEST_F(BulletPhysics, CylindersAndConesLieAlongTheirMeshesXAxis) {
-  // Probes of 0.2 around shapes 4 long (Width, along X); their bodies touch or miss by at
-  // least 0.05 beyond the shape's own surface.
+TEST_F(BulletPhysics, ShapedBodiesFollowTheirMeshes) {
+  // Probes of 0.2 around shapes 4 long (Width, along X; a cone's apex at +X); their bodies
+  // touch or miss by at least 0.05 beyond the shape's own surface.
   struct Probe {
     TqeVector At;
     bool Touches;
@@ -155,6 +142,10 @@ TEST_F(BulletPhysics, CylindersAndConesLieAlongTheirMeshesXAxis) {
        [](TkoComponent* O) -> TqeVisualObject* { return new TqeCone(O); },
        {4, 1, 1, 1},
        {{{-1.6f, 0, 0.3f, 1}, true}, {{1.6f, 0, 0.3f, 1}, false}, {{0, 0, 0.3f, 1}, true}}},  // apex at +X
+      {"ellipsoid",
+       [](TkoComponent* O) -> TqeVisualObject* { return new TqeSphere(O); },
+       {4, 1, 1, 1},
+       {{{1.85f, 0, 0, 1}, true}, {{0, 0, 0.55f, 1}, true}, {{0, 0, 0.75f, 1}, false}, {{1.8f, 0, 0.45f, 1}, false}}},
       {"elliptic cone",
        [](TkoComponent* O) -> TqeVisualObject* { return new TqeCone(O); },
        {4, 2, 1, 1},
@@ -254,7 +245,7 @@ TEST_F(BulletPhysics, ACollisionReportsThePointOnTheOtherBodyAndTheNormalTowards
   auto* Resting = Place<TqeCube>("Resting", {0, 0, 0.95f, 1}, {1, 1, 1, 1}, false);
   std::vector<std::pair<TqeVector, TqeVector>> Contacts;
   Resting->SetOnCollision(TqeCollisionEvent([&](TkoPersistent*, TqeVisualObject*, const TqeVector& Point,
-                                            const TqeVector& Normal) { Contacts.emplace_back(Point, Normal); }));
+                                                const TqeVector& Normal) { Contacts.emplace_back(Point, Normal); }));
   std::vector<TqeVisualObject*> None;
   Engine().FindCollisions(*Resting, None);
   ASSERT_EQ(Contacts.size(), 1u);
@@ -333,6 +324,23 @@ TEST_F(BulletPhysics, AnEngineOfCollidersOnlyReleasesItsBodiesAtOnce) {
   EXPECT_EQ(A->GetBody(), 0);
   TkoPersistent::Free(B);
   EXPECT_EQ(Engine().GetBodyCount(), 0u);
+}
+
+TEST_F(BulletPhysics, CreateBodiesGivesTheSubtreeTheBodiesItLacks) {
+  auto* Group = new TqeDummy(Scene.get());
+  auto* Member = new TqeDummy(Scene.get());
+  Member->SetParent(Group);
+  Group->SetCollider(true);
+  Member->SetDynamic(true);
+  EXPECT_EQ(Member->GetBody(), 0) << "outside a scene";
+  Group->SetParent(World);
+  World->CreateBodies();
+  ASSERT_NE(Member->GetBody(), 0);
+  ASSERT_NE(Group->GetBody(), 0);
+  const TqePhysicsId Body = Member->GetBody();
+  World->CreateBodies();
+  EXPECT_EQ(Member->GetBody(), Body) << "an object with a body keeps it";
+  EXPECT_EQ(Engine().GetBodyCount(), 2u);
 }
 
 TEST_F(BulletPhysics, ABodyLeavingItsWorldStopsThere) {

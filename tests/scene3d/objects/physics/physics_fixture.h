@@ -29,8 +29,10 @@ class BulletPhysics : public Scene3DHost {
   }
   // An object of Size at At under World, made Dynamic or a Collider once placed.
   template <class T = TqeDummy>
-  T* Place(const std::string& Name, const TqeVector& At, const TqeVector& Size, bool Dynamic) {
+  T* Place(const std::string& Name, const TqeVector& At, const TqeVector& Size, bool Dynamic,
+           TqeProjection Projection = TqeProjection::qeProjectionCamera) {
     T* O = Make<T>(Name);
+    O->SetProjection(Projection);
     O->SetWidth(Size.X);
     O->SetHeight(Size.Y);
     O->SetDepth(Size.Z);

@@ -3,29 +3,16 @@
 // gives its Dynamic and Collider objects their bodies, which its real-time loop steps.
 #include <gtest/gtest.h>
 
-#include "scene3d/core/objects/qe_library.h"
-#include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/physics/qe_bullet_physics.h"
-#include "tests/support/fake_event_loop.h"
-#include "vector/core/objects/core_registration.h"
+#include "tests/scene3d/host/library_startup_fixture.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {
 
-class PhysicsStartup : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterVectorCoreClasses();
-    FinalizeScene3DLibrary();
-    StartScene3DLibrary();
-  }
-  void TearDown() override { StopScene3DLibrary(); }
-  TkoFakeEventLoop Loop;
-  TkoScopedEventLoop Current{Loop};
-};
+using PhysicsStartup = Scene3DStartup;
 
 TEST_F(PhysicsStartup, TheLibraryInstallsTheBulletEngine) {
   EXPECT_EQ(DefaultPhysicsClass, &TqeBulletPhysics::Make);
