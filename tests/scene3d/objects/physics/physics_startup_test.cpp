@@ -6,8 +6,6 @@
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/physics/qe_bullet_physics.h"
 #include "tests/scene3d/host/library_startup_fixture.h"
-#include "vector/core/objects/object_stream.h"
-#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {
@@ -42,9 +40,7 @@ TEST_F(PhysicsStartup, AFormsDynamicAndColliderObjectsGetTheirBodiesAndFall) {
       "  end\n"
       "end\n";
   TkoOwned<TkoComponent> Root(new TkoComponent(nullptr));
-  TkoObjectReader Reader({});
-  Reader.ReadRoot(*Root, ReadTextComponentStream(Form));
-  auto* Scene = dynamic_cast<TqeScene*>(Root->FindComponent("Scene1"));
+  auto* Scene = ReadForm(*Root, Form);
   ASSERT_NE(Scene, nullptr);
   auto* Floor = static_cast<TqeVisualObject*>(Root->FindComponent("Floor"));
   auto* Falling = static_cast<TqeVisualObject*>(Root->FindComponent("Falling"));
