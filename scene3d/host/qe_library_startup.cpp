@@ -10,6 +10,7 @@
 #include "scene3d/objects/layers/qe_layer.h"
 #include "scene3d/objects/layers/qe_layer_registration.h"
 #include "scene3d/objects/particles/qe_dynamics.h"
+#include "scene3d/objects/physics/qe_bullet_physics.h"
 #include "scene3d/objects/shapes/qe_shape_registration.h"
 
 namespace ko {
@@ -22,10 +23,12 @@ bool StartScene3DLibrary() {
   RegisterScene3DControlClasses();
   RegisterScene3DAnimationClasses();
   RegisterDynamicsObjects();
+  RegisterBulletPhysics();
   return InitializeScene3DGL();
 }
 
 void StopScene3DLibrary() {
+  DefaultPhysicsClass = nullptr;
   FinalizeScene3DGL();
   FinalizeScene3DLibrary();
 }

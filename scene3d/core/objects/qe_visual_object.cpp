@@ -120,6 +120,8 @@ bool TqeVisualObject::SceneDesigning() const { return GetScene() && GetScene()->
 void TqeVisualObject::Loaded() {
   TqeObject::Loaded();
   MatrixChanged();
+  // The flags were read without making a body.
+  if (Dynamic_ || Collider_) RecreateBody();
   if (GetChildrenCount() > 0) Realign();
   if (ImuScene3D* Scene = GetScene(); Scene && Scene->GetActiveControl() == this) SetFocus();
 }
@@ -188,6 +190,8 @@ void TqeVisualObject::MatrixChanged(TkoPersistent*) {
   LocalMatrix_.SetRow(2, {Z0.X * SZ, Z0.Y * SZ, Z0.Z * SZ, 0});
   LocalMatrix_.SetRow(3, {Position_->GetX(), Position_->GetY(), Position_->GetZ(), 1});
   RecalcAbsolute();
+  if (Dynamic_)
+    if (TqePhysics* Physics = BodyPhysics()) Physics->SetBodyMatrix(Body_, GetAbsoluteMatrix());
   Repaint();
 }
 
@@ -202,6 +206,8 @@ const TqeMatrix& TqeVisualObject::GetAbsoluteMatrix() {
     TqeVisualObject* P = GetVisualParent();
     AbsoluteMatrix_ = P ? qeMatrixMultiply(LocalMatrix_, P->GetAbsoluteMatrix()) : LocalMatrix_;
     AbsoluteMatrixDirty_ = false;
+    if (Collider_)
+      if (TqePhysics* Physics = BodyPhysics()) Physics->SetBodyMatrix(Body_, AbsoluteMatrix_);
   }
   return AbsoluteMatrix_;
 }
@@ -262,7 +268,7 @@ float TqeVisualObject::GetAbsoluteOpacity() {
 
 void TqeVisualObject::SizeChanged() {
   if (IsLoading()) return;
-  if (Body_ != 0) RebuildBody();
+  if (Body_ != 0) RecreateBody();
   if (TqeVisualObject* P = GetVisualParent(); P && Align_ != TqeAlign::qeNone) P->Realign();
   if (GetChildrenCount() > 0) Realign();
 }
@@ -272,16 +278,16 @@ void TqeVisualObject::SizeChanged() {
 void TqeVisualObject::SetDynamic(bool Value) {
   if (Value == Dynamic_) return;
   Dynamic_ = Value;
-  RebuildBody();
+  RecreateBody();
 }
 
 void TqeVisualObject::SetCollider(bool Value) {
   if (Value == Collider_) return;
   Collider_ = Value;
-  RebuildBody();
+  RecreateBody();
 }
 
-void TqeVisualObject::RebuildBody() {
+void TqeVisualObject::RecreateBody() {
   ImuScene3D* Scene = GetScene();
   if (!Scene || Scene->GetDesigning() || Scene->GetInvisibleAtRuntime() || IsLoading()) return;
   DestroyBody();
@@ -296,8 +302,36 @@ void TqeVisualObject::MakeBody(TqePhysicsId (TqePhysics::*Create)(TqeVisualObjec
   if (!Scene || (HonourInvisible && Scene->GetInvisibleAtRuntime())) return;
   Scene->CreatePhysics();
   TqePhysics* Physics = Scene->GetPhysics();
-  if (!Physics || !(Dynamic_ || Collider_)) return;
+  if (!Physics || !(Dynamic_ || Collider_) || Body_ != 0) return;
   Body_ = (Physics->*Create)(*this, {Width_, Height_, Depth_, 1});
+}
+
+void TqeVisualObject::CreateBodies() {
+  CreateBody();
+  for (int I = 0; I < GetChildrenCount(); ++I)
+    if (TqeVisualObject* C = GetChild(I)->GetVisual()) C->CreateBodies();
+}
+
+TqePhysics* TqeVisualObject::BodyPhysics() const {
+  ImuScene3D* Scene = Body_ != 0 ? GetScene() : nullptr;
+  return Scene ? Scene->GetPhysics() : nullptr;
+}
+
+void TqeVisualObject::FollowBody(const TqeMatrix& Body) {
+  TqeMatrix Local = Body;
+  if (TqeVisualObject* P = GetVisualParent()) Local = qeMatrixMultiply(Body, P->GetInverseAbsoluteMatrix());
+  TqeMatrix Turn = IdentityMatrix3D;
+  for (int R = 0; R < 3; ++R) Turn.SetRow(R, qeVectorNormalize(Local.Row(R)));
+  Quaternion_ = qeQuaternionFromMatrix(Turn);
+  const float Scale[3] = {Scale_->GetX(), Scale_->GetY(), Scale_->GetZ()};
+  for (int R = 0; R < 3; ++R) {
+    const TqeVector Axis = Turn.Row(R);
+    LocalMatrix_.SetRow(R, {Axis.X * Scale[R], Axis.Y * Scale[R], Axis.Z * Scale[R], 0});
+  }
+  const TqeVector Place = Local.Row(3);
+  LocalMatrix_.SetRow(3, {Place.X, Place.Y, Place.Z, 1});
+  Position_->SetVectorNoChange({Place.X, Place.Y, Place.Z, 1});
+  RecalcAbsolute();
 }
 
 void TqeVisualObject::DestroyBody() {
@@ -410,10 +444,18 @@ void TqeVisualObject::ProcessTick(float Time, float DeltaTime) {
   TqeObject::ProcessTick(Time, DeltaTime);
   if (!Alive) return;
   if (GetScene() && GetScene()->GetInvisibleAtRuntime()) return;
+  if (Dynamic_)
+    if (TqePhysics* Physics = BodyPhysics()) FollowBody(Physics->GetBodyMatrix(Body_));
   if (!Velocity_->IsZero()) {
     const TqeVector V = LocalToAbsoluteVector({Velocity_->GetX(), Velocity_->GetY(), Velocity_->GetZ(), 0});
     Position_->SetVector(qeVectorAddScaled(Position_->GetVector(), V, DeltaTime));
   }
+  if (ColliseTrack_)
+    if (TqePhysics* Physics = BodyPhysics()) {
+      GetAbsoluteMatrix();
+      std::vector<TqeVisualObject*> IgnoreList;
+      Physics->FindCollisions(*this, IgnoreList);
+    }
 }
 
 void TqeVisualObject::DoCollision(TqeVisualObject* Other, const TqeVector& Point, const TqeVector& Normal) {

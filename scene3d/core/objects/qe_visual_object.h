@@ -185,7 +185,7 @@ class TqeVisualObject : public TqeObject {
   TqeAlign GetAlign() const { return Align_; }
   void SetAlign(TqeAlign Value);
   bool GetDynamic() const { return Dynamic_; }
-  // Dynamic and Collider make the body again (RebuildBody).
+  // Dynamic and Collider make the body again (RecreateBody).
   void SetDynamic(bool Value);
   bool GetCollider() const { return Collider_; }
   void SetCollider(bool Value);
@@ -363,10 +363,17 @@ class TqeVisualObject : public TqeObject {
 
   // --- physics ---
   // Makes the scene's engine when it has none (not in a scene invisible at run time),
-  // then, when Dynamic or Collider is set, a box body of the object's size.
+  // then, when Dynamic or Collider is set and the object has no body yet, a box body of
+  // the object's size. The body follows the object: MatrixChanged moves a Dynamic body,
+  // GetAbsoluteMatrix a Collider's; each tick a Dynamic object takes the body's place and
+  // turn, and a ColliseTrack object looks for collisions (DoCollision).
   virtual void CreateBody();
   // Releases the body; Body is 0 afterwards.
   void DestroyBody();
+  // CreateBody on the object and every visual descendant.
+  void CreateBodies();
+  // DestroyBody and CreateBody, except while designing, loading or invisible at run time.
+  void RecreateBody();
 
  protected:
   void ChildAdded(TqeObject* Child) override;
@@ -393,8 +400,10 @@ class TqeVisualObject : public TqeObject {
   void MarginsChanged(TkoPersistent*) { Realign(); }
   void PaddingChanged(TkoPersistent*);
   void SizeChanged();
-  // DestroyBody and CreateBody, except while designing or invisible at run time.
-  void RebuildBody();
+  // The scene's engine when the object has a body, else nullptr.
+  TqePhysics* BodyPhysics() const;
+  // Takes the body's matrix (place and turn, without scale) as the absolute matrix.
+  void FollowBody(const TqeMatrix& Body);
   void AlignPass(TqeAlign Align, float (&Box)[6]);
   void AlignChild(TqeVisualObject& C, TqeAlign Align, float (&Box)[6]);
   void LayerPass(TqeLayerAlign Align, float (&Free)[4], const float (&Full)[4]);

@@ -12,26 +12,11 @@
 #include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_buffer_layer.h"
-#include "tests/support/fake_event_loop.h"
+#include "tests/scene3d/host/library_startup_fixture.h"
 #include "vector/core/objects/class_registry.h"
-#include "vector/core/objects/core_registration.h"
-#include "vector/core/objects/object_stream.h"
-#include "vector/core/streams/stream_text.h"
 
 namespace ko {
 namespace {
-
-class Scene3DStartup : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterVectorCoreClasses();
-    FinalizeScene3DLibrary();
-    StartScene3DLibrary();
-  }
-  void TearDown() override { StopScene3DLibrary(); }
-  TkoFakeEventLoop Loop;
-  TkoScopedEventLoop Current{Loop};
-};
 
 TEST_F(Scene3DStartup, TheSceneAndTheLayerBasesAreKnownByName) {
   for (const char* Name :
@@ -70,9 +55,7 @@ TEST_F(Scene3DStartup, AFormWithASceneAndLayersLoads) {
       "  end\n"
       "end\n";
   TkoOwned<TkoComponent> Root(new TkoComponent(nullptr));
-  TkoObjectReader Reader({});
-  Reader.ReadRoot(*Root, ReadTextComponentStream(Form));
-  auto* Scene = dynamic_cast<TqeScene*>(Root->FindComponent("Scene1"));
+  auto* Scene = ReadForm(*Root, Form);
   ASSERT_NE(Scene, nullptr);
   EXPECT_FALSE(Scene->GetLighting());
   for (const char* Name : {"Buffer", "Plain", "Custom"}) {
