@@ -38,6 +38,7 @@
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
+#include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -119,6 +120,10 @@ void RegisterStyledControlClasses() {
   // The list and combo boxes that make their items from a list of strings.
   RegisterObjectClasses("Lists", {&TkoStringListBox::ClassInfo, &TkoStringComboBox::ClassInfo});
   RegisterObjectClasses("HUD", {&TkoHudStringListBox::ClassInfo, &TkoHudStringComboBox::ClassInfo});
+  // The tree view and its items; the highlight is found by streams only.
+  RegisterObjectClasses("Trees", {&TkoTreeView::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoTreeViewItem::ClassInfo});
+  RegisterClass(TkoTreeViewSelection::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

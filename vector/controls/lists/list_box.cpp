@@ -19,13 +19,6 @@ namespace {
 
 TkoListBoxItem* AsItem(TkoObject* Object) { return dynamic_cast<TkoListBoxItem*>(Object); }
 
-// The order of two item texts, letters compared without their case.
-int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B) {
-  const std::string UA = WideToUtf8(A), UB = WideToUtf8(B);
-  const TkoTextLess Less;
-  return Less(UA, UB) ? -1 : (Less(UB, UA) ? 1 : 0);
-}
-
 // Shows or hides the check boxes of the items among Parent's children and, recursively,
 // of the items inside them.
 void ShowChecks(TkoObject& Parent, bool Visible) {
@@ -47,6 +40,12 @@ float OuterWidth(const TkoVisualObject& O) {
 }
 
 }  // namespace
+
+int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B) {
+  const std::string UA = WideToUtf8(A), UB = WideToUtf8(B);
+  const TkoTextLess Less;
+  return Less(UA, UB) ? -1 : (Less(UB, UA) ? 1 : 0);
+}
 
 // --- TkoListBoxSelection ---
 

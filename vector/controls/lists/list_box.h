@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ inline constexpr std::string_view TkoListStyleNames[] = {"muListVertical", "muLi
 constexpr std::span<const std::string_view> EnumNames(TkoListStyle) { return TkoListStyleNames; }
 
 class TkoListBoxItem;
+// The order of two item texts without a comparison handler: letters compared without
+// their case (the item controls' default sort).
+int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B);
 // The order of two items when sorting: the handler stores a negative number, 0 or a
 // positive number in its third argument (which starts at 0).
 using TOnCompareListBoxItemEvent = TkoEvent<TkoListBoxItem*, TkoListBoxItem*, int32_t&>;
