@@ -2,6 +2,7 @@
 #include "vector/controls/tree/tree_view.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/buttons/custom_button.h"
@@ -17,7 +18,14 @@ namespace {
 // How far each level is indented.
 constexpr float LevelIndent = 19;
 
-TkoTreeViewItem* AsItem(TkoObject* Object) { return dynamic_cast<TkoTreeViewItem*>(Object); }
+// Objects of class T or one derived from it. Asked for every row on every paint: the class
+// metadata answers this faster than a dynamic_cast through the deep class tree.
+template <class T>
+T* AsKind(TkoObject* Object) {
+  return Object && Object->GetClassInfo().InheritsFrom(T::ClassInfo) ? static_cast<T*>(Object) : nullptr;
+}
+
+TkoTreeViewItem* AsItem(TkoObject* Object) { return AsKind<TkoTreeViewItem>(Object); }
 
 // Hides every descendant item of Item.
 void HideDescendants(TkoTreeViewItem& Item) {
@@ -28,6 +36,19 @@ void HideDescendants(TkoTreeViewItem& Item) {
     HideDescendants(*Child);
   }
 }
+
+// Holds the host's updates back while it lives (unless they already were).
+struct TQuietScene {
+  ImuScene* Scene;
+  explicit TQuietScene(ImuScene* Host) : Scene(Host && !Host->GetDisableUpdate() ? Host : nullptr) {
+    if (Scene) Scene->SetDisableUpdate(true);
+  }
+  ~TQuietScene() {
+    if (Scene) Scene->SetDisableUpdate(false);
+  }
+  TQuietScene(const TQuietScene&) = delete;
+  TQuietScene& operator=(const TQuietScene&) = delete;
+};
 
 // Shows or hides the check boxes of the items among Parent's children and, recursively,
 // of the items inside them.
@@ -87,7 +108,7 @@ TkoTreeViewItem::TkoTreeViewItem(TkoComponent* Owner) : TkoTextControl(Owner) {
 
 TkoTreeView* TkoTreeViewItem::TreeView() const {
   for (TkoObject* O = GetParent(); O; O = O->GetParent())
-    if (auto* Tree = dynamic_cast<TkoTreeView*>(O)) return Tree;
+    if (auto* Tree = AsKind<TkoTreeView>(O)) return Tree;
   return nullptr;
 }
 
@@ -214,6 +235,22 @@ void TkoTreeViewItem::ApplyResource() {
   if (Alive) Styling_ = false;
 }
 
+TkoRect TkoTreeViewItem::GetUpdateRect() {
+  // A branch lying wholly above or below the viewport shows nothing: the content clips
+  // it away. Said at once, without going through the rows inside it, since painting asks
+  // every top-level item for its area (and the content's own area, which bounds the
+  // items' in the base, is the whole content, not the part in view). The empty area is
+  // inverted: it overlaps nothing and leaves a union as it was.
+  if (TkoTreeView* Tree = TreeView(); Tree && Tree->LaysOutRowsOf(*this)) {
+    const TkoRect View = Tree->GetContent()->GetClipRect();
+    if (SubtreeBottom_ < View.Top || RowTop_ - GetPaddingRect().Top > View.Bottom) {
+      constexpr float Far = std::numeric_limits<float>::max();
+      return {Far, Far, -Far, -Far};
+    }
+  }
+  return TkoTextControl::GetUpdateRect();
+}
+
 void TkoTreeViewItem::BeforePaint() {
   const TkoAliveGuard Alive(this);
   Painting_ = true;
@@ -327,6 +364,7 @@ void TkoTreeView::NumberRows(TkoTreeViewItem& Item) {
 
 void TkoTreeView::ItemsChanged() {
   RowsKnown_ = false;
+  RowsMoved_ = true;
   if (GetUpdateCount() > 0 || IsLoading() || IsDestroying()) return;  // the update's end lays out
   LayoutPending_ = true;
   Repaint();
@@ -377,6 +415,11 @@ TkoTreeViewItem* TkoTreeView::ItemByPoint(float X, float Y) {
     if (Item->GetVisible() && Item->PointInObject(P.X, P.Y)) return Item;
   }
   return nullptr;
+}
+
+bool TkoTreeView::LaysOutRowsOf(const TkoTreeViewItem& Item) const {
+  return GetContent() && GetViewport() && !LayoutPending_ && !RowsMoved_ && RowsKnown_ && !InLayoutPass_ &&
+         !IsDestroying() && Item.RowPass_ == RowPass_;
 }
 
 bool TkoTreeView::ShowsItem(const TkoTreeViewItem& Item) const {
@@ -534,11 +577,19 @@ TkoRect TkoTreeView::GetContentBounds() {
   RowsKnown_ = false;
   const float ViewWidth = Viewport->GetWidth();
   float Y = 0;
-  // A copy: laying out shows and hides items, which runs their triggers.
-  const std::vector<TkoTreeViewItem*> Top = TopItems();
-  for (TkoTreeViewItem* Item : Top) LayOutItem(*Item, 0, 0, ViewWidth, 0, Y);
+  {
+    // Each moved row would report its old and new area to the host: the whole tree is
+    // repainted once instead.
+    const TQuietScene Quiet(GetScene());
+    // A copy: laying out shows and hides items, which runs their triggers.
+    const std::vector<TkoTreeViewItem*> Top = TopItems();
+    for (TkoTreeViewItem* Item : Top) LayOutItem(*Item, 0, 0, ViewWidth, 0, Y);
+  }
+  if (!Alive) return R;
+  Repaint();
   Rows();
   LaidOut_ = true;
+  RowsMoved_ = false;
   R.Bottom = R.Top + Y;
   // A selected item that a collapsed branch now hides hands the selection to the
   // nearest ancestor still shown.
@@ -572,6 +623,7 @@ void TkoTreeView::LayOutItem(TkoTreeViewItem& Item, float ParentX, float ParentY
   const bool HasItems = Item.ItemCount() > 0;
   if (TkoCustomButton* Button = Item.ExpanderPart(); Button && Button->GetVisible() != HasItems) Item.ShowExpander();
   Y += Item.GetHeight() + Pad.Top + Pad.Bottom;
+  Item.SubtreeBottom_ = Y;
   if (!HasItems) return;
   if (!Item.IsExpanded_) {
     HideDescendants(Item);
@@ -583,6 +635,7 @@ void TkoTreeView::LayOutItem(TkoTreeViewItem& Item, float ParentX, float ParentY
     Child->SetOpacity(1);
     LayOutItem(*Child, Left, Top, ViewWidth, Indent + LevelIndent, Y);
   }
+  Item.SubtreeBottom_ = Y;
 }
 
 void TkoTreeView::Realign() {

@@ -96,6 +96,7 @@ class TkoTreeViewItem : public TkoTextControl {
   void BeforePaint() override;
   void ApplyStyle() override;
   void FreeStyle() override;
+  TkoRect GetUpdateRect() override;
 
  protected:
   void ChildAdded(TkoObject* Child) override;
@@ -124,6 +125,7 @@ class TkoTreeViewItem : public TkoTextControl {
   int32_t AbsoluteIndex_ = 0;
   uint32_t RowPass_ = 0;  // the numbering pass that gave the item its row
   float RowTop_ = 0;      // the top of its row in the content, as last laid out
+  float SubtreeBottom_ = 0;  // the bottom of its last shown descendant's row there
   TkoTreeViewItemList Items_;
   TkoWeakPtr<TkoCustomButton> Expander_;  // parts of the applied style
   TkoWeakPtr<TkoCheckBox> Check_;
@@ -172,6 +174,8 @@ class TkoTreeView : public TkoScrollBox {
   void CollapseAll();
   // Whether Item lies in the viewport's window (true while nothing is laid out).
   bool ShowsItem(const TkoTreeViewItem& Item) const;
+  // Whether Item has a row of the last layout pass, which still stands.
+  bool LaysOutRowsOf(const TkoTreeViewItem& Item) const;
 
   // --- virtual operations the tree introduces ---
   // Selects Item, expanding its ancestors (in one update, so the item stays selected),
@@ -248,7 +252,8 @@ class TkoTreeView : public TkoScrollBox {
   bool RowsKnown_ = false;
   uint32_t RowPass_ = 0;        // counts the numbering passes
   bool LayoutPending_ = false;  // items came since the last layout pass
-  bool LaidOut_ = false;        // the rows' places are those of the last layout pass
+  bool LaidOut_ = false;          // a layout pass placed the rows
+  bool RowsMoved_ = true;         // items came, went, opened or closed since that pass
   bool InLayoutPass_ = false;   // GetContentBounds is placing the rows
   int DeferItemStyles_ = 0;     // the tree's own restyling is under way
 };
