@@ -2,7 +2,9 @@
 // The tree view at scale, in a 300 x 200 scene with a fake window on the default style:
 // 100,000 items in 1,000 branches of 99 leaves (ZENTARO_TREE_BENCH_BRANCHES changes the
 // number of branches), each step followed by the paint that shows it:
-//   TreeExpandAll    every branch expanded in one update
+//   TreeFirstExpandAll every branch of a fresh tree expanded in one update (the rows are
+//                    placed for the first time)
+//   TreeExpandAll    every branch expanded again in one update
 //   TreeCollapseAll  CollapseAll on the expanded tree
 //   TreeScrollPage   the expanded tree scrolled down by one page
 // Target: each under 100 ms.
@@ -84,6 +86,21 @@ void TreeExpandAll(benchmark::State& State) {
   State.counters["rows"] = Branches() * 100;
 }
 
+void TreeFirstExpandAll(benchmark::State& State) {
+  for (auto _ : State) {
+    State.PauseTiming();
+    {
+      THost Host;
+      State.ResumeTiming();
+      Host.ExpandAll();
+      Host.Window->Paint();
+      State.PauseTiming();
+      if (Host.Tree->GetRowCount() != Branches() * 100) State.SkipWithError("the tree did not expand");
+    }
+    State.ResumeTiming();
+  }
+}
+
 void TreeCollapseAll(benchmark::State& State) {
   THost Host;
   for (auto _ : State) {
@@ -113,6 +130,7 @@ void TreeScrollPage(benchmark::State& State) {
 }  // namespace
 }  // namespace ko
 
+BENCHMARK(ko::TreeFirstExpandAll)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::TreeExpandAll)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::TreeCollapseAll)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::TreeScrollPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();

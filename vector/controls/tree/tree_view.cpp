@@ -452,26 +452,11 @@ void TkoTreeView::SetSelected(TkoTreeViewItem* Item) {
       EndUpdate();
       if (!Alive) return;
     }
-    if (ItemAlive && Selected_.get() == Item && !InLayoutPass_) ScrollIntoView(*Item);
+    if (ItemAlive && Selected_.get() == Item && !InLayoutPass_ && GetContent()) ScrollItemIntoView(*this, *Item);
     if (!Alive) return;
   }
   PlaceSelection();
   FireEvent(OnChange_, this);
-}
-
-void TkoTreeView::ScrollIntoView(TkoTreeViewItem& Item) {
-  TkoVisualObject* Viewport = GetViewport();
-  TkoScrollBar* V = GetVScrollBar();
-  if (!GetContent() || !Viewport || !V || !V->GetVisible()) return;
-  const TkoAliveGuard Alive(this);
-  const TkoRect Pad = Item.GetPaddingRect();
-  // First the far edge, then the near one, which wins for an item higher than the viewport.
-  const float Bottom =
-      Viewport->AbsoluteToLocal(Item.LocalToAbsolute({0, 0})).Y + Pad.Top + Pad.Bottom + Item.GetHeight();
-  if (Bottom > Viewport->GetHeight()) V->SetValue(V->GetValue() + Bottom - Viewport->GetHeight());
-  if (!Alive) return;
-  if (const float Top = Viewport->AbsoluteToLocal(Item.LocalToAbsolute({0, 0})).Y; Top < 0)
-    V->SetValue(V->GetValue() + Top);
 }
 
 void TkoTreeView::PlaceSelection() {
@@ -483,10 +468,7 @@ void TkoTreeView::PlaceSelection() {
     Part->SetVisible(false);
     return;
   }
-  Part->SetVisible(HideSelectionUnfocused_ ? GetIsFocused() : true);
-  // The part lives in the viewport: the item's place there, wherever the content scrolled.
-  const TkoPoint P = Viewport->AbsoluteToLocal(Item->LocalToAbsolute({0, 0}));
-  Part->SetBounds(P.X, P.Y, Item->GetWidth(), Item->GetHeight());
+  PlaceHighlight(*Part, *Viewport, *Item, HideSelectionUnfocused_ ? GetIsFocused() : true);
 }
 
 void TkoTreeView::SelectRow(int32_t Row) {
@@ -545,17 +527,7 @@ void TkoTreeView::ChangeCheck(TkoTreeViewItem* Item) { FireEvent(OnChangeCheck_,
 void TkoTreeView::SortItems() {
   TkoScrollContent* Content = GetContent();
   if (!Content) return;
-  Content->SortChildren([this](TkoObject* A, TkoObject* B) -> int32_t {
-    TkoTreeViewItem* Item1 = AsItem(A);
-    TkoTreeViewItem* Item2 = AsItem(B);
-    if (!Item1 || !Item2) return 0;
-    if (OnCompare_) {
-      int32_t Result = 0;
-      OnCompare_(Item1, Item2, Result);
-      return Result;
-    }
-    return CompareTextNoCase(Item1->GetText(), Item2->GetText());
-  });
+  SortItemChildren(*Content, OnCompare_);
   TopItems_.Forget();
   RowsKnown_ = false;
 }

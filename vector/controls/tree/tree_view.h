@@ -123,8 +123,8 @@ class TkoTreeViewItem : public TkoTextControl {
   const TkoObject* Leaving_ = nullptr;
   int32_t Index_ = 0;
   int32_t AbsoluteIndex_ = 0;
-  uint32_t RowPass_ = 0;  // the numbering pass that gave the item its row
-  float RowTop_ = 0;      // the top of its row in the content, as last laid out
+  uint32_t RowPass_ = 0;     // the numbering pass that gave the item its row
+  float RowTop_ = 0;         // the top of its row in the content, as last laid out
   float SubtreeBottom_ = 0;  // the bottom of its last shown descendant's row there
   TkoTreeViewItemList Items_;
   TkoWeakPtr<TkoCustomButton> Expander_;  // parts of the applied style
@@ -226,7 +226,6 @@ class TkoTreeView : public TkoScrollBox {
   // descendants. ParentX/ParentY: the item's parent's origin in the content.
   void LayOutItem(TkoTreeViewItem& Item, float ParentX, float ParentY, float ViewWidth, float Indent, float& Y);
   void PlaceSelection();
-  void ScrollIntoView(TkoTreeViewItem& Item);
   void SelectRow(int32_t Row);
   // Frees the styles of items far out of sight (but the selected one's).
   void ReleaseFarItemStyles();
@@ -252,8 +251,8 @@ class TkoTreeView : public TkoScrollBox {
   bool RowsKnown_ = false;
   uint32_t RowPass_ = 0;        // counts the numbering passes
   bool LayoutPending_ = false;  // items came since the last layout pass
-  bool LaidOut_ = false;          // a layout pass placed the rows
-  bool RowsMoved_ = true;         // items came, went, opened or closed since that pass
+  bool LaidOut_ = false;        // a layout pass placed the rows
+  bool RowsMoved_ = true;       // items came, went, opened or closed since that pass
   bool InLayoutPass_ = false;   // GetContentBounds is placing the rows
   int DeferItemStyles_ = 0;     // the tree's own restyling is under way
 };
