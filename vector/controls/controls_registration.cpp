@@ -46,6 +46,7 @@
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
+#include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
@@ -135,6 +136,10 @@ void RegisterStyledControlClasses() {
   // The colour editors, which paint themselves and use no style.
   RegisterObjectClasses("Colors", {&TkoColorQuad::ClassInfo, &TkoColorPicker::ClassInfo, &TkoGradientEdit::ClassInfo,
                                    &TkoColorBox::ClassInfo});
+  // The tree view and its items; the highlight is found by streams only.
+  RegisterObjectClasses("Trees", {&TkoTreeView::ClassInfo});
+  RegisterObjectClasses("Items", {&TkoTreeViewItem::ClassInfo});
+  RegisterClass(TkoTreeViewSelection::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

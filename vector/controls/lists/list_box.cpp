@@ -19,13 +19,6 @@ namespace {
 
 TkoListBoxItem* AsItem(TkoObject* Object) { return dynamic_cast<TkoListBoxItem*>(Object); }
 
-// The order of two item texts, letters compared without their case.
-int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B) {
-  const std::string UA = WideToUtf8(A), UB = WideToUtf8(B);
-  const TkoTextLess Less;
-  return Less(UA, UB) ? -1 : (Less(UB, UA) ? 1 : 0);
-}
-
 // Shows or hides the check boxes of the items among Parent's children and, recursively,
 // of the items inside them.
 void ShowChecks(TkoObject& Parent, bool Visible) {
@@ -47,6 +40,40 @@ float OuterWidth(const TkoVisualObject& O) {
 }
 
 }  // namespace
+
+int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B) {
+  const std::string UA = WideToUtf8(A), UB = WideToUtf8(B);
+  const TkoTextLess Less;
+  return Less(UA, UB) ? -1 : (Less(UB, UA) ? 1 : 0);
+}
+
+void PlaceHighlight(TkoVisualObject& Part, TkoVisualObject& Viewport, TkoVisualObject& Item, bool Show) {
+  Part.SetVisible(Show);
+  const TkoPoint P = Viewport.AbsoluteToLocal(Item.LocalToAbsolute({0, 0}));
+  Part.SetBounds(P.X, P.Y, Item.GetWidth(), Item.GetHeight());
+}
+
+void ScrollItemIntoView(TkoScrollBox& Box, TkoVisualObject& Item) {
+  TkoVisualObject* Viewport = Box.GetViewport();
+  if (!Viewport) return;
+  const TkoAliveGuard Alive(&Box);
+  // The item's corner in the viewport's space, wherever the style nests the viewport.
+  auto Corner = [&] { return Viewport->AbsoluteToLocal(Item.LocalToAbsolute({0, 0})); };
+  const TkoRect Pad = Item.GetPaddingRect();
+  if (TkoScrollBar* V = Box.GetVScrollBar(); V && V->GetVisible()) {
+    const float Bottom = Corner().Y + Pad.Top + Pad.Bottom + Item.GetHeight();
+    if (Bottom > Viewport->GetHeight()) V->SetValue(V->GetValue() + Bottom - Viewport->GetHeight());
+    if (!Alive) return;
+    if (const float Top = Corner().Y; Top < 0) V->SetValue(V->GetValue() + Top);
+    if (!Alive) return;
+  }
+  if (TkoScrollBar* H = Box.GetHScrollBar(); H && H->GetVisible()) {
+    const float Right = Corner().X + Pad.Left + Pad.Right + Item.GetWidth();
+    if (Right > Viewport->GetWidth()) H->SetValue(H->GetValue() + Right - Viewport->GetWidth());
+    if (!Alive) return;
+    if (const float Left = Corner().X; Left < 0) H->SetValue(H->GetValue() + Left);
+  }
+}
 
 // --- TkoListBoxSelection ---
 
@@ -378,33 +405,11 @@ void TkoListBox::PlaceSelection(TkoListBoxItem* Item, bool Hide) {
     if (Hide) Part->SetVisible(false);
     return;
   }
-  Part->SetVisible(HideSelectionUnfocused_ ? GetIsFocused() : true);
-  // The part lives in the viewport: the item's place there, wherever the content scrolled.
-  const TkoPoint P = Viewport->AbsoluteToLocal(Item->LocalToAbsolute({0, 0}));
-  Part->SetBounds(P.X, P.Y, Item->GetWidth(), Item->GetHeight());
+  PlaceHighlight(*Part, *Viewport, *Item, HideSelectionUnfocused_ ? GetIsFocused() : true);
 }
 
 void TkoListBox::ScrollIntoView(TkoListBoxItem* Item) {
-  TkoVisualObject* Viewport = GetViewport();
-  if (!Item || !GetContent() || !Viewport) return;
-  const TkoAliveGuard Alive(this);
-  // The item's corner in the viewport's space, wherever the style nests the viewport.
-  auto Corner = [&] { return Viewport->AbsoluteToLocal(Item->LocalToAbsolute({0, 0})); };
-  TkoBounds& Pad = *Item->GetPadding();
-  // First the far edge, then the near one, which wins for an item larger than the viewport.
-  if (TkoScrollBar* V = GetVScrollBar(); V && V->GetVisible()) {
-    const float Bottom = Corner().Y + Pad.GetTop() + Pad.GetBottom() + Item->GetHeight();
-    if (Bottom > Viewport->GetHeight()) V->SetValue(V->GetValue() + Bottom - Viewport->GetHeight());
-    if (!Alive) return;
-    if (const float Top = Corner().Y; Top < 0) V->SetValue(V->GetValue() + Top);
-    if (!Alive) return;
-  }
-  if (TkoScrollBar* H = GetHScrollBar(); H && H->GetVisible()) {
-    const float Right = Corner().X + Pad.GetLeft() + Pad.GetRight() + Item->GetWidth();
-    if (Right > Viewport->GetWidth()) H->SetValue(H->GetValue() + Right - Viewport->GetWidth());
-    if (!Alive) return;
-    if (const float Left = Corner().X; Left < 0) H->SetValue(H->GetValue() + Left);
-  }
+  if (Item && GetContent() && GetViewport()) ScrollItemIntoView(*this, *Item);
 }
 
 void TkoListBox::SetItemIndex(int32_t Value) {
@@ -511,21 +516,7 @@ void TkoListBox::VScrollChange(TkoPersistent* Sender) {
 }
 
 void TkoListBox::SortItems() {
-  TkoScrollContent* Content = GetContent();
-  if (!Content) return;
-  // The list's sort is safe with any comparison: an inconsistent one leaves some order
-  // of the same children, never reads past them.
-  Content->SortChildren([this](TkoObject* A, TkoObject* B) -> int32_t {
-    TkoListBoxItem* Item1 = AsItem(A);
-    TkoListBoxItem* Item2 = AsItem(B);
-    if (!Item1 || !Item2) return 0;
-    if (OnCompare_) {
-      int32_t Result = 0;
-      OnCompare_(Item1, Item2, Result);
-      return Result;
-    }
-    return CompareTextNoCase(Item1->GetText(), Item2->GetText());
-  });
+  if (TkoScrollContent* Content = GetContent()) SortItemChildren(*Content, OnCompare_);
 }
 
 TkoRect TkoListBox::GetContentBounds() {

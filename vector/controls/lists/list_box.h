@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,32 @@ inline constexpr std::string_view TkoListStyleNames[] = {"muListVertical", "muLi
 constexpr std::span<const std::string_view> EnumNames(TkoListStyle) { return TkoListStyleNames; }
 
 class TkoListBoxItem;
+
+// What the item controls (lists and the tree view) share.
+// The order of two item texts without a comparison handler: letters compared without
+// their case (the item controls' default sort).
+int32_t CompareTextNoCase(const std::u16string& A, const std::u16string& B);
+// Puts the highlight Part, a part inside the viewport, over Item wherever the content
+// scrolled; Show says whether it is seen.
+void PlaceHighlight(TkoVisualObject& Part, TkoVisualObject& Viewport, TkoVisualObject& Item, bool Show);
+// Moves Box's visible bars just enough to show the whole Item: first the far edge, then
+// the near one, which wins for an item larger than the viewport.
+void ScrollItemIntoView(TkoScrollBox& Box, TkoVisualObject& Item);
+// Sorts the items of class Item among Content's children by Compare when assigned, else
+// by their texts; the sort is safe with any comparison: an inconsistent one leaves some
+// order of the same children, never reads past them.
+template <class Item>
+void SortItemChildren(TkoObject& Content, const TkoEvent<Item*, Item*, int32_t&>& Compare) {
+  Content.SortChildren([&Compare](TkoObject* A, TkoObject* B) -> int32_t {
+    auto* Item1 = dynamic_cast<Item*>(A);
+    auto* Item2 = dynamic_cast<Item*>(B);
+    if (!Item1 || !Item2) return 0;
+    if (!Compare) return CompareTextNoCase(Item1->GetText(), Item2->GetText());
+    int32_t Result = 0;
+    Compare(Item1, Item2, Result);
+    return Result;
+  });
+}
 // The order of two items when sorting: the handler stores a negative number, 0 or a
 // positive number in its third argument (which starts at 0).
 using TOnCompareListBoxItemEvent = TkoEvent<TkoListBoxItem*, TkoListBoxItem*, int32_t&>;

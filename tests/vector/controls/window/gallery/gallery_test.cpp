@@ -61,6 +61,7 @@
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
+#include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/wide_strings.h"
@@ -173,6 +174,29 @@ std::function<TkoControl*()> GradientEditing() {
     Edit->GetGradient()->Changed();
     Edit->SetCurrentPoint(1);
     return Holder;
+// A tree view in the style Style with items in ItemStyle: an open branch with its second
+// item selected, a closed one and a leaf.
+std::function<TkoControl*()> Branching(const char* Style, const char* ItemStyle) {
+  return [Style, ItemStyle] {
+    auto* Tree = new TkoTreeView(nullptr);
+    Tree->SetResource(Style);
+    Tree->SetHideSelectionUnfocused(false);
+    auto Add = [&](TkoObject& Parent, const char16_t* Text) {
+      auto* Item = new TkoTreeViewItem(nullptr);
+      Item->SetResource(ItemStyle);
+      Item->SetText(Text);
+      Parent.AddObject(Item);
+      return Item;
+    };
+    TkoTreeViewItem* Documents = Add(*Tree, u"Documents");
+    Add(*Documents, u"Letters");
+    TkoTreeViewItem* Photos = Add(*Documents, u"Photos");
+    Add(*Photos, u"Summer");
+    Add(*Add(*Tree, u"Music"), u"Jazz");
+    Add(*Tree, u"Videos");
+    Documents->SetIsExpanded(true);
+    Tree->SetSelected(Photos);
+    return Tree;
   };
 }
 
@@ -614,6 +638,8 @@ std::vector<TGalleryRow> GalleryRows() {
       {"Plot grid", GraphPaper(), 104, 60, {TState::Normal}},
       {"Drop target", Captioned<TkoDropTarget>(u"Drop files"), 104, 40, {TState::Normal}},
       {"Button with background", Backed(u"Photos", 0xFF3D8BF2), 60, 60, ButtonStates},
+      {"Tree view", Branching("treeviewstyle", "treeviewitemstyle"), 150, 104, Passive},
+      {"HUD tree view", Branching("hudtreeviewstyle", "hudtreeviewitemstyle"), 150, 104, Passive, true},
       {"Picture list", PictureListing<TkoImageListBox>(), 64, 104, Passive},
       {"Horizontal picture list", PictureListing<TkoHorzImageListBox>(), 150, 60, Passive},
       {"HUD picture list", PictureListing<TkoHudImageListBox>(), 64, 104, Passive, true},
