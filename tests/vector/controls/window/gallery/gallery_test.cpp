@@ -174,6 +174,9 @@ std::function<TkoControl*()> GradientEditing() {
     Edit->GetGradient()->Changed();
     Edit->SetCurrentPoint(1);
     return Holder;
+  };
+}
+
 // A tree view in the style Style with items in ItemStyle: an open branch with its second
 // item selected, a closed one and a leaf.
 std::function<TkoControl*()> Branching(const char* Style, const char* ItemStyle) {
