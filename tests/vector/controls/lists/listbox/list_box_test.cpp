@@ -462,7 +462,8 @@ TEST_F(ListBoxTest, APaintVisitsOnlyTheItemsInView) {
     List->SetListStyle(Case.Style);
     List->SetItemWidth(Case.ItemWidth);
     std::vector<TCountingItem*> Items;
-    for (int I = 0; I < 3000; ++I) {
+    // 2,000 rows (or columns), about a thousand pages.
+    for (int I = 0; I < 2000 * Case.Columns; ++I) {
       Items.push_back(new TCountingItem(nullptr));
       Items.back()->SetText(u"Item " + Utf8ToWide(std::to_string(I)));
       List->AddObject(Items.back());
