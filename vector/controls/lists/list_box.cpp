@@ -172,6 +172,7 @@ void TkoListBoxItem::ApplyStyle() {
   TkoTextControl::ApplyStyle();
   if (!Alive) return;
   TkoVisualObject* Style = AppliedStyle();
+  if (TkoListBox* List = ListBox(); List && Style) List->ItemStyled(*this);
   auto* Check = Style ? dynamic_cast<TkoCheckBox*>(Style->FindResource("check")) : nullptr;
   if (!Check) return;
   Check_ = Check;
@@ -291,6 +292,9 @@ void TkoListBox::ContentChildAdded(TkoObject* Child) {
   } else {
     ItemsKnown_ = false;
   }
+  LaidOut_ = false;
+  // A styled item from elsewhere is let go like the list's own.
+  if (Item && Item->AppliedStyle()) ItemStyled(*Item);
   if (!Item) {
     TkoScrollBox::ContentChildAdded(Child);
     return;
@@ -307,6 +311,8 @@ void TkoListBox::ContentChildRemoving(TkoObject* Child) {
   else
     ItemsKnown_ = false;
   TkoScrollBox::ContentChildRemoving(Child);
+  // The children after it move down one place.
+  LaidOut_ = false;
 }
 
 void TkoListBox::LayOutAddedItems() {
@@ -348,8 +354,10 @@ void TkoListBox::ApplyItemsInView() {
   if (!Alive) return;
   // A copy: styling an item may change the list.
   std::vector<TkoWeakPtr<TkoListBoxItem>> Shown;
-  for (TkoListBoxItem* Item : Items())
-    if (Item->GetStyleNeeded() && ShowsItem(*Item)) Shown.emplace_back(Item);
+  const TkoVisualObject::TChildRange View = ContentChildrenInView();
+  for (int I = View.First; I < View.End; ++I)
+    if (TkoListBoxItem* Item = AsItem(Content->GetChild(I)); Item && Item->GetStyleNeeded() && ShowsItem(*Item))
+      Shown.emplace_back(Item);
   for (const TkoWeakPtr<TkoListBoxItem>& Item : Shown)
     if (Alive && Item) Item->ApplyResource();
 }
@@ -369,11 +377,64 @@ void TkoListBox::ReleaseFarItemStyles() {
   const TkoRect Near{View.Left - 2 * Width, View.Top - 2 * Height, View.Right + 2 * Width, View.Bottom + 2 * Height};
   const TkoListBoxItem* Selected = GetSelected();
   const TkoAliveGuard Alive(this);
-  // By index: freeing a style could make the list number its items again.
-  for (size_t I = 0; Alive && I < Items().size(); ++I)
-    if (TkoListBoxItem* Item = Items()[I];
-        Item != Selected && Item->AppliedStyle() && !RectsOverlap(Item->GetParentedRect(), Near))
+  // Only the items that took a style can hold one; each once, however often it took one.
+  std::vector<TkoWeakPtr<TkoListBoxItem>> Styled;
+  Styled.swap(Styled_);
+  std::sort(Styled.begin(), Styled.end(), [](const auto& A, const auto& B) { return A.get() < B.get(); });
+  Styled.erase(
+      std::unique(Styled.begin(), Styled.end(), [](const auto& A, const auto& B) { return A.get() == B.get(); }),
+      Styled.end());
+  for (const TkoWeakPtr<TkoListBoxItem>& Item : Styled) {
+    if (!Alive) return;
+    if (!Item || !Item->AppliedStyle() || Item->GetParent() != Content) continue;
+    if (Item.get() != Selected && !RectsOverlap(Item->GetParentedRect(), Near))
       Item->ReleaseStyle();
+    else
+      Styled_.push_back(Item);
+  }
+}
+
+TkoVisualObject::TChildRange TkoListBox::ContentChildrenInView() {
+  TkoScrollContent* Content = GetContent();
+  if (!Content) return {};
+  const int Count = Content->GetChildrenCount();
+  if (!LaidOut_ || LayoutPending_ || GetUpdateCount() > 0 || !GetViewport()) return {0, Count};
+  const TkoRect View = Content->GetClipRect();
+  const bool Vertical = ListStyle_ == TkoListStyle::muListVertical;
+  // The place of the first visual child at or after I along the list's axis (children
+  // that are no visual objects take the place of the next one): where it starts and ends.
+  auto Span = [&](int I) -> std::pair<float, float> {
+    for (; I < Count; ++I)
+      if (TkoVisualObject* V = Content->GetChild(I)->AsVisualObject()) {
+        const TkoRect R = V->GetParentedRect();
+        return Vertical ? std::pair(R.Top, R.Bottom) : std::pair(R.Left, R.Right);
+      }
+    return {INFINITY, INFINITY};
+  };
+  const float Start = Vertical ? View.Top : View.Left, Stop = Vertical ? View.Bottom : View.Right;
+  // The first index for which Past holds; Past turns from false to true once along the list.
+  auto Bisect = [&](auto&& Past) {
+    int Low = 0, High = Count;
+    while (Low < High) {
+      const int Mid = Low + (High - Low) / 2;
+      if (Past(Span(Mid)))
+        High = Mid;
+      else
+        Low = Mid + 1;
+    }
+    return Low;
+  };
+  int First = Bisect([&](std::pair<float, float> S) { return S.second > Start; });
+  int End = Bisect([&](std::pair<float, float> S) { return S.first >= Stop; });
+  // Neighbours of another size in the same row or column still show.
+  while (First > 0 && Span(First - 1).second > Start) --First;
+  while (End < Count && Span(End).first < Stop) ++End;
+  return {First, std::max(First, End)};
+}
+
+TkoVisualObject::TChildRange TkoListBox::ContentChildrenToStyle() {
+  if (DeferItemStyles_ > 0) return ContentChildrenInView();
+  return TkoScrollBox::ContentChildrenToStyle();
 }
 
 void TkoListBox::BeforePaint() {
@@ -390,7 +451,8 @@ TkoListBoxItem* TkoListBox::ItemByPoint(float X, float Y) {
   const TkoPoint P = LocalToAbsolute({X, Y});
   // Items scrolled out of the seen window are not under the point.
   if (!Content->PointInObject(P.X, P.Y)) return nullptr;
-  for (int I = 0; I < Content->GetChildrenCount(); ++I)
+  const TkoVisualObject::TChildRange View = ContentChildrenInView();
+  for (int I = View.First; I < View.End; ++I)
     if (TkoListBoxItem* Item = AsItem(Content->GetChild(I));
         Item && Item->GetVisible() && Item->PointInObject(P.X, P.Y))
       return Item;
@@ -520,9 +582,8 @@ void TkoListBox::SortItems() {
 }
 
 TkoRect TkoListBox::GetContentBounds() {
-  TkoRect Result = GetLocalRect();
   TkoVisualObject* Viewport = GetViewport();
-  if (GetUpdateCount() > 0 || !Viewport) return Result;
+  if (GetUpdateCount() > 0 || !Viewport) return GetLocalRect();
   TkoRect R = Viewport->GetLocalRect();
   if (!GetContent()) return R;
   LayoutPending_ = false;
@@ -530,7 +591,10 @@ TkoRect TkoListBox::GetContentBounds() {
     SortItems();
     ItemsKnown_ = false;
   }
-  return ListStyle_ == TkoListStyle::muListVertical ? LayOutVertical(R) : LayOutHorizontal(R);
+  R = ListStyle_ == TkoListStyle::muListVertical ? LayOutVertical(R) : LayOutHorizontal(R);
+  // The child on its way out still holds its index, which the others take once it is gone.
+  LaidOut_ = !GetContent()->GetLeavingChild();
+  return R;
 }
 
 TkoRect TkoListBox::LayOutVertical(TkoRect R) {

@@ -193,6 +193,16 @@ class TkoListBox : public TkoScrollBox {
   void ApplyResource() override;
   void UpdateStyle() override;
   bool DefersItemStyles() const { return DeferItemStyles_ > 0; }
+  // Once laid out, the content's children lie in the order of their places: the window
+  // onto them is found by bisection, and painting, styling and hit tests visit only the
+  // children in it (all of them while nothing is laid out).
+  TkoVisualObject::TChildRange ContentChildrenInView() override;
+  // While the list restyles itself, the items in view only: the others are styled as they
+  // are painted.
+  TkoVisualObject::TChildRange ContentChildrenToStyle() override;
+  // Item, one of the list's items, took a style: the list lets it go again once it is far
+  // out of sight.
+  void ItemStyled(TkoListBoxItem& Item) { Styled_.emplace_back(&Item); }
   // Whether Item, one of the content's items, lies in the viewport's window (true for
   // items deeper down and while nothing is laid out).
   bool ShowsItem(TkoListBoxItem& Item) const;
@@ -244,9 +254,12 @@ class TkoListBox : public TkoScrollBox {
   float ItemHeight_ = 0;
   TkoListStyle ListStyle_ = TkoListStyle::muListVertical;
   mutable std::vector<TkoListBoxItem*> Items_;
-  mutable bool ItemsKnown_ = false;  // Items_ is the content's items as they stand
-  bool LayoutPending_ = false;       // items were added since the last layout pass
-  int DeferItemStyles_ = 0;          // the list's own restyling is under way
+  mutable bool ItemsKnown_ = false;                 // Items_ is the content's items as they stand
+  bool LayoutPending_ = false;                      // items were added since the last layout pass
+  bool LaidOut_ = false;                            // the content's children lie in order since that pass
+  std::vector<TkoWeakPtr<TkoListBoxItem>> Styled_;  // the items that took a style since
+                                                    // the last release, some more than once
+  int DeferItemStyles_ = 0;                         // the list's own restyling is under way
 };
 
 class TkoHorzListBox : public TkoListBox {

@@ -35,6 +35,20 @@ bool TkoScrollContent::PointInObject(float X, float Y) {
   return P.X > Clip.Left && P.X < Clip.Right && P.Y > Clip.Top && P.Y < Clip.Bottom;
 }
 
+TkoVisualObject::TChildRange TkoScrollContent::ChildrenToPaint() {
+  TkoScrollBox* Owner = Box();
+  return Owner && !Owner->IsDestroying() ? Owner->ContentChildrenInView() : TkoContent::ChildrenToPaint();
+}
+
+void TkoScrollContent::ApplyResource() {
+  TkoScrollBox* Owner = Box();
+  if (!Owner || Owner->IsDestroying()) return TkoContent::ApplyResource();
+  const TChildRange Range = Owner->ContentChildrenToStyle();
+  const TkoAliveGuard Alive(this);
+  for (int I = std::max(Range.First, 0); Alive && I < std::min(Range.End, GetChildrenCount()); ++I)
+    if (TkoVisualObject* Child = GetChild(I)->AsVisualObject()) Child->ApplyResource();
+}
+
 void TkoScrollContent::ChildAdded(TkoObject* Child) {
   TkoContent::ChildAdded(Child);
   if (TkoScrollBox* Owner = Box()) Owner->ContentChildAdded(Child);
@@ -154,6 +168,12 @@ void TkoScrollBox::ContentChildAdded(TkoObject* Child) {
 void TkoScrollBox::ContentChildRemoving(TkoObject* Child) {
   if (Child->IsVisual()) Realign();
 }
+
+TkoVisualObject::TChildRange TkoScrollBox::ContentChildrenInView() {
+  return {0, Content_ ? Content_->GetChildrenCount() : 0};
+}
+
+TkoVisualObject::TChildRange TkoScrollBox::ContentChildrenToStyle() { return ContentChildrenInView(); }
 
 void TkoScrollBox::SetShowScrollBars(bool Value) {
   if (Value == ShowScrollBars_) return;

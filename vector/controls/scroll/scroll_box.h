@@ -34,6 +34,10 @@ class TkoScrollContent : public TkoContent {
   bool PointInObject(float X, float Y) override;
   // The child on its way out, which the box no longer measures; nullptr otherwise.
   TkoObject* GetLeavingChild() const { return Leaving_; }
+  // The box says which children the seen window shows (ContentChildrenInView) and which
+  // a style pass reaches (ContentChildrenToStyle): a long list touches only those.
+  TChildRange ChildrenToPaint() override;
+  void ApplyResource() override;
 
  protected:
   // The box measures the children again whenever one changes its size, comes or goes.
@@ -109,6 +113,10 @@ class TkoScrollBox : public TkoControl {
   // box measures again (a visual child's).
   virtual void ContentChildAdded(TkoObject* Child);
   virtual void ContentChildRemoving(TkoObject* Child);
+  // The content's children that may lie in the seen window, by index; all of them here.
+  virtual TkoVisualObject::TChildRange ContentChildrenInView();
+  // The content's children a style pass (ApplyResource) reaches; all of them here.
+  virtual TkoVisualObject::TChildRange ContentChildrenToStyle();
 
   // --- overrides ---
   void Loaded() override;

@@ -320,6 +320,13 @@ class TkoVisualObject : public TkoObject {
   virtual void Paint() {}
   virtual void AfterPaint() {}
   virtual void PaintChildren();
+  // The children PaintChildren visits, by index: [First, End). All of them here; a
+  // container that knows which of its many children its clip window shows narrows it.
+  struct TChildRange {
+    int First = 0;
+    int End = 0;
+  };
+  virtual TChildRange ChildrenToPaint() { return {0, GetChildrenCount()}; }
   // Marks the absolute matrix of the object and its visual descendants for recomputation.
   virtual void RecalcAbsolute();
   virtual TkoPoint AbsoluteToLocal(const TkoPoint& P);

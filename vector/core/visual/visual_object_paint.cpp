@@ -168,15 +168,17 @@ bool TkoVisualObject::HasEffects() {
   return HasEffectCache_;
 }
 
+// Both ask every paint: the cached answer of HasEffects spares objects with many children
+// and no effect the walk over them (only enabled effects count, and enabling one marks it).
 bool TkoVisualObject::HasPaintReplacingEffect() {
-  if (GetEffectsDisabled()) return false;
+  if (!HasEffects()) return false;
   bool Found = false;
   ForEachEffect(*this, [&](TkoEffect& E) { Found = Found || (E.GetEnabled() && E.GetDisablePaint()); });
   return Found;
 }
 
 bool TkoVisualObject::HasAfterPaintEffect() {
-  if (GetEffectsDisabled()) return false;
+  if (!HasEffects()) return false;
   bool Found = false;
   ForEachEffect(*this, [&](TkoEffect& E) { Found = Found || (E.GetEnabled() && E.GetAfterPaint()); });
   return Found;
@@ -262,7 +264,8 @@ void TkoVisualObject::PaintChildren() {
   if (!Scene || GetChildrenCount() == 0) return;
   const bool Designing = Scene->GetDesigning();
   const TkoAliveGuard Alive(this);
-  for (int I = 0; Alive && I < GetChildrenCount(); ++I) {
+  const TChildRange Range = ChildrenToPaint();
+  for (int I = std::max(Range.First, 0); Alive && I < std::min(Range.End, GetChildrenCount()); ++I) {
     TkoVisualObject* Child = GetChild(I)->AsVisualObject();
     if (!Child) continue;
     if (!Child->Visible_ && !(Designing && !Child->Locked_)) continue;

@@ -12,6 +12,8 @@
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
+#include "vector/controls/tracks/scroll_bar.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/variant_text.h"
 #include "vector/host/scene/scene.h"
@@ -108,6 +110,32 @@ TEST_F(StringListsTest, ChangesInsideAnUpdateRebuildOnceAtItsEnd) {
   Box->EndUpdate();
   EXPECT_EQ(Box->GetCount(), 2);
   EXPECT_EQ(Box->GetUpdateCount(), 0);
+}
+
+// A long list scrolled a page deep paints and styles the rows in its viewport only, and
+// finds the row under a point among them.
+TEST_F(StringListsTest, ALongListPaintsOnlyTheRowsInView) {
+  auto* Box = Add<TkoStringListBox>(10, 10, 120, 100);
+  Box->SetAnimated(false);
+  TkoWideStringList Many;
+  for (int I = 0; I < 5000; ++I) Many.Add(u"String " + Utf8ToWide(std::to_string(I)));
+  Box->SetItems(Many);
+  Window->Paint();
+  TkoScrollBar* Bar = Box->GetVScrollBar();
+  ASSERT_NE(Bar, nullptr);
+  Bar->SetValue(19 * 2500 + 5);
+  Window->Paint();
+  // The viewport is 96 high: rows 2500 to 2505 show.
+  const TkoVisualObject::TChildRange View = Box->GetContent()->ChildrenToPaint();
+  EXPECT_EQ(View.First, 2500);
+  EXPECT_EQ(View.End, 2506);
+  int Styled = 0;
+  for (int32_t I = 0; I < Box->GetCount(); ++I) Styled += Box->GetItem(I)->AppliedStyle() != nullptr;
+  EXPECT_LE(Styled, 7) << "the rows shown and the selected first one";
+  EXPECT_NE(Box->GetItem(2505)->AppliedStyle(), nullptr);
+  TkoListBoxItem* Under = Box->ItemByPoint(2 + 10, 2 + 20);
+  ASSERT_NE(Under, nullptr);
+  EXPECT_EQ(Under->GetText(), u"String 2501");
 }
 
 TEST_F(StringListsTest, TheBoundValueIsTheSelectedString) {

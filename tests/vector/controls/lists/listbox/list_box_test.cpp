@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/vector/controls/buttons/controls_test_support.h"
 #include "tests/support/class_round_trip.h"
+#include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
@@ -422,6 +422,77 @@ TEST_F(ListBoxTest, OnlyTheItemsShownAreStyled) {
   EXPECT_NE(List->GetItem(1)->AppliedStyle(), nullptr);
   EXPECT_EQ(List->GetItem(1999)->AppliedStyle(), nullptr);
   EXPECT_LE(StyledItems(*List), 2 * Shown + 1);
+}
+
+// An item that counts the paints that measure it (a painted container asks every child it
+// visits for its area) and the style passes that reach it.
+class TCountingItem : public TkoListBoxItem {
+ public:
+  using TkoListBoxItem::TkoListBoxItem;
+  TkoRect GetUpdateRect() override {
+    ++Looks;
+    return TkoListBoxItem::GetUpdateRect();
+  }
+  void ApplyResource() override {
+    ++Styles;
+    TkoListBoxItem::ApplyResource();
+  }
+  int Looks = 0;
+  int Styles = 0;
+};
+
+// A paint after a scroll deep into a long list visits the items in the viewport and their
+// neighbours only, whether the list has one column, several or runs sideways; the item
+// under a point is found among them.
+TEST_F(ListBoxTest, APaintVisitsOnlyTheItemsInView) {
+  struct TCase {
+    const char* Name;
+    TkoListStyle Style;
+    float ItemWidth;
+    int Columns;  // items side by side across the list
+    int MostVisited;
+  };
+  const TCase Cases[] = {{"one column", TkoListStyle::muListVertical, 0, 1, 8},
+                         {"three columns", TkoListStyle::muListVertical, 45, 3, 24},
+                         {"sideways", TkoListStyle::muListHorizontal, 0, 1, 11}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto* List = new TkoListBox(nullptr);
+    List->SetAnimated(false);
+    List->SetListStyle(Case.Style);
+    List->SetItemWidth(Case.ItemWidth);
+    std::vector<TCountingItem*> Items;
+    // 2,000 rows (or columns), about a thousand pages.
+    for (int I = 0; I < 2000 * Case.Columns; ++I) {
+      Items.push_back(new TCountingItem(nullptr));
+      Items.back()->SetText(u"Item " + Utf8ToWide(std::to_string(I)));
+      List->AddObject(Items.back());
+    }
+    Place(*List, 10, 10, ListW, ListH);
+    Window->Paint();
+    const bool Vertical = Case.Style == TkoListStyle::muListVertical;
+    TkoScrollBar* Bar = Vertical ? List->GetVScrollBar() : List->GetHScrollBar();
+    ASSERT_NE(Bar, nullptr);
+    ASSERT_TRUE(Bar->GetVisible());
+    EXPECT_EQ(List->GetColumns(), Case.Columns);
+    // Deep down (which lets the first items' styles go), then one page on.
+    Bar->SetValue(19 * 995.5f);
+    Window->Paint();
+    for (TCountingItem* Item : Items) Item->Looks = Item->Styles = 0;
+    Bar->SetValue(19 * 1000.5f);
+    Window->Paint();
+    const auto Visited = std::count_if(Items.begin(), Items.end(),
+                                       [](const TCountingItem* Item) { return Item->Looks + Item->Styles > 0; });
+    EXPECT_GE(Visited, Case.Columns * 5);
+    EXPECT_LE(Visited, Case.MostVisited);
+    // Row (or column) 1000 is half scrolled away at the viewport's corner; 1001 follows.
+    const int32_t AtCorner = 1000 * Case.Columns;
+    EXPECT_GT(Items[AtCorner]->Looks, 0);
+    EXPECT_NE(Items[AtCorner]->AppliedStyle(), nullptr);
+    EXPECT_EQ(List->ItemByPoint(2 + 5, 2 + 5), Items[AtCorner]);
+    EXPECT_EQ(List->ItemByPoint(2 + 15, 2 + 15), Items[AtCorner + Case.Columns]);
+    TkoPersistent::Free(List);
+  }
 }
 
 TEST_F(ListBoxTest, ASelectedItemIsDrawnHighlighted) {
