@@ -305,9 +305,13 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
 // --- rendering into bitmaps ---
 
 bool TqeVisualObject::OffscreenBounds(TkoRect& Bounds) {
+  ImuScene3D* Scene = GetScene();
+  // The view follows the camera as it stands now, not as the last frame saw it, so a
+  // render right after the camera moved shows the move, and bounds and frame agree.
+  if (TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr)
+    if (TqeCamera* Camera = SceneCanvas->GetCamera()) SceneCanvas->SetCamera(Camera);
   Bounds = GetScreenBounds();
   if (IsEmptyRect(Bounds)) return false;
-  ImuScene3D* Scene = GetScene();
   TkoRect OnScreen;
   return !Scene ||
          IntersectRects(Bounds, {0, 0, static_cast<float>(Scene->GetWidth()), static_cast<float>(Scene->GetHeight())},

@@ -414,6 +414,17 @@ TEST_F(Scene3DOffscreen, TheFrameUsesTheScenesViewAndLights) {
   EXPECT_EQ(Light->GetPaintCanvas(), nullptr);
 }
 
+TEST_F(Scene3DOffscreen, ARenderRightAfterTheCameraMovedShowsTheMove) {
+  auto* Camera = Make<TqeCamera>("Cam");
+  TBox* Box = ScreenBox();
+  Scene->Canvas().SetCamera(Camera);
+  Camera->GetPosition()->SetX(5);  // no frame since
+  TqeBitmap Out, Probe(1, 1);
+  ASSERT_TRUE(Box->RenderOffscreen(Out, 100, 100, 0));
+  Probe.GetCanvas()->SetCamera(Camera);
+  EXPECT_EQ(Out.GetCanvas()->GetViewMatrix(), Probe.GetCanvas()->GetViewMatrix());
+}
+
 TEST_F(Scene3DOffscreen, TheSceneGetsItsCanvasBackOnEveryPath) {
   auto* Other = Make<TBox>("Other");
   TBox* Box = ScreenBox();
