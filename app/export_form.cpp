@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
+#include "scene3d/core/values/qe_bitmap.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/compound/compound_editors.h"
@@ -63,7 +64,7 @@ std::u16string FileTitle(const std::string& Name) {
 
 }  // namespace
 
-TfrmExport::TfrmExport(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main) {
+TfrmExport::TfrmExport(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main), RenderScratch_(new TqeBitmap(1, 1)) {
   AddHandlers();
   ReadStoredForm();
   muScene1 = Find<TkoScene>("muScene1");
@@ -94,6 +95,7 @@ void TfrmExport::BeforeDestruction() {
   if (ShownModal == this) ShownModal = nullptr;
   Control_.reset();
   Form_.reset();
+  RenderScratch_.reset();
   TkoComponent::BeforeDestruction();
 }
 
@@ -177,7 +179,7 @@ int32_t TfrmExport::TargetWidth() const { return static_cast<int32_t>(std::trunc
 int32_t TfrmExport::TargetHeight() const { return static_cast<int32_t>(std::trunc(numberHeight->GetValue())); }
 
 bool TfrmExport::Render(TkoBitmap& Bitmap, bool Transparent) {
-  return Main_.RenderToBitmap(TargetWidth(), TargetHeight(), Bitmap, Transparent);
+  return Main_.RenderToBitmap(TargetWidth(), TargetHeight(), Bitmap, Transparent, RenderScratch_.get());
 }
 
 bool TfrmExport::UpdatePreview() {

@@ -31,6 +31,7 @@ class TkoSceneControl;
 class TkoTimer;
 class TkoTrack;
 class TkoVisualObject;
+class TqeBitmap;
 }  // namespace ko
 
 namespace ko::app {
@@ -121,6 +122,9 @@ class TfrmExport : public TStoredWindow {
   bool Created_ = false;
   std::unique_ptr<TkoForm> Form_;
   std::unique_ptr<TkoSceneControl> Control_;
+  // Every render of the window goes through it: its canvas is made once for the size
+  // chosen, not twice a picture.
+  TkoOwned<TqeBitmap> RenderScratch_;
   TkoTimer* UpdateTimer = nullptr;
   bool FBatchRunning = false;
   bool FStopBatch = false;

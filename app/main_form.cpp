@@ -536,7 +536,7 @@ void TfrmMain::ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan
 
 // --- render and shadow ---
 
-bool TfrmMain::RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent) {
+bool TfrmMain::RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent, TqeBitmap* Scratch) {
   const bool SelectionVisible = FSelection && FSelection->GetVisible();
   clickRect->SetVisible(false);
   if (FSelection) FSelection->SetVisible(false);
@@ -554,7 +554,7 @@ bool TfrmMain::RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, 
   PreviewLayer->Repaint();
   TqeVisualObject& Object = Checked(FindComponent("checkShadow")) ? *PreviewDummy : *PreviewLayer;
   const TqeColor Clear = Transparent ? 0u : TextToColor(Find<TkoColorButton>("backColorButton")->GetColor());
-  return RenderPreviewObject(Object, Bitmap, Width, Height, Clear);
+  return RenderPreviewObject(Object, Bitmap, Width, Height, Clear, Scratch);
 }
 
 void TfrmMain::PreviewLayerBeforePaint(TkoPersistent*, TqeCanvas* Canvas) {

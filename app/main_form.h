@@ -31,6 +31,7 @@ class TkoLabel;
 class TkoControl;
 class TkoResources;
 class TkoThumbnailLoader;
+class TqeBitmap;
 class TqeCanvas;
 class TqeScene;
 class TqeVisualObject;
@@ -101,8 +102,9 @@ class TfrmMain : public TStoredWindow {
 
   // Renders what the preview shows into Bitmap of exactly Width x Height; false, with
   // Bitmap untouched, when it cannot (content off screen or fully transparent, a size
-  // the device cannot give).
-  bool RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent);
+  // the device cannot give). A caller rendering often passes a Scratch it keeps, whose
+  // canvas then serves every render of that size.
+  bool RenderToBitmap(int32_t Width, int32_t Height, TkoBitmap& Bitmap, bool Transparent, TqeBitmap* Scratch = nullptr);
 
   // Shows the list's selected picture in the preview now, fitted or cropped as its item
   // says; false when nothing is selected or the picture cannot be shown (the status bar

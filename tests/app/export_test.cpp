@@ -3,7 +3,7 @@
 // the real keyboard keeps the proportions, the delayed render comes once per burst and
 // stops after a failure, single saves have the size shown and ask before replacing
 // another file, and the batch writes its names, numbers past taken ones, reports each
-// picture it could not export and stops when the window closes.
+// picture it could not export, renders on one canvas and stops when the window closes.
 #include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/scene3d/canvas_count.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/buttons/color_button.h"
@@ -441,6 +442,15 @@ TEST_F(BatchExport, ClosingTheWindowStopsAfterThePictureBeingWritten) {
   EXPECT_EQ(Names(Path("out")), Expected);
   EXPECT_FALSE(Export->GetForm().GetVisible());
   EXPECT_TRUE(Usable());
+}
+
+TEST_F(BatchExport, EveryPictureIsRenderedOnTheCanvasThePreviewMade) {
+  AddPictures({"a.png", "b.png", "c.png"});
+  Open();
+  const TqeBitmapCanvasCount Count;
+  Start("t_");
+  ASSERT_EQ(Report(), "3 of 3 pictures saved");
+  EXPECT_EQ(Count.GetMade(), 0) << "no offscreen canvas made per picture or per frame";
 }
 
 TEST_F(BatchExport, OnlyPngKeepsTransparency) {

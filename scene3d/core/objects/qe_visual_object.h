@@ -356,6 +356,12 @@ class TqeVisualObject : public TqeObject {
   // Width x Height on ClearColor. False, with Bitmap untouched, for a size of 0 or less or
   // above MaxTextureSize, when RenderOffscreen fails or (with Crop) nothing visible is drawn.
   bool PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor, bool Crop);
+  // The same, rendering through Scratch. With Crop both of its frames (the whole object, then
+  // the part its content covers, each widened to the proportions of Width x Height) are
+  // Width x Height, so Scratch keeps one canvas over them and over later renders of that
+  // size: a caller rendering many pictures keeps one Scratch for all of them.
+  bool PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor, bool Crop,
+                     TqeBitmap& Scratch);
 
   // The box test of the scene objects: the face the ray enters within 0.501 of each half
   // size, ahead of the origin; Hit in world space.
@@ -404,6 +410,12 @@ class TqeVisualObject : public TqeObject {
   TqePhysics* BodyPhysics() const;
   // Takes the body's matrix (place and turn, without scale) as the absolute matrix.
   void FollowBody(const TqeMatrix& Body);
+  // The screen bounds where RenderOffscreen can render them: false when empty or beside the scene.
+  bool OffscreenBounds(TkoRect& Bounds);
+  // Renders Region of the screen (screen pixels, in the proportions of Width x Height) into
+  // Bitmap, sized Width x Height.
+  bool RenderRegion(TqeBitmap& Bitmap, const TkoRect& Region, std::int32_t Width, std::int32_t Height,
+                    TqeColor ClearColor);
   void AlignPass(TqeAlign Align, float (&Box)[6]);
   void AlignChild(TqeVisualObject& C, TqeAlign Align, float (&Box)[6]);
   void LayerPass(TqeLayerAlign Align, float (&Free)[4], const float (&Full)[4]);

@@ -53,6 +53,15 @@ TkoRect ScaleIntoRect(const TkoRect& R, const TkoRect& Bounds) {
   return Result;
 }
 
+// R widened about its centre, across or down, to the proportions of Bounds.
+TkoRect WidenToProportions(const TkoRect& R, const TkoRect& Bounds) {
+  const float Aspect = RectWidth(Bounds) / RectHeight(Bounds);
+  const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
+  const float W = std::max(RectWidth(R), RectHeight(R) * Aspect);
+  const float H = W / Aspect;
+  return {CX - W / 2, CY - H / 2, CX + W / 2, CY + H / 2};
+}
+
 bool WithinTextureSize(std::int32_t Width, std::int32_t Height) {
   return Width > 0 && Height > 0 && Width <= MaxTextureSize && Height <= MaxTextureSize;
 }
@@ -295,15 +304,24 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
 
 // --- rendering into bitmaps ---
 
+bool TqeVisualObject::OffscreenBounds(TkoRect& Bounds) {
+  ImuScene3D* Scene = GetScene();
+  // The view follows the camera as it stands now, not as the last frame saw it, so a
+  // render right after the camera moved shows the move, and bounds and frame agree.
+  if (TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr)
+    if (TqeCamera* Camera = SceneCanvas->GetCamera()) SceneCanvas->SetCamera(Camera);
+  Bounds = GetScreenBounds();
+  if (IsEmptyRect(Bounds)) return false;
+  TkoRect OnScreen;
+  return !Scene ||
+         IntersectRects(Bounds, {0, 0, static_cast<float>(Scene->GetWidth()), static_cast<float>(Scene->GetHeight())},
+                        OnScreen);
+}
+
 bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor) {
   if (Width <= 0 || Height <= 0) return false;
-  const TkoRect SB = GetScreenBounds();
-  if (IsEmptyRect(SB)) return false;
-  ImuScene3D* Scene = GetScene();
-  TkoRect OnScreen;
-  if (Scene && !IntersectRects(
-                   SB, {0, 0, static_cast<float>(Scene->GetWidth()), static_cast<float>(Scene->GetHeight())}, OnScreen))
-    return false;
+  TkoRect SB;
+  if (!OffscreenBounds(SB)) return false;
   Width = std::min(Width, MaxTextureSize);
   Height = std::min(Height, MaxTextureSize);
   TkoRect Fitted = SB;
@@ -311,21 +329,30 @@ bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std
   const double K = 1.0 / Ratio;
   const std::int32_t BitmapWidth = std::clamp(RoundToInt(RectWidth(SB) * K), 1, Width);
   const std::int32_t BitmapHeight = std::clamp(RoundToInt(RectHeight(SB) * K), 1, Height);
-  Bitmap.SetSize(BitmapWidth, BitmapHeight);
+  return RenderRegion(Bitmap, SB, BitmapWidth, BitmapHeight, ClearColor);
+}
+
+bool TqeVisualObject::RenderRegion(TqeBitmap& Bitmap, const TkoRect& Region, std::int32_t Width, std::int32_t Height,
+                                   TqeColor ClearColor) {
+  // Unchanged in size, the bitmap keeps its canvas and the canvas its render targets.
+  Bitmap.SetSize(Width, Height);
   TqeCanvas* Canvas = Bitmap.GetCanvas();
   if (!Canvas) return false;
 
+  ImuScene3D* Scene = GetScene();
   TqeCanvas* SceneCanvas = Scene ? Scene->GetCanvas() : nullptr;
   if (Scene) {
     const float SW = static_cast<float>(Scene->GetWidth()), SH = static_cast<float>(Scene->GetHeight());
     TqeMatrix P = IdentityMatrix3D;
-    P.M[0][0] = P.M[1][1] = SH / RectHeight(SB);
+    P.M[0][0] = P.M[1][1] = SH / RectHeight(Region);
     TqeMatrix T = IdentityMatrix3D;
-    T.M[3][0] = 2 * (SW / 2 - (SB.Left + SB.Right) / 2) / RectWidth(SB);
-    T.M[3][1] = 2 * ((SB.Top + SB.Bottom) / 2 - SH / 2) / RectHeight(SB);
+    T.M[3][0] = 2 * (SW / 2 - (Region.Left + Region.Right) / 2) / RectWidth(Region);
+    T.M[3][1] = 2 * ((Region.Top + Region.Bottom) / 2 - SH / 2) / RectHeight(Region);
     Canvas->SetProjectionAdjust(qeMatrixMultiply(P, T));
-    Canvas->PrepareRenderState(TqeRenderState::qeRsCameraProjection);
+  } else {
+    Canvas->SetProjectionAdjust(IdentityMatrix3D);
   }
+  Canvas->PrepareRenderState(TqeRenderState::qeRsCameraProjection);
 
   // The visible roots draw on the bitmap's canvas only for the time of this frame; every
   // way out gives them (and this subtree) the scene's canvas back.
@@ -373,33 +400,42 @@ bool TqeVisualObject::RenderOffscreen(TqeBitmap& Bitmap, std::int32_t Width, std
 
 bool TqeVisualObject::PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor,
                                     bool Crop) {
+  TkoOwned<TqeBitmap> Scratch(new TqeBitmap(1, 1));
+  return PaintToBitmap(Bitmap, Width, Height, ClearColor, Crop, *Scratch);
+}
+
+bool TqeVisualObject::PaintToBitmap(TkoBitmap& Bitmap, std::int32_t Width, std::int32_t Height, TqeColor ClearColor,
+                                    bool Crop, TqeBitmap& Scratch) {
   if (!WithinTextureSize(Width, Height)) return false;
   if (!Crop) {
-    TkoOwned<TqeBitmap> Rendered(new TqeBitmap(1, 1));
-    if (!RenderOffscreen(*Rendered, Width, Height, ClearColor)) return false;
-    Bitmap.Assign(*Rendered);
+    if (!RenderOffscreen(Scratch, Width, Height, ClearColor)) return false;
+    Bitmap.Assign(Scratch);
     return true;
   }
-  TkoOwned<TkoBitmap> Temporary(new TkoBitmap(1, 1));
-  if (!PaintToBitmap(*Temporary, Width, Height, 0, false)) return false;
-  TkoRect Content = ContentBounds(*Temporary);
-  if (IsEmptyRect(Content)) return false;
+  TkoRect Region;
+  if (!OffscreenBounds(Region)) return false;
   const TkoRect Target{0, 0, static_cast<float>(Width), static_cast<float>(Height)};
+  Region = WidenToProportions(Region, Target);
+  if (!RenderRegion(Scratch, Region, Width, Height, 0)) return false;
+  TkoRect Content = ContentBounds(Scratch.Pixels());
+  if (IsEmptyRect(Content)) return false;
   TkoRect Fitted = Content;
-  const float Ratio = FitRect(Fitted, Target);
-  if (Ratio < 1) {
-    // Smaller content is drawn again at the size it will have, as far as the device allows,
-    // rather than enlarged from few pixels.
-    const std::int32_t LargerWidth = std::min(RoundToInt(Width / Ratio), MaxTextureSize);
-    const std::int32_t LargerHeight = std::min(RoundToInt(Height / Ratio), MaxTextureSize);
-    if (!PaintToBitmap(*Temporary, LargerWidth, LargerHeight, 0, false)) return false;
-    Content = ContentBounds(*Temporary);
+  if (FitRect(Fitted, Target) < 1) {
+    // Smaller content is drawn again at the size it will have: the part of the screen it
+    // covers, with a pixel of this frame around it for edges too faint to show here, fills
+    // the next frame.
+    const float K = RectWidth(Region) / static_cast<float>(Width);
+    Region = WidenToProportions({Region.Left + (Content.Left - 1) * K, Region.Top + (Content.Top - 1) * K,
+                                 Region.Left + (Content.Right + 1) * K, Region.Top + (Content.Bottom + 1) * K},
+                                Target);
+    if (!RenderRegion(Scratch, Region, Width, Height, 0)) return false;
+    Content = ContentBounds(Scratch.Pixels());
     if (IsEmptyRect(Content)) return false;
   }
   Bitmap.SetSize(Width, Height);
   Bitmap.Clear(ClearColor);
   if (TkoCanvas* Canvas2D = Bitmap.GetCanvas())
-    Canvas2D->DrawBitmap(*Temporary, Content, ScaleIntoRect(Content, Target), 1, true);
+    Canvas2D->DrawBitmap(Scratch.Pixels(), Content, ScaleIntoRect(Content, Target), 1, true);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "scene3d/core/values/qe_bitmap.h"
 #include "tests/scene3d/core/scene3d_test_setup.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/scene3d/canvas_count.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
 #include "tests/support/scene3d/test_box_3d.h"
 #include "vector/core/values/bitmap.h"
@@ -413,6 +414,17 @@ TEST_F(Scene3DOffscreen, TheFrameUsesTheScenesViewAndLights) {
   EXPECT_EQ(Light->GetPaintCanvas(), nullptr);
 }
 
+TEST_F(Scene3DOffscreen, ARenderRightAfterTheCameraMovedShowsTheMove) {
+  auto* Camera = Make<TqeCamera>("Cam");
+  TBox* Box = ScreenBox();
+  Scene->Canvas().SetCamera(Camera);
+  Camera->GetPosition()->SetX(5);  // no frame since
+  TqeBitmap Out, Probe(1, 1);
+  ASSERT_TRUE(Box->RenderOffscreen(Out, 100, 100, 0));
+  Probe.GetCanvas()->SetCamera(Camera);
+  EXPECT_EQ(Out.GetCanvas()->GetViewMatrix(), Probe.GetCanvas()->GetViewMatrix());
+}
+
 TEST_F(Scene3DOffscreen, TheSceneGetsItsCanvasBackOnEveryPath) {
   auto* Other = Make<TBox>("Other");
   TBox* Box = ScreenBox();
@@ -486,16 +498,39 @@ TEST_F(Scene3DOffscreen, CropFitsTheDrawnContentIntoTheSize) {
   TBox* Box = ScreenBox();
   TqeRecordingCanvas::Painter = PaintMiddleBlock;
   TkoBitmap Out;
-  EXPECT_TRUE(Box->PaintToBitmap(Out, 400, 400, 0xFF102030u, true));
+  TqeBitmap Scratch;
+  EXPECT_TRUE(Box->PaintToBitmap(Out, 400, 400, 0xFF102030u, true, Scratch));
   EXPECT_EQ(Out.GetWidth(), 400);
   EXPECT_EQ(Out.GetHeight(), 400);
   auto* Canvas = static_cast<TkoRecordingCanvas*>(Out.GetCanvas());
   ASSERT_NE(Canvas, nullptr);
   const auto Texts = Canvas->CallTexts();
   ASSERT_FALSE(Texts.empty());
-  // The first render (400 x 200) holds a block of 200 x 100 pixels: the second is made
-  // twice as large, and its block (400 x 200) fills the width of the target.
-  EXPECT_EQ(Texts.back(), "DrawBitmap(800x400,(200,100,600,300),(0,100,400,300),1,true)");
+  // The first frame (the box's bounds widened to a square: 200 x 200 screen pixels at
+  // 400 x 400) holds a block of 200 x 200 pixels. The second shows only the block's part
+  // of the screen, with a pixel of the first frame around it (101 x 101 screen pixels), at
+  // 400 x 400 again; its block fills the target.
+  auto* Frame = static_cast<TqeRecordingCanvas*>(Scratch.GetCanvas());
+  ASSERT_NE(Frame, nullptr);
+  EXPECT_EQ(Frame->CallsStartingWith("BeginScene").size(), 2u);
+  EXPECT_FLOAT_EQ(Frame->GetProjectionAdjust().M[0][0], 600.f / 101);
+  EXPECT_EQ(Texts.back(), "DrawBitmap(400x400,(100,100,300,300),(0,0,400,400),1,true)");
+}
+
+TEST_F(Scene3DOffscreen, BothFramesOfACropShareOneCanvasAsDoRendersThroughAKeptScratch) {
+  TkoRecordingCanvasScope Canvas2D;
+  TBox* Box = ScreenBox();
+  TqeRecordingCanvas::Painter = PaintMiddleBlock;  // content smaller than the size: two frames
+  const TqeBitmapCanvasCount Count;
+  TkoBitmap Out;
+  ASSERT_TRUE(Box->PaintToBitmap(Out, 400, 300, 0, true));
+  EXPECT_EQ(Count.GetMade(), 1);
+  TqeBitmap Scratch;
+  ASSERT_TRUE(Box->PaintToBitmap(Out, 400, 300, 0, true, Scratch));
+  TqeCanvas* Kept = Scratch.GetCanvas();
+  ASSERT_TRUE(Box->PaintToBitmap(Out, 400, 300, 0, true, Scratch));
+  EXPECT_EQ(Scratch.GetCanvas(), Kept);
+  EXPECT_EQ(Count.GetMade(), 2);
 }
 
 TEST_F(Scene3DOffscreen, ContentThatFillsTheSizeIsStillDrawn) {
@@ -510,8 +545,8 @@ TEST_F(Scene3DOffscreen, ContentThatFillsTheSizeIsStillDrawn) {
   EXPECT_EQ(Out.GetHeight(), 120);
   auto* Canvas = static_cast<TkoRecordingCanvas*>(Out.GetCanvas());
   ASSERT_NE(Canvas, nullptr);
-  // The 240 x 120 render is drawn whole, centred.
-  EXPECT_EQ(Canvas->CallTexts().back(), "DrawBitmap(240x120,(0,0,240,120),(30,0,270,120),1,true)");
+  // The frame, the bounds widened to the size's proportions, is drawn whole.
+  EXPECT_EQ(Canvas->CallTexts().back(), "DrawBitmap(300x120,(0,0,300,120),(0,0,300,120),1,true)");
 }
 
 }  // namespace
