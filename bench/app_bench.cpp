@@ -14,8 +14,10 @@
 //   app_bench add FOLDER [SECONDS]
 //     adds every picture in FOLDER at once through "Add..." while the camera turns a step
 //     every 16 ms, for SECONDS (default 10) or until the thumbnails asked for have come:
-//     the duration of every frame (GDK's frame clock, before-paint to after-paint) and
-//     the gaps between shown frames, then the peak resident memory (VmHWM).
+//     the duration of every frame (GDK's frame clock, before-paint to after-paint), its
+//     processor time on this thread and the gaps between shown frames, the frames taking
+//     the most processor time with the layers they painted, then the peak resident
+//     memory (VmHWM).
 //   app_bench turn CACHE [SECONDS]
 //     a 1049 x 700 window showing a picture with stroke, rounded corners, reflection, glow
 //     and projected shadow, turned by real Shift-drags of the mouse (xdotool) for SECONDS
