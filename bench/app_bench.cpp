@@ -14,8 +14,10 @@
 //   app_bench add FOLDER [SECONDS]
 //     adds every picture in FOLDER at once through "Add..." while the camera turns a step
 //     every 16 ms, for SECONDS (default 10) or until the thumbnails asked for have come:
-//     the duration of every frame (GDK's frame clock, before-paint to after-paint) and
-//     the gaps between shown frames, then the peak resident memory (VmHWM).
+//     the duration of every frame (GDK's frame clock, before-paint to after-paint), its
+//     processor time on this thread and the gaps between shown frames, the frames taking
+//     the most processor time with the layers they painted, then the peak resident
+//     memory (VmHWM).
 //   app_bench turn CACHE [SECONDS]
 //     a 1049 x 700 window showing a picture with stroke, rounded corners, reflection, glow
 //     and projected shadow, turned by real Shift-drags of the mouse (xdotool) for SECONDS
@@ -96,49 +98,16 @@ void PrintSpread(const char* What, const std::vector<double>& Ms) {
               Percentile(Ms, 0.5), Percentile(Ms, 0.9), Percentile(Ms, 0.99), Percentile(Ms, 1));
 }
 
+// Processor time this thread has used.
+double ThreadCpuMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
+}
+
 bool RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
   return TkoApplication::Instance()->RunUntil(Done, TimeoutMs);
 }
-
-// The GDK frame clock of the window's scene control: how long each paint took that showed
-// a new 3D frame, and the time between such frames.
-class TFrameTimes {
- public:
-  TFrameTimes(app::TfrmMain& Main) : Main_(Main) {
-    Clock_ = gdk_window_get_frame_clock(gtk_widget_get_window(Main.GetControl().GetHandle()));
-    Before_ = g_signal_connect(Clock_, "before-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameTimes* T) {
-                                 T->Began_ = TClock::now();
-                                 T->FramesBefore_ = T->Main_.GetScene().GetFrameCount();
-                               }),
-                               this);
-    After_ = g_signal_connect(Clock_, "after-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameTimes* T) {
-                                if (!T->Recording || T->Main_.GetScene().GetFrameCount() == T->FramesBefore_) return;
-                                const TClock::time_point Now = TClock::now();
-                                T->Paints.push_back(Milliseconds(Now - T->Began_));
-                                T->Gaps.push_back(Milliseconds(Now - T->LastFrame_));
-                                T->LastFrame_ = Now;
-                              }),
-                              this);
-  }
-  ~TFrameTimes() {
-    g_signal_handler_disconnect(Clock_, Before_);
-    g_signal_handler_disconnect(Clock_, After_);
-  }
-  // Records from now: a frame's gap runs from this call when it is the first.
-  void Start() {
-    LastFrame_ = TClock::now();
-    Recording = true;
-  }
-  bool Recording = false;
-  std::vector<double> Paints, Gaps;
-
- private:
-  app::TfrmMain& Main_;
-  GdkFrameClock* Clock_ = nullptr;
-  gulong Before_ = 0, After_ = 0;
-  TClock::time_point Began_{}, LastFrame_{};
-  std::int64_t FramesBefore_ = 0;
-};
 
 // Counts the paints of the 2D trees the window's object layers host: each root's OnPaint
 // runs whenever the layer paints any dirty rectangle of it.
@@ -163,6 +132,75 @@ class TLayerPaints {
     for (const auto& [Name, Count] : Counts) Sum += Count;
     return Sum;
   }
+};
+
+// The GDK frame clock of the window's scene control: how long each paint took that showed
+// a new 3D frame, and the time between such frames.
+class TFrameTimes {
+ public:
+  TFrameTimes(app::TfrmMain& Main) : Main_(Main) {
+    Clock_ = gdk_window_get_frame_clock(gtk_widget_get_window(Main.GetControl().GetHandle()));
+    Before_ = g_signal_connect(Clock_, "before-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameTimes* T) {
+                                 T->Began_ = TClock::now();
+                                 T->CpuBegan_ = ThreadCpuMs();
+                                 T->FramesBefore_ = T->Main_.GetScene().GetFrameCount();
+                                 if (T->Layers) T->LayersBefore_ = T->Layers->Counts;
+                               }),
+                               this);
+    After_ = g_signal_connect(Clock_, "after-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameTimes* T) {
+                                if (!T->Recording || T->Main_.GetScene().GetFrameCount() == T->FramesBefore_) return;
+                                const TClock::time_point Now = TClock::now();
+                                T->Paints.push_back(Milliseconds(Now - T->Began_));
+                                T->Cpu.push_back(ThreadCpuMs() - T->CpuBegan_);
+                                T->Gaps.push_back(Milliseconds(Now - T->LastFrame_));
+                                T->At.push_back(Milliseconds(Now - T->Started_));
+                                T->Clock.push_back(std::chrono::duration<double>(T->Began_.time_since_epoch()).count());
+                                std::string Names;
+                                if (T->Layers)
+                                  for (const auto& [Name, Count] : T->Layers->Counts)
+                                    if (Count != T->LayersBefore_[Name]) Names += " " + Name;
+                                T->Painted.push_back(Names.empty() ? " none" : Names);
+                                T->LastFrame_ = Now;
+                              }),
+                              this);
+  }
+  ~TFrameTimes() {
+    g_signal_handler_disconnect(Clock_, Before_);
+    g_signal_handler_disconnect(Clock_, After_);
+  }
+  // Records from now: a frame's gap runs from this call when it is the first.
+  void Start() {
+    Started_ = LastFrame_ = TClock::now();
+    Recording = true;
+  }
+  // The longest frames (by processor time), each with when it ended and the 2D trees it
+  // painted.
+  void PrintLongest(std::size_t Count) const {
+    std::vector<std::size_t> Order(Cpu.size());
+    for (std::size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Cpu[A] > Cpu[B]; });
+    Order.resize(std::min(Count, Order.size()));
+    for (std::size_t I : Order)
+      std::printf("    frame %zu at %.0f ms (monotonic clock %.6f s): %.1f ms processor, %.1f ms paint; painted%s\n", I,
+                  At[I], Clock[I], Cpu[I], Paints[I], Painted[I].c_str());
+  }
+  bool Recording = false;
+  // When set, the frames say which layers' 2D trees they painted.
+  const TLayerPaints* Layers = nullptr;
+  // Per frame: paint (wall), processor time of this thread while painting, gap from the
+  // previous frame, end since Start, start on the monotonic clock in seconds (as perf's
+  // -k CLOCK_MONOTONIC stamps samples).
+  std::vector<double> Paints, Cpu, Gaps, At, Clock;
+  std::vector<std::string> Painted;
+
+ private:
+  app::TfrmMain& Main_;
+  GdkFrameClock* Clock_ = nullptr;
+  gulong Before_ = 0, After_ = 0;
+  TClock::time_point Began_{}, LastFrame_{}, Started_{};
+  double CpuBegan_ = 0;
+  std::int64_t FramesBefore_ = 0;
+  std::map<std::string, int> LayersBefore_;
 };
 
 // A photograph-like picture: a sky-to-ground gradient, soft blobs and sensor grain.
@@ -441,6 +479,7 @@ int Add(const std::string& Folder, double Seconds) {
       CameraZ);
   RunUntil([] { return false; }, 500);
   TLayerPaints LayerPaints(*W.Main);
+  Times.Layers = &LayerPaints;
   Times.Start();
   const TClock::time_point Began = TClock::now();
   W.Add(Files);
@@ -464,7 +503,10 @@ int Add(const std::string& Folder, double Seconds) {
       "%.0f ms\n",
       Files.size(), List->GetCount(), AddMs, MostPending, LoadMs);
   PrintSpread("  frames drawn and shown (paint)", Times.Paints);
+  PrintSpread("  of which processor time of the user-interface thread", Times.Cpu);
   PrintSpread("  from one shown frame to the next (the first from the start)", Times.Gaps);
+  std::printf("  the frames taking the most processor time:\n");
+  Times.PrintLongest(5);
   std::printf("  peak resident memory %.1f MiB (%.1f MiB before the add)\n", PeakResidentMiB(), PeakBefore);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
@@ -195,6 +196,8 @@ void TqeCanvas::ResetFrameState() {
   Material_->ResetQuietly();
   FrameSerial_ = NextFrameSerial();
   ProxyRenders_ = 0;
+  LayerPaintBudgetMs_ = std::numeric_limits<double>::infinity();
+  LayerPaintMs_ = 0;
 }
 
 bool TqeCanvas::BeginProxyRender() {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,8 +157,8 @@ class TqeCanvas : public TkoPersistent {
 
   // --- frame and helpers ---
   // Start of a frame: no render state in force, identity view and world, no lights, the
-  // material's colours and texture name cleared without an event, a new frame serial and
-  // no proxy drawing yet.
+  // material's colours and texture name cleared without an event, a new frame serial, no
+  // proxy drawing yet and no budget for the layers' 2D painting.
   void ResetFrameState();
   void SetMaterial(const TqeMaterial& Material) { Material_->Assign(Material); }
   // Origin and unit direction of the pick ray through the pixel (X, Y), in world space.
@@ -181,6 +182,18 @@ class TqeCanvas : public TkoPersistent {
   bool CountProxyRender();
   // Different for every frame of every canvas, and never 0.
   std::uint64_t GetFrameSerial() const { return FrameSerial_; }
+
+  // --- 2D painting of object layers within a frame ---
+  // A scene's frame on the screen spreads the layers' 2D painting over frames: once layers
+  // have painted for the budget's milliseconds (of processor time), the others wait for
+  // the next frame, so several trees changed at once (a list filled, a bar and a preview
+  // changed with it) never make one long frame. ResetFrameState lifts the budget: renders
+  // into a bitmap paint everything.
+  static constexpr double SceneLayerPaintBudgetMs = 4;
+  void SetLayerPaintBudget(double Milliseconds) { LayerPaintBudgetMs_ = Milliseconds; }
+  // Whether this frame's budget is spent (never without a budget).
+  bool LayerPaintBudgetSpent() const { return LayerPaintMs_ >= LayerPaintBudgetMs_; }
+  void AddLayerPaintTime(double Milliseconds) { LayerPaintMs_ += Milliseconds; }
 
   // --- texture registry (bitmaps by identity) ---
   // A registered bitmap keeps its first handle.
@@ -249,6 +262,8 @@ class TqeCanvas : public TkoPersistent {
   std::uint64_t FrameSerial_ = 0;
   int ProxyDepth_ = 0;
   std::int32_t ProxyRenders_ = 0;
+  double LayerPaintBudgetMs_ = std::numeric_limits<double>::infinity();
+  double LayerPaintMs_ = 0;
 };
 
 // A canvas class as start-up installs it: the two constructors of a back end.

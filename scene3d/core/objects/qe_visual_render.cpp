@@ -4,6 +4,7 @@
 // a ray through a pixel, and rendering an object into a bitmap.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
@@ -262,6 +263,12 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
   TqeCanvas* Canvas = Scene.GetCanvas();
   if (!Canvas) return false;
   Canvas->ResetFrameState();
+  // Only while this frame draws: whatever else draws on the canvas paints everything.
+  Canvas->SetLayerPaintBudget(TqeCanvas::SceneLayerPaintBudgetMs);
+  struct TLiftBudget {
+    TqeCanvas& Canvas;
+    ~TLiftBudget() { Canvas.SetLayerPaintBudget(std::numeric_limits<double>::infinity()); }
+  } LiftBudget{*Canvas};
   Canvas->SetLighting(Scene.GetLighting());
   Canvas->SetAmbientColor(Scene.GetAmbientColor());
   if (Camera) Canvas->SetCamera(Camera);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "scene3d/objects/layers/qe_object_layer.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "scene3d/core/canvas/qe_canvas.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/controls/control.h"
@@ -22,6 +25,14 @@ namespace {
 
 TkoRect WholeArea(std::int32_t Width, std::int32_t Height) {
   return MakeRect(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+}
+
+// The processor time of this thread: a frame's 2D budget counts the work, not the waits
+// of a loaded machine.
+double ThreadProcessorMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -161,7 +172,7 @@ void TqeCustomObjectLayer::BeforePaint() {
 void TqeCustomObjectLayer::Render() {
   TqeBitmap* Bitmap = GetBitmap();
   const TkoAliveGuard Alive(this);
-  if (Bitmap && Bitmap->GetWidth() > 0 && !Book_.UpdateRects.empty()) {
+  if (Bitmap && Bitmap->GetWidth() > 0 && !Book_.UpdateRects.empty() && !PutOffPaint()) {
     PaintToBuffer();
     if (!Alive) return;
   }
@@ -179,6 +190,25 @@ void TqeCustomObjectLayer::Render() {
   TqeCustomBufferLayer::Render();
 }
 
+bool TqeCustomObjectLayer::PutOffPaint() {
+  TqeCanvas* Frame = TqeVisualObject::GetCanvas();
+  // A layer that waited once paints in the next frame whatever the budget.
+  if (PaintPutOff_ || !Frame || !Frame->LayerPaintBudgetSpent()) return false;
+  PaintPutOff_ = true;
+  // A frame asked for while the scene draws is lost with the frame being drawn: ask once
+  // it is shown.
+  TkoEventLoop* Loop = GetEventLoop();
+  if (!Loop) {
+    Repaint();
+    return true;
+  }
+  TkoWeakPtr<TqeCustomObjectLayer> Self(this);
+  Loop->Idle([Self] {
+    if (TqeCustomObjectLayer* Layer = Self.get()) Layer->Repaint();
+  });
+  return true;
+}
+
 void TqeCustomObjectLayer::PaintToBuffer() {
   std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
   if (Book_.Painting || UpdateRects.empty()) return;
@@ -188,11 +218,18 @@ void TqeCustomObjectLayer::PaintToBuffer() {
     return;
   }
   Book_.Painting = true;
-  // Whatever happens, the painted list goes, and what arrived meanwhile is next.
+  PaintPutOff_ = false;
+  // Whatever happens, the painted list goes, what arrived meanwhile is next, and the
+  // frame being drawn counts the time.
   struct TFinally {
     TqeCustomObjectLayer& Layer;
-    ~TFinally() { Layer.Book_.EndPaint(); }
-  } Finally{*this};
+    TqeCanvas* Frame;
+    double Began = ThreadProcessorMs();
+    ~TFinally() {
+      Layer.Book_.EndPaint();
+      if (Frame) Frame->AddLayerPaintTime(ThreadProcessorMs() - Began);
+    }
+  } Finally{*this, TqeVisualObject::GetCanvas()};
   const TkoAliveGuard Alive(this);
   if (!Canvas->BeginScene()) return;
   Canvas->ResetClipRect();

@@ -38,7 +38,9 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
 
   // --- hosting and painting ---
   // Paints the dirty rectangles into the 2D canvas and empties the list; nothing while
-  // painting already. Rectangles added while it paints are kept for the next paint.
+  // painting already. Rectangles added while it paints are kept for the next paint. The
+  // time it takes counts toward the 2D budget of the frame being drawn; Render leaves
+  // the painting to the next frame when other layers spent that budget (once in a row).
   virtual void PaintToBuffer();
   // Fits the first root to the bitmap (divided by the root's scale).
   void RealignRoot();
@@ -186,6 +188,9 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   void ResizeCanvas();
   void AddWholeLayer();
   void PaintRoots(const std::vector<TkoRect>& Rects);
+  // Whether Render leaves this frame's painting to the next (asked for once this one
+  // is shown).
+  bool PutOffPaint();
   void LoadedTimer();
 
   TkoOwned<TkoCanvas> Canvas2D_;
@@ -195,6 +200,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
   bool AnimatedCaret_ = true;
   bool BufferPainted_ = false;  // the back buffer changed since it was copied to the bitmap
+  bool PaintPutOff_ = false;    // the last frame left the painting to a later one
   std::uint32_t LoadTimer_ = 0;
   std::int32_t RefusedCanvasWidth_ = -1, RefusedCanvasHeight_ = -1;
 };

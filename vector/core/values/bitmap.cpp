@@ -87,33 +87,59 @@ std::unique_ptr<TkoBitmap> TkoBitmap::CreateFromStream(std::istream& Stream) {
   return Bitmap;
 }
 
-TkoBitmap::TPixelBlock TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits) {
+TkoBitmap::TPixelBlock TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits,
+                                                std::ptrdiff_t Capacity) {
+  TPixelBlock OldBits;
+  ChangePixels(Width, Height, [&] {
+    OldBits = std::exchange(Bits_, std::move(NewBits));
+    Capacity_ = Bits_ ? Capacity : 0;
+  });
+  return OldBits;
+}
+
+template <class TChange>
+void TkoBitmap::ChangePixels(std::int32_t Width, std::int32_t Height, TChange&& Change) {
   const TkoAliveGuard Alive(this);
   Fire(BeforeResize_, this);
-  if (!Alive) return {};
+  if (!Alive) return;
   Fire(FreeHook_, this);
-  if (!Alive) return {};
+  if (!Alive) return;
   Handle_ = nullptr;
   Canvas_.reset();
-  TPixelBlock OldBits = std::exchange(Bits_, std::move(NewBits));
+  Change();
   Width_ = Width;
   Height_ = Height;
   NeedUpdate_ = true;
   Fire(AfterResize_, this);
-  return OldBits;
 }
 
 void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   if (Width <= 0 || Height <= 0) Width = Height = 0;
   if (Width == Width_ && Height == Height_) return;
+  const std::int64_t Count = static_cast<std::int64_t>(Width) * Height;
+  // A block that holds the new size and is at most twice it stays, cleared: a bitmap that
+  // changes its shape between paints (an effect's picture, a canvas's brush copy) then
+  // touches no fresh memory, which costs far more than the clear on some machines.
+  if (Count > 0 && Count <= Capacity_ && Count * 2 >= Capacity_) {
+    ChangePixels(Width, Height, [&] {
+      // A hook may have resized the bitmap into a block too small for this size.
+      if (Count > Capacity_) {
+        Bits_ = AllocatePixels(Width, Height);
+        Capacity_ = static_cast<std::ptrdiff_t>(Count);
+      } else {
+        FillLongwords(Bits_.get(), static_cast<std::ptrdiff_t>(Count), 0);
+      }
+    });
+    return;
+  }
   // The new block is made before any hook runs, so a refused size changes nothing.
-  ReplacePixels(Width, Height, Width == 0 ? TPixelBlock() : AllocatePixels(Width, Height));
+  ReplacePixels(Width, Height, Width == 0 ? TPixelBlock() : AllocatePixels(Width, Height), Count);
 }
 
 void TkoBitmap::Recreate() {
   const std::int32_t Width = std::max(Width_, 1);
   const std::int32_t Height = std::max(Height_, 1);
-  ReplacePixels(Width, Height, AllocatePixels(Width, Height));
+  ReplacePixels(Width, Height, AllocatePixels(Width, Height), static_cast<std::ptrdiff_t>(Width) * Height);
 }
 
 void TkoBitmap::Clear(TkoColor Color) {
@@ -169,11 +195,12 @@ void TkoBitmap::MovePixelsFrom(TkoBitmap& Source) {
   }
   const std::int32_t Width = Source.Width_;
   const std::int32_t Height = Source.Height_;
+  const std::ptrdiff_t Capacity = Source.Capacity_;
   // Source's hooks run while it still holds its pixels; one that frees or empties it
   // leaves nothing to take.
-  TPixelBlock Pixels = Source.ReplacePixels(0, 0, TPixelBlock());
+  TPixelBlock Pixels = Source.ReplacePixels(0, 0, TPixelBlock(), 0);
   if (!Pixels) return;
-  ReplacePixels(Width, Height, std::move(Pixels));
+  ReplacePixels(Width, Height, std::move(Pixels), Capacity);
 }
 
 bool TkoBitmap::TakeDecoded(TkoBitmap& Decoded, bool Success) {

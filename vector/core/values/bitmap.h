@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/objects/class_info.h"
 #include "vector/core/base/color.h"
+#include "vector/core/objects/class_info.h"
 #include "vector/core/objects/events.h"
 #include "vector/core/objects/persistent.h"
 
@@ -53,12 +53,11 @@ class TkoBitmap : public TkoPersistent {
   // A bitmap decoded by the default codec; empty (0 x 0) when decoding failed.
   static std::unique_ptr<TkoBitmap> CreateFromStream(std::istream& Stream);
 
-  // Replaces the pixel memory with Width x Height pixels of 0; nothing when the size is
-  // unchanged. A size of 0 or less in either direction frees the pixels (0 x 0). Above
-  // the cap it raises EOutOfResources and changes nothing. Fires BeforeResize, FreeHook
-  // and AfterResize, not OnChange. A hook may free the bitmap (the resize stops there)
-  // or resize it again: this size replaces one set from BeforeResize or FreeHook, and
-  // one set from AfterResize replaces this one.
+  // Makes the bitmap Width x Height pixels of 0; nothing when the size is unchanged. The
+  // pixel memory is replaced, or kept when it holds the new size and is at most twice it. A size of 0 or less in either
+  // direction frees the pixels (0 x 0). Above the cap it raises EOutOfResources and changes nothing. Fires
+  // BeforeResize, FreeHook and AfterResize, not OnChange. A hook may free the bitmap (the resize stops there) or resize
+  // it again: this size replaces one set from BeforeResize or FreeHook, and one set from AfterResize replaces this one.
   void SetSize(std::int32_t Width, std::int32_t Height);
   // Replaces the pixel memory at the current size (at least 1 x 1) with pixels of 0.
   void Recreate();
@@ -141,14 +140,19 @@ class TkoBitmap : public TkoPersistent {
 
   static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height);
   std::ptrdiff_t PixelCount() const { return static_cast<std::ptrdiff_t>(Width_) * Height_; }
-  // The one place pixel memory is replaced: hooks, then the swap. Answers the block it
-  // replaced (nothing when a hook freed the bitmap).
-  TPixelBlock ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits);
+  // Replaces the pixel memory by NewBits, a block of Capacity pixels (ChangePixels).
+  // Answers the block it replaced (nothing when a hook freed the bitmap).
+  TPixelBlock ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits, std::ptrdiff_t Capacity);
+  // The one place the pixel memory changes: the hooks, then Change, then the new size
+  // and AfterResize. Nothing more once a hook freed the bitmap.
+  template <class TChange>
+  void ChangePixels(std::int32_t Width, std::int32_t Height, TChange&& Change);
   // Moves a decoded picture in on success; on failure the bitmap is left as it was.
   bool TakeDecoded(TkoBitmap& Decoded, bool Success);
   void Changed();
 
   TPixelBlock Bits_;
+  std::ptrdiff_t Capacity_ = 0;  // the pixels Bits_ holds, at least Width x Height
   void* Handle_ = nullptr;
   std::int32_t Height_ = 0;
   TkoNotifyEvent OnChange_;

@@ -18,11 +18,13 @@ TkoEffect::TkoEffect(TkoComponent* Owner) : TkoObject(Owner) {}
 TkoEffect::~TkoEffect() = default;
 
 TkoBitmap& TkoEffect::ClearedPicture(std::int32_t W, std::int32_t H) {
+  // A new or resized picture is cleared already: its memory is touched once.
   if (!Picture_)
     Picture_.reset(new TkoBitmap(W, H));
   else if (Picture_->GetWidth() != W || Picture_->GetHeight() != H)
     Picture_->SetSize(W, H);
-  Picture_->Clear(0);
+  else
+    Picture_->Clear(0);
   return *Picture_;
 }
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "scene3d/objects/layers/qe_object_layer.h"
-#include "tests/scene3d/objects/layers/layer_test_objects.h"
 #include "tests/scene3d/core/scene3d_test_setup.h"
+#include "tests/scene3d/objects/layers/layer_test_objects.h"
+#include "tests/support/fake_event_loop.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
 
 namespace ko {
@@ -229,6 +230,66 @@ TEST_F(ObjectLayer, SceneFramePaintsTheTreeAndDrawsOneTexturedQuad) {
   EXPECT_EQ(Pixel(0, 0), Green);
   EXPECT_EQ(Scene->Canvas().CallsStartingWith("FillMesh").size(), 1u);
   EXPECT_EQ(Layer->GetUpdateRectsCount(), 0);
+}
+
+// Several 2D trees changed at once are painted over the next frames, each waiting at most
+// one, so no frame of the scene paints them all.
+TEST_F(ObjectLayer, AFrameLeavesTheTreesPastItsBudgetToTheNextFrame) {
+  TkoFakeEventLoop Loop;
+  const TkoScopedEventLoop Current(Loop);
+  TqeGUIObjectLayer* Layers[3] = {Layer, nullptr, nullptr};
+  TSolidObject* Roots[3] = {Root, nullptr, nullptr};
+  for (int I = 1; I < 3; ++I) {
+    Layers[I] = new TqeGUIObjectLayer(Scene.get());
+    Scene->AddRoot(Layers[I]);
+    Layers[I]->SetWidth(40);
+    Layers[I]->SetHeight(20);
+    Roots[I] = new TSolidObject(nullptr);
+    Roots[I]->Color = Red;
+    Layers[I]->AddObject(Roots[I]);
+  }
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  const auto Paints = [&] { return std::vector<int>{Root->Paints, Roots[1]->Paints, Roots[2]->Paints}; };
+  const auto RepaintAll = [&](double BusyMs) {
+    for (TSolidObject* R : Roots) {
+      R->BusyMs = BusyMs;
+      R->Paints = 0;
+      R->Repaint();
+    }
+  };
+
+  // Quick trees all paint in the frame.
+  RepaintAll(0);
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 1, 1}));
+
+  // The first slow tree spends the budget: the others wait for the frame asked for once
+  // this one is shown, and then paint whatever they cost.
+  RepaintAll(TqeCanvas::SceneLayerPaintBudgetMs * 1.5);
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(Layers[1]->GetUpdateRectsCount(), 1);
+  const int Asked = Scene->Invalidations;
+  EXPECT_EQ(Loop.RunIdle(), 2u);
+  EXPECT_EQ(Scene->Invalidations, Asked + 2);
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(Pixel(0, 0), Red);
+  for (TqeGUIObjectLayer* L : Layers) EXPECT_EQ(L->GetUpdateRectsCount(), 0);
+  // Nothing changed: no layer paints, none asks for more.
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(Loop.RunIdle(), 0u);
+
+  // Outside the scene's frames (a render into a bitmap, a paint asked for directly) all
+  // paint.
+  RepaintAll(TqeCanvas::SceneLayerPaintBudgetMs * 1.5);
+  Scene->Canvas().ResetFrameState();
+  for (TqeGUIObjectLayer* L : Layers) {
+    L->BeforePaint();
+    L->Render();
+  }
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 1, 1}));
 }
 
 }  // namespace

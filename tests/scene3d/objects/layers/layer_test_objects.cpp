@@ -2,6 +2,7 @@
 #include "tests/scene3d/objects/layers/layer_test_objects.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "tests/support/drawing_backend_environment.h"
 #include "vector/core/objects/class_info.h"
@@ -15,8 +16,20 @@ namespace ko {
 
 const TkoClassInfo TSolidObject::ClassInfo = DefineClass<TSolidObject, TkoVisualObject>("TSolidObject", {});
 
+namespace {
+
+double ThreadProcessorMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
 void TSolidObject::Paint() {
   ++Paints;
+  for (const double Began = ThreadProcessorMs(); ThreadProcessorMs() - Began < BusyMs;) {
+  }
   if (RepaintOnce) {
     RepaintOnce = false;
     Repaint();

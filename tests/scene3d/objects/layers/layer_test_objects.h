@@ -8,7 +8,7 @@
 namespace ko {
 
 // Fills its rectangle with Color (premultiplied; 0 paints nothing) and counts its paints and focus entries;
-// with RepaintOnce it reports itself again from its first Paint.
+// with RepaintOnce it reports itself again from its first Paint; BusyMs makes it slow.
 class TSolidObject : public TkoVisualObject {
  public:
   static const TkoClassInfo ClassInfo;
@@ -18,6 +18,8 @@ class TSolidObject : public TkoVisualObject {
   void EnterFocus() override;
 
   TkoColor Color = 0;
+  // Processor time each paint takes, in milliseconds: a slow tree.
+  double BusyMs = 0;
   int Paints = 0;
   int Focuses = 0;
   bool RepaintOnce = false;

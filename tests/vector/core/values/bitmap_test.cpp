@@ -182,6 +182,51 @@ TEST(TkoBitmap, SetSizeFiresTheHooksAroundTheReplacementOfThePixels) {
   EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 2);
 }
 
+// A bitmap that changes its shape between paints (an effect's picture) keeps a block that
+// holds the new size and is at most twice it: fresh memory is slow to touch the first time.
+TEST(TkoBitmap, SetSizeKeepsABlockThatHoldsTheNewSizeAndClearsIt) {
+  const struct {
+    std::int32_t Width, Height;
+    bool Kept;
+  } Cases[] = {{4, 3, true}, {2, 3, true}, {5, 1, false}, {4, 4, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(::testing::Message() << C.Width << " x " << C.Height);
+    TLoggedCanvasScope Canvases;
+    TkoBitmap Bitmap(3, 4);
+    Number(Bitmap);
+    const std::uint32_t* Block = Bitmap.GetBits();
+    int Handle = 0;
+    Bitmap.SetHandle(&Handle);
+    Bitmap.GetCanvas();
+    THookLog Log;
+    AttachHooks(Bitmap);
+    Bitmap.SetSize(C.Width, C.Height);
+    EXPECT_EQ(Bitmap.GetBits() == Block, C.Kept);
+    EXPECT_EQ(Pixels(Bitmap), Row(static_cast<std::size_t>(C.Width * C.Height), 0));
+    // Kept or not, whatever stood over the old shape goes.
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"BeforeResize", "FreeHook", "FreeCanvas", "AfterResize"}));
+    EXPECT_EQ(Bitmap.GetHandle(), nullptr);
+    // A new canvas over the new shape.
+    EXPECT_NE(Bitmap.GetCanvas(), nullptr);
+    EXPECT_EQ(TkoRecordingCanvas::InstancesMade, 2);
+  }
+}
+
+// A hook that makes the bitmap smaller leaves a block the kept size would overrun.
+TEST(TkoBitmap, AKeptBlockReplacedByAHookIsNotOverrun) {
+  TkoBitmap Bitmap(4, 4);
+  bool Resizing = false;
+  Bitmap.SetBeforeResize(TkoNotifyEvent([&](TkoPersistent*) {
+    if (Resizing) return;
+    Resizing = true;
+    Bitmap.SetSize(1, 1);
+  }));
+  Bitmap.SetSize(3, 4);
+  EXPECT_EQ(Bitmap.GetWidth(), 3);
+  EXPECT_EQ(Bitmap.GetHeight(), 4);
+  EXPECT_EQ(Pixels(Bitmap), Row(12, 0));
+}
+
 TEST(TkoBitmap, SetSizeOfZeroOrLessFreesThePixels) {
   const struct { std::int32_t Width, Height; } Cases[] = {{0, 5}, {5, 0}, {-1, -1}, {INT_MIN, 3}};
   for (const auto& C : Cases) {
