@@ -123,6 +123,7 @@ void TqeCustomObjectLayer::ResizeCanvas() {
     return;
   }
   RefusedCanvasWidth_ = RefusedCanvasHeight_ = -1;
+  HoldsPicture_ = false;
   Canvas2D_->SetTextRendering(TextRendering_);
   RealignRoot();
 }
@@ -192,8 +193,10 @@ void TqeCustomObjectLayer::Render() {
 
 bool TqeCustomObjectLayer::PutOffPaint() {
   TqeCanvas* Frame = TqeVisualObject::GetCanvas();
-  // A layer that waited once paints in the next frame whatever the budget.
-  if (PaintPutOff_ || !Frame || !Frame->LayerPaintBudgetSpent()) return false;
+  // A layer that waited once paints in the next frame whatever the budget, and one whose
+  // bitmap holds no picture yet paints at once: a late layer shows its last picture, never
+  // an empty one.
+  if (!HoldsPicture_ || PaintPutOff_ || !Frame || !Frame->LayerPaintBudgetSpent()) return false;
   PaintPutOff_ = true;
   // A frame asked for while the scene draws is lost with the frame being drawn: ask once
   // it is shown.
@@ -250,6 +253,7 @@ void TqeCustomObjectLayer::PaintToBuffer() {
   if (!Alive) return;
   Canvas->EndScene();
   BufferPainted_ = true;
+  HoldsPicture_ = true;
 }
 
 void TqeCustomObjectLayer::SetVisible(bool Value) {

@@ -201,6 +201,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool AnimatedCaret_ = true;
   bool BufferPainted_ = false;  // the back buffer changed since it was copied to the bitmap
   bool PaintPutOff_ = false;    // the last frame left the painting to a later one
+  bool HoldsPicture_ = false;   // the buffer holds a picture painted since it was made
   std::uint32_t LoadTimer_ = 0;
   std::int32_t RefusedCanvasWidth_ = -1, RefusedCanvasHeight_ = -1;
 };

@@ -290,6 +290,19 @@ TEST_F(ObjectLayer, AFrameLeavesTheTreesPastItsBudgetToTheNextFrame) {
     L->Render();
   }
   EXPECT_EQ(Paints(), (std::vector<int>{1, 1, 1}));
+
+  // A layer with no picture yet paints at once, however late: it would show nothing.
+  RepaintAll(TqeCanvas::SceneLayerPaintBudgetMs * 1.5);
+  auto* Fresh = new TqeGUIObjectLayer(Scene.get());
+  Scene->AddRoot(Fresh);
+  Fresh->SetWidth(40);
+  Fresh->SetHeight(20);
+  auto* FreshRoot = new TSolidObject(nullptr);
+  FreshRoot->Color = Red;
+  Fresh->AddObject(FreshRoot);
+  ASSERT_TRUE(RenderSceneFrame(*Scene, nullptr, 0));
+  EXPECT_EQ(Paints(), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(FreshRoot->Paints, 1);
 }
 
 }  // namespace
