@@ -17,6 +17,8 @@
 #include "vector/controls/buttons/path_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/data/db_controls.h"
+#include "vector/controls/data/db_navigator.h"
 #include "vector/controls/dock/dock_bar.h"
 #include "vector/controls/dock/drop_target.h"
 #include "vector/controls/dock/iphone_button.h"
@@ -128,6 +130,10 @@ void RegisterStyledControlClasses() {
   RegisterClass(TkoDockBar::ClassInfo);
   RegisterObjectClasses("Math", {&TkoPlotGrid::ClassInfo});
   RegisterObjectClasses("Ext. Controls", {&TkoIPhoneButton::ClassInfo, &TkoDropTarget::ClassInfo});
+  // The data-aware controls; their buttons are rebuilt by the navigator, never offered.
+  RegisterObjectClasses("DB-Aware", {&TkoDBNavigator::ClassInfo, &TkoDBLabel::ClassInfo, &TkoDBImage::ClassInfo,
+                                     &TkoDBTextBox::ClassInfo});
+  RegisterClass(TkoNavButton::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 
