@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/scene_interface.h"
 #include "vector/core/values/bitmap.h"
+#include "vector/core/values/brush.h"
+#include "vector/core/values/canvas.h"
 #include "vector/host/codec/image_codec.h"
 
 namespace ko {
@@ -129,6 +132,19 @@ void TkoDBImage::BitmapChanged(TkoPersistent* Sender) {
     DataLink_.OnDataChange = std::move(Keep);
   }
   TkoImage::BitmapChanged(Sender);
+}
+
+void TkoDBImage::Paint() {
+  TkoImage::Paint();
+  ImuScene* Scene = GetScene();
+  TkoCanvas* Canvas = GetCanvas();
+  if (!Scene || !Scene->GetDesigning() || !Canvas) return;
+  const std::string Caption = DataLink_.GetField() ? DataLink_.GetFieldName() : std::string("TkoDBImage");
+  Canvas->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Canvas->GetFill()->SetSolidColor(0xFF808080);
+  const TkoRect R{0, 0, GetWidth(), GetHeight()};
+  Canvas->FillText(R, R, u"[" + Utf8ToWide(Caption) + u"]", false, GetAbsoluteOpacity(),
+                   TkoTextAlign::muTextAlignCenter, TkoTextAlign::muTextAlignCenter);
 }
 
 void TkoDBImage::UpdateData() {

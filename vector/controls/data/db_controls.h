@@ -55,6 +55,8 @@ class TkoDBImage : public TkoImage {
   // A changed picture is written to a bound blob field, when the data set can be edited;
   // otherwise the field's picture is shown again.
   void BitmapChanged(TkoPersistent* Sender) override;
+  // While the scene designs, the bound field's name ("[Picture]") is drawn over the image.
+  void Paint() override;
 
  private:
   TField* BlobField() const;

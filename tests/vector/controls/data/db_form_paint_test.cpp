@@ -111,5 +111,25 @@ TEST_F(DBForm, PaintsANavigatorOverATableOfPictures) {
   TkoPersistent::Free(Source);
 }
 
+TEST_F(DBForm, AnImageBeingDesignedShowsItsFieldsName) {
+  Scene->SetDesigningFlag(true);
+  auto* Image = Add<TkoDBImage>(10, 10, 120, 40);
+  Image->SetDataField("Picture");
+  Window->Paint();
+  const TkoBitmap& Frame = Scene->GetBackBuffer();
+  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "data";
+  std::filesystem::create_directories(Folder);
+  EXPECT_TRUE(Frame.SaveToFile((Folder / "image_designing.png").string()));
+  // Unbound, the caption "[TkoDBImage]" is drawn in grey across the middle.
+  int Grey = 0;
+  for (int Y = 20; Y < 40; ++Y)
+    for (int X = 20; X < 120; ++X) {
+      const uint32_t P = Frame.GetScanline(Y)[X];
+      const uint32_t R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, B = P & 0xFF;
+      Grey += R == G && G == B && R > 0x60 && R < 0xA0 ? 1 : 0;
+    }
+  EXPECT_GT(Grey, 20);
+}
+
 }  // namespace
 }  // namespace ko::controls_test
