@@ -128,8 +128,8 @@ TEST_F(DBControls, LeavingTheBoxWritesAndReReadsTheField) {
   EXPECT_EQ(Other->GetText(), u"typed");
 }
 
-TEST_F(DBControls, EnteringAfterTheRecordChangedUnderneathIsNotTyping) {
-  UseTable({"a"});
+TEST_F(DBControls, TextShownFromTheFieldIsNotTakenForTyping) {
+  UseTable({"a", "b"});
   auto* Box = AddBound<TkoDBTextBox>("Name", 10);
   int Changes = 0;
   struct TCount {
@@ -137,7 +137,13 @@ TEST_F(DBControls, EnteringAfterTheRecordChangedUnderneathIsNotTyping) {
     void Heard(TkoPersistent*) { ++*N; }
   } Count{&Changes};
   Box->SetOnChange(TkoNotifyEvent::Bind<&TCount::Heard>(&Count));
-  // The record is edited by code while the box does not have the focus.
+  // 1. The record moves underneath the focused box (the navigator takes no focus).
+  Box->SetFocus();
+  Table->Next();
+  EXPECT_EQ(Box->GetText(), u"b");
+  Scene->SetFocused(nullptr);
+  EXPECT_EQ(Changes, 0);
+  // 2. The record is edited by code, then the box is entered and left.
   Table->Edit();
   Table->FieldByName("Name").SetText("from code");
   EXPECT_EQ(Box->GetText(), u"from code");
