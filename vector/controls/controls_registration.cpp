@@ -21,6 +21,8 @@
 #include "vector/controls/colors/gradient_edit.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/compound/compound_editors.h"
+#include "vector/controls/data/db_controls.h"
+#include "vector/controls/data/db_navigator.h"
 #include "vector/controls/dock/dock_bar.h"
 #include "vector/controls/dock/drop_target.h"
 #include "vector/controls/dock/iphone_button.h"
@@ -140,6 +142,10 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Trees", {&TkoTreeView::ClassInfo});
   RegisterObjectClasses("Items", {&TkoTreeViewItem::ClassInfo});
   RegisterClass(TkoTreeViewSelection::ClassInfo);
+  // The data-aware controls; their buttons are rebuilt by the navigator, never offered.
+  RegisterObjectClasses("DB-Aware", {&TkoDBNavigator::ClassInfo, &TkoDBLabel::ClassInfo, &TkoDBImage::ClassInfo,
+                                     &TkoDBTextBox::ClassInfo});
+  RegisterClass(TkoNavButton::ClassInfo);
   LibraryContext().Hooks.FindResourceData = &FindEmbeddedResource;
 }
 

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: MIT
+// The data-aware label, image and text box on a scene with key and mouse input, over the
+// in-memory and the SQLite data sets: showing the current record's field, writing typed
+// text and changed pictures back, non-Latin text, NUL bytes, 10 MB of text, blobs that
+// are no pictures, read-only data sets and a freed data source.
+#include "vector/controls/data/db_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_platform_services.h"
+#include "tests/vector/controls/buttons/controls_test_support.h"
+#include "vector/controls/data/memory_data_set.h"
+#include "vector/controls/data/sqlite_data_set.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/values/bitmap.h"
+#include "vector/host/codec/image_codec.h"
+
+namespace ko::controls_test {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<TFieldDef> NameAndPicture() {
+  return {{"Name", TFieldType::ftString, {}}, {"Picture", TFieldType::ftBlob, {}}};
+}
+
+// A W x H picture of one colour.
+std::unique_ptr<TkoBitmap> Picture(int32_t W, int32_t H, TkoColor Color) {
+  auto B = std::make_unique<TkoBitmap>();
+  B->SetSize(W, H);
+  B->Clear(Color);
+  return B;
+}
+
+class DBControls : public ControlsTest {
+ protected:
+  DBControls() {
+    Source = new TDatasource(nullptr);
+    Database = std::make_unique<TSqliteDatabase>(":memory:");
+  }
+  ~DBControls() override {
+    for (TkoVisualObject* Control : Controls) TkoPersistent::Free(Control);
+    if (Source) TkoPersistent::Free(Source);
+  }
+
+  // An SQLite table Name, Picture holding Names (no pictures), open on the source.
+  TSqliteDataSet& UseTable(const std::vector<std::string>& Names) {
+    Table = std::make_unique<TSqliteDataSet>(*Database, "Records", NameAndPicture());
+    Table->CreateTable();
+    Table->Open();
+    for (const std::string& Name : Names) {
+      Table->Insert();
+      Table->FieldByName("Name").SetText(Name);
+      Table->Post();
+    }
+    Table->First();
+    Source->SetDataSet(Table.get());
+    return *Table;
+  }
+  // A second data set on the same table, as another program would read it.
+  std::string StoredField(const std::string& Field, size_t Record = 0) {
+    TSqliteDataSet Reader(*Database, "Records", NameAndPicture());
+    Reader.Open();
+    for (size_t I = 0; I < Record; ++I) Reader.Next();
+    return Reader.FieldByName(Field).GetText();
+  }
+  template <class T>
+  T* AddBound(const char* Field, float Y) {
+    T* Control = Add<T>(10, Y, 200, 24);
+    Control->SetDataField(Field);
+    Control->SetDataSource(Source);
+    Controls.push_back(Control);
+    return Control;
+  }
+  void Type(const std::string& Utf8) { Scene->TextInput(Utf8); }
+
+  TkoFakePlatformServices Services;
+  TDatasource* Source = nullptr;
+  std::unique_ptr<TSqliteDatabase> Database;
+  std::unique_ptr<TSqliteDataSet> Table;
+  std::vector<TkoVisualObject*> Controls;
+};
+
+TEST_F(DBControls, TheLabelShowsTheCurrentRecordsText) {
+  TSqliteDataSet& Set = UseTable({"Grüße", "Ελληνικά 日本語 😀"});
+  auto* Label = AddBound<TkoDBLabel>("Name", 10);
+  EXPECT_EQ(Label->GetText(), u"Grüße");
+  EXPECT_EQ(Label->GetTextAlign(), TkoTextAlign::muTextAlignNear);
+  Set.Next();
+  EXPECT_EQ(Label->GetText(), u"Ελληνικά 日本語 😀");
+  // Unbound: empty at run time, its name at design time.
+  Label->SetDataField("");
+  EXPECT_EQ(Label->GetText(), u"");
+  Label->SetName("NameLabel");
+  Label->SetDesigning(true);
+  Label->SetDataField("Missing");
+  EXPECT_EQ(Label->GetText(), u"NameLabel");
+}
+
+TEST_F(DBControls, TypedTextIsWrittenOnEnterAndStoredAsUtf8) {
+  UseTable({"old"});
+  auto* Box = AddBound<TkoDBTextBox>("Name", 10);
+  EXPECT_EQ(Box->GetText(), u"old");
+  Box->SetFocus();  // selects all
+  Type("Ελληνικά 日本語 😀");
+  EXPECT_EQ(Table->GetState(), TDataSetState::dsEdit);
+  // Not written before the commit: the text box's own change is the unit.
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "old");
+  Key(VK_RETURN);
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "Ελληνικά 日本語 😀");
+  Table->Post();
+  EXPECT_EQ(StoredField("Name"), "Ελληνικά 日本語 😀");
+}
+
+TEST_F(DBControls, LeavingTheBoxWritesAndReReadsTheField) {
+  UseTable({"a"});
+  auto* Box = AddBound<TkoDBTextBox>("Name", 10);
+  auto* Other = AddBound<TkoDBTextBox>("Name", 50);
+  Box->SetFocus();
+  Type("typed");
+  Other->SetFocus();
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "typed");
+  EXPECT_EQ(Other->GetText(), u"typed");
+}
+
+TEST_F(DBControls, TextShownFromTheFieldIsNotTakenForTyping) {
+  UseTable({"a", "b"});
+  auto* Box = AddBound<TkoDBTextBox>("Name", 10);
+  int Changes = 0;
+  struct TCount {
+    int* N;
+    void Heard(TkoPersistent*) { ++*N; }
+  } Count{&Changes};
+  Box->SetOnChange(TkoNotifyEvent::Bind<&TCount::Heard>(&Count));
+  // 1. The record moves underneath the focused box (the navigator takes no focus).
+  Box->SetFocus();
+  Table->Next();
+  EXPECT_EQ(Box->GetText(), u"b");
+  Scene->SetFocused(nullptr);
+  EXPECT_EQ(Changes, 0);
+  // 2. The record is edited by code, then the box is entered and left.
+  Table->Edit();
+  Table->FieldByName("Name").SetText("from code");
+  EXPECT_EQ(Box->GetText(), u"from code");
+  Box->SetFocus();
+  Scene->SetFocused(nullptr);
+  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "from code");
+}
+
+TEST_F(DBControls, EscapeRestoresTheFieldsTextAndSelectsIt) {
+  UseTable({"keep"});
+  auto* Box = AddBound<TkoDBTextBox>("Name", 10);
+  Box->SetFocus();
+  Type("lost");
+  EXPECT_EQ(Box->GetText(), u"lost");
+  Scene->KeyPress("\x1b");
+  EXPECT_EQ(Box->GetText(), u"keep");
+  EXPECT_EQ(Box->GetSelLength(), 4);
+  Scene->SetFocused(nullptr);
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "keep");
+}
+
+TEST_F(DBControls, ReadOnlyDataSetsAndRefusedCharactersDropTyping) {
+  TMemDataSet Digits({{"Number", TFieldType::ftString, u"0123456789"}});
+  Digits.AppendRow({"1"});
+  Digits.Open();
+  Source->SetDataSet(&Digits);
+  auto* Box = AddBound<TkoDBTextBox>("Number", 10);
+  Box->SetFocus();
+  Key(VK_END);
+  Type("a2b3");
+  Key(VK_RETURN);
+  EXPECT_EQ(Digits.FieldByName("Number").GetText(), "123");
+  Digits.Post();
+  Digits.SetReadOnly(true);
+  Key(VK_END);
+  Type("4\b");
+  EXPECT_EQ(Box->GetText(), u"123");
+  Key(VK_RETURN);
+  EXPECT_EQ(Digits.FieldByName("Number").GetText(), "123");
+  Source->SetDataSet(nullptr);
+}
+
+TEST_F(DBControls, NulBytesRoundTripThroughTheBox) {
+  const std::string Value = "nul\0inside \0"s + std::string(1000, 'x');
+  UseTable({Value});
+  auto* Box = AddBound<TkoDBTextBox>("Name", 10);
+  EXPECT_EQ(Box->GetText().size(), Value.size());
+  Box->SetFocus();
+  Key(VK_END);
+  Type("!");
+  Key(VK_RETURN);
+  Table->Post();
+  EXPECT_TRUE(StoredField("Name") == Value + "!");
+}
+
+TEST_F(DBControls, TenMegabytesOfTextReachTheLabelWhole) {
+  const std::string Huge = "\0"s + std::string(10 * 1024 * 1024, 'x');
+  UseTable({Huge});
+  auto* Label = AddBound<TkoDBLabel>("Name", 10);
+  EXPECT_EQ(Label->GetText().size(), Huge.size());
+  EXPECT_TRUE(WideToUtf8(Label->GetText()) == Huge);
+}
+
+TEST_F(DBControls, APictureRoundTripsThroughTheDatabaseAsPng) {
+  UseTable({"a", "b"});
+  auto* Image = AddBound<TkoDBImage>("Picture", 10);
+  EXPECT_TRUE(Image->GetBitmap()->IsEmpty());
+  Image->GetBitmap()->Assign(*Picture(4, 3, 0xFFFF0000));  // edits the record
+  EXPECT_EQ(Table->GetState(), TDataSetState::dsEdit);
+  Table->Post();
+  const std::string Stored = StoredField("Picture");
+  ASSERT_GE(Stored.size(), 8u);
+  EXPECT_EQ(Stored.substr(1, 3), "PNG");
+  // Moving away and back shows the stored picture.
+  Table->Next();
+  EXPECT_TRUE(Image->GetBitmap()->IsEmpty());
+  Table->Refresh();
+  Table->First();
+  ASSERT_EQ(Image->GetBitmap()->GetWidth(), 4);
+  ASSERT_EQ(Image->GetBitmap()->GetHeight(), 3);
+  EXPECT_EQ(Image->GetBitmap()->GetScanline(2)[3], 0xFFFF0000u);
+  EXPECT_EQ(Image->GetPictureError(), "");
+}
+
+TEST_F(DBControls, ABlobThatIsNoPictureShowsNothingAndReports) {
+  const std::vector<std::string> Hostile = {"not a picture", "\x89PNG\r\n\x1a\n broken"s, "\0\0\0\0"s,
+                                            std::string(100000, '\xff')};
+  for (const std::string& Blob : Hostile) {
+    TMemDataSet Set(NameAndPicture());
+    Set.AppendRow({"ok", Blob});
+    Set.AppendRow({"good", ""});
+    Set.Open();
+    Set.Next();
+    Source->SetDataSet(&Set);
+    auto* Image = AddBound<TkoDBImage>("Picture", 10);
+    {
+      // A good picture first, so that showing nothing is seen.
+      Set.Edit();
+      Image->GetBitmap()->Assign(*Picture(2, 2, 0xFF00FF00));
+      Set.Post();
+    }
+    Set.First();
+    EXPECT_TRUE(Image->GetBitmap()->IsEmpty());
+    EXPECT_NE(Image->GetPictureError(), "");
+    Source->SetDataSet(nullptr);
+  }
+}
+
+TEST_F(DBControls, APictureChangeOnAReadOnlyDataSetChangesNothing) {
+  TMemDataSet Set(NameAndPicture());
+  std::ostringstream Png;
+  ASSERT_TRUE(TkoImageCodec::Create()->SaveToStream(Png, *Picture(2, 2, 0xFF0000FF), "png", ""));
+  Set.AppendRow({"a", Png.str()});
+  Set.Open();
+  Set.SetReadOnly(true);
+  Source->SetDataSet(&Set);
+  auto* Image = AddBound<TkoDBImage>("Picture", 10);
+  ASSERT_EQ(Image->GetBitmap()->GetWidth(), 2);
+  EXPECT_NO_THROW(Image->GetBitmap()->Assign(*Picture(5, 5, 0xFFFF0000)));
+  EXPECT_EQ(Set.GetState(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Set.FieldByName("Picture").GetText(), Png.str());
+  EXPECT_EQ(Image->GetBitmap()->GetWidth(), 2);  // the field's picture again
+  // Loading a form with a bound image raises nothing either.
+  Image->BeginLoading();
+  EXPECT_NO_THROW(Image->GetBitmap()->Assign(*Picture(3, 3, 0xFFFF0000)));
+  Image->Loaded();
+  Source->SetDataSet(nullptr);
+}
+
+TEST_F(DBControls, AnImageOnATextFieldStaysClearAndWritesNothing) {
+  UseTable({"text"});
+  auto* Image = AddBound<TkoDBImage>("Name", 10);
+  EXPECT_TRUE(Image->GetBitmap()->IsEmpty());
+  Image->GetBitmap()->Assign(*Picture(2, 2, 0xFFFF0000));
+  EXPECT_EQ(Table->GetState(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Table->FieldByName("Name").GetText(), "text");
+}
+
+TEST_F(DBControls, FreeingTheDataSourceClearsItInEveryControl) {
+  UseTable({"a"});
+  auto* Label = AddBound<TkoDBLabel>("Name", 10);
+  auto* Image = AddBound<TkoDBImage>("Picture", 40);
+  auto* Box = AddBound<TkoDBTextBox>("Name", 80);
+  TkoPersistent::Free(Source);
+  Source = nullptr;
+  EXPECT_EQ(Label->GetDataSource(), nullptr);
+  EXPECT_EQ(Image->GetDataSource(), nullptr);
+  EXPECT_EQ(Box->GetDataSource(), nullptr);
+  EXPECT_EQ(Label->GetText(), u"");
+}
+
+}  // namespace
+}  // namespace ko::controls_test
