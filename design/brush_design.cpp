@@ -438,8 +438,11 @@ void TkoBrushDesign::brushTabControlChange(TkoPersistent*) {
   } else if (Tab == tabSolid) {
     Brush->SetStyle(TkoBrushStyle::muBrushSolid);
   } else if (Tab == tabGradient) {
+    // The brush takes the gradient the editor shows; its stops keep their colours (the
+    // square may still show another brush's colour).
     Brush->SetStyle(TkoBrushStyle::muBrushGradient);
-    gradQuadChange(nullptr);
+    gradEditorChange(nullptr);
+    ShowStopColor();
   } else if (Tab == tabBitmap) {
     Brush->SetStyle(TkoBrushStyle::muBrushBitmap);
   } else if (Tab == tabRes) {
@@ -501,7 +504,7 @@ void TkoBrushDesign::gradQuadChange(TkoPersistent*) {
     Stop->SetIntColor((Stop->GetIntColor() & 0xFF000000u) |
                       (HSLToColor(gradQuad->GetHue(), gradQuad->GetSat(), gradQuad->GetLum()) & 0x00FFFFFFu));
   Brush->GetGradient()->Assign(*Gradient);
-  ShowColor(gradColorRect->GetColor(), textGradR, textGradG, textGradB, textGradA, textGradHex);
+  ShowStopColor();
   gradEditor->Repaint();
 }
 
@@ -585,6 +588,8 @@ void TkoBrushDesign::FillResourceList() {
   std::vector<TkoObject*> Objects;
   Scene->GetRoot()->AddObjectsToList(Objects);
   const TUpdating Updating(Updating_);
+  // No row is chosen but the one the brush refers to.
+  resList->SetItemIndex(-1);
   for (TkoObject* Object : Objects) {
     auto* Named = dynamic_cast<TkoBrushObject*>(Object);
     if (!Named) continue;
