@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "design/brush_design.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string_view>
 
+#include "design/bitmap_editor.h"
+#include "platform/application.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -28,7 +28,6 @@
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/designer.h"
-#include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/scene_interface.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/gradient.h"
@@ -95,23 +94,9 @@ class TUpdating {
 
 }  // namespace
 
-template <class T>
-T* TkoBrushDesign::Find(const char* Name) const {
-  auto* Found = dynamic_cast<T*>(FindComponent(Name));
-  if (!Found) throw EComponentError(std::string("The stored brush designer form lacks ") + Name);
-  return Found;
-}
-
-TkoBrushDesign::TkoBrushDesign(TkoComponent* Owner) : TkoComponent(Owner) {
+TkoBrushDesign::TkoBrushDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
   AddHandlers();
-  TkoReadOptions Options;
-  Options.OnError = [this](const std::string& Message) {
-    FormErrors_.push_back(Message);
-    return true;
-  };
-  ReadBinaryStreamInto(
-      *this, std::string_view(reinterpret_cast<const char*>(embedded::BrushDesignForm), embedded::BrushDesignFormSize),
-      std::move(Options));
+  ReadStoredForm(embedded::BrushDesignForm, embedded::BrushDesignFormSize);
   muBrushDesigner = Find<TkoScene>("muBrushDesigner");
   dsgnRoot = Find<TkoVisualObject>("dsgnRoot");
   HudWindow1 = Find<TkoVisualObject>("HudWindow1");
@@ -157,21 +142,18 @@ TkoBrushDesign::~TkoBrushDesign() = default;
 
 void TkoBrushDesign::BeforeDestruction() {
   if (SharedDesign() == this) SharedDesign() = nullptr;
-  // The window lets go of the scene before the scene and the rest of the tree go.
-  Control_.reset();
-  Form_.reset();
-  TkoComponent::BeforeDestruction();
+  TkoDesignForm::BeforeDestruction();
 }
 
 void TkoBrushDesign::AddHandlers() {
   // Each handler runs guarded (an exception is shown and the designer goes on), and only
   // once the form is whole and while the designer is not setting its own controls.
   auto Add = [this]<auto Method>(const char* Name) {
-    Handlers_.Add(Name, TkoEvent<TkoPersistent*>(
-                            [this](TkoPersistent* Sender) {
-                              if (Created_ && !Updating_) GuardCallback([&] { (this->*Method)(Sender); });
-                            },
-                            &detail::MethodCodeTag<Method>, Name));
+    Handlers.Add(Name, TkoEvent<TkoPersistent*>(
+                           [this](TkoPersistent* Sender) {
+                             if (Created_ && !Updating_) GuardCallback([&] { (this->*Method)(Sender); });
+                           },
+                           &detail::MethodCodeTag<Method>, Name));
   };
   Add.operator()<&TkoBrushDesign::brushListChange>("brushListChange");
   Add.operator()<&TkoBrushDesign::brushTabControlChange>("brushTabControlChange");
@@ -194,47 +176,35 @@ void TkoBrushDesign::AddHandlers() {
 
 // --- the window ---
 
-void TkoBrushDesign::MakeForm() {
-  if (Form_) return;
-  Form_ = std::make_unique<TkoForm>();
-  Form_->SetCaption(WideToUtf8(Caption_));
-  Form_->SetBorderStyle(TkoBorderStyle::bsNone);
-  Form_->SetMinimumSize(MinDesignWidth, MinDesignHeight);
-  Form_->SetBounds(0, 0, std::max(ClientWidth_, MinDesignWidth), std::max(ClientHeight_, MinDesignHeight));
-  if (!Form_->SetTransparent(true)) {
+void TkoBrushDesign::MakeWindow() {
+  if (GetForm()) return;
+  TkoForm& Form = MakeForm(*muBrushDesigner, MinDesignWidth, MinDesignHeight);
+  Form.SetBorderStyle(TkoBorderStyle::bsNone);
+  if (!Form.SetTransparent(true)) {
     // Without per-pixel alpha the panel stands on an opaque ground of its own colour.
     muBrushDesigner->SetTransparency(false);
     TkoBrush Ground(TkoBrushStyle::muBrushSolid, 0xFF333333u);
     muBrushDesigner->SetFill(&Ground);
   }
-  Control_ = std::make_unique<TkoSceneControl>(muBrushDesigner);
-  Form_->SetControl(Control_.get());
-  Form_->OnClose = [Self = TkoWeakPtr<TkoBrushDesign>(this)] {
+  Form.OnClose = [Self = TkoWeakPtr<TkoBrushDesign>(this)] {
     if (TkoBrushDesign* Design = Self.get()) Design->FormClose();
   };
+  CenterForm();
 }
 
 void TkoBrushDesign::Show() {
-  MakeForm();
-  if (!Form_->GetVisible()) {
-    const TkoIntRect B = Form_->GetBounds();
-    GdkRectangle Area{0, 0, B.Right - B.Left, B.Bottom - B.Top};
-    if (GdkDisplay* Display = gdk_display_get_default())
-      if (GdkMonitor* Monitor = gdk_display_get_monitor(Display, 0)) gdk_monitor_get_workarea(Monitor, &Area);
-    Form_->SetBounds(Area.x + std::max(0, (Area.width - (B.Right - B.Left)) / 2),
-                     Area.y + std::max(0, (Area.height - (B.Bottom - B.Top)) / 2), B.Right - B.Left, B.Bottom - B.Top);
-  }
-  Form_->Show();
+  MakeWindow();
+  GetForm()->Show();
 }
 
 int TkoBrushDesign::ShowModal() {
-  MakeForm();
-  return Form_->ShowModal();
+  MakeWindow();
+  return GetForm()->ShowModal();
 }
 
 void TkoBrushDesign::Close() {
-  if (Form_ && Form_->GetVisible()) {
-    Form_->Close();  // runs FormClose through OnClose
+  if (GetForm() && GetForm()->GetVisible()) {
+    GetForm()->Close();  // runs FormClose through OnClose
     return;
   }
   FormClose();
@@ -561,6 +531,13 @@ void TkoBrushDesign::gradAngleChange(TkoPersistent*) {
 
 void TkoBrushDesign::btnSelectBitmapClick(TkoPersistent*) {
   if (!GetBrush()) return;
+  const TkoOwned<TkoBitmapEditor> Editor(new TkoBitmapEditor(nullptr));
+  Editor->AssignFromBitmap(bitmapImage->GetBitmap());
+  const TkoWeakPtr<TkoBrushDesign> Alive(this);
+  if (Editor->ShowModal() != mrOk || !Alive) return;
+  TkoBitmap Picture;
+  Editor->AssignToBitmap(&Picture);
+  SetBrushBitmap(Picture);
 }
 
 void TkoBrushDesign::SetBrushBitmap(const TkoBitmap& Picture) {
@@ -662,15 +639,15 @@ void TkoBrushDesign::btnMakeResClick(TkoPersistent*) {
 }
 
 void TkoBrushDesign::btnOKClick(TkoPersistent*) {
-  if (!Form_) return;
-  Form_->SetModalResult(mrOk);
-  Form_->Close();
+  if (!GetForm()) return;
+  GetForm()->SetModalResult(mrOk);
+  GetForm()->Close();
 }
 
 void TkoBrushDesign::btnCancelClick(TkoPersistent*) {
-  if (!Form_) return;
-  Form_->SetModalResult(mrCancel);
-  Form_->Close();
+  if (!GetForm()) return;
+  GetForm()->SetModalResult(mrCancel);
+  GetForm()->Close();
 }
 
 // --- the shared designer ---
@@ -694,7 +671,7 @@ TkoBrushDesign* OpenBrushDesigner(TkoPersistent* Object, TkoComponent* OwnerObje
     Shared->SetBrushOwner(nullptr);
     Shared->SetBrush(nullptr);
   }
-  if (GetEventLoop() && gdk_display_get_default()) Shared->Show();
+  if (TkoApplication::Instance()) Shared->Show();
   return Shared;
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/design_form.h"
 #include "vector/core/base/color.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/values/brush.h"
@@ -53,7 +54,7 @@ namespace ko::design {
 // The brush styles a brush dialog offers.
 using TkoBrushStyles = TkoSet<TkoBrushStyle>;
 
-class TkoBrushDesign : public TkoComponent {
+class TkoBrushDesign : public TkoDesignForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -61,18 +62,6 @@ class TkoBrushDesign : public TkoComponent {
   // Reads the stored form. Throws what stopped the read.
   explicit TkoBrushDesign(TkoComponent* Owner);
 
-  // The stored caption and client size.
-  const std::u16string& GetCaption() const { return Caption_; }
-  void SetCaption(const std::u16string& Value) { Caption_ = Value; }
-  int32_t GetClientWidth() const { return ClientWidth_; }
-  void SetClientWidth(int32_t Value) { ClientWidth_ = Value; }
-  int32_t GetClientHeight() const { return ClientHeight_; }
-  void SetClientHeight(int32_t Value) { ClientHeight_ = Value; }
-  const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }
-
-  // The window; made by the first Show or ShowModal (nullptr before).
-  TkoForm* GetForm() const { return Form_.get(); }
-  TkoSceneControl* GetControl() const { return Control_.get(); }
   TkoScene& GetScene() const { return *muBrushDesigner; }
   // Non-modal, in the middle of the screen.
   void Show();
@@ -121,7 +110,6 @@ class TkoBrushDesign : public TkoComponent {
   // What the bitmap editor's OK gives: the picture shown and the brush's bitmap.
   void SetBrushBitmap(const TkoBitmap& Picture);
 
-  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
 
   // The form's controls, found once after reading it.
@@ -169,10 +157,8 @@ class TkoBrushDesign : public TkoComponent {
   void BeforeDestruction() override;
 
  private:
-  template <class T>
-  T* Find(const char* Name) const;
   void AddHandlers();
-  void MakeForm();
+  void MakeWindow();
   // The colour in the four boxes and the hexadecimal box, their change handlers held off.
   void ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A, TkoTextBox* Hex);
   // The four boxes' colour: alpha, red, green and blue bytes, each truncated.
@@ -193,12 +179,6 @@ class TkoBrushDesign : public TkoComponent {
   // Forgets the owner and its scene, and what the lists showed of them.
   void ForgetOwner();
 
-  std::u16string Caption_;
-  int32_t ClientWidth_ = 0, ClientHeight_ = 0;
-  TkoHandlerTable Handlers_;
-  std::vector<std::string> FormErrors_;
-  std::unique_ptr<TkoForm> Form_;
-  std::unique_ptr<TkoSceneControl> Control_;
   bool Created_ = false;
   bool FreeOnClose_ = false;
   int Updating_ = 0;  // the controls are being set from the brush: their handlers wait
