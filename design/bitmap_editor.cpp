@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/application.h"
-#include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/edit/number_box.h"
@@ -53,39 +52,26 @@ TkoBitmapEditor::TkoBitmapEditor(TkoComponent* Owner) : TkoDesignForm(Owner), Pi
   newWidth = Find<TkoNumberBox>("newWidth");
   newHeight = Find<TkoNumberBox>("newHeight");
   resizeLayout->SetVisible(false);
-  Created_ = true;
+  Created = true;
 }
 
 TkoBitmapEditor::~TkoBitmapEditor() = default;
 
 void TkoBitmapEditor::AddHandlers() {
-  // Each handler runs guarded (an exception is shown and the editor goes on), once the
-  // form is whole.
-  auto Add = [this]<auto Method>(const char* Name) {
-    Handlers.Add(Name, TkoEvent<TkoPersistent*>(
-                           [this](TkoPersistent* Sender) {
-                             if (Created_) GuardCallback([&] { (this->*Method)(Sender); });
-                           },
-                           &detail::MethodCodeTag<Method>, Name));
-  };
-  Add.operator()<&TkoBitmapEditor::Button1Click>("Button1Click");
-  Add.operator()<&TkoBitmapEditor::btnOkClick>("btnOkClick");
-  Add.operator()<&TkoBitmapEditor::Button2Click>("Button2Click");
-  Add.operator()<&TkoBitmapEditor::trackScaleChange>("trackScaleChange");
-  Add.operator()<&TkoBitmapEditor::cropButtonClick>("cropButtonClick");
-  Add.operator()<&TkoBitmapEditor::btnFitClick>("btnFitClick");
-  Add.operator()<&TkoBitmapEditor::btnOriginalClick>("btnOriginalClick");
-  Add.operator()<&TkoBitmapEditor::Button3Click>("Button3Click");
-  Add.operator()<&TkoBitmapEditor::btnResizeClick>("btnResizeClick");
-  Add.operator()<&TkoBitmapEditor::Button4Click>("Button4Click");
-  Add.operator()<&TkoBitmapEditor::Button5Click>("Button5Click");
-  Add.operator()<&TkoBitmapEditor::newWidthChange>("newWidthChange");
-  Add.operator()<&TkoBitmapEditor::newHeightChange>("newHeightChange");
-  Handlers.Add("PreviewPaint", TkoPaintEvent(
-                                   [this](TkoPersistent* Sender, TkoCanvas* Canvas) {
-                                     if (Created_) GuardCallback([&] { PreviewPaint(Sender, Canvas); });
-                                   },
-                                   &detail::MethodCodeTag<&TkoBitmapEditor::PreviewPaint>, "PreviewPaint"));
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOkClick, TkoPersistent*>("btnOkClick");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::trackScaleChange, TkoPersistent*>("trackScaleChange");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::cropButtonClick, TkoPersistent*>("cropButtonClick");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnFitClick, TkoPersistent*>("btnFitClick");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOriginalClick, TkoPersistent*>("btnOriginalClick");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button3Click, TkoPersistent*>("Button3Click");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnResizeClick, TkoPersistent*>("btnResizeClick");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button4Click, TkoPersistent*>("Button4Click");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button5Click, TkoPersistent*>("Button5Click");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::newWidthChange, TkoPersistent*>("newWidthChange");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::newHeightChange, TkoPersistent*>("newHeightChange");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::PreviewPaint, TkoPersistent*, TkoCanvas*>("PreviewPaint");
 }
 
 int TkoBitmapEditor::ShowModal() {

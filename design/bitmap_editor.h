@@ -102,8 +102,6 @@ class TkoBitmapEditor : public TkoDesignForm {
   // Slides the resize panel out of sight and hides it.
   void HideResizePanel();
 
-  bool Created_ = false;
-
   TkoOwned<TkoBitmap> Picture_;
   TkoRect Source_{0, 0, 1, 1};  // always the whole picture
   TkoWeakPtr<TkoSelection> Crop_;

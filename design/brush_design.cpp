@@ -8,7 +8,6 @@
 
 #include "design/bitmap_editor.h"
 #include "platform/application.h"
-#include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "vector/controls/boxes/popup_box.h"
@@ -135,7 +134,7 @@ TkoBrushDesign::TkoBrushDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
   btnCancel = Find<TkoVisualObject>("btnCancel");
   makeResLayout = Find<TkoVisualObject>("makeResLayout");
   btnMakeRes = Find<TkoVisualObject>("btnMakeRes");
-  Created_ = true;
+  Created = true;
 }
 
 TkoBrushDesign::~TkoBrushDesign() = default;
@@ -146,33 +145,26 @@ void TkoBrushDesign::BeforeDestruction() {
 }
 
 void TkoBrushDesign::AddHandlers() {
-  // Each handler runs guarded (an exception is shown and the designer goes on), and only
-  // once the form is whole and while the designer is not setting its own controls.
-  auto Add = [this]<auto Method>(const char* Name) {
-    Handlers.Add(Name, TkoEvent<TkoPersistent*>(
-                           [this](TkoPersistent* Sender) {
-                             if (Created_ && !Updating_) GuardCallback([&] { (this->*Method)(Sender); });
-                           },
-                           &detail::MethodCodeTag<Method>, Name));
-  };
-  Add.operator()<&TkoBrushDesign::brushListChange>("brushListChange");
-  Add.operator()<&TkoBrushDesign::brushTabControlChange>("brushTabControlChange");
-  Add.operator()<&TkoBrushDesign::solidQuadChange>("solidQuadChange");
-  Add.operator()<&TkoBrushDesign::textSolidRChange>("textSolidRChange");
-  Add.operator()<&TkoBrushDesign::textSolidHexChange>("textSolidHexChange");
-  Add.operator()<&TkoBrushDesign::gradQuadChange>("gradQuadChange");
-  Add.operator()<&TkoBrushDesign::textGradRChange>("textGradRChange");
-  Add.operator()<&TkoBrushDesign::textGradHexChange>("textGradHexChange");
-  Add.operator()<&TkoBrushDesign::gradEditorChange>("gradEditorChange");
-  Add.operator()<&TkoBrushDesign::gradKindChange>("gradKindChange");
-  Add.operator()<&TkoBrushDesign::gradAngleChange>("gradAngleChange");
-  Add.operator()<&TkoBrushDesign::btnSelectBitmapClick>("btnSelectBitmapClick");
-  Add.operator()<&TkoBrushDesign::tileModeListChange>("tileModeListChange");
-  Add.operator()<&TkoBrushDesign::resListChange>("resListChange");
-  Add.operator()<&TkoBrushDesign::btnMakeResClick>("btnMakeResClick");
-  Add.operator()<&TkoBrushDesign::btnOKClick>("btnOKClick");
-  Add.operator()<&TkoBrushDesign::btnCancelClick>("btnCancelClick");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::brushListChange, TkoPersistent*>("brushListChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::brushTabControlChange, TkoPersistent*>("brushTabControlChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::solidQuadChange, TkoPersistent*>("solidQuadChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::textSolidRChange, TkoPersistent*>("textSolidRChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::textSolidHexChange, TkoPersistent*>("textSolidHexChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradQuadChange, TkoPersistent*>("gradQuadChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::textGradRChange, TkoPersistent*>("textGradRChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::textGradHexChange, TkoPersistent*>("textGradHexChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradEditorChange, TkoPersistent*>("gradEditorChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradKindChange, TkoPersistent*>("gradKindChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradAngleChange, TkoPersistent*>("gradAngleChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnSelectBitmapClick, TkoPersistent*>("btnSelectBitmapClick");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::tileModeListChange, TkoPersistent*>("tileModeListChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::resListChange, TkoPersistent*>("resListChange");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnMakeResClick, TkoPersistent*>("btnMakeResClick");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnOKClick, TkoPersistent*>("btnOKClick");
+  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnCancelClick, TkoPersistent*>("btnCancelClick");
 }
+
+bool TkoBrushDesign::HandlersMayRun() const { return Created && !Updating_; }
 
 // --- the window ---
 
@@ -228,7 +220,7 @@ ImuScene* TkoBrushDesign::GetBrushScene() const { return SceneComponent_ ? Scene
 
 void TkoBrushDesign::Notification(TkoComponent* Component, TkoOperation Operation) {
   TkoComponent::Notification(Component, Operation);
-  if (Operation != TkoOperation::opRemove || !Created_) return;
+  if (Operation != TkoOperation::opRemove || !Created) return;
   // The weak references already read "gone" here: the component is known by its address.
   if (Component && (Component == OwnerKey_ || Component == SceneKey_)) ForgetOwner();
 }

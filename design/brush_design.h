@@ -158,6 +158,8 @@ class TkoBrushDesign : public TkoDesignForm {
 
  private:
   void AddHandlers();
+  // Also not while the designer sets its own controls.
+  bool HandlersMayRun() const override;
   void MakeWindow();
   // The colour in the four boxes and the hexadecimal box, their change handlers held off.
   void ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A, TkoTextBox* Hex);
@@ -179,7 +181,6 @@ class TkoBrushDesign : public TkoDesignForm {
   // Forgets the owner and its scene, and what the lists showed of them.
   void ForgetOwner();
 
-  bool Created_ = false;
   bool FreeOnClose_ = false;
   int Updating_ = 0;  // the controls are being set from the brush: their handlers wait
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/callback_guard.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/objects/component.h"
 
@@ -62,7 +63,21 @@ class TkoDesignForm : public TkoComponent {
   // Places the window in the middle of the primary monitor's work area.
   void CenterForm();
 
+  // Adds Self's handler Method under the name the stored form gives it: run guarded (an
+  // exception is shown and the designer goes on), and only while HandlersMayRun.
+  template <class Self, auto Method, class... Args>
+  void AddHandler(const char* Name) {
+    Handlers.Add(Name, TkoEvent<Args...>(
+                           [this](Args... A) {
+                             if (HandlersMayRun()) GuardCallback([&] { (static_cast<Self*>(this)->*Method)(A...); });
+                           },
+                           &detail::MethodCodeTag<Method>, Name));
+  }
+  // Once the form is whole.
+  virtual bool HandlersMayRun() const { return Created; }
+
   TkoHandlerTable Handlers;
+  bool Created = false;  // the stored form is read and its controls found
 
  private:
   std::u16string Caption_;

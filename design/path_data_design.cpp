@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/text/label.h"
@@ -31,25 +30,16 @@ TkoPathDataDesigner::TkoPathDataDesigner(TkoComponent* Owner) : TkoDesignForm(Ow
   previewPath = Find<TkoPath>("previewPath");
   labelError = Find<TkoLabel>("labelError");
   muScene1->SetActiveControl(PathData);
-  Created_ = true;
+  Created = true;
 }
 
 TkoPathDataDesigner::~TkoPathDataDesigner() = default;
 
 void TkoPathDataDesigner::AddHandlers() {
-  // Each handler runs guarded (an exception is shown and the designer goes on), once the
-  // form is whole.
-  auto Add = [this]<auto Method>(const char* Name) {
-    Handlers.Add(Name, TkoEvent<TkoPersistent*>(
-                           [this](TkoPersistent* Sender) {
-                             if (Created_) GuardCallback([&] { (this->*Method)(Sender); });
-                           },
-                           &detail::MethodCodeTag<Method>, Name));
-  };
-  Add.operator()<&TkoPathDataDesigner::PathDataChange>("PathDataChange");
-  Add.operator()<&TkoPathDataDesigner::Button1Click>("Button1Click");
-  Add.operator()<&TkoPathDataDesigner::Button2Click>("Button2Click");
-  Add.operator()<&TkoPathDataDesigner::Button3Click>("Button3Click");
+  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::PathDataChange, TkoPersistent*>("PathDataChange");
+  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button3Click, TkoPersistent*>("Button3Click");
 }
 
 int TkoPathDataDesigner::ShowModal() {

@@ -56,7 +56,6 @@ class TkoPathDataDesigner : public TkoDesignForm {
 
  private:
   void AddHandlers();
-  bool Created_ = false;
 };
 
 }  // namespace ko::design
