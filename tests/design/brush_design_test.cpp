@@ -257,6 +257,21 @@ TEST_F(BrushDesignTest, FreeingTheOwnerEmptiesTheDesigner) {
   EXPECT_EQ(Design->GetBrush(), nullptr);
 }
 
+TEST_F(BrushDesignTest, FreeingTheSceneEmptiesTheDesigner) {
+  Design->SetBrushOwner(Shape);
+  ASSERT_NE(Design->GetBrushScene(), nullptr);
+  Window->Detach();
+  Scene.reset();  // the shape goes with it
+  Shape = nullptr;
+  Root = nullptr;
+  EXPECT_EQ(Design->GetBrushScene(), nullptr);
+  EXPECT_EQ(Design->GetBrush(), nullptr);
+  EXPECT_TRUE(Design->ListedBrushes().empty());
+  Design->btnMakeResClick(nullptr);
+  Design->FillResourceList();
+  EXPECT_TRUE(Design->ListedResources().empty());
+}
+
 TEST_F(BrushDesignTest, FreeingAnEditedBrushStopsTheEditing) {
   auto* Brush = new TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF000000u);
   Design->SetBrush(Brush);
