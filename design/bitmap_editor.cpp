@@ -74,13 +74,7 @@ void TkoBitmapEditor::AddHandlers() {
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::PreviewPaint, TkoPersistent*, TkoCanvas*>("PreviewPaint");
 }
 
-int TkoBitmapEditor::ShowModal() {
-  if (!GetForm()) {
-    MakeForm(*muScene1);
-    CenterForm();
-  }
-  return GetForm()->ShowModal();
-}
+int TkoBitmapEditor::ShowModal() { return RunModal(*muScene1); }
 
 float TkoBitmapEditor::GetScale() const { return trackScale->GetValue(); }
 
@@ -264,16 +258,8 @@ void TkoBitmapEditor::Button4Click(TkoPersistent*) {
 
 void TkoBitmapEditor::Button5Click(TkoPersistent*) { HideResizePanel(); }
 
-void TkoBitmapEditor::btnOkClick(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrOk);
-  GetForm()->Close();
-}
+void TkoBitmapEditor::btnOkClick(TkoPersistent*) { CloseWith(mrOk); }
 
-void TkoBitmapEditor::Button2Click(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrCancel);
-  GetForm()->Close();
-}
+void TkoBitmapEditor::Button2Click(TkoPersistent*) { CloseWith(mrCancel); }
 
 }  // namespace ko::design

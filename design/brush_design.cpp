@@ -630,17 +630,9 @@ void TkoBrushDesign::btnMakeResClick(TkoPersistent*) {
   FillResourceList();
 }
 
-void TkoBrushDesign::btnOKClick(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrOk);
-  GetForm()->Close();
-}
+void TkoBrushDesign::btnOKClick(TkoPersistent*) { CloseWith(mrOk); }
 
-void TkoBrushDesign::btnCancelClick(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrCancel);
-  GetForm()->Close();
-}
+void TkoBrushDesign::btnCancelClick(TkoPersistent*) { CloseWith(mrCancel); }
 
 // --- the shared designer ---
 

@@ -68,4 +68,18 @@ void TkoDesignForm::CenterForm() {
                    Width, Height);
 }
 
+int TkoDesignForm::RunModal(TkoScene& Scene) {
+  if (!Form_) {
+    MakeForm(Scene);
+    CenterForm();
+  }
+  return Form_->ShowModal();
+}
+
+void TkoDesignForm::CloseWith(int Result) {
+  if (!Form_) return;
+  Form_->SetModalResult(Result);
+  Form_->Close();
+}
+
 }  // namespace ko::design

@@ -62,6 +62,11 @@ class TkoDesignForm : public TkoComponent {
   TkoForm& MakeForm(TkoScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
   // Places the window in the middle of the primary monitor's work area.
   void CenterForm();
+  // Shows the window of Scene (made and centred the first time) modally; returns the modal
+  // result when it closes.
+  int RunModal(TkoScene& Scene);
+  // Ends the modal loop with Result (nothing before the window is made).
+  void CloseWith(int Result);
 
   // Adds Self's handler Method under the name the stored form gives it: run guarded (an
   // exception is shown and the designer goes on), and only while HandlersMayRun.

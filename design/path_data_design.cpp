@@ -42,13 +42,7 @@ void TkoPathDataDesigner::AddHandlers() {
   AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button3Click, TkoPersistent*>("Button3Click");
 }
 
-int TkoPathDataDesigner::ShowModal() {
-  if (!GetForm()) {
-    MakeForm(*muScene1);
-    CenterForm();
-  }
-  return GetForm()->ShowModal();
-}
+int TkoPathDataDesigner::ShowModal() { return RunModal(*muScene1); }
 
 std::string TkoPathDataDesigner::GetPathText() const { return WideToUtf8(PathData->GetText()); }
 
@@ -73,16 +67,8 @@ void TkoPathDataDesigner::PathDataChange(TkoPersistent*) {
 
 void TkoPathDataDesigner::Button1Click(TkoPersistent*) { PathData->PasteFromClipboard(); }
 
-void TkoPathDataDesigner::Button2Click(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrOk);
-  GetForm()->Close();
-}
+void TkoPathDataDesigner::Button2Click(TkoPersistent*) { CloseWith(mrOk); }
 
-void TkoPathDataDesigner::Button3Click(TkoPersistent*) {
-  if (!GetForm()) return;
-  GetForm()->SetModalResult(mrCancel);
-  GetForm()->Close();
-}
+void TkoPathDataDesigner::Button3Click(TkoPersistent*) { CloseWith(mrCancel); }
 
 }  // namespace ko::design
