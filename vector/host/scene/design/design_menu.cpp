@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vector/core/base/unicode.h"
+#include "vector/core/controls/control.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object.h"
@@ -141,6 +142,10 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
     Hide.Kind = TkoDesignMenuKind::Check;
     Hide.Checked = Selected->GetDesignHide();
     Menu.push_back(std::move(Hide));
+  }
+  if (dynamic_cast<TkoControl*>(Selected)) {
+    Menu.push_back(Command("Edit Default Style...", OnHost([](TkoSceneDesign& D) { D.EditDefaultStyle(); })));
+    Menu.push_back(Command("Edit Custom Style...", OnHost([](TkoSceneDesign& D) { D.EditCustomStyle(); })));
   }
   Menu.push_back(Submenu("Order", {Command("Bring to front", OnHost([](TkoSceneDesign& D) {
                                              if (TkoVisualObject* S = D.GetSelected()) S->BringToFront();

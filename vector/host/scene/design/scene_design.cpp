@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/designer.h"
@@ -714,6 +715,84 @@ bool TkoSceneDesign::AddFromStream(std::istream& Stream, std::string& Error) {
 }
 
 bool TkoSceneDesign::Paste(std::string& Error) { return PasteText(DesignClipboard(), Error); }
+
+TkoResources& TkoSceneDesign::StyleBook() {
+  if (TkoResources* Book = Host_.GetStyle()) return *Book;
+  // The owner's, as the design it edits; a host without owner keeps the book itself.
+  TkoComponent* Owner = Host_.GetOwner() ? Host_.GetOwner() : &Host_;
+  auto* Book = new TkoResources(Owner);
+  Book->SetResourceRoot(new TkoBackground(nullptr));
+  if (Designer()) Book->SetName(UniqueName(std::string(Book->ClassName())));
+  Host_.SetStyle(Book);
+  return *Book;
+}
+
+TkoObject* TkoSceneDesign::CopyStyleToBook(TkoResources& Book, TkoControl& K) {
+  TkoObject* Style = K.GetStyleObject();
+  if (!Style) return nullptr;
+  if (TkoVisualObject* Visual = Style->AsVisualObject()) Visual->SetAlign(TkoAlign::maNone);
+  Style->SetParent(Book.GetResourceRoot());
+  return Style;
+}
+
+namespace {
+
+// The style name a control's class looks up by default: "ButtonStyle" for TkoButton.
+std::string DefaultStyleName(const TkoControl& Control) {
+  return Control.GetResource().empty() ? std::string(Control.ClassName().substr(3)) + "Style" : Control.GetResource();
+}
+
+std::vector<TkoControl*> ControlsOf(TkoObject& Style) {
+  std::vector<TkoObject*> List;
+  Style.AddControlsToList(List);
+  std::vector<TkoControl*> Controls;
+  for (TkoObject* Each : List)
+    if (auto* Control = dynamic_cast<TkoControl*>(Each)) Controls.push_back(Control);
+  return Controls;
+}
+
+}  // namespace
+
+bool TkoSceneDesign::EditDefaultStyle() {
+  auto* C = dynamic_cast<TkoControl*>(GetSelected());
+  if (!C || !C->GetScene()) return false;
+  TkoResources& Book = StyleBook();
+  TkoObject* Root = Book.GetResourceRoot();
+  if (!Root) return false;
+  if (!Root->FindResource(DefaultStyleName(*C)))
+    if (TkoObject* S = CopyStyleToBook(Book, *C))
+      for (TkoControl* K : ControlsOf(*S)) {
+        const std::string Name = DefaultStyleName(*K);
+        if (Root->FindResource(Name)) continue;
+        if (TkoObject* T = CopyStyleToBook(Book, *K)) T->SetResourceName(Name);
+      }
+  if (TkoDesigner* Hook = Designer()) Hook->EditStyle(&Book, DefaultStyleName(*C));
+  return true;
+}
+
+bool TkoSceneDesign::EditCustomStyle() {
+  auto* C = dynamic_cast<TkoControl*>(GetSelected());
+  if (!C || !C->GetScene()) return false;
+  TkoResources& Book = StyleBook();
+  TkoObject* Root = Book.GetResourceRoot();
+  if (!Root) return false;
+  if (C->GetResource().empty() && Designer()) C->SetResource(UniqueName(C->GetName() + "Style"));
+  if (!Root->FindResource(C->GetResource()))
+    if (TkoObject* S = CopyStyleToBook(Book, *C)) {
+      S->SetResourceName(Designer() ? UniqueName(C->GetName() + "Style") : C->GetName());
+      C->SetResource(S->GetResourceName());
+      // The parts that are controls get copies of their own styles, named after C.
+      for (TkoControl* K : ControlsOf(*S)) {
+        if (Root->FindResource(K->GetResource())) continue;
+        TkoObject* T = CopyStyleToBook(Book, *K);
+        if (!T || !Designer()) continue;
+        T->SetResourceName(UniqueName(C->GetName() + K->GetResourceName()));
+        K->SetResource(T->GetResourceName());
+      }
+    }
+  if (TkoDesigner* Hook = Designer()) Hook->EditStyle(&Book, C->GetResource());
+  return true;
+}
 
 void TkoSceneDesign::SetGridMode(int Tag) {
   switch (Tag) {

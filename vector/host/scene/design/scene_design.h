@@ -26,7 +26,9 @@ namespace ko {
 class TkoCanvas;
 class TkoCustomScene;
 class TkoFiler;
+class TkoControl;
 class TkoObject;
+class TkoResources;
 
 // What a drag changes; at most one at a time, cleared by every release.
 enum class TkoDesignDrag : uint8_t {
@@ -108,6 +110,11 @@ class TkoSceneDesign {
   bool Paste(std::string& Error);
   // The same for a scene file's stream.
   bool AddFromStream(std::istream& Stream, std::string& Error);
+  // Opens the style designer on the selected control's style in the host's style book
+  // (made when the host has none): its class's default style, or a custom style of its
+  // own, copied into the book first when the book lacks it. False without a control.
+  bool EditDefaultStyle();
+  bool EditCustomStyle();
   // Sets the grid mode: 1 switches the grid display, 2 snaps to the grid, 3 to lines, 4
   // neither.
   void SetGridMode(int Tag);
@@ -127,6 +134,9 @@ class TkoSceneDesign {
   void ResizeOrRotate();
   void PaintSnapLines(TkoCanvas& Canvas, TkoVisualObject& Selected, TkoVisualObject& Parent);
   void PaintPlaceLabel(TkoCanvas& Canvas, TkoVisualObject& Place);
+  TkoResources& StyleBook();
+  // Copies K's current style into the book's root, aligned nowhere; nullptr without one.
+  TkoObject* CopyStyleToBook(TkoResources& Book, TkoControl& K);
   // Puts Object under the selection, the first root, or makes it the first root.
   void Adopt(TkoObject& Object);
 

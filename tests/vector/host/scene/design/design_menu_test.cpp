@@ -14,6 +14,8 @@
 
 #include "tests/support/fake_platform_services.h"
 #include "tests/vector/host/scene/design/design_test_support.h"
+#include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_value.h"
@@ -244,6 +246,39 @@ TEST_F(DesignMenuTest, OrderMovesTheSelectionInItsParentsList) {
   Choose("Send to back");
   EXPECT_EQ(Root->GetChild(0), A);
   EXPECT_EQ(Root->GetChild(1), B);
+}
+
+TEST_F(DesignMenuTest, DefaultStyleMakesAStyleBookAndOpensTheClassStyle) {
+  auto* C = new TkoControl(nullptr);
+  C->SetSizeNoUpdate(40, 20);
+  C->SetParent(Root);
+  Select(C);
+  const TkoDesignMenu Built = Menu();
+  EXPECT_NE(FindDesignMenuItem(Built, "Edit Custom Style..."), nullptr);
+  ASSERT_EQ(Scene->GetStyle(), nullptr);
+  Choose("Edit Default Style...");
+  ASSERT_NE(Scene->GetStyle(), nullptr);
+  EXPECT_NE(Scene->GetStyle()->GetResourceRoot(), nullptr);
+  EXPECT_EQ(Hook->EditedBook, Scene->GetStyle());
+  EXPECT_EQ(Hook->EditedStyles, (std::vector<std::string>{"ControlStyle"}));
+}
+
+TEST_F(DesignMenuTest, CustomStyleCopiesTheControlsStyleUnderItsOwnName) {
+  TkoOwned<TkoResources> Book(new TkoResources(nullptr));
+  Book->SetResourceRoot(new TkoBackground(nullptr));
+  TkoRectangle* Look = AddRectangle(0, 0, 40, 20, Book->GetResourceRoot());
+  Look->SetResourceName("ControlStyle");
+  Scene->SetStyle(Book.get());
+  auto* C = new TkoControl(nullptr);
+  C->SetName("List1");
+  C->SetSizeNoUpdate(40, 20);
+  C->SetParent(Root);
+  Select(C);
+  Choose("Edit Custom Style...");
+  ASSERT_TRUE(C->GetResource().starts_with("List1Style")) << C->GetResource();
+  EXPECT_NE(Book->GetResourceRoot()->FindResource(C->GetResource()), nullptr);
+  EXPECT_EQ(Hook->EditedStyles, (std::vector<std::string>{C->GetResource()}));
+  EXPECT_EQ(Scene->GetStyle(), Book.get());
 }
 
 // Writes through writers and reads values back, as a component stream does.

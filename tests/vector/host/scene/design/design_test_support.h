@@ -24,11 +24,18 @@ class TRecordingDesigner : public TkoDesigner {
     return ClassName.substr(ClassName.starts_with("Tko") ? 3 : 0) + std::to_string(++Names);
   }
   bool IsSelected(TkoComponent*, TkoObject*) override { return false; }
+  bool EditStyle(TkoResources* Book, const std::string& StyleName) override {
+    EditedBook = Book;
+    EditedStyles.push_back(StyleName);
+    return false;
+  }
 
   std::vector<TkoObject*> Selections;
   std::vector<TkoObject*> LastOthers;
   int Modifications = 0;
   int Names = 0;
+  TkoResources* EditedBook = nullptr;
+  std::vector<std::string> EditedStyles;
 };
 
 class DesignFixture : public SceneFixture {
