@@ -11,6 +11,7 @@
 #include "platform/popup_window.h"
 #include "platform/services.h"
 #include "vector/core/base/unicode.h"
+#include "vector/host/scene/design/tab_order.h"
 #include "vector/host/scene/platform_services.h"
 
 namespace ko {
@@ -94,6 +95,7 @@ TkoApplication::~TkoApplication() {
   if (ko::GetEventLoop() == &Loop_) SetEventLoop(nullptr);
   SetPopupWindowFactory(nullptr);
   SetDesignMenuPresenter(nullptr);
+  SetTabOrderEditor(nullptr);
   if (GetPlatformServices() == Services_.get()) SetPlatformServices(nullptr);
   if (Current == this) Current = nullptr;
 }

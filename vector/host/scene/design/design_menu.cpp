@@ -11,6 +11,7 @@
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object.h"
 #include "vector/host/scene/design/scene_design.h"
+#include "vector/host/scene/design/tab_order.h"
 #include "vector/host/scene/platform_services.h"
 #include "vector/host/scene/scene.h"
 
@@ -147,6 +148,11 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
     Menu.push_back(Command("Edit Default Style...", OnHost([](TkoSceneDesign& D) { D.EditDefaultStyle(); })));
     Menu.push_back(Command("Edit Custom Style...", OnHost([](TkoSceneDesign& D) { D.EditCustomStyle(); })));
   }
+  if (Selected && Selected->GetCanFocused() && GetTabOrderEditor())
+    Menu.push_back(Command("Tab Order...", OnHost([](TkoSceneDesign& D) {
+                             TkoVisualObject* S = D.GetSelected();
+                             if (S && !TabOrderEntries(*S).empty() && GetTabOrderEditor()) GetTabOrderEditor()(*S);
+                           })));
   Menu.push_back(Submenu("Order", {Command("Bring to front", OnHost([](TkoSceneDesign& D) {
                                              if (TkoVisualObject* S = D.GetSelected()) S->BringToFront();
                                            })),

@@ -19,6 +19,7 @@
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_value.h"
+#include "vector/host/scene/design/tab_order.h"
 #include "vector/host/shapes/rectangles.h"
 
 namespace ko::scene_test {
@@ -279,6 +280,33 @@ TEST_F(DesignMenuTest, CustomStyleCopiesTheControlsStyleUnderItsOwnName) {
   EXPECT_NE(Book->GetResourceRoot()->FindResource(C->GetResource()), nullptr);
   EXPECT_EQ(Hook->EditedStyles, (std::vector<std::string>{C->GetResource()}));
   EXPECT_EQ(Scene->GetStyle(), Book.get());
+}
+
+TEST_F(DesignMenuTest, TheTabOrderEditorMovesAnEntryWithinItsSiblings) {
+  TLoggingObject* A = Add("a", 10, 10, 20, 20);
+  TLoggingObject* B = Add("b", 40, 10, 20, 20);
+  TLoggingObject* C = Add("c", 70, 10, 20, 20);
+  B->SetCanFocused(true);
+  Select(B);
+  TkoVisualObject* Edited = nullptr;
+  SetTabOrderEditor([&](TkoVisualObject& Selected) { Edited = &Selected; });
+  Choose("Tab Order...");
+  SetTabOrderEditor(nullptr);
+  EXPECT_EQ(Edited, B);
+  auto Objects = [&] {
+    std::vector<TkoVisualObject*> Result;
+    for (const TkoTabOrderEntry& Entry : TabOrderEntries(*B)) Result.push_back(Entry.Object);
+    return Result;
+  };
+  ASSERT_EQ(Objects(), (std::vector<TkoVisualObject*>{A, B, C}));
+  EXPECT_EQ(MoveInTabOrder(*A, -1), 0);  // the first stays first
+  EXPECT_EQ(MoveInTabOrder(*B, +1), 2);
+  EXPECT_EQ(Objects(), (std::vector<TkoVisualObject*>{A, C, B}));
+  EXPECT_EQ(MoveInTabOrder(*B, +1), 2);
+  A->SetName("First");
+  EXPECT_EQ(TabOrderEntries(*B).front().Caption, "First");
+  EXPECT_EQ(TabOrderEntries(*B).back().Caption, "TLoggingObject");
+  EXPECT_TRUE(TabOrderEntries(*Root).empty());
 }
 
 // Writes through writers and reads values back, as a component stream does.
