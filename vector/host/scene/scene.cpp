@@ -309,6 +309,7 @@ void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operatio
   if (Book_.Forget(Component) && Window_) Window_->SetMouseCapture(false);
   if (TkoVisualObject* Target = GetDropTargetObject(); Target && static_cast<TkoComponent*>(Target) == Component)
     EndObjectDrag();
+  Design_->ObjectGoing();
 }
 
 void TkoCustomScene::SetCaptured(TkoVisualObject* Object) {

@@ -109,6 +109,12 @@ TkoVisualObject* TkoSceneDesign::GetSelected() const { return Host_.Book_.Select
 
 std::vector<TkoVisualObject*> TkoSceneDesign::GetMultiSelection() { return Living(MultiSelection_); }
 
+void TkoSceneDesign::ObjectGoing() {
+  const size_t Before = MultiSelection_.size();
+  const std::vector<TkoVisualObject*> Members = GetMultiSelection();
+  if (Members.size() != Before) ReportSelection(GetSelected(), Members);
+}
+
 std::vector<TkoVisualObject*> TkoSceneDesign::GetSnapPartners() { return Living(SnapPartners_); }
 
 TkoVisualObject* TkoSceneDesign::ParentOf(TkoVisualObject& Object) const {
@@ -283,35 +289,15 @@ void TkoSceneDesign::ResizeOrRotate() {
   if (!IsCornerDrag(Drag_) && !IsEdgeDrag(Drag_)) return;
   const TkoPoint P = SnapPoint(Selected->AbsoluteToLocal(Host_.MousePos_));
   const TkoRect B = Selected->GetBoundsRect();
-  TkoRect R = B;
-  switch (Drag_) {
-    case TkoDesignDrag::TopLeft:
-      R = MakeRect(P.X, P.Y, B.Right, B.Bottom);
-      break;
-    case TkoDesignDrag::TopRight:
-      R = MakeRect(B.Left, P.Y, P.X, B.Bottom);
-      break;
-    case TkoDesignDrag::BottomLeft:
-      R = MakeRect(P.X, B.Top, B.Right, P.Y);
-      break;
-    case TkoDesignDrag::BottomRight:
-      R = MakeRect(B.Left, B.Top, P.X, P.Y);
-      break;
-    case TkoDesignDrag::Top:
-      R = MakeRect(B.Left, P.Y, B.Right, B.Bottom);
-      break;
-    case TkoDesignDrag::Bottom:
-      R = MakeRect(B.Left, B.Top, B.Right, P.Y);
-      break;
-    case TkoDesignDrag::Left:
-      R = MakeRect(P.X, B.Top, B.Right, B.Bottom);
-      break;
-    case TkoDesignDrag::Right:
-      R = MakeRect(B.Left, B.Top, P.X, B.Bottom);
-      break;
-    default:
-      break;
-  }
+  // Each grip moves the edges it sits on to the mouse.
+  auto Moves = [this](TkoDesignDrag Corner1, TkoDesignDrag Corner2, TkoDesignDrag Edge) {
+    return Drag_ == Corner1 || Drag_ == Corner2 || Drag_ == Edge;
+  };
+  using D = TkoDesignDrag;
+  const TkoRect R = MakeRect(Moves(D::TopLeft, D::BottomLeft, D::Left) ? P.X : B.Left,
+                             Moves(D::TopLeft, D::TopRight, D::Top) ? P.Y : B.Top,
+                             Moves(D::TopRight, D::BottomRight, D::Right) ? P.X : B.Right,
+                             Moves(D::BottomLeft, D::BottomRight, D::Bottom) ? P.Y : B.Bottom);
   // Past the opposite edge the object mirrors: SetBoundsRect flips its scale.
   Selected->SetBoundsRect(R);
 }

@@ -69,6 +69,9 @@ class TkoSceneDesign {
   TkoVisualObject* GetSelected() const;
   // Makes Object the selection and repaints, without DesignSelect and without the hook.
   void SelectObject(TkoVisualObject* Object);
+  // An object of the tree is going: when it was in the multiple selection, the hook is
+  // told the selection without it, so it holds no freed object.
+  void ObjectGoing();
   // The objects Ctrl+clicks added, without those freed since.
   std::vector<TkoVisualObject*> GetMultiSelection();
   TkoVisualObject* GetPlaceObject() const { return PlaceObject_.get(); }

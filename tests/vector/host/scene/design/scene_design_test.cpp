@@ -189,6 +189,7 @@ TEST_F(DesignEditTest, CtrlClicksToggleMembersAndFreedMembersLeaveTheList) {
   EXPECT_EQ(Design().GetSelected(), A);
   TkoPersistent::Free(C);
   EXPECT_TRUE(Design().GetMultiSelection().empty());
+  EXPECT_TRUE(Hook->LastOthers.empty());  // the hook was told c went
   Press(45, 15, Ctrl);
   Release(45, 15);
   EXPECT_EQ(Hook->LastOthers, (std::vector<TkoObject*>{B}));
