@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/callback_guard.h"
+#include "platform/design_menu.h"
 #include "platform/popup_window.h"
 #include "platform/services.h"
 #include "vector/core/base/unicode.h"
+#include "vector/host/scene/design/tab_order.h"
 #include "vector/host/scene/platform_services.h"
 
 namespace ko {
@@ -84,6 +86,7 @@ TkoApplication::TkoApplication() {
   SetEventLoop(&Loop_);
   Loop_.SetOtherWork(AnyWindowShown);
   InstallGtkPopupWindows();
+  InstallGtkDesignMenu();
   Services_ = std::make_unique<TkoGtkServices>();
   SetPlatformServices(Services_.get());
 }
@@ -91,6 +94,8 @@ TkoApplication::TkoApplication() {
 TkoApplication::~TkoApplication() {
   if (ko::GetEventLoop() == &Loop_) SetEventLoop(nullptr);
   SetPopupWindowFactory(nullptr);
+  SetDesignMenuPresenter(nullptr);
+  SetTabOrderEditor(nullptr);
   if (GetPlatformServices() == Services_.get()) SetPlatformServices(nullptr);
   if (Current == this) Current = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/designer.h"
 #include "vector/core/objects/object.h"
+#include "vector/host/scene/design/scene_design.h"
 #include "vector/host/scene/frame.h"
 
 namespace ko {
@@ -37,13 +38,17 @@ TkoRect ToRect(const TkoIntRect& R) {
 }  // namespace
 
 TkoCustomScene::TkoCustomScene(TkoComponent* Owner)
-    : TkoComponent(Owner), Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000u)) {
+    : TkoComponent(Owner),
+      Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000u)),
+      Design_(std::make_unique<TkoSceneDesign>(*this)) {
   AddSceneInstance(this);
   Designing_ = IsDesigning();
   Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
   BackBuffer_.SetSize(Width_, Height_);
   if (TkoDesigner* Hook = Designer()) Hook->RegisterScene(this);
 }
+
+TkoCustomScene::~TkoCustomScene() = default;
 
 void TkoCustomScene::BeforeDestruction() {
   // The window may still deliver events; it must not reach a host that is going.
@@ -168,6 +173,7 @@ void TkoCustomScene::Draw() {
     ResetHostPen(*Canvas);
     PaintRoots();
     if (!Alive) return;
+    if (Designing_) Design_->PaintOverlays(*Canvas);
     Canvas->EndScene();
   }
   if (!Alive || !Window_) return;
@@ -303,6 +309,7 @@ void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operatio
   if (Book_.Forget(Component) && Window_) Window_->SetMouseCapture(false);
   if (TkoVisualObject* Target = GetDropTargetObject(); Target && static_cast<TkoComponent*>(Target) == Component)
     EndObjectDrag();
+  Design_->ObjectGoing();
 }
 
 void TkoCustomScene::SetCaptured(TkoVisualObject* Object) {
@@ -324,6 +331,19 @@ void TkoCustomScene::SetSelected(TkoVisualObject* Object) {
   AddUpdateRect(MakeRect(0, 0, 10000, 10000));
   Draw();
 }
+
+// --- design time ---
+
+int TkoCustomScene::DesignHitTest(const TkoPoint& P) { return Design_->DesignHitTest(P); }
+
+void TkoCustomScene::DefineProperties(TkoFiler& Filer) {
+  TkoComponent::DefineProperties(Filer);
+  Design_->DefineProperties(Filer);
+}
+
+void TkoCustomScene::InsertObject(const std::string& ClassName) { Design_->InsertObject(ClassName); }
+
+TkoVisualObject* TkoCustomScene::GetPlaceObject() { return Design_->GetPlaceObject(); }
 
 // --- published properties ---
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 namespace ko {
 
 class TkoFrame;
+class TkoSceneDesign;
 
 class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
  public:
@@ -35,6 +37,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
 
   explicit TkoCustomScene(TkoComponent* Owner);
+  ~TkoCustomScene() override;
 
   // --- the window ---
   // Attaches the platform's window (the window now exists) or detaches it (nullptr).
@@ -83,6 +86,14 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   TkoResources* GetStyleValue() const { return Book_.Style; }
   bool GetDesigningFlag() const { return Designing_; }
   void SetDesigningFlag(bool Value) { Designing_ = Value; }
+
+  // --- design-time editing (design/scene_design.h) ---
+  TkoSceneDesign& GetDesign() { return *Design_; }
+  // Builds the design menu from the current state and shows it at the cursor.
+  void ShowDesignMenu();
+  // The form designer's hit test at a client point: 1 when the host takes the click.
+  int DesignHitTest(const TkoPoint& P);
+  void DefineProperties(TkoFiler& Filer) override;
 
   // --- frames (frame.h writes these) ---
   // The frame that shows this host's root; the host does not paint itself meanwhile
@@ -147,7 +158,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool BeginWindowDrag() override;
   bool BeginWindowResize() override;
   void AddUpdateRect(const TkoRect& R) override;
-  void InsertObject(const std::string&) override {}
+  void InsertObject(const std::string& ClassName) override;
   TkoControl* GetActiveControl() override { return GetActiveControlValue(); }
   bool GetDisableUpdate() override { return DisableUpdate_; }
   void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
@@ -163,7 +174,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
   TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
-  TkoVisualObject* GetPlaceObject() override { return nullptr; }
+  TkoVisualObject* GetPlaceObject() override;
   int GetUpdateRectsCount() override { return static_cast<int>(Book_.UpdateRects.size()); }
   TkoRect GetUpdateRect(int Index) override { return Book_.UpdateRects.at(static_cast<size_t>(Index)); }
   void SetCaptured(TkoVisualObject* Object) override;
@@ -184,6 +195,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void BeforeDestruction() override;
 
  private:
+  friend class TkoSceneDesign;
   void FillChanged(TkoPersistent*);
   // Requests are dropped while loading, destroying, windowless or updates are off.
   bool AcceptsUpdates() const;
@@ -221,6 +233,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool DropActive_ = false;
   int64_t DrawCount_ = 0;
   int64_t ShownRectCount_ = 0;
+  std::unique_ptr<TkoSceneDesign> Design_;
 };
 
 // TkoScene: the scene host with its published properties, registered by name.

@@ -7,6 +7,7 @@
 
 #include "vector/core/base/unicode.h"
 #include "vector/core/visual/tab_order.h"
+#include "vector/host/scene/design/scene_design.h"
 #include "vector/host/scene/scene.h"
 
 namespace ko {
@@ -77,7 +78,10 @@ void TkoCustomScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float
   LastMousePoint_ = MakePoint(X, Y);
   MousePos_ = LastMousePoint_;
   DragStart_ = MousePos_;
-  if (Designing_) return;
+  if (Designing_) {
+    Design_->MouseDown(Button, Shift);
+    return;
+  }
   TkoVisualObject* Object = ObjectAtPoint(MousePos_);
   if (!Object) {
     if (Button == TkoMouseButton::mbLeft) BeginWindowDrag();
@@ -95,7 +99,10 @@ void TkoCustomScene::MouseMove(TkoShiftState Shift, float X, float Y) {
   if (MovingWindow_ || ResizingWindow_) return;
   MousePos_ = MakePoint(X, Y);
   LastMousePoint_ = MousePos_;
-  if (Designing_) return;
+  if (Designing_) {
+    Design_->MouseMove(Shift);
+    return;
+  }
   const TkoAliveGuard Alive(this);
   if (TkoVisualObject* Captured = Book_.Captured.get()) {
     const TkoPoint L = Captured->AbsoluteToLocal(MousePos_);
@@ -124,6 +131,7 @@ void TkoCustomScene::MouseMove(TkoShiftState Shift, float X, float Y) {
 void TkoCustomScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float, float) {
   MovingWindow_ = false;
   ResizingWindow_ = false;
+  Design_->EndDrags();
   if (Designing_) return;
   // The point of the last press or move, as the objects saw it.
   TkoVisualObject* Object = Book_.Captured.get();
@@ -226,6 +234,10 @@ bool TkoCustomScene::GetCaretRect(TkoIntRect& Rect) {
 
 void TkoCustomScene::KeyUp(uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
+  if (Designing_ && Key == VK_DELETE && Design_->GetSelected()) {
+    Design_->KeyUp(Key);
+    return;
+  }
   if (TkoVisualObject* Focused = Book_.Focused.get()) {
     char16_t None = 0;
     Focused->KeyUp(Key, None, Shift);

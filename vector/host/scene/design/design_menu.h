@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The design menu as data: entries with captions, check marks, radio groups, submenus and
+// the command each runs, built from a host's state on every right click. A platform
+// layer renders the model as a native pop-up menu (platform/design_menu.h); tests read it
+// and run its commands without a display. Hosts of either library may build one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vector/core/base/geometry.h"
+
+namespace ko {
+
+class TkoCustomScene;
+
+enum class TkoDesignMenuKind : unsigned char { Command, Check, Radio, Submenu };
+
+struct TkoDesignMenuItem {
+  std::string Caption;
+  TkoDesignMenuKind Kind = TkoDesignMenuKind::Command;
+  bool Checked = false;
+  int Tag = 0;
+  // Runs once the menu has closed; empty for submenus.
+  std::function<void()> OnClick;
+  std::vector<TkoDesignMenuItem> Items;  // a submenu's entries
+};
+
+using TkoDesignMenu = std::vector<TkoDesignMenuItem>;
+
+// The entry of Menu with that caption (submenus searched too); nullptr when none.
+const TkoDesignMenuItem* FindDesignMenuItem(const TkoDesignMenu& Menu, const std::string& Caption);
+
+// Shows a design menu at a screen point; the platform installs one at start-up. Without
+// one the menu is built but not shown.
+using TkoDesignMenuPresenter = std::function<void(const TkoDesignMenu& Menu, const TkoPoint& ScreenPoint)>;
+void SetDesignMenuPresenter(TkoDesignMenuPresenter Presenter);
+const TkoDesignMenuPresenter& GetDesignMenuPresenter();
+
+// The 2D host's menu: add item, add object by category, delete, load, hide, the style
+// commands, tab order, order, copy and paste, grid modes. Empty without a category
+// registry.
+TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host);
+
+}  // namespace ko
