@@ -90,7 +90,7 @@ TkoComponent* DesignOwner(TqeScene& Scene) {
   return Owner ? Owner : &Scene;
 }
 
-TqeObject* InsertObject(TqeScene& Scene, const std::string& ClassName) {
+TqeObject* InsertObject(TqeScene& Scene, const std::string& ClassName, std::optional<TkoPoint> MenuPoint) {
   const TkoClassInfo* Class = FindClass(ClassName);
   if (!Class || !Class->Create || !Class->InheritsFrom(TqeObject::ClassInfo) || !Scene.GetSelected()) return nullptr;
   TqeVisualObject* Parent = Scene.GetSelected();
@@ -101,6 +101,12 @@ TqeObject* InsertObject(TqeScene& Scene, const std::string& ClassName) {
       NameForDesigner(Scene, *Object);
       SetDesignText(*Object);
       Object->SetParent(Parent);
+      TqeVisualObject* Visual = Object->GetVisual();
+      if (MenuPoint && Visual && Visual->GetProjection() == TqeProjection::qeProjectionScreen) {
+        const TqePoint L = Parent->AbsoluteToLocal({MenuPoint->X, MenuPoint->Y, 0});
+        Visual->GetPosition()->SetX(L.X + Visual->GetWidth() / 2);
+        Visual->GetPosition()->SetY(L.Y + Visual->GetHeight() / 2);
+      }
       SelectNew(Scene, *Object);
     });
   } catch (const std::exception& E) {

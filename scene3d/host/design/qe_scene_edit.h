@@ -7,7 +7,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+
+#include "vector/core/base/geometry.h"
 
 namespace ko {
 
@@ -25,8 +28,11 @@ TkoComponent* DesignOwner(TqeScene& Scene);
 // A new object of the registered 3D class ClassName under the selection, named by the
 // designer hook, selected and reported to it; nullptr, adding nothing, when the class is
 // unknown, no 3D object or nothing is selected. A failure on the way takes back what was
-// done (the object is freed, the selection restored) and is shown as a message.
-TqeObject* InsertObject(TqeScene& Scene, const std::string& ClassName);
+// done (the object is freed, the selection restored) and is shown as a message. MenuPoint,
+// the client point where the design menu was opened, puts the corner of a screen-projected
+// object there; the menu passes it to its first insertion only.
+TqeObject* InsertObject(TqeScene& Scene, const std::string& ClassName,
+                        std::optional<TkoPoint> MenuPoint = std::nullopt);
 
 // Reads one object from the text stream and adds it under the selection, else under the
 // root, else as a root of the scene, naming it with the designer hook. Throws EStreamError

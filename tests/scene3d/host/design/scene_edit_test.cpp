@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "scene3d/host/design/qe_scene_edit.h"
+#include "scene3d/objects/layers/qe_layer_registration.h"
+#include "scene3d/objects/layers/qe_object_layer.h"
 #include "scene3d/objects/shapes/qe_mesh_objects.h"
 #include "scene3d/objects/shapes/qe_shape_registration.h"
 #include "scene3d/objects/text/qe_flat_objects.h"
@@ -42,6 +44,7 @@ class SceneEdit : public Scene3DHost {
   void SetUp() override {
     Scene3DHost::SetUp();
     RegisterShapeObjects();
+    RegisterScene3DLayerClasses();
     Scene3DContext().Designer = &Designer;
     Folder = std::filesystem::temp_directory_path() / ("qe_scene_edit_" + std::to_string(::getpid()) + "_" +
                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -82,6 +85,26 @@ TEST_F(SceneEdit, InsertObjectAddsUnderTheSelectionNamedAndSelected) {
   EXPECT_EQ(Designer.Selected, Cube);
   EXPECT_EQ(Designer.ModifiedCount, 1);
   EXPECT_TRUE(Services.Messages.empty());
+}
+
+TEST_F(SceneEdit, AScreenLayerInsertedFromTheMenuHasItsCornerWhereTheMenuOpened) {
+  Box->GetPosition()->SetX(10);
+  Box->GetPosition()->SetY(20);
+  Scene->SetSelected(Box);
+  // A 256 x 256 layer with its corner at (200, 150), in Box's space (moved by (10, 20)).
+  auto* Layer = dynamic_cast<TqeGUIObjectLayer*>(InsertObject(*Scene, "TqeGUIObjectLayer", TkoPoint{200, 150}));
+  ASSERT_NE(Layer, nullptr);
+  EXPECT_FLOAT_EQ(Layer->GetPosition()->GetX(), 200 - 10 + 128);
+  EXPECT_FLOAT_EQ(Layer->GetPosition()->GetY(), 150 - 20 + 128);
+  // Without a menu point, and for an object seen through the camera, the position stays.
+  Scene->SetSelected(Box);
+  auto* Second = InsertObject(*Scene, "TqeGUIObjectLayer")->GetVisual();
+  EXPECT_FLOAT_EQ(Second->GetPosition()->GetX(), 0);
+  EXPECT_FLOAT_EQ(Second->GetPosition()->GetY(), 0);
+  Scene->SetSelected(Box);
+  auto* Cube = InsertObject(*Scene, "TqeCube", TkoPoint{200, 150})->GetVisual();
+  EXPECT_FLOAT_EQ(Cube->GetPosition()->GetX(), 0);
+  EXPECT_FLOAT_EQ(Cube->GetPosition()->GetY(), 0);
 }
 
 TEST_F(SceneEdit, InsertObjectOfATextClassStartsWithItsNameAsText) {
