@@ -16,6 +16,7 @@ namespace ko {
 struct TkoClassInfo;
 class TkoComponent;
 class ImuBitmapProvider;
+class TqeObject;
 class TqeVisualObject;
 class TqeAniThread;
 class TqeScene;
@@ -26,6 +27,13 @@ class TqeDesigner {
   virtual ~TqeDesigner() = default;
   // Whether Object is among the selected objects of the form Owner.
   virtual bool IsSelected(TkoComponent* Owner, TqeVisualObject* Object) = 0;
+  // Makes Object (nullptr allowed) the form's selection. The base does nothing.
+  virtual void SelectObject(TkoComponent*, TqeObject*) {}
+  // The design the form Owner owns has changed. The base does nothing.
+  virtual void Modified(TkoComponent*) {}
+  // A component name not yet used within Owner for a new object of the class; empty (the
+  // base) leaves the object nameless.
+  virtual std::string UniqueName(TkoComponent*, const std::string&) { return {}; }
   // Scenes register while they live: once each, in order.
   void RegisterScene(TqeScene* Scene);
   void UnregisterScene(TqeScene* Scene);
