@@ -243,6 +243,10 @@ TEST_F(PicturesTest, APictureFailingInItsDecodeLeavesThePreviewAndSaysSo) {
 // A real click on an item shows its picture, and the frame after shows it on the screen.
 TEST_F(PicturesTest, AClickOnAnItemShowsItsPicture) {
   Add({WritePicture("first.png", 400, 300), WritePicture("second.png", 600, 200)});
+  // The list is clicked where the screen shows its items: once its layer has painted them,
+  // which a busy frame may leave to the next one.
+  ASSERT_TRUE(WaitForFrame());
+  ASSERT_TRUE(WaitForFrame());
   auto* Layer = Part<TqeCustomObjectLayer>("ImageLayer");
   const TkoRect R = List()->GetItem(1)->GetAbsoluteRect();
   const TkoPoint P = Layer->LocalToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
