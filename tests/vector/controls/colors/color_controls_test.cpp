@@ -5,6 +5,7 @@
 // they paint (pictures in build/screenshots/colors/).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "tests/support/class_round_trip.h"
@@ -61,16 +62,15 @@ TEST_F(ColorControlsTest, SquareAndStripStartDraggableWithoutOutline) {
 
 TEST_F(ColorControlsTest, QuadSettersHoldTheirValuesWithinZeroToOneAndReportChangesOnly) {
   Build();
-  using Setter = void (TkoColorQuad::*)(float);
-  using Getter = float (TkoColorQuad::*)() const;
+  TkoColorQuad& Q = *Quad;
   const struct {
     const char* Name;
-    Setter Set;
-    Getter Get;
-  } Values[] = {{"Hue", &TkoColorQuad::SetHue, &TkoColorQuad::GetHue},
-                {"Sat", &TkoColorQuad::SetSat, &TkoColorQuad::GetSat},
-                {"Lum", &TkoColorQuad::SetLum, &TkoColorQuad::GetLum},
-                {"Alpha", &TkoColorQuad::SetAlpha, &TkoColorQuad::GetAlpha}};
+    std::function<void(float)> Set;
+    std::function<float()> Get;
+  } Values[] = {{"Hue", [&](float V) { Q.SetHue(V); }, [&] { return Q.GetHue(); }},
+                {"Sat", [&](float V) { Q.SetSat(V); }, [&] { return Q.GetSat(); }},
+                {"Lum", [&](float V) { Q.SetLum(V); }, [&] { return Q.GetLum(); }},
+                {"Alpha", [&](float V) { Q.SetAlpha(V); }, [&] { return Q.GetAlpha(); }}};
   const struct {
     float Value;
     float Stored;
@@ -86,8 +86,8 @@ TEST_F(ColorControlsTest, QuadSettersHoldTheirValuesWithinZeroToOneAndReportChan
     for (const auto& S : Steps) {
       SCOPED_TRACE(S.Value);
       QuadChanges = 0;
-      (Quad->*V.Set)(S.Value);
-      EXPECT_EQ((Quad->*V.Get)(), S.Stored);
+      V.Set(S.Value);
+      EXPECT_EQ(V.Get(), S.Stored);
       EXPECT_EQ(QuadChanges, S.Changes);
     }
   }

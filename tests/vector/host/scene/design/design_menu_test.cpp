@@ -107,7 +107,8 @@ TEST_F(DesignMenuTest, EachCategoryGetsOneSubmenuWithItsClassesSortedWithoutCase
 TEST_F(DesignMenuTest, GridEntriesAreACheckAndARadioGroupThatFollowTheModes) {
   auto Checks = [&] {
     std::vector<bool> Result;
-    for (const TkoDesignMenuItem& Item : FindDesignMenuItem(Menu(), "Grid")->Items) Result.push_back(Item.Checked);
+    const TkoDesignMenu Now = Menu();
+    for (const TkoDesignMenuItem& Item : FindDesignMenuItem(Now, "Grid")->Items) Result.push_back(Item.Checked);
     return Result;
   };
   const TkoDesignMenu Built = Menu();
