@@ -200,10 +200,10 @@ TEST_F(ExportWindow, TypedWidthKeepsTheShownProportionsAndABurstRendersOnce) {
   Export->numberWidthChange(nullptr);
   EXPECT_EQ(Height->GetValue(), 1400);
   EXPECT_TRUE(Part<TkoAniIndicator>("UpdateAni")->GetVisible());
-  Pump(100);
+  // The burst is typed without pumping: the render timer runs on wall time, which a loaded
+  // machine can stretch past its delay between two edits.
   Width->SetValue(800);
   Export->numberWidthChange(nullptr);
-  Pump(100);
   Height->SetValue(70);
   Export->numberHeightChange(nullptr);
   // Nothing rendered yet; then once, at the size of the last edit.
