@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "app/warm_heap.h"
+#include "design/ide_designer.h"
 #include "platform/application.h"
 #include "scene3d/host/qe_library_startup.h"
 #include "vector/controls/library_startup.h"
@@ -30,12 +31,16 @@ int main() {
       std::fprintf(stderr, "zentaro: no OpenGL context could be made (EGL with Mesa is needed for the 3D preview)\n");
       Result = 1;
     } else {
+      // The designer hooks exist in every run; with no form under design they only keep
+      // the list of scenes.
+      InstallIDEDesigners();
       {
         TkoOwned<app::TfrmMain> Main(new app::TfrmMain);
         Main->OnClosed = [&Application] { Application.Terminate(); };
         Main->Show();
         Application.Run();
       }
+      RemoveIDEDesigners();
       StopScene3DLibrary();
     }
     StopVectorLibrary();
