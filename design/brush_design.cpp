@@ -190,6 +190,7 @@ void TkoBrushDesign::Show() {
 }
 
 int TkoBrushDesign::ShowModal() {
+  if (ModalHook()) return ModalHook()(*this);
   MakeWindow();
   return GetForm()->ShowModal();
 }

@@ -68,7 +68,13 @@ void TkoDesignForm::CenterForm() {
                    Width, Height);
 }
 
+std::function<int(TkoDesignForm&)>& TkoDesignForm::ModalHook() {
+  static std::function<int(TkoDesignForm&)> Hook;
+  return Hook;
+}
+
 int TkoDesignForm::RunModal(TkoScene& Scene) {
+  if (ModalHook()) return ModalHook()(*this);
   if (!Form_) {
     MakeForm(Scene);
     CenterForm();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class TkoDesignForm : public TkoComponent {
   TkoSceneControl* GetControl() const { return Control_.get(); }
 
   const TkoHandlerTable* GetHandlerTable() const override { return &Handlers; }
+
+  // Stands in for showing a designer modally, for code that opens designers and is tested
+  // without a display: given the designer, it returns the modal result. Empty: shown.
+  static std::function<int(TkoDesignForm&)>& ModalHook();
 
  protected:
   explicit TkoDesignForm(TkoComponent* Owner);

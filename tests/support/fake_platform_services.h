@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vector/core/objects/popup_menu.h"
@@ -48,6 +49,9 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   bool ColorAnswer = false;
   TkoColor Color = 0;
   std::vector<TkoColor> ColorsOffered;  // the colours the colour dialog started with
+  std::string FontFamily;  // the font dialog's answer; empty cancels it
+  float FontSize = 0;
+  std::vector<std::pair<std::string, float>> FontsOffered;  // what the font dialog started with
   int MessageAnswer = 1;
   bool InputAnswer = false;
   std::u16string InputValue;
@@ -95,7 +99,13 @@ class TkoFakePlatformServices : public TkoPlatformServices {
     if (ColorAnswer) Result = Color;
     return ColorAnswer;
   }
-  bool FontDialog(std::string&, float&) override { return false; }
+  bool FontDialog(std::string& Family, float& Size) override {
+    FontsOffered.emplace_back(Family, Size);
+    if (FontFamily.empty()) return false;
+    Family = FontFamily;
+    Size = FontSize;
+    return true;
+  }
   int MessageBox(const std::u16string& Text, const std::u16string&, TkoMessageButtons) override {
     Messages.push_back(Text);
     return MessageAnswer;
