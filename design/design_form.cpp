@@ -30,6 +30,7 @@ TkoDesignForm::TkoDesignForm(TkoComponent* Owner) : TkoComponent(Owner) {}
 TkoDesignForm::~TkoDesignForm() = default;
 
 void TkoDesignForm::BeforeDestruction() {
+  PaneControls_.clear();
   Control_.reset();
   Form_.reset();
   TkoComponent::BeforeDestruction();
@@ -55,6 +56,31 @@ TkoForm& TkoDesignForm::MakeForm(TkoScene& Scene, int32_t MinWidth, int32_t MinH
   return *Form_;
 }
 
+TkoForm& TkoDesignForm::MakeForm(const TPanes& Panes) {
+  if (Form_) return *Form_;
+  Form_ = std::make_unique<TkoForm>();
+  Form_->SetCaption(WideToUtf8(Caption_));
+  Form_->SetMinimumSize(Panes.LeftWidth + Panes.RightWidth + 200, Panes.TopHeight + 200);
+  Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
+  Control_ = std::make_unique<TkoSceneControl>(Panes.Centre);
+  GtkWidget* Window = Form_->GetHandle();
+  const auto Pane = [this](TkoScene* Scene, int32_t Width, int32_t Height) {
+    PaneControls_.push_back(std::make_unique<TkoSceneControl>(Scene));
+    GtkWidget* Widget = PaneControls_.back()->GetHandle();
+    gtk_widget_set_size_request(Widget, Width, Height);
+    return Widget;
+  };
+  GtkWidget* Column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget* Row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  gtk_box_pack_start(GTK_BOX(Column), Pane(Panes.Top, -1, Panes.TopHeight), FALSE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(Row), Pane(Panes.Left, Panes.LeftWidth, -1), FALSE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(Row), Control_->GetHandle(), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(Row), Pane(Panes.Right, Panes.RightWidth, -1), FALSE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(Column), Row, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(Window), Column);
+  return *Form_;
+}
+
 void TkoDesignForm::CenterForm() {
   if (!Form_) return;
   const TkoIntRect B = Form_->GetBounds();
@@ -77,6 +103,15 @@ int TkoDesignForm::RunModal(TkoScene& Scene) {
   if (ModalHook()) return ModalHook()(*this);
   if (!Form_) {
     MakeForm(Scene);
+    CenterForm();
+  }
+  return Form_->ShowModal();
+}
+
+int TkoDesignForm::RunModal(const TPanes& Panes) {
+  if (ModalHook()) return ModalHook()(*this);
+  if (!Form_) {
+    MakeForm(Panes);
     CenterForm();
   }
   return Form_->ShowModal();

@@ -65,11 +65,22 @@ class TkoDesignForm : public TkoComponent {
   // Makes the window showing Scene at the stored client size (at least MinWidth x
   // MinHeight) once; later calls return it.
   TkoForm& MakeForm(TkoScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
+  // The scenes of a window divided into panes: Top across the top at TopHeight, below it
+  // Left and Right at their widths and Centre taking the rest.
+  struct TPanes {
+    TkoScene *Top, *Left, *Centre, *Right;
+    int32_t TopHeight, LeftWidth, RightWidth;
+  };
+  // Makes the window holding the panes at the stored client size once; later calls
+  // return it.
+  TkoForm& MakeForm(const TPanes& Panes);
   // Places the window in the middle of the primary monitor's work area.
   void CenterForm();
   // Shows the window of Scene (made and centred the first time) modally; returns the modal
   // result when it closes.
   int RunModal(TkoScene& Scene);
+  // The same for a window already made, or the panes' window made and centred now.
+  int RunModal(const TPanes& Panes);
   // Ends the modal loop with Result (nothing before the window is made).
   void CloseWith(int Result);
 
@@ -95,6 +106,7 @@ class TkoDesignForm : public TkoComponent {
   std::vector<std::string> FormErrors_;
   std::unique_ptr<TkoForm> Form_;
   std::unique_ptr<TkoSceneControl> Control_;
+  std::vector<std::unique_ptr<TkoSceneControl>> PaneControls_;  // a paned window's, besides Control_
 };
 
 }  // namespace ko::design

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "design/style_design.h"
 #include "scene3d/core/objects/qe_object.h"
 #include "vector/core/objects/object.h"
 
@@ -54,6 +55,11 @@ std::string TkoIDEDesigner::UniqueName(TkoComponent* Owner, const std::string& C
 }
 
 bool TkoIDEDesigner::IsSelected(TkoComponent*, TkoObject*) { return false; }
+
+bool TkoIDEDesigner::EditStyle(TkoResources* Resources, const std::string& StyleName) {
+  TkoDesigner::EditStyle(Resources, StyleName);
+  return design::OpenStyleDesigner(Resources, StyleName);
+}
 
 bool TqeIDEDesigner::IsSelected(TkoComponent*, TqeVisualObject*) { return false; }
 

@@ -44,6 +44,8 @@ class TkoIDEDesigner : public TkoDesigner {
   void Modified(TkoComponent* Owner) override;
   std::string UniqueName(TkoComponent* Owner, const std::string& ClassName) override;
   bool IsSelected(TkoComponent* Owner, TkoObject* Object) override;
+  // Opens the style designer on the book, also in the running program.
+  bool EditStyle(TkoResources* Resources, const std::string& StyleName) override;
 };
 
 class TqeIDEDesigner : public TqeDesigner {

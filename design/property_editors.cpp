@@ -7,6 +7,7 @@
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
 #include "design/path_data_design.h"
+#include "design/style_design.h"
 #include "platform/form.h"
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
@@ -17,6 +18,7 @@
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/text/label.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -122,6 +124,12 @@ void TkoPathDataProperty::Edit() {
   Path->SetData(Designer->GetPathText());
   RepaintIfVisual(Host_.GetInstance());
   Host_.Modified();
+}
+
+TkoPropertyAttributes TkoResourceProperty::GetAttributes() const { return {paDialog, paReadOnly}; }
+
+void TkoResourceProperty::Edit() {
+  if (OpenStyleDesigner(dynamic_cast<TkoResources*>(Host_.GetComponent()), {})) Host_.Modified();
 }
 
 TkoPropertyAttributes TkoWideStringsProperty::GetAttributes() const { return {paDialog, paReadOnly}; }

@@ -116,6 +116,15 @@ class TkoPathDataProperty : public TClassPropertyEditor {
   void Edit() override;
 };
 
+// A style book edited in the style designer.
+class TkoResourceProperty : public TClassPropertyEditor {
+ public:
+  using TClassPropertyEditor::TClassPropertyEditor;
+  TkoPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override { return "(Resource)"; }
+  void Edit() override;
+};
+
 // A list of texts edited one item per line in the path designer's memo.
 class TkoWideStringsProperty : public TClassPropertyEditor {
  public:

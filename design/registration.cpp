@@ -22,6 +22,7 @@
 #include "vector/core/animation/color_animation.h"
 #include "vector/core/animation/key_animation.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
@@ -351,6 +352,8 @@ void RegisterDesignTime() {
   AddForType<TkoPathDataProperty>(TkoPathData::ClassInfo, "TkoPathDataProperty");
   AddForType<TkoWideStringsProperty>(TkoWideStrings::ClassInfo, "TkoWideStringsProperty");
   AddForType<TkoFontProperty>(TkoFont::ClassInfo, "TkoFontProperty");
+  Add<TkoResourceProperty>(TkoPropertyType::Of(TkoWideStrings::ClassInfo), &TkoResources::ClassInfo, {"Resource"},
+                           "TkoResourceProperty");
 }
 
 }  // namespace ko::design

@@ -44,9 +44,9 @@ class TFakeEditorHost : public ImuPropertyEditorHost {
     if (FailReading) throw std::runtime_error("cannot read");
     return Text;
   }
-  void SetStrValue(const std::string& Value) override {
-    if (FailWriting) throw std::runtime_error("\"" + Value + "\" is no colour");
-    Text = Value;
+  void SetStrValue(const std::string& NewText) override {
+    if (FailWriting) throw std::runtime_error("\"" + NewText + "\" is no colour");
+    Text = NewText;
   }
   void Modified() override { ++ModifiedCount; }
 
@@ -127,6 +127,7 @@ TEST_F(DesignRegistryTest, EachPropertyFindsTheEditorOfItsTypeClassAndName) {
            {"TkoMemo", "Lines", "TkoWideStringsProperty"},
            {"TkoImage", "Bitmap", "TkoBitmapProperty"},
            {"TkoRectangle", "Name", ""},  // a text no editor is registered for
+           {"TkoResources", "Resource", "TkoResourceProperty"},
            {"TqeMaterial", "Bitmap", "TqeBitmapNameProperty"},
            {"TqeMaterial", "Diffuse", "TqeColorProperty"},
            {"TqeScene", "FillColor", "TqeColorProperty"},

@@ -11,6 +11,7 @@
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
 #include "design/path_data_design.h"
+#include "design/style_design.h"
 #include "platform/form.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/test_fonts.h"
@@ -18,8 +19,11 @@
 #include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/event_loop.h"
+#include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
+#include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/values/path_data.h"
@@ -31,11 +35,14 @@ namespace ko::window_test {
 namespace {
 
 using design::OpenBrushDesigner;
+using design::OpenedStyleDesigner;
+using design::OpenStyleDesigner;
 using design::SharedBrushDesigner;
 using design::TkoBitmapEditor;
 using design::TkoBrushDesign;
 using design::TkoDesignForm;
 using design::TkoPathDataDesigner;
+using design::TkoStyleDesigner;
 
 class DesignersWindowTest : public WindowFixture {
  protected:
@@ -194,6 +201,35 @@ TEST_F(ModalDesignersWindowTest, ThePathDesignerDrawsTypedDataAndHandsItBack) {
   });
   ASSERT_EQ(Designer->ShowModal(), mrOk);
   EXPECT_EQ(Designer->GetPathText(), "M 0,0 L 100,100 L 0,100 Z");
+}
+
+TEST_F(ModalDesignersWindowTest, TheStyleDesignerShowsItsPanesAndApplyWritesTheBookBack) {
+  LoadDefaultStyle();
+  const TkoOwned<TkoResources> Resources(new TkoResources(nullptr));
+  Resources->GetResource()->SetTextStr(
+      u"object TkoBackground\n  object TkoRectangle\n    ResourceName = 'onestyle'\n"
+      u"    Width = 50\n    Height = 20\n  end\nend\n");
+  GetEventLoop()->Idle([&] {
+    TkoStyleDesigner* Open = OpenedStyleDesigner();
+    ASSERT_NE(Open, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Open->GetForm() && Open->GetForm()->GetVisible(); }));
+    Pump(300);
+    { TScreenshot("design/style_designer_fresh", Open->GetForm()->GetBounds()); }
+    Open->btnLoadDefaultClick(nullptr);
+    TkoObject* Button = Open->GetStyleRoot()->FindResource("buttonstyle");
+    ASSERT_NE(Button, nullptr);
+    Open->ObjectsTree->SetSelected(Open->ItemOf(Button));
+    Open->ObjectsTreeChange(nullptr);
+    Pump(500);
+    { TScreenshot("design/style_designer", Open->GetForm()->GetBounds()); }
+    // "Apply", in the top pane at the window's corner.
+    Click(*Open, "Button3");
+    if (PumpUntil([&] { return !Open->GetForm()->GetVisible(); })) return;
+    Open->GetForm()->Close();
+  });
+  EXPECT_TRUE(OpenStyleDesigner(Resources.get(), "onestyle"));
+  EXPECT_NE(Resources->GetResourceRoot()->FindResource("buttonstyle"), nullptr);
+  EXPECT_EQ(Resources->GetResourceRoot()->FindResource("onestyle"), nullptr);
 }
 
 }  // namespace

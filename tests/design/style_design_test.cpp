@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// The style designer, headless: loading and saving style trees, the objects tree and the
+// one style shown at a time, drags inside the tree, and the temporary designer hook.
+#include "design/style_design.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "tests/support/fake_host_window.h"
+#include "tests/support/fake_platform_services.h"
+#include "tests/vector/controls/buttons/controls_test_support.h"
+#include "vector/controls/buttons/button.h"
+#include "vector/controls/tree/tree_view.h"
+#include "vector/core/base/unicode.h"
+#include "vector/core/controls/control.h"
+#include "vector/core/controls/resources.h"
+#include "vector/core/objects/wide_strings.h"
+#include "vector/host/scene/scene.h"
+#include "vector/host/shapes/rectangles.h"
+
+namespace ko::design {
+namespace {
+
+constexpr const char16_t* Book =
+    u"object TkoBackground\n"
+    u"  Width = 400\n"
+    u"  Height = 300\n"
+    u"  Fill.Color = '#FF123456'\n"
+    u"  object TkoRectangle\n"
+    u"    ResourceName = 'buttonstyle'\n"
+    u"    Width = 100\n"
+    u"    Height = 40\n"
+    u"    object TkoRectangle\n"
+    u"      Width = 10\n"
+    u"      Height = 10\n"
+    u"    end\n"
+    u"  end\n"
+    u"  object TkoRectangle\n"
+    u"    ResourceName = 'labelstyle'\n"
+    u"    Width = 60\n"
+    u"    Height = 20\n"
+    u"  end\n"
+    u"end\n";
+
+class StyleDesignerTest : public controls_test::ControlsTest {
+ protected:
+  StyleDesignerTest() : Editor(new TkoStyleDesigner(nullptr)) { Editor->DesignScene->SetBounds(500, 400); }
+  ~StyleDesignerTest() override { TkoDesignForm::ModalHook() = nullptr; }
+
+  void Load(const std::u16string& Text) {
+    TkoWideStringList Lines;
+    Lines.SetTextStr(Text);
+    Editor->LoadStyle(Lines);
+  }
+  std::vector<std::string> ItemTexts() {
+    std::vector<std::string> Texts;
+    for (int32_t I = 0; I < Editor->ObjectsTree->GetRowCount(); ++I)
+      Texts.push_back(WideToUtf8(Editor->ObjectsTree->ItemByAbsoluteIndex(I)->GetText()));
+    return Texts;
+  }
+  TkoObject* Style(int Index) { return Editor->GetStyleRoot()->GetChild(Index); }
+  // The styles shown in the design scene.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> Names;
+    for (int I = 0; I < Editor->GetStyleRoot()->GetChildrenCount(); ++I)
+      if (!static_cast<TkoVisualObject*>(Style(I))->GetDesignHide()) Names.push_back(Style(I)->GetResourceName());
+    return Names;
+  }
+  void Select(TkoObject* Object) {
+    Editor->ObjectsTree->SetSelected(Editor->ItemOf(Object));
+    Editor->ObjectsTreeChange(nullptr);
+  }
+
+  TkoFakePlatformServices Services;
+  TkoOwned<TkoStyleDesigner> Editor;
+};
+
+TEST_F(StyleDesignerTest, ALoadedBookFillsTheTreeWithNamedAndUnnamedItemsAndShowsOneStyle) {
+  EXPECT_TRUE(Editor->GetFormErrors().empty()) << Editor->GetFormErrors().front();
+  Load(Book);
+  Editor->ObjectsTree->GetItem(0)->SetIsExpanded(true);
+  EXPECT_EQ(ItemTexts(),
+            (std::vector<std::string>{"buttonstyle: TkoRectangle", "TkoRectangle", "labelstyle: TkoRectangle"}));
+  EXPECT_TRUE(Editor->btnBack->GetVisible());
+  EXPECT_EQ(Editor->rectBack->GetFill()->GetColor(), "#FF123456");
+  EXPECT_TRUE(Shown().empty());  // every style hidden until one is selected
+  // Centred in the design scene.
+  EXPECT_EQ(static_cast<TkoVisualObject*>(Style(0))->GetPositionPoint(), (TkoPoint{200, 180}));
+  Select(Style(1));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"labelstyle"});
+  EXPECT_EQ(Editor->GetInspected(), Style(1));
+  Select(Style(0)->GetChild(0));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"buttonstyle"});
+  EXPECT_EQ(Editor->GetInspected(), Style(0)->GetChild(0));
+  EXPECT_EQ(Editor->DesignScene->GetSelected(), Style(0)->GetChild(0));
+}
+
+TEST_F(StyleDesignerTest, ADamagedOrEmptyStyleLeavesTheTreeAsItWas) {
+  Load(Book);
+  TkoVisualObject* Before = Editor->GetStyleRoot();
+  Load(u"object TkoBackground\n  object TkoRectangle\n    Width = \n");  // cut short
+  Load(u"object TkoNoSuchStyle\nend\n");
+  Load(u"");
+  EXPECT_EQ(Editor->GetStyleRoot(), Before);
+  EXPECT_EQ(Editor->ObjectsTree->GetCount(), 2);
+  ASSERT_EQ(Services.Messages.size(), 2u);
+  EXPECT_TRUE(WideToUtf8(Services.Messages[0]).starts_with("The style could not be read"));
+}
+
+TEST_F(StyleDesignerTest, SavingAndLoadingBackGivesTheSameTreeWithStylesUnlocked) {
+  Load(Book);
+  static_cast<TkoVisualObject*>(Style(0))->SetLocked(true);
+  TkoWideStringList First, Second;
+  Editor->SaveStyle(First);
+  EXPECT_FALSE(static_cast<TkoVisualObject*>(Style(0))->GetLocked());
+  Editor->LoadStyle(First);
+  Editor->SaveStyle(Second);
+  EXPECT_EQ(WideToUtf8(First.GetTextStr()), WideToUtf8(Second.GetTextStr()));
+  EXPECT_EQ(First.GetTextStr().find(u"Locked"), std::u16string::npos);
+}
+
+TEST_F(StyleDesignerTest, DragsInsideTheTreeRefuseItselfItsParentAndItsDescendants) {
+  Load(Book);
+  Editor->ObjectsTree->GetItem(0)->SetIsExpanded(true);
+  // The tree lays its rows out when painted.
+  Editor->muScene1->SetBounds(260, 400);
+  TkoFakeHostWindow TreeWindow(*Editor->muScene1);
+  TreeWindow.Paint();
+  TkoObject* Button = Style(0);
+  TkoObject* Part = Button->GetChild(0);
+  TkoObject* Label = Style(1);
+  // The point in the middle of Object's row, in host coordinates.
+  const auto RowOf = [&](TkoObject* Object) {
+    TkoTreeViewItem* Item = Editor->ItemOf(Object);
+    const TkoRect R = Item->GetAbsoluteRect();
+    return TkoPoint{R.Left + 30, R.Top + 5};
+  };
+  struct TCase {
+    TkoObject *Dragged, *Onto;
+    bool Accepted;
+  };
+  for (const TCase& Case : std::vector<TCase>{{Button, Button, false},
+                                              {Part, Button, false},  // its own parent
+                                              {Button, Part, false},  // inside itself
+                                              {Part, Label, true},
+                                              {Label, Button, true}}) {
+    SCOPED_TRACE(WideToUtf8(Editor->ItemOf(Case.Dragged)->GetText()) + " onto " +
+                 WideToUtf8(Editor->ItemOf(Case.Onto)->GetText()));
+    Editor->ObjectsTree->SetSelected(Editor->ItemOf(Case.Dragged));
+    bool Accept = !Case.Accepted;
+    Editor->ObjectsTreeDragOver(nullptr, TkoDragObject{}, RowOf(Case.Onto), Accept);
+    EXPECT_EQ(Accept, Case.Accepted);
+  }
+  Editor->ObjectsTree->SetSelected(Editor->ItemOf(Part));
+  Editor->ObjectsTreeDragDrop(nullptr, TkoDragObject{}, RowOf(Label));
+  EXPECT_EQ(Part->GetParent(), Label);
+  EXPECT_EQ(Button->GetChildrenCount(), 0);
+  EXPECT_NE(Editor->ItemOf(Part), nullptr);  // the tree was filled again
+}
+
+TEST_F(StyleDesignerTest, DeletingATopLevelStyleLeavesNoTreeSelectionAndInspectsTheRoot) {
+  Load(Book);
+  Select(Style(0));
+  uint16_t Key = 46;
+  char16_t Char = 0;
+  Editor->ObjectsTreeKeyDown(Key, Char, {});
+  EXPECT_EQ(Key, 0);
+  EXPECT_EQ(Editor->ObjectsTree->GetSelected(), nullptr);
+  EXPECT_EQ(Editor->GetInspected(), Editor->GetStyleRoot());
+  ASSERT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 1);
+  EXPECT_EQ(Style(0)->GetResourceName(), "labelstyle");
+  Editor->btnClearClick(nullptr);
+  EXPECT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 0);
+  EXPECT_EQ(Editor->ObjectsTree->GetCount(), 0);
+}
+
+TEST_F(StyleDesignerTest, TheDefaultStyleLoadsWithEveryStyleInTheTree) {
+  LoadDefaultStyle();
+  Editor->btnLoadDefaultClick(nullptr);
+  ASSERT_NE(Editor->GetStyleRoot(), nullptr);
+  EXPECT_GT(Editor->GetStyleRoot()->GetChildrenCount(), 100);
+  EXPECT_EQ(Editor->ObjectsTree->GetCount(), Editor->GetStyleRoot()->GetChildrenCount());
+  EXPECT_TRUE(Editor->btnBack->GetVisible());
+  EXPECT_EQ(Editor->rectBack->GetFill()->GetColor(), "#FF2B2B2B");
+  EXPECT_EQ(Editor->rectBack->GetFill()->GetStyle(), TkoBrushStyle::muBrushSolid);
+}
+
+class OpenStyleDesignerTest : public StyleDesignerTest {
+ protected:
+  OpenStyleDesignerTest() {
+    Resources->GetResource()->SetTextStr(Book);
+    SetDesigner(Hook.get());
+  }
+  ~OpenStyleDesignerTest() override { SetDesigner(nullptr); }
+
+  struct TRecordingHook : TkoDesigner {
+    TRecordingHook() : TkoDesigner(nullptr) {}
+    void SelectObject(TkoComponent*, TkoObject*, const std::vector<TkoObject*>&) override {}
+    void Modified(TkoComponent*) override {}
+    std::string UniqueName(TkoComponent*, const std::string&) override { return {}; }
+    bool IsSelected(TkoComponent*, TkoObject*) override { return false; }
+  };
+  TkoOwned<TRecordingHook> Hook{new TRecordingHook};
+  TkoOwned<TkoResources> Resources{new TkoResources(nullptr)};
+};
+
+TEST_F(OpenStyleDesignerTest, ANamedStyleOpensSelectedAndApplyWritesTheTreeBack) {
+  TkoResources* Shown = nullptr;
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    EXPECT_EQ(OpenedStyleDesigner(), &Open);
+    EXPECT_NE(Designer(), Hook.get());  // the temporary hook is in place
+    EXPECT_EQ(Open.GetInspected()->GetResourceName(), "labelstyle");
+    EXPECT_EQ(Open.ObjectsTree->GetSelected(), Open.ItemOf(Open.GetInspected()));
+    Open.GetStyleRoot()->GetChild(1)->SetResourceName("captionstyle");
+    Shown = Resources.get();
+    return mrOk;
+  };
+  EXPECT_TRUE(OpenStyleDesigner(Resources.get(), "LabelStyle"));
+  EXPECT_EQ(Shown, Resources.get());
+  EXPECT_EQ(Designer(), Hook.get());
+  EXPECT_EQ(OpenedStyleDesigner(), nullptr);
+  EXPECT_NE(Resources->GetResourceRoot()->FindResource("captionstyle"), nullptr);
+}
+
+TEST_F(OpenStyleDesignerTest, CancelOrAFailureWritesNothingAndPutsTheHookBack) {
+  Resources->UpdateResourceText();
+  const std::u16string Before = Resources->GetResource()->GetTextStr();
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    EXPECT_EQ(Open.ObjectsTree->GetSelected(), nullptr);  // no style carries the name
+    Open.GetStyleRoot()->DeleteChildren();
+    return mrCancel;
+  };
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "nosuchstyle"));
+  EXPECT_EQ(Resources->GetResource()->GetTextStr(), Before);
+  TkoDesignForm::ModalHook() = [](TkoDesignForm&) -> int { throw std::runtime_error("window lost"); };
+  EXPECT_THROW(OpenStyleDesigner(Resources.get(), ""), std::runtime_error);
+  EXPECT_EQ(Designer(), Hook.get());
+  EXPECT_EQ(OpenedStyleDesigner(), nullptr);
+  EXPECT_FALSE(OpenStyleDesigner(nullptr, "buttonstyle"));
+}
+
+}  // namespace
+}  // namespace ko::design
