@@ -12,6 +12,7 @@
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/controls_registration.h"
 #include "vector/controls/tree/tree_view.h"
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
@@ -260,7 +261,13 @@ void TkoStyleDesigner::Button1Click(TkoPersistent*) {
   Options.Filter = StyleFilter;
   if (!Services || !Services->OpenDialog(Options, Files) || Files.empty()) return;
   TkoWideStringList Lines;
-  Lines.LoadFromFile(Files.front());
+  try {
+    std::istringstream Stream(ReadFileBytes(Files.front()));
+    Lines.LoadFromStream(Stream);
+  } catch (const std::exception& E) {
+    ShowMessage(std::string("The style file could not be read: ") + E.what());
+    return;
+  }
   LoadStyle(Lines);
 }
 
@@ -273,7 +280,11 @@ void TkoStyleDesigner::Button2Click(TkoPersistent*) {
   if (std::filesystem::path(File).extension().empty()) File += ".kostyle";
   TkoWideStringList Lines;
   SaveStyle(Lines);
-  Lines.SaveToFile(File);
+  try {
+    Lines.SaveToFile(File);
+  } catch (const std::exception& E) {
+    ShowMessage(std::string("The style file could not be saved: ") + E.what());
+  }
 }
 
 void TkoStyleDesigner::Button3Click(TkoPersistent*) { CloseWith(mrOk); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -187,6 +188,25 @@ TEST_F(StyleDesignerTest, TheDefaultStyleLoadsWithEveryStyleInTheTree) {
   EXPECT_TRUE(Editor->btnBack->GetVisible());
   EXPECT_EQ(Editor->rectBack->GetFill()->GetColor(), "#FF2B2B2B");
   EXPECT_EQ(Editor->rectBack->GetFill()->GetStyle(), TkoBrushStyle::muBrushSolid);
+}
+
+TEST_F(StyleDesignerTest, StyleFilesAreSavedAndLoadedThroughTheDialogsAndFailuresAreSaid) {
+  Load(Book);
+  const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "styles";
+  std::filesystem::create_directories(Folder);
+  Services.SaveFile = (Folder / "mine").string();
+  Editor->Button2Click(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(Folder / "mine.kostyle"));  // the default extension
+  EXPECT_EQ(Services.FileDialogs.back().Filter, "Mirrox style|*.kostyle");
+  Editor->btnClearClick(nullptr);
+  Services.OpenFiles = {(Folder / "mine.kostyle").string()};
+  Editor->Button1Click(nullptr);
+  EXPECT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 2);
+  Services.OpenFiles = {(Folder / "missing.kostyle").string()};
+  Editor->Button1Click(nullptr);
+  EXPECT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 2);
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  EXPECT_TRUE(WideToUtf8(Services.Messages[0]).starts_with("The style file could not be read"));
 }
 
 class OpenStyleDesignerTest : public StyleDesignerTest {
