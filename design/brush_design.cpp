@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "design/bitmap_editor.h"
+#include "design/color_fields.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -76,8 +77,6 @@ void AddRowLabel(TkoListBoxItem& Row, const std::u16string& Text) {
 }
 
 uint8_t Byte(TkoColor Color, int Shift) { return static_cast<uint8_t>((Color >> Shift) & 0xFF); }
-
-int32_t Truncated(const TkoNumberBox* Box) { return static_cast<int32_t>(std::trunc(Box->GetValue())); }
 
 // Holds the controls' handlers off while the designer sets them from the brush.
 class TUpdating {
@@ -293,17 +292,11 @@ void TkoBrushDesign::SelectTab(TkoTabItem* Tab) {
 void TkoBrushDesign::ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A,
                                TkoTextBox* Hex) {
   const TUpdating Updating(Updating_);
-  R->SetValue(Byte(Color, 16));
-  G->SetValue(Byte(Color, 8));
-  B->SetValue(Byte(Color, 0));
-  A->SetValue(Byte(Color, 24));
-  Hex->SetText(Utf8ToWide(ColorToText(Color)));
+  TkoColorFields{R, G, B, A, Hex}.Show(Color);
 }
 
-TkoColor TkoBrushDesign::BoxesColor(const TkoNumberBox* R, const TkoNumberBox* G, const TkoNumberBox* B,
-                                    const TkoNumberBox* A) {
-  const auto Part = [](const TkoNumberBox* Box) { return static_cast<TkoColor>(Truncated(Box) & 0xFF); };
-  return (Part(A) << 24) | (Part(R) << 16) | (Part(G) << 8) | Part(B);
+TkoColor TkoBrushDesign::BoxesColor(TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A) {
+  return TkoColorFields{R, G, B, A, nullptr}.BoxesColor();
 }
 
 void TkoBrushDesign::ShowAngle(float Degrees) {
@@ -445,7 +438,7 @@ void TkoBrushDesign::textSolidRChange(TkoPersistent*) {
 }
 
 void TkoBrushDesign::textSolidHexChange(TkoPersistent*) {
-  TypedSolidColor(TextToColor(WideToUtf8(textSolidHex->GetText())));
+  TypedSolidColor(TkoColorFields{nullptr, nullptr, nullptr, nullptr, textSolidHex}.TextColor());
 }
 
 void TkoBrushDesign::ShowStopColor() {
@@ -487,7 +480,7 @@ void TkoBrushDesign::textGradRChange(TkoPersistent*) {
 }
 
 void TkoBrushDesign::textGradHexChange(TkoPersistent*) {
-  TypedStopColor(TextToColor(WideToUtf8(textGradHex->GetText())));
+  TypedStopColor(TkoColorFields{nullptr, nullptr, nullptr, nullptr, textGradHex}.TextColor());
 }
 
 void TkoBrushDesign::gradEditorChange(TkoPersistent*) {

@@ -44,7 +44,7 @@ void TkoDesignForm::ReadStoredForm(const unsigned char* Data, std::size_t Size) 
   ReadBinaryStreamInto(*this, std::string_view(reinterpret_cast<const char*>(Data), Size), std::move(Options));
 }
 
-TkoForm& TkoDesignForm::MakeForm(TkoScene& Scene, int32_t MinWidth, int32_t MinHeight) {
+TkoForm& TkoDesignForm::MakeForm(ImuWindowScene& Scene, int32_t MinWidth, int32_t MinHeight) {
   if (Form_) return *Form_;
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
@@ -68,7 +68,7 @@ void TkoDesignForm::CenterForm() {
                    Width, Height);
 }
 
-int TkoDesignForm::RunModal(TkoScene& Scene) {
+int TkoDesignForm::RunModal(ImuWindowScene& Scene) {
   if (!Form_) {
     MakeForm(Scene);
     CenterForm();

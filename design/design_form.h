@@ -19,6 +19,7 @@ namespace ko {
 class TkoForm;
 class TkoScene;
 class TkoSceneControl;
+class ImuWindowScene;
 }  // namespace ko
 
 namespace ko::design {
@@ -57,14 +58,14 @@ class TkoDesignForm : public TkoComponent {
     if (!Found) throw EComponentError("The stored form " + GetName() + " lacks " + Name);
     return Found;
   }
-  // Makes the window showing Scene at the stored client size (at least MinWidth x
-  // MinHeight) once; later calls return it.
-  TkoForm& MakeForm(TkoScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
+  // Makes the window showing Scene (a 2D or a 3D scene) at the stored client size (at
+  // least MinWidth x MinHeight) once; later calls return it.
+  TkoForm& MakeForm(ImuWindowScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
   // Places the window in the middle of the primary monitor's work area.
   void CenterForm();
   // Shows the window of Scene (made and centred the first time) modally; returns the modal
   // result when it closes.
-  int RunModal(TkoScene& Scene);
+  int RunModal(ImuWindowScene& Scene);
   // Ends the modal loop with Result (nothing before the window is made).
   void CloseWith(int Result);
 
