@@ -390,7 +390,11 @@ void TfrmParticleDesign::Plane1MouseDown(TkoPersistent*, TkoMouseButton Button, 
 void TfrmParticleDesign::Plane1MouseMove(TkoPersistent*, TkoShiftState, float, float, const TqeVector& RayPos,
                                          const TqeVector& RayDir) {
   TqeVector Hit{};
-  if (Dragging_ && PlaneHit(RayPos, RayDir, Hit)) Emitter->GetPosition()->SetVector(Hit);
+  if (!Dragging_ || !PlaneHit(RayPos, RayDir, Hit)) return;
+  // The glide to the press point would pull the emitter back from under the pointer.
+  Emitter->StopPropertyAnimation("Position.X");
+  Emitter->StopPropertyAnimation("Position.Z");
+  Emitter->GetPosition()->SetVector(Hit);
 }
 
 void TfrmParticleDesign::Plane1MouseUp(TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&,
