@@ -78,18 +78,6 @@ void AddRowLabel(TkoListBoxItem& Row, const std::u16string& Text) {
 
 uint8_t Byte(TkoColor Color, int Shift) { return static_cast<uint8_t>((Color >> Shift) & 0xFF); }
 
-// Holds the controls' handlers off while the designer sets them from the brush.
-class TUpdating {
- public:
-  explicit TUpdating(int& Count) : Count_(Count) { ++Count_; }
-  ~TUpdating() { --Count_; }
-  TUpdating(const TUpdating&) = delete;
-  TUpdating& operator=(const TUpdating&) = delete;
-
- private:
-  int& Count_;
-};
-
 }  // namespace
 
 TkoBrushDesign::TkoBrushDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
@@ -280,18 +268,18 @@ void TkoBrushDesign::SetBrushOwner(TkoComponent* Value) {
     brushList->SetHeight(brushList->GetHeight() + BrushRowHeight);
     if (!GetBrush()) SetBrush(Brush);
   });
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   brushList->SetItemIndex(0);
 }
 
 void TkoBrushDesign::SelectTab(TkoTabItem* Tab) {
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   brushTabControl->SetItemIndex(Tab->GetVisible() ? Tab->GetIndex() : -1);
 }
 
 void TkoBrushDesign::ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A,
                                TkoTextBox* Hex) {
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   TkoColorFields{R, G, B, A, Hex}.Show(Color);
 }
 
@@ -307,7 +295,7 @@ void TkoBrushDesign::SetBrush(TkoBrush* Value) {
   Brush_ = Value;
   if (!Value) return;
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     switch (Value->GetStyle()) {
       case TkoBrushStyle::muBrushNone:
         SelectTab(tabNone);
@@ -413,7 +401,7 @@ void TkoBrushDesign::solidQuadChange(TkoPersistent*) {
   if (!Brush) return;
   const TkoColor Alpha = Brush->GetSolidColor() & 0xFF000000u;
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     solidQuad->SetAlpha(static_cast<float>(Alpha >> 24) / 255);
   }
   const TkoColor Color =
@@ -428,7 +416,7 @@ void TkoBrushDesign::TypedSolidColor(TkoColor Color) {
   // Stored as typed: the picker only follows, so hue, saturation and lightness do not
   // round the colour.
   Brush->SetSolidColor(Color);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   solidPicker->SetColor(Color);
   ShowColor(Color, textSolidR, textSolidG, textSolidB, textSolidA, textSolidHex);
 }
@@ -445,7 +433,7 @@ void TkoBrushDesign::ShowStopColor() {
   const TkoGradient* Gradient = gradEditor->GetGradient();
   const TkoGradientPoint* Stop = Gradient->GetPoints()->GetPoint(gradEditor->GetCurrentPoint());
   if (!Stop) return;
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   gradPicker->SetColor(Stop->GetIntColor());
   gradColorRect->SetColor(Stop->GetIntColor());
   ShowColor(Stop->GetIntColor(), textGradR, textGradG, textGradB, textGradA, textGradHex);
@@ -549,7 +537,7 @@ void TkoBrushDesign::FillResourceList() {
   ClearResourceList();
   std::vector<TkoObject*> Objects;
   Scene->GetRoot()->AddObjectsToList(Objects);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   // No row is chosen but the one the brush refers to.
   resList->SetItemIndex(-1);
   for (TkoObject* Object : Objects) {

@@ -24,6 +24,19 @@ class ImuWindowScene;
 
 namespace ko::design {
 
+// Holds a designer's handlers off while the designer sets its own controls: counts Count
+// up for its lifetime.
+class TkoHoldHandlers {
+ public:
+  explicit TkoHoldHandlers(int& Count) : Count_(Count) { ++Count_; }
+  ~TkoHoldHandlers() { --Count_; }
+  TkoHoldHandlers(const TkoHoldHandlers&) = delete;
+  TkoHoldHandlers& operator=(const TkoHoldHandlers&) = delete;
+
+ private:
+  int& Count_;
+};
+
 class TkoDesignForm : public TkoComponent {
  public:
   static const TkoClassInfo ClassInfo;

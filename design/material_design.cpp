@@ -41,18 +41,6 @@ namespace {
 
 constexpr int32_t AmbientRow = 0, DiffuseRow = 1;
 
-// Holds the controls' handlers off while the designer sets them itself.
-class TUpdating {
- public:
-  explicit TUpdating(int& Count) : Count_(Count) { ++Count_; }
-  ~TUpdating() { --Count_; }
-  TUpdating(const TUpdating&) = delete;
-  TUpdating& operator=(const TUpdating&) = delete;
-
- private:
-  int& Count_;
-};
-
 template <class E>
 E PopupChoice(const TkoCompoundPopupBox& Popup) {
   return Popup.GetValue() == 1 ? static_cast<E>(1) : static_cast<E>(0);
@@ -60,7 +48,7 @@ E PopupChoice(const TkoCompoundPopupBox& Popup) {
 
 }  // namespace
 
-TfrmMaterialDesign::TfrmMaterialDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
+TfrmMaterialDesign::TfrmMaterialDesign(TkoComponent* Owner) : TkoBitmapDesignForm(Owner) {
   AddHandlers();
   ReadStoredForm(embedded::MaterialDesignForm, embedded::MaterialDesignFormSize);
   qeScene1 = Find<TqeScene>("qeScene1");
@@ -112,8 +100,6 @@ void TfrmMaterialDesign::AddHandlers() {
   AddHandler<Self, &Self::Button2Click, TkoPersistent*>("Button2Click");
 }
 
-bool TfrmMaterialDesign::HandlersMayRun() const { return Created && !Updating_; }
-
 // --- the window ---
 
 void TfrmMaterialDesign::Show() {
@@ -134,7 +120,7 @@ void TfrmMaterialDesign::Button2Click(TkoPersistent*) { Close(mrCancel); }
 
 void TfrmMaterialDesign::FormCreate() {
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     // The list's items are made from its strings only after the read.
     colorList->RebuildItems();
     colorList->SetItemIndex(DiffuseRow);
@@ -146,27 +132,10 @@ void TfrmMaterialDesign::FormCreate() {
 
 // --- the scene whose bitmaps are offered ---
 
-void TfrmMaterialDesign::SetScene(TqeScene* Value) {
-  if (TqeScene* Old = BitmapScene_.get(); Old && Old != Value) RemoveFreeNotification(Old);
-  BitmapScene_ = Value;
-  BitmapSceneKey_ = Value;
-  if (Value) FreeNotification(Value);
-  FillBitmapList();
-}
-
-void TfrmMaterialDesign::Notification(TkoComponent* Component, TkoOperation Operation) {
-  TkoDesignForm::Notification(Component, Operation);
-  if (Operation != TkoOperation::opRemove || !Created || !Component || Component != BitmapSceneKey_) return;
-  // The weak reference already reads "gone": its bitmaps are offered no more.
-  BitmapScene_ = nullptr;
-  BitmapSceneKey_ = nullptr;
-  FillBitmapList();
-}
-
 void TfrmMaterialDesign::FillBitmapList() {
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   TkoWideStrings& Items = *popupBitmap->GetPopupBox()->GetItems();
-  FillBitmapNames(Items, BitmapScene_.get());
+  FillBitmapNames(Items, GetBitmapScene());
   const std::string& Name = Cube1->GetMaterial()->GetBitmap();
   popupBitmap->SetValue(Name.empty() ? 0 : FindBitmapName(Items, Name));
 }
@@ -177,7 +146,7 @@ void TfrmMaterialDesign::SetMaterial(TqeMaterial* M) {
   Material_ = M;
   if (!M) return;
   // Loading shows the material; it writes nothing into it.
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   Cube1->GetMaterial()->Assign(*M);
   Cube2->GetMaterial()->Assign(*M);
   TkoColor Color = 0;
@@ -236,17 +205,7 @@ void TfrmMaterialDesign::checkLightChange(TkoPersistent*) {
 }
 
 void TfrmMaterialDesign::btnAddBitmapClick(TkoPersistent*) {
-  TqeScene* Scene = BitmapScene_.get();
-  if (!Scene) return;
-  const TkoAliveGuard Alive(this);
-  const std::optional<std::string> Name = AddBitmapObject(*Scene);
-  if (!Alive || !Name) return;
-  FillBitmapList();
-  {
-    const TUpdating Updating(Updating_);
-    popupBitmap->SetValue(FindBitmapName(*popupBitmap->GetPopupBox()->GetItems(), *Name));
-  }
-  cbBitmapListChange(nullptr);
+  AddBitmap(*popupBitmap, [this] { cbBitmapListChange(nullptr); });
 }
 
 // --- the colours ---
@@ -266,7 +225,7 @@ bool TfrmMaterialDesign::SelectedColor(TkoColor& Color) const {
 }
 
 void TfrmMaterialDesign::ShowColor(TkoColor Color) {
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   ColorPicker1->SetColor(Color);
   ColorBox1->SetColor(Color);
   Fields_.Show(Color);

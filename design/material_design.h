@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "design/color_fields.h"
-#include "design/design_form.h"
+#include "design/scene_bitmaps.h"
 #include "vector/core/base/color.h"
 #include "vector/core/objects/component.h"
 
@@ -40,7 +40,7 @@ class TqeVisualObject;
 
 namespace ko::design {
 
-class TfrmMaterialDesign : public TkoDesignForm {
+class TfrmMaterialDesign : public TkoBitmapDesignForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -60,11 +60,7 @@ class TfrmMaterialDesign : public TkoDesignForm {
   TqeMaterial* GetMaterial() const { return Material_.get(); }
   // Loads the window from M (nothing more for nullptr) and edits M from now on.
   void SetMaterial(TqeMaterial* M);
-  // The scene whose bitmaps are offered; nullptr when none was given or once it went.
-  TqeScene* GetBitmapScene() const { return BitmapScene_.get(); }
-  // Also rebuilds the bitmap list, keeping the chosen name where it is still offered.
-  void SetScene(TqeScene* Value);
-  void FillBitmapList();
+  void FillBitmapList() override;
 
   // --- handlers (public so tests may drive them) ---
   void FormCreate();
@@ -82,8 +78,6 @@ class TfrmMaterialDesign : public TkoDesignForm {
   void textRGBAChange(TkoPersistent* Sender);
   void Button1Click(TkoPersistent* Sender);
   void Button2Click(TkoPersistent* Sender);
-
-  void Notification(TkoComponent* Component, TkoOperation Operation) override;
 
   // The form's controls, found once after reading it.
   TqeScene* qeScene1 = nullptr;
@@ -113,8 +107,6 @@ class TfrmMaterialDesign : public TkoDesignForm {
 
  private:
   void AddHandlers();
-  // Also not while the designer sets its own controls.
-  bool HandlersMayRun() const override;
   // Change applied to the material of both preview objects, then the edited material
   // (while there is one) takes the first object's material.
   template <class F>
@@ -127,9 +119,6 @@ class TfrmMaterialDesign : public TkoDesignForm {
   void ShowColor(TkoColor Color);
 
   TkoWeakPtr<TqeMaterial> Material_;
-  TkoWeakPtr<TqeScene> BitmapScene_;
-  const TkoComponent* BitmapSceneKey_ = nullptr;  // only compared, in its free notification
-  int Updating_ = 0;                              // the controls are being set from a material: their handlers wait
   TkoColorFields Fields_;
 };
 

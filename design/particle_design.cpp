@@ -115,21 +115,9 @@ float SliderValue(const TkoCompoundTrackBar& Track) {
   return std::min(Value, Bar->GetMax());
 }
 
-// Holds the controls' handlers off while the designer sets them itself.
-class TUpdating {
- public:
-  explicit TUpdating(int& Count) : Count_(Count) { ++Count_; }
-  ~TUpdating() { --Count_; }
-  TUpdating(const TUpdating&) = delete;
-  TUpdating& operator=(const TUpdating&) = delete;
-
- private:
-  int& Count_;
-};
-
 }  // namespace
 
-TfrmParticleDesign::TfrmParticleDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
+TfrmParticleDesign::TfrmParticleDesign(TkoComponent* Owner) : TkoBitmapDesignForm(Owner) {
   AddHandlers();
   ReadStoredForm(embedded::ParticleDesignForm, embedded::ParticleDesignFormSize);
   qeScene1 = Find<TqeScene>("qeScene1");
@@ -212,8 +200,6 @@ void TfrmParticleDesign::AddHandlers() {
              const TqeVector&>("Plane1MouseUp");
 }
 
-bool TfrmParticleDesign::HandlersMayRun() const { return Created && !Updating_; }
-
 // --- the window ---
 
 int TfrmParticleDesign::ShowModal() { return RunModal(*qeScene1); }
@@ -232,26 +218,9 @@ void TfrmParticleDesign::FormCreate() {
 
 // --- the scene whose bitmaps are offered ---
 
-void TfrmParticleDesign::SetScene(TqeScene* Value) {
-  if (TqeScene* Old = BitmapScene_.get(); Old && Old != Value) RemoveFreeNotification(Old);
-  BitmapScene_ = Value;
-  BitmapSceneKey_ = Value;
-  if (Value) FreeNotification(Value);
-  FillBitmapList();
-}
-
-void TfrmParticleDesign::Notification(TkoComponent* Component, TkoOperation Operation) {
-  TkoDesignForm::Notification(Component, Operation);
-  if (Operation != TkoOperation::opRemove || !Created || !Component || Component != BitmapSceneKey_) return;
-  // The weak reference already reads "gone": its bitmaps are offered no more.
-  BitmapScene_ = nullptr;
-  BitmapSceneKey_ = nullptr;
-  FillBitmapList();
-}
-
 void TfrmParticleDesign::FillBitmapList() {
-  const TUpdating Updating(Updating_);
-  FillBitmapNames(*popupBitmap->GetPopupBox()->GetItems(), BitmapScene_.get());
+  const TkoHoldHandlers Updating(Updating_);
+  FillBitmapNames(*popupBitmap->GetPopupBox()->GetItems(), GetBitmapScene());
 }
 
 // --- loading an emitter ---
@@ -259,12 +228,12 @@ void TfrmParticleDesign::FillBitmapList() {
 void TfrmParticleDesign::SetEmitter(const TqeParticleEmitter* E) {
   if (!E) return;
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     TkoWideStrings& Items = *popupBitmap->GetPopupBox()->GetItems();
     popupBitmap->SetValue(E->GetBitmap().empty() ? 0 : FindBitmapName(Items, E->GetBitmap()));
   }
   cbBitmapListChange(nullptr);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   popupBlendMode->SetValue(static_cast<int32_t>(E->GetBlendingMode()));
   for (std::size_t I = 0; I < Sliders.size(); ++I) Tracks_[I]->SetValue(Sliders[I].Get(*E));
   ShowColor(0, qeTextToColor(E->GetColorBegin()));
@@ -298,7 +267,7 @@ void TfrmParticleDesign::cbBitmapListChange(TkoPersistent*) {
   const int32_t Index = popupBitmap->GetValue();
   const std::string Name = Index > 0 && Index < Items.GetCount() ? WideToUtf8(Items.Get(Index)) : std::string();
   Emitter->SetBitmap(Name);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   if (TqeBitmap* Found = qeFindBitmapResource(Name)) {
     imageTexture->SetBitmap(&Found->Pixels());
     const float W = static_cast<float>(Found->GetWidth()), H = static_cast<float>(Found->GetHeight());
@@ -324,24 +293,14 @@ void TfrmParticleDesign::rectSelectionChange(TkoPersistent*) {
 }
 
 void TfrmParticleDesign::btnAddBitmapClick(TkoPersistent*) {
-  TqeScene* Scene = BitmapScene_.get();
-  if (!Scene) return;
-  const TkoAliveGuard Alive(this);
-  const std::optional<std::string> Name = AddBitmapObject(*Scene);
-  if (!Alive || !Name) return;
-  FillBitmapList();
-  {
-    const TUpdating Updating(Updating_);
-    popupBitmap->SetValue(FindBitmapName(*popupBitmap->GetPopupBox()->GetItems(), *Name));
-  }
-  cbBitmapListChange(nullptr);
+  AddBitmap(*popupBitmap, [this] { cbBitmapListChange(nullptr); });
 }
 
 // --- the colours ---
 
 void TfrmParticleDesign::ShowColor(int Stop, TkoColor Color) {
   const TColorEditor& E = Editors_[Stop];
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   E.Picker->SetColor(Color);
   E.Box->SetColor(Color);
   E.Fields.Show(Color);

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "design/color_fields.h"
-#include "design/design_form.h"
+#include "design/scene_bitmaps.h"
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/base/color.h"
 #include "vector/core/objects/component.h"
@@ -46,7 +46,7 @@ class TqeVisualObject;
 
 namespace ko::design {
 
-class TfrmParticleDesign : public TkoDesignForm {
+class TfrmParticleDesign : public TkoBitmapDesignForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -60,13 +60,9 @@ class TfrmParticleDesign : public TkoDesignForm {
   // Ends the modal loop with Result.
   void Close(int Result);
 
-  // The scene whose bitmaps are offered; nullptr when none was given or once it went.
-  TqeScene* GetBitmapScene() const { return BitmapScene_.get(); }
-  // Also rebuilds the bitmap list.
-  void SetScene(TqeScene* Value);
   // Loads every control from E, then the preview emitter takes E (nullptr: nothing).
   void SetEmitter(const TqeParticleEmitter* E);
-  void FillBitmapList();
+  void FillBitmapList() override;
 
   // --- handlers (public so tests may drive them) ---
   void FormCreate();
@@ -96,8 +92,6 @@ class TfrmParticleDesign : public TkoDesignForm {
   void tbBitmaptileXChange(TkoPersistent* Sender);
   void tbBitmaptileYChange(TkoPersistent* Sender);
   void checkLightChange(TkoPersistent* Sender);
-
-  void Notification(TkoComponent* Component, TkoOperation Operation) override;
 
   bool GetDragging() const { return Dragging_; }
 
@@ -162,8 +156,6 @@ class TfrmParticleDesign : public TkoDesignForm {
     void (TqeParticleEmitter::*SetColor)(const std::string&) = nullptr;
   };
   void AddHandlers();
-  // Also not while the designer sets its own controls.
-  bool HandlersMayRun() const override;
   // The picked colour of editor Stop (0 begin, 1 end) into the emitter and the fields.
   void PickedColor(int Stop);
   // A typed colour of editor Stop stored exactly; the picker and the fields follow it.
@@ -173,10 +165,7 @@ class TfrmParticleDesign : public TkoDesignForm {
   // The drag point on the backdrop plane for the ray, in the scene's coordinates.
   bool PlaneHit(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) const;
 
-  TkoWeakPtr<TqeScene> BitmapScene_;
-  const TkoComponent* BitmapSceneKey_ = nullptr;  // only compared, in its free notification
   bool Dragging_ = false;
-  int Updating_ = 0;                               // the controls are being set from an emitter: their handlers wait
   TColorEditor Editors_[2];                        // begin, end
   std::array<TkoCompoundTrackBar*, 21> Tracks_{};  // the slider table's controls
 };

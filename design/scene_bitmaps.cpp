@@ -9,6 +9,8 @@
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/core/values/qe_bitmap_list.h"
 #include "scene3d/host/qe_scene.h"
+#include "vector/controls/boxes/popup_box.h"
+#include "vector/controls/compound/compound_editors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
@@ -49,6 +51,37 @@ std::optional<std::string> AddBitmapObject(TqeScene& Scene) {
   if (!Editor->GetFileName().empty()) Name = std::filesystem::path(Editor->GetFileName()).filename().string();
   Object->SetResourceName(Name);
   return Name;
+}
+
+void TkoBitmapDesignForm::SetScene(TqeScene* Value) {
+  if (TqeScene* Old = BitmapScene_.get(); Old && Old != Value) RemoveFreeNotification(Old);
+  BitmapScene_ = Value;
+  BitmapSceneKey_ = Value;
+  if (Value) FreeNotification(Value);
+  FillBitmapList();
+}
+
+void TkoBitmapDesignForm::Notification(TkoComponent* Component, TkoOperation Operation) {
+  TkoDesignForm::Notification(Component, Operation);
+  if (Operation != TkoOperation::opRemove || !Created || !Component || Component != BitmapSceneKey_) return;
+  // The weak reference already reads "gone": the component is known by its address.
+  BitmapScene_ = nullptr;
+  BitmapSceneKey_ = nullptr;
+  FillBitmapList();
+}
+
+void TkoBitmapDesignForm::AddBitmap(TkoCompoundPopupBox& Popup, const std::function<void()>& Chosen) {
+  TqeScene* Scene = BitmapScene_.get();
+  if (!Scene) return;
+  const TkoAliveGuard Alive(this);
+  const std::optional<std::string> Name = AddBitmapObject(*Scene);
+  if (!Alive || !Name) return;
+  FillBitmapList();
+  {
+    const TkoHoldHandlers Holding(Updating_);
+    Popup.SetValue(FindBitmapName(*Popup.GetPopupBox()->GetItems(), *Name));
+  }
+  Chosen();
 }
 
 }  // namespace ko::design

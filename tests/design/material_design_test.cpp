@@ -14,11 +14,10 @@
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/core/values/qe_material.h"
-#include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/animation/qe_ani.h"
 #include "scene3d/objects/shapes/qe_mesh_objects.h"
-#include "tests/vector/controls/buttons/controls_test_support.h"
+#include "tests/design/scene_designer_fixture.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/colors/color_box.h"
@@ -37,39 +36,17 @@ namespace {
 using design::TfrmMaterialDesign;
 using design::TqeMaterialDialog;
 
-class MaterialDesignTest : public controls_test::ControlsTest {
+// The edited material is that of a cube in the caller's scene.
+class MaterialDesignTest : public SceneDesignerTest<TfrmMaterialDesign> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartScene3DLibrary());
-    Started = true;
-    Designer.reset(new TfrmMaterialDesign(nullptr));
-    Host.reset(new TqeScene(nullptr));
-    auto* HostRoot = new TqeDummy(Host.get());
-    Host->AddObject(HostRoot);
+    SceneDesignerTest::SetUp();
     Edited = new TqeCube(Host.get());
     Edited->SetParent(HostRoot);
-    auto* Wood = new TqeBitmapObject(Host.get());
-    Wood->SetParent(HostRoot);
-    Wood->GetBitmap()->SetSize(8, 8);
-    Wood->SetResourceName("wood");
-  }
-  void TearDown() override {
-    Designer.reset();
-    Host.reset();
-    if (Started) StopScene3DLibrary();
   }
   TqeMaterial& Material() const { return *Edited->GetMaterial(); }
   TqeMaterial& Preview(int Index) const { return *(Index == 0 ? Designer->Cube1 : Designer->Cube2)->GetMaterial(); }
 
-  // Text typed into Box and confirmed, as Return does.
-  static void Type(TkoTextBox* Box, const std::u16string& Text) {
-    Box->SetText(Text);
-    Box->Change();
-  }
-
-  bool Started = false;
-  TkoOwned<TfrmMaterialDesign> Designer;
-  TkoOwned<TqeScene> Host;
   TqeCube* Edited = nullptr;
 };
 

@@ -14,10 +14,9 @@
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
-#include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/particles/qe_dynamics.h"
-#include "tests/vector/controls/buttons/controls_test_support.h"
+#include "tests/design/scene_designer_fixture.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/colors/color_box.h"
 #include "vector/controls/colors/color_picker.h"
@@ -41,26 +40,8 @@ namespace {
 using design::TfrmParticleDesign;
 using design::TqeParticleDialog;
 
-// Both libraries, and a scene of the caller's whose one bitmap object "wood" is offered.
-class ParticleDesignTest : public controls_test::ControlsTest {
+class ParticleDesignTest : public SceneDesignerTest<TfrmParticleDesign> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(StartScene3DLibrary());
-    Started = true;
-    Designer.reset(new TfrmParticleDesign(nullptr));
-    Host.reset(new TqeScene(nullptr));
-    auto* HostRoot = new TqeDummy(Host.get());
-    Host->AddObject(HostRoot);
-    Wood = new TqeBitmapObject(Host.get());
-    Wood->SetParent(HostRoot);
-    Wood->GetBitmap()->SetSize(64, 32);
-    Wood->SetResourceName("wood");
-  }
-  void TearDown() override {
-    Designer.reset();
-    Host.reset();
-    if (Started) StopScene3DLibrary();
-  }
   TqeParticleEmitter& Preview() const { return *Designer->Emitter; }
   std::vector<std::string> Listed() const {
     std::vector<std::string> Names;
@@ -72,17 +53,6 @@ class ParticleDesignTest : public controls_test::ControlsTest {
   TkoColor GradientStop(int Index) const {
     return Designer->partGrad->GetFill()->GetGradient()->GetPoints()->GetPoint(Index)->GetIntColor();
   }
-
-  // Text typed into Box and confirmed, as Return does.
-  static void Type(TkoTextBox* Box, const std::u16string& Text) {
-    Box->SetText(Text);
-    Box->Change();
-  }
-
-  bool Started = false;
-  TkoOwned<TfrmParticleDesign> Designer;
-  TkoOwned<TqeScene> Host;
-  TqeBitmapObject* Wood = nullptr;
 };
 
 TEST_F(ParticleDesignTest, TheStoredFormIsWhole) {
