@@ -127,11 +127,15 @@ TEST_F(SceneDesignersWindowTest, CancelKeepsTheEmitterAndAFreedSceneIsLetGo) {
   auto* Root = new TqeDummy(Host.get());
   Host->AddObject(Root);
   const TkoOwned<TqeParticleDialog> Dialog(new TqeParticleDialog(nullptr));
-  const float Before = Dialog->GetEmitter()->GetParticlePerSecond();
+  TkoOwned<TqeParticleEmitter> Given(new TqeParticleEmitter(nullptr));
+  Given->SetParticlePerSecond(40);
+  Dialog->SetEmitter(Given.get());
   WhenShown(
       [&]() -> TkoDesignForm* { return Dialog->GetDesigner(); },
       [&] {
         TfrmParticleDesign& D = *Dialog->GetDesigner();
+        // The emitter given goes while the window is open: the dialog edits its own copy.
+        Given.reset();
         ASSERT_EQ(D.GetBitmapScene(), Host.get());
         Host.reset();
         ASSERT_EQ(D.GetBitmapScene(), nullptr);
@@ -154,7 +158,7 @@ TEST_F(SceneDesignersWindowTest, CancelKeepsTheEmitterAndAFreedSceneIsLetGo) {
         ASSERT_TRUE(ClickAt(ScreenPoint(D, *D.PropertiesRight, *D.btnCancel, 0.5f, 0.5f)));
       });
   EXPECT_FALSE(Dialog->Execute(Host.get()));
-  EXPECT_FLOAT_EQ(Dialog->GetEmitter()->GetParticlePerSecond(), Before);
+  EXPECT_FLOAT_EQ(Dialog->GetEmitter()->GetParticlePerSecond(), 40);
 }
 
 TEST_F(SceneDesignersWindowTest, TheMaterialDesignerWritesPickedColoursAtOnce) {
