@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "design/bitmap_editor.h"
+#include "design/color_fields.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -76,20 +77,6 @@ void AddRowLabel(TkoListBoxItem& Row, const std::u16string& Text) {
 }
 
 uint8_t Byte(TkoColor Color, int Shift) { return static_cast<uint8_t>((Color >> Shift) & 0xFF); }
-
-int32_t Truncated(const TkoNumberBox* Box) { return static_cast<int32_t>(std::trunc(Box->GetValue())); }
-
-// Holds the controls' handlers off while the designer sets them from the brush.
-class TUpdating {
- public:
-  explicit TUpdating(int& Count) : Count_(Count) { ++Count_; }
-  ~TUpdating() { --Count_; }
-  TUpdating(const TUpdating&) = delete;
-  TUpdating& operator=(const TUpdating&) = delete;
-
- private:
-  int& Count_;
-};
 
 }  // namespace
 
@@ -282,29 +269,23 @@ void TkoBrushDesign::SetBrushOwner(TkoComponent* Value) {
     brushList->SetHeight(brushList->GetHeight() + BrushRowHeight);
     if (!GetBrush()) SetBrush(Brush);
   });
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   brushList->SetItemIndex(0);
 }
 
 void TkoBrushDesign::SelectTab(TkoTabItem* Tab) {
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   brushTabControl->SetItemIndex(Tab->GetVisible() ? Tab->GetIndex() : -1);
 }
 
 void TkoBrushDesign::ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A,
                                TkoTextBox* Hex) {
-  const TUpdating Updating(Updating_);
-  R->SetValue(Byte(Color, 16));
-  G->SetValue(Byte(Color, 8));
-  B->SetValue(Byte(Color, 0));
-  A->SetValue(Byte(Color, 24));
-  Hex->SetText(Utf8ToWide(ColorToText(Color)));
+  const TkoHoldHandlers Updating(Updating_);
+  TkoColorFields{R, G, B, A, Hex}.Show(Color);
 }
 
-TkoColor TkoBrushDesign::BoxesColor(const TkoNumberBox* R, const TkoNumberBox* G, const TkoNumberBox* B,
-                                    const TkoNumberBox* A) {
-  const auto Part = [](const TkoNumberBox* Box) { return static_cast<TkoColor>(Truncated(Box) & 0xFF); };
-  return (Part(A) << 24) | (Part(R) << 16) | (Part(G) << 8) | Part(B);
+TkoColor TkoBrushDesign::BoxesColor(TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A) {
+  return TkoColorFields{R, G, B, A, nullptr}.BoxesColor();
 }
 
 void TkoBrushDesign::ShowAngle(float Degrees) {
@@ -315,7 +296,7 @@ void TkoBrushDesign::SetBrush(TkoBrush* Value) {
   Brush_ = Value;
   if (!Value) return;
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     switch (Value->GetStyle()) {
       case TkoBrushStyle::muBrushNone:
         SelectTab(tabNone);
@@ -421,7 +402,7 @@ void TkoBrushDesign::solidQuadChange(TkoPersistent*) {
   if (!Brush) return;
   const TkoColor Alpha = Brush->GetSolidColor() & 0xFF000000u;
   {
-    const TUpdating Updating(Updating_);
+    const TkoHoldHandlers Updating(Updating_);
     solidQuad->SetAlpha(static_cast<float>(Alpha >> 24) / 255);
   }
   const TkoColor Color =
@@ -436,7 +417,7 @@ void TkoBrushDesign::TypedSolidColor(TkoColor Color) {
   // Stored as typed: the picker only follows, so hue, saturation and lightness do not
   // round the colour.
   Brush->SetSolidColor(Color);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   solidPicker->SetColor(Color);
   ShowColor(Color, textSolidR, textSolidG, textSolidB, textSolidA, textSolidHex);
 }
@@ -446,14 +427,14 @@ void TkoBrushDesign::textSolidRChange(TkoPersistent*) {
 }
 
 void TkoBrushDesign::textSolidHexChange(TkoPersistent*) {
-  TypedSolidColor(TextToColor(WideToUtf8(textSolidHex->GetText())));
+  TypedSolidColor(TkoColorFields{nullptr, nullptr, nullptr, nullptr, textSolidHex}.TextColor());
 }
 
 void TkoBrushDesign::ShowStopColor() {
   const TkoGradient* Gradient = gradEditor->GetGradient();
   const TkoGradientPoint* Stop = Gradient->GetPoints()->GetPoint(gradEditor->GetCurrentPoint());
   if (!Stop) return;
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   gradPicker->SetColor(Stop->GetIntColor());
   gradColorRect->SetColor(Stop->GetIntColor());
   ShowColor(Stop->GetIntColor(), textGradR, textGradG, textGradB, textGradA, textGradHex);
@@ -488,7 +469,7 @@ void TkoBrushDesign::textGradRChange(TkoPersistent*) {
 }
 
 void TkoBrushDesign::textGradHexChange(TkoPersistent*) {
-  TypedStopColor(TextToColor(WideToUtf8(textGradHex->GetText())));
+  TypedStopColor(TkoColorFields{nullptr, nullptr, nullptr, nullptr, textGradHex}.TextColor());
 }
 
 void TkoBrushDesign::gradEditorChange(TkoPersistent*) {
@@ -557,7 +538,7 @@ void TkoBrushDesign::FillResourceList() {
   ClearResourceList();
   std::vector<TkoObject*> Objects;
   Scene->GetRoot()->AddObjectsToList(Objects);
-  const TUpdating Updating(Updating_);
+  const TkoHoldHandlers Updating(Updating_);
   // No row is chosen but the one the brush refers to.
   resList->SetItemIndex(-1);
   for (TkoObject* Object : Objects) {

@@ -164,8 +164,7 @@ class TkoBrushDesign : public TkoDesignForm {
   // The colour in the four boxes and the hexadecimal box, their change handlers held off.
   void ShowColor(TkoColor Color, TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A, TkoTextBox* Hex);
   // The four boxes' colour: alpha, red, green and blue bytes, each truncated.
-  static TkoColor BoxesColor(const TkoNumberBox* R, const TkoNumberBox* G, const TkoNumberBox* B,
-                             const TkoNumberBox* A);
+  static TkoColor BoxesColor(TkoNumberBox* R, TkoNumberBox* G, TkoNumberBox* B, TkoNumberBox* A);
   // The solid colour stored exactly; picker, boxes and hex follow it.
   void TypedSolidColor(TkoColor Color);
   // The selected gradient stop's colour stored exactly; picker, boxes and hex follow it.

@@ -45,7 +45,7 @@ void TkoDesignForm::ReadStoredForm(const unsigned char* Data, std::size_t Size) 
   ReadBinaryStreamInto(*this, std::string_view(reinterpret_cast<const char*>(Data), Size), std::move(Options));
 }
 
-TkoForm& TkoDesignForm::MakeForm(TkoScene& Scene, int32_t MinWidth, int32_t MinHeight) {
+TkoForm& TkoDesignForm::MakeForm(ImuWindowScene& Scene, int32_t MinWidth, int32_t MinHeight) {
   if (Form_) return *Form_;
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
@@ -99,7 +99,7 @@ std::function<int(TkoDesignForm&)>& TkoDesignForm::ModalHook() {
   return Hook;
 }
 
-int TkoDesignForm::RunModal(TkoScene& Scene) {
+int TkoDesignForm::RunModal(ImuWindowScene& Scene) {
   if (ModalHook()) return ModalHook()(*this);
   if (!Form_) {
     MakeForm(Scene);

@@ -20,9 +20,23 @@ namespace ko {
 class TkoForm;
 class TkoScene;
 class TkoSceneControl;
+class ImuWindowScene;
 }  // namespace ko
 
 namespace ko::design {
+
+// Holds a designer's handlers off while the designer sets its own controls: counts Count
+// up for its lifetime.
+class TkoHoldHandlers {
+ public:
+  explicit TkoHoldHandlers(int& Count) : Count_(Count) { ++Count_; }
+  ~TkoHoldHandlers() { --Count_; }
+  TkoHoldHandlers(const TkoHoldHandlers&) = delete;
+  TkoHoldHandlers& operator=(const TkoHoldHandlers&) = delete;
+
+ private:
+  int& Count_;
+};
 
 class TkoDesignForm : public TkoComponent {
  public:
@@ -62,9 +76,9 @@ class TkoDesignForm : public TkoComponent {
     if (!Found) throw EComponentError("The stored form " + GetName() + " lacks " + Name);
     return Found;
   }
-  // Makes the window showing Scene at the stored client size (at least MinWidth x
-  // MinHeight) once; later calls return it.
-  TkoForm& MakeForm(TkoScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
+  // Makes the window showing Scene (a 2D or a 3D scene) at the stored client size (at
+  // least MinWidth x MinHeight) once; later calls return it.
+  TkoForm& MakeForm(ImuWindowScene& Scene, int32_t MinWidth = 1, int32_t MinHeight = 1);
   // The scenes of a window divided into panes: Top across the top at TopHeight, below it
   // Left and Right at their widths and Centre taking the rest.
   struct TPanes {
@@ -78,7 +92,7 @@ class TkoDesignForm : public TkoComponent {
   void CenterForm();
   // Shows the window of Scene (made and centred the first time) modally; returns the modal
   // result when it closes.
-  int RunModal(TkoScene& Scene);
+  int RunModal(ImuWindowScene& Scene);
   // The same for a window already made, or the panes' window made and centred now.
   int RunModal(const TPanes& Panes);
   // Ends the modal loop with Result (nothing before the window is made).

@@ -6,6 +6,8 @@
 
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
+#include "design/material_design.h"
+#include "design/particle_design.h"
 #include "design/path_data_design.h"
 #include "design/style_design.h"
 #include "platform/form.h"
@@ -13,8 +15,11 @@
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/core/values/qe_bitmap_list.h"
+#include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_values.h"
+#include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_buffer_layer.h"
+#include "scene3d/objects/particles/qe_dynamics.h"
 #include "vector/controls/memo/memo.h"
 #include "vector/controls/text/label.h"
 #include "vector/core/base/unicode.h"
@@ -215,6 +220,48 @@ void TkoGradientProperty::Edit() {
 TkoPropertyAttributes TqeMeshProperty::GetAttributes() const { return {paSubProperties, paDialog, paReadOnly}; }
 
 void TqeMeshProperty::Edit() { Host_.GetObjectValue(); }
+
+namespace {
+
+TkoOwned<TfrmMaterialDesign>& MaterialDesigner() {
+  static TkoOwned<TfrmMaterialDesign> Designer;
+  return Designer;
+}
+
+// The 3D scene the object belongs to; nullptr when it is not in one.
+TqeScene* SceneOf(TkoPersistent* Object) {
+  auto* Object3D = dynamic_cast<TqeObject*>(Object);
+  ImuScene3D* Scene = Object3D ? Object3D->GetScene() : nullptr;
+  return Scene ? dynamic_cast<TqeScene*>(Scene->GetComponent()) : nullptr;
+}
+
+}  // namespace
+
+TkoComponent* SharedMaterialDesigner() { return MaterialDesigner().get(); }
+
+void FreeSharedMaterialDesigner() { MaterialDesigner().reset(); }
+
+TkoPropertyAttributes TqeMaterialProperty::GetAttributes() const { return {paSubProperties, paDialog, paReadOnly}; }
+
+void TqeMaterialProperty::Edit() {
+  if (!MaterialDesigner()) MaterialDesigner().reset(new TfrmMaterialDesign(nullptr));
+  TfrmMaterialDesign& Designer = *MaterialDesigner();
+  Designer.SetMaterial(dynamic_cast<TqeMaterial*>(Host_.GetObjectValue()));
+  if (TqeScene* Scene = SceneOf(Host_.GetInstance())) Designer.SetScene(Scene);
+  Designer.Show();
+}
+
+TkoPropertyAttributes TqeParticleProperty::GetAttributes() const { return {paDialog, paReadOnly}; }
+
+void TqeParticleProperty::Edit() {
+  auto* Emitter = dynamic_cast<TqeParticleEmitter*>(Host_.GetInstance());
+  if (!Emitter) return;
+  const TkoOwned<TqeParticleDialog> Dialog(new TqeParticleDialog(nullptr));
+  Dialog->SetEmitter(Emitter);
+  if (!Dialog->Execute(SceneOf(Emitter))) return;
+  Emitter->Assign(*Dialog->GetEmitter());
+  Host_.Modified();
+}
 
 TkoPropertyAttributes TqeBitmapProperty::GetAttributes() const { return {paDialog, paReadOnly}; }
 

@@ -166,6 +166,24 @@ class TqeMeshProperty : public TClassPropertyEditor {
   void Edit() override;
 };
 
+// A material edited in the shared non-modal material designer.
+class TqeMaterialProperty : public TClassPropertyEditor {
+ public:
+  using TClassPropertyEditor::TClassPropertyEditor;
+  TkoPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override { return "(Material)"; }
+  void Edit() override;
+};
+
+// A particle emitter edited as a whole in the particle dialog.
+class TqeParticleProperty : public TClassPropertyEditor {
+ public:
+  using TClassPropertyEditor::TClassPropertyEditor;
+  TkoPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override { return "(Particle Designer)"; }
+  void Edit() override;
+};
+
 class TqeBitmapProperty : public TClassPropertyEditor {
  public:
   using TClassPropertyEditor::TClassPropertyEditor;
@@ -202,5 +220,10 @@ class TkoGradientProperty : public TStringPropertyEditor {
  protected:
   std::string ReadValue() const override { return "(Gradient)"; }
 };
+
+// The material designer the material editor shares, made on its first use; nullptr
+// before. FreeSharedMaterialDesigner frees it (at shutdown).
+TkoComponent* SharedMaterialDesigner();
+void FreeSharedMaterialDesigner();
 
 }  // namespace ko::design

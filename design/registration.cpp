@@ -5,6 +5,8 @@
 #include <climits>
 #include <utility>
 
+#include "design/material_design.h"
+#include "design/particle_design.h"
 #include "scene3d/core/animation/qe_animation.h"
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/core/values/qe_material.h"
@@ -133,7 +135,10 @@ void AddText(const TkoClassInfo& Class, std::initializer_list<const char*> Prope
 void RegisterDesignTime() {
   TkoDesignRegistry& Registry = DesignRegistry();
   if (!Registry.GetClasses().empty()) return;
-  // The one class of the lists that no library unit makes known to streams.
+  // The classes of the lists that no library unit makes known to streams: the design
+  // layer's own dialogs and one screen layer.
+  RegisterClass(TqeMaterialDialog::ClassInfo);
+  RegisterClass(TqeParticleDialog::ClassInfo);
   RegisterClass(TqeScreenCanvasLayer::ClassInfo);
   Registry.RegisterComponents("Quenzel", {"TqeScene", "TqeBitmapList", "TkoResources", "TkoScene", "TkoLang",
                                           "TqeMaterialDialog", "TqeParticleDialog"});
@@ -177,6 +182,7 @@ void RegisterDesignTime() {
                            "TqeScreenDummy"});
 
   AddForType<TqeMeshProperty>(TqeMeshData::ClassInfo, "TqeMeshProperty");
+  AddForType<TqeMaterialProperty>(TqeMaterial::ClassInfo, "TqeMaterialProperty");
   AddForType<TqeBitmapProperty>(TqeBitmap::ClassInfo, "TqeBitmapProperty");
   AddForType<TqeFontProperty>(TqeFont::ClassInfo, "TqeFontProperty");
   AddText<TqeBitmapNameProperty>(TqeMaterial::ClassInfo, {"Bitmap"}, "TqeBitmapNameProperty");
@@ -187,6 +193,7 @@ void RegisterDesignTime() {
   AddText<TqeColorProperty>(TqeColorAnimation::ClassInfo, {"StartValue", "StopValue"}, "TqeColorProperty");
   AddText<TqeColorProperty>(TqeParticleEmitter::ClassInfo, {"ColorBegin", "ColorEnd"}, "TqeColorProperty");
   AddText<TqeBitmapNameProperty>(TqeParticleEmitter::ClassInfo, {"Bitmap"}, "TqeBitmapNameProperty");
+  Add<TqeParticleProperty>(TkoPropertyType::Int32(), &TqeParticleEmitter::ClassInfo, {"Editor"}, "TqeParticleProperty");
   AddText<TqeColorProperty>(TqeTextBox3D::ClassInfo, {"Background", "Selection"}, "TqeColorProperty");
 
   Registry.RegisterNoIcon({"TkoColorAnimation",

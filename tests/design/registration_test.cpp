@@ -13,12 +13,15 @@
 
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
+#include "design/particle_design.h"
 #include "design/path_data_design.h"
 #include "platform/form.h"
 #include "scene3d/core/values/qe_bitmap.h"
 #include "scene3d/core/values/qe_bitmap_list.h"
+#include "scene3d/core/values/qe_material.h"
 #include "scene3d/core/values/qe_values.h"
 #include "scene3d/host/qe_library_startup.h"
+#include "scene3d/objects/particles/qe_dynamics.h"
 #include "tests/support/fake_platform_services.h"
 #include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/library_startup.h"
@@ -105,7 +108,7 @@ TEST_F(DesignRegistryTest, ThePaletteAndTheStreamOnlyClassesAreRegisteredOnceInO
   for (const TkoPaletteEntry& Entry : Classes)
     if (!Entry.Class) Unknown.push_back(Entry.ClassName);
   // Every class named is one the libraries register.
-  EXPECT_EQ(Unknown, (std::vector<std::string>{"TqeMaterialDialog", "TqeParticleDialog", "TkoInspector"}));
+  EXPECT_EQ(Unknown, (std::vector<std::string>{"TkoInspector"}));
 }
 
 TEST_F(DesignRegistryTest, EachPropertyFindsTheEditorOfItsTypeClassAndName) {
@@ -134,6 +137,9 @@ TEST_F(DesignRegistryTest, EachPropertyFindsTheEditorOfItsTypeClassAndName) {
            {"TqeFloatAnimation", "Trigger", "TkoTriggerProperty"},
            {"TqeColorAnimation", "StopValue", "TqeColorProperty"},
            {"TqeText3D", "Font", "TqeFontProperty"},
+           {"TqeCube", "Material", "TqeMaterialProperty"},
+           {"TqeParticleEmitter", "Editor", "TqeParticleProperty"},
+           {"TqeParticleEmitter", "ColorBegin", "TqeColorProperty"},
        }) {
     SCOPED_TRACE(std::string(Case.Class) + "." + Case.Property);
     EXPECT_EQ(EditorName(Case.Class, Case.Property), Case.Editor);
@@ -324,6 +330,26 @@ TEST_F(DesignRegistryTest, BitmapNamesAreOfferedAndALoadedFileNamesANamelessList
   EditorFor("TqeImage", "Bitmap")->Edit();
   EXPECT_EQ(Nameless->GetName(), "stone.png");
   EXPECT_EQ(Named->GetName(), "brick");
+}
+
+TEST_F(DesignRegistryTest, AnEmitterTakesTheParticleDialogsEditsOnlyOnOk) {
+  const TkoOwned<TqeParticleEmitter> Emitter(new TqeParticleEmitter(nullptr));
+  Emitter->SetSpreadAngle(30);
+  Host.Instance = Emitter.get();
+  const auto Editor = EditorFor("TqeParticleEmitter", "Editor");
+  int Answer = mrCancel;
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Designer = dynamic_cast<TfrmParticleDesign&>(Form);
+    EXPECT_EQ(Designer.Emitter->GetSpreadAngle(), 30);
+    Designer.Emitter->SetSpreadAngle(90);
+    return Answer;
+  };
+  Editor->Edit();
+  EXPECT_EQ(Emitter->GetSpreadAngle(), 30);
+  Answer = mrOk;
+  Editor->Edit();
+  EXPECT_EQ(Emitter->GetSpreadAngle(), 90);
+  EXPECT_EQ(Host.ModifiedCount, 1);
 }
 
 }  // namespace
