@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "app/warm_heap.h"
+#include "design/design_startup.h"
 #include "platform/application.h"
 #include "scene3d/host/qe_library_startup.h"
 #include "vector/controls/library_startup.h"
@@ -26,6 +27,7 @@ int main() {
     Application.SetTitle("Zentaro");
     app::KeepHeapWarm();
     StartVectorLibrary();
+    design::StartDesigners();
     if (!StartScene3DLibrary()) {
       std::fprintf(stderr, "zentaro: no OpenGL context could be made (EGL with Mesa is needed for the 3D preview)\n");
       Result = 1;
