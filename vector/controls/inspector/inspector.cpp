@@ -515,47 +515,23 @@ void TkoInspector::DialogKey(uint16_t& Key, TkoShiftState Shift) {
   ImuScene* Scene = GetScene();
   if (GetCount() == 0 || !Item || !Editor || !Scene || Scene->GetFocused() != Editor) return;
   const bool InText = Editor == GetTextEditor();
-  const int32_t Row = Item->GetAbsoluteIndex();
-  const int32_t Last = GetRowCount() - 1;
-  switch (Key) {
-    case VK_END:
-      if (InText) return;
-      SetSelected(ItemByAbsoluteIndex(Last));
-      break;
-    case VK_HOME:
-      if (InText) return;
-      SetSelected(ItemByAbsoluteIndex(0));
-      break;
-    case VK_UP:
-      if (Row > 0) SetSelected(ItemByAbsoluteIndex(Row - 1));
-      break;
-    case VK_DOWN:
-      if (Row < Last) SetSelected(ItemByAbsoluteIndex(Row + 1));
-      break;
-    case VK_ADD:
-      Item->SetIsExpanded(true);
-      break;
-    case VK_SUBTRACT:
-      Item->SetIsExpanded(false);
-      break;
-    case VK_ESCAPE: {
-      // Takes back what was typed: the property's value, as it was filled in.
-      if (!InText) return;
-      auto* Shown = dynamic_cast<TkoInspectorItem*>(Item);
-      const TkoPropInfo* Prop = Shown ? Shown->FindProp() : nullptr;
-      if (!Prop) return;
-      TkoTextBox* Text = GetTextEditor();
-      Text->SetText(EditorText(*Shown, *Prop));
-      FilledText_ = Text->GetText();
-      Text->SelectAll();
-      EditError_.clear();
-      Text->SetHint(u"");
-      break;
-    }
-    default:
-      return;
+  if (Key == VK_ESCAPE) {
+    // Takes back what was typed: the property's value, as it was filled in.
+    auto* Shown = dynamic_cast<TkoInspectorItem*>(Item);
+    const TkoPropInfo* Prop = Shown ? Shown->FindProp() : nullptr;
+    if (!InText || !Prop) return;
+    TkoTextBox* Text = GetTextEditor();
+    Text->SetText(EditorText(*Shown, *Prop));
+    FilledText_ = Text->GetText();
+    Text->SelectAll();
+    EditError_.clear();
+    Text->SetHint(u"");
+    Key = 0;
+    return;
   }
-  Key = 0;
+  // Home and End move the caret in the text editor.
+  if (InText && (Key == VK_HOME || Key == VK_END)) return;
+  if (MoveSelection(Key)) Key = 0;
 }
 
 }  // namespace ko
