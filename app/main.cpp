@@ -8,6 +8,7 @@
 
 #include "app/main_form.h"
 #include "app/warm_heap.h"
+#include "design/design_startup.h"
 #include "design/ide_designer.h"
 #include "platform/application.h"
 #include "scene3d/host/qe_library_startup.h"
@@ -27,12 +28,13 @@ int main() {
     Application.SetTitle("Zentaro");
     app::KeepHeapWarm();
     StartVectorLibrary();
+    design::StartDesigners();
     if (!StartScene3DLibrary()) {
       std::fprintf(stderr, "zentaro: no OpenGL context could be made (EGL with Mesa is needed for the 3D preview)\n");
       Result = 1;
     } else {
-      // The designer hooks exist in every run; with no form under design they only keep
-      // the list of scenes.
+      // The designer hooks exist in every run; with no form under design they keep the
+      // list of scenes and open the style designer when a style is edited.
       InstallIDEDesigners();
       {
         TkoOwned<app::TfrmMain> Main(new app::TfrmMain);

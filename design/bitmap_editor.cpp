@@ -62,6 +62,8 @@ void TkoBitmapEditor::AddHandlers() {
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOkClick, TkoPersistent*>("btnOkClick");
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button2Click, TkoPersistent*>("Button2Click");
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::trackScaleChange, TkoPersistent*>("trackScaleChange");
+  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::trackScaleMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState,
+             float, float>("trackScaleMouseDown");
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::cropButtonClick, TkoPersistent*>("cropButtonClick");
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnFitClick, TkoPersistent*>("btnFitClick");
   AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOriginalClick, TkoPersistent*>("btnOriginalClick");
@@ -144,6 +146,10 @@ void TkoBitmapEditor::PreviewPaint(TkoPersistent*, TkoCanvas* Canvas) {
 }
 
 void TkoBitmapEditor::trackScaleChange(TkoPersistent*) {
+  if (ScaleReset_) {
+    ScaleReset_ = false;
+    if (GetScale() != 1) return SetScale(1);
+  }
   const float S = GetScale();
   SizePreview();
   if (TkoSelection* Crop = Crop_.get()) {
@@ -154,6 +160,13 @@ void TkoBitmapEditor::trackScaleChange(TkoPersistent*) {
   }
   CropScale_ = S;
   labelScale->SetText(u"Scale: " + Utf8ToWide(std::to_string(std::lround(100 * S))) + u"%");
+}
+
+void TkoBitmapEditor::trackScaleMouseDown(TkoPersistent*, TkoMouseButton Button, TkoShiftState Shift, float, float) {
+  if (Button != TkoMouseButton::mbLeft || !Shift.Contains(TkoShift::ssDouble)) return;
+  SetScale(1);
+  // The track pages by its viewport after this handler; from 1 that always moves it.
+  ScaleReset_ = trackScale->GetViewportSize() != 0;
 }
 
 void TkoBitmapEditor::btnFitClick(TkoPersistent*) {

@@ -19,6 +19,7 @@
 #include "design/design_form.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/objects/component.h"
+#include "vector/core/visual/input_events.h"
 
 namespace ko {
 class TkoBitmap;
@@ -67,6 +68,8 @@ class TkoBitmapEditor : public TkoDesignForm {
   void Button2Click(TkoPersistent* Sender);
   void PreviewPaint(TkoPersistent* Sender, TkoCanvas* Canvas);
   void trackScaleChange(TkoPersistent* Sender);
+  // A double click on the scale track returns the scale to 100 %.
+  void trackScaleMouseDown(TkoPersistent* Sender, TkoMouseButton Button, TkoShiftState Shift, float X, float Y);
   void cropButtonClick(TkoPersistent* Sender);
   void btnFitClick(TkoPersistent* Sender);
   void btnOriginalClick(TkoPersistent* Sender);
@@ -106,6 +109,9 @@ class TkoBitmapEditor : public TkoDesignForm {
   TkoRect Source_{0, 0, 1, 1};  // always the whole picture
   TkoWeakPtr<TkoSelection> Crop_;
   float CropScale_ = 1;  // the scale the frame's coordinates are at
+  // A double press set the scale to 1; the track's own paging of that press follows and
+  // is taken back.
+  bool ScaleReset_ = false;
   std::string FileName_;
 };
 

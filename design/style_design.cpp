@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/controls_registration.h"
+#include "vector/controls/inspector/inspector.h"
 #include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/unicode.h"
@@ -80,7 +81,7 @@ TkoStyleDesigner::TkoStyleDesigner(TkoComponent* Owner) : TkoDesignForm(Owner) {
   ObjectsTree = Find<TkoTreeView>("ObjectsTree");
   btnBack = Find<TkoButton>("btnBack");
   rectBack = Find<TkoRectangle>("rectBack");
-  InspectorPane = Find<TkoVisualObject>("InspectorPane");
+  Inspector = Find<TkoInspector>("Inspector");
   for (TkoScene* Scene : {muScene1, muScene2, muScene3, DesignScene}) {
     Scene->GetDesign().SetSnapGridShow(false);
     Scene->GetDesign().SetSnapToGrid(false);
@@ -132,7 +133,9 @@ TkoVisualObject* TkoStyleDesigner::GetStyleRoot() const {
   return dynamic_cast<TkoVisualObject*>(DesignScene->GetRoot());
 }
 
-void TkoStyleDesigner::SetInspected(TkoObject* Object) { Inspected_ = Object; }
+TkoObject* TkoStyleDesigner::GetInspected() const { return dynamic_cast<TkoObject*>(Inspector->GetSelectedObject()); }
+
+void TkoStyleDesigner::SetInspected(TkoObject* Object) { Inspector->SetSelectedObject(Object); }
 
 // --- tree and objects ---
 

@@ -22,6 +22,7 @@
 
 namespace ko {
 class TkoButton;
+class TkoInspector;
 class TkoCustomScene;
 class TkoObject;
 class TkoRectangle;
@@ -56,7 +57,7 @@ class TkoStyleDesigner : public TkoDesignForm {
   // The design scene's root; nullptr when there is none.
   TkoVisualObject* GetStyleRoot() const;
   // The object the inspector shows; nullptr when none.
-  TkoObject* GetInspected() const { return Inspected_.get(); }
+  TkoObject* GetInspected() const;
   void SetInspected(TkoObject* Object);
   // The tree item that shows Object; nullptr when none does.
   TkoTreeViewItem* ItemOf(const TkoObject* Object) const;
@@ -85,7 +86,7 @@ class TkoStyleDesigner : public TkoDesignForm {
   TkoTreeView* ObjectsTree = nullptr;
   TkoButton* btnBack = nullptr;
   TkoRectangle* rectBack = nullptr;
-  TkoVisualObject* InspectorPane = nullptr;
+  TkoInspector* Inspector = nullptr;
 
  protected:
   ~TkoStyleDesigner() override;
@@ -103,7 +104,6 @@ class TkoStyleDesigner : public TkoDesignForm {
   // Object's ancestor (or itself) whose parent is the design scene's root.
   TkoObject* TopLevel(TkoObject* Object) const;
 
-  TkoWeakPtr<TkoObject> Inspected_;
   std::vector<std::pair<TkoWeakPtr<TkoTreeViewItem>, TkoWeakPtr<TkoObject>>> Links_;
 };
 

@@ -13,6 +13,7 @@
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/edit/number_box.h"
 #include "vector/controls/text/label.h"
+#include "vector/controls/tracks/custom_track.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/position.h"
 #include "vector/host/shapes/paint_box.h"
@@ -158,6 +159,25 @@ TEST_F(BitmapEditorTest, AnUnreadableFileLeavesThePicture) {
   Editor->Button1Click(nullptr);
   EXPECT_EQ(Editor->GetPicture().GetWidth(), 20);
   EXPECT_TRUE(Editor->GetFileName().empty());
+}
+
+TEST_F(BitmapEditorTest, ADoubleClickOnTheScaleTrackReturnsTo100Percent) {
+  Load(*Numbered(40, 30));
+  Editor->SetScale(2.5f);
+  // A single press leaves the scale to the track; the double press of the same click
+  // brings it back to 1, wherever on the track it lands.
+  const float Y = Editor->trackScale->GetHeight() / 2;
+  for (float X : {2.0f, Editor->trackScale->GetWidth() - 2}) {
+    Editor->SetScale(2.5f);
+    Editor->trackScale->MouseDown(TkoMouseButton::mbLeft, controls_test::LeftHeld, X, Y);
+    Editor->trackScale->MouseUp(TkoMouseButton::mbLeft, controls_test::NoShift, X, Y);
+    EXPECT_NE(Editor->GetScale(), 1);
+    Editor->trackScale->MouseDown(TkoMouseButton::mbLeft, TkoShiftState{TkoShift::ssLeft, TkoShift::ssDouble}, X, Y);
+    Editor->trackScale->MouseUp(TkoMouseButton::mbLeft, controls_test::NoShift, X, Y);
+    EXPECT_FLOAT_EQ(Editor->GetScale(), 1) << X;
+    EXPECT_EQ(Editor->labelScale->GetText(), u"Scale: 100%");
+    EXPECT_FLOAT_EQ(Editor->Preview->GetWidth(), 40);
+  }
 }
 
 }  // namespace

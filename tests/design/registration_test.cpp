@@ -108,7 +108,7 @@ TEST_F(DesignRegistryTest, ThePaletteAndTheStreamOnlyClassesAreRegisteredOnceInO
   for (const TkoPaletteEntry& Entry : Classes)
     if (!Entry.Class) Unknown.push_back(Entry.ClassName);
   // Every class named is one the libraries register.
-  EXPECT_EQ(Unknown, (std::vector<std::string>{"TkoInspector"}));
+  EXPECT_TRUE(Unknown.empty()) << Unknown.front();
 }
 
 TEST_F(DesignRegistryTest, EachPropertyFindsTheEditorOfItsTypeClassAndName) {

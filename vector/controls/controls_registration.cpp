@@ -33,6 +33,7 @@
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
+#include "vector/controls/inspector/inspector.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/layouts/splitter.h"
 #include "vector/controls/layouts/tab_control.h"
@@ -142,6 +143,8 @@ void RegisterStyledControlClasses() {
   RegisterObjectClasses("Trees", {&TkoTreeView::ClassInfo});
   RegisterObjectClasses("Items", {&TkoTreeViewItem::ClassInfo});
   RegisterClass(TkoTreeViewSelection::ClassInfo);
+  // The object inspector sits with the design-time helpers; its rows are never streamed.
+  RegisterObjectClasses("Design", {&TkoInspector::ClassInfo});
   // The data-aware controls; their buttons are rebuilt by the navigator, never offered.
   RegisterObjectClasses("DB-Aware", {&TkoDBNavigator::ClassInfo, &TkoDBLabel::ClassInfo, &TkoDBImage::ClassInfo,
                                      &TkoDBTextBox::ClassInfo});

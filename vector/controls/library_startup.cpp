@@ -2,6 +2,7 @@
 #include "vector/controls/library_startup.h"
 
 #include "vector/controls/controls_registration.h"
+#include "vector/controls/inspector/inspector.h"
 #include "vector/core/animation/animation_registration.h"
 #include "vector/core/controls/control_registration.h"
 #include "vector/core/objects/core_registration.h"
@@ -33,6 +34,8 @@ void StartVectorLibrary() {
 
 void StopVectorLibrary() {
   FinalizeVectorLibrary();
+  // The design layer's editors go with the library's other hooks.
+  InspectorEditors() = {};
   StopDrawingBackend();
 }
 

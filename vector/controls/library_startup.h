@@ -9,7 +9,8 @@
 // style lookup, not here.
 //
 // Shutdown frees, in this order, the default style, the registries and global lists, the
-// animation clock and the timers (FinalizeVectorLibrary), then stops the drawing back end.
+// animation clock and the timers (FinalizeVectorLibrary) and the inspector's designer hooks,
+// then stops the drawing back end.
 #pragma once
 
 namespace ko {

@@ -46,7 +46,8 @@ TEST_F(LibraryStartup, RegistersEveryClassByNameAndThePaletteByCategory) {
   EXPECT_EQ(P.at("Animations").size(), 9u);
   EXPECT_EQ(P.at("Effects").size(), 6u);
   EXPECT_EQ(P.at("Shapes").size(), 14u);
-  EXPECT_EQ(P.at("Design"), (std::set<std::string>{"TkoSelection", "TkoSelectionPoint", "TkoDesignFrame"}));
+  EXPECT_EQ(P.at("Design"),
+            (std::set<std::string>{"TkoSelection", "TkoSelectionPoint", "TkoDesignFrame", "TkoInspector"}));
   for (const auto& [Category, Classes] : P)
     for (const std::string& Name : Classes) EXPECT_NE(FindClass(Name), nullptr) << Category << ": " << Name;
   // Every categorised class can be made from a stream by its name.

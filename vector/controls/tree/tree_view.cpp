@@ -719,9 +719,12 @@ void TkoTreeView::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift)
   TkoScrollBox::KeyDown(Key, KeyChar, Shift);
   if (!Alive) return;
   LayOutPending();
-  if (!Alive) return;
+  if (Alive && MoveSelection(Key)) Key = 0;
+}
+
+bool TkoTreeView::MoveSelection(uint16_t Key) {
   TkoTreeViewItem* Item = Selected_.get();
-  if (GetCount() == 0 || !Item) return;
+  if (GetCount() == 0 || !Item) return false;
   const int32_t Row = Item->GetAbsoluteIndex();
   const int32_t Last = GetRowCount() - 1;
   switch (Key) {
@@ -744,9 +747,9 @@ void TkoTreeView::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift)
       Item->SetIsExpanded(false);
       break;
     default:
-      return;
+      return false;
   }
-  Key = 0;
+  return true;
 }
 
 void TkoTreeView::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {

@@ -210,6 +210,10 @@ class TkoTreeView : public TkoScrollBox {
 
  protected:
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  // What the tree's keys do to the selected item: End, Home, Up and Down select another
+  // row (Up on the first and Down on the last change nothing), keypad plus and minus
+  // expand and collapse it. False for other keys, and with no item selected.
+  bool MoveSelection(uint16_t Key);
 
  private:
   friend class TkoTreeViewItem;
