@@ -82,12 +82,6 @@ bool IsWithin(const TkoObject* Object, const TkoObject* Ancestor) {
   return false;
 }
 
-bool ReadBoolean(const TkoStreamValue& V, const char* Name) {
-  if (V.Kind == TkoValueKind::muValueTrue) return true;
-  if (V.Kind == TkoValueKind::muValueFalse) return false;
-  throw EStreamError(TkoStreamErrorCode::BadValue, std::string(Name) + " is not a Boolean", -1, 0);
-}
-
 template <class T>
 std::vector<T*> Living(std::vector<TkoWeakPtr<T>>& List) {
   std::erase_if(List, [](const TkoWeakPtr<T>& Entry) { return !Entry.get(); });
@@ -558,16 +552,16 @@ void TkoSceneDesign::DefineProperties(TkoFiler& Filer) {
       "DesignSnapGridShow",
       [this](const TkoStreamValue& V) {
         // The grid shows only in a designing host.
-        SnapGridShow_ = ReadBoolean(V, "DesignSnapGridShow") && Host_.Designing_;
+        SnapGridShow_ = ReadStreamBoolean(V, "DesignSnapGridShow") && Host_.Designing_;
       },
       [this] { return TkoStreamValue::Boolean(SnapGridShow_); }, true);
   Filer.DefineProperty(
-      "DesignSnapToGrid", [this](const TkoStreamValue& V) { SnapToGrid_ = ReadBoolean(V, "DesignSnapToGrid"); },
+      "DesignSnapToGrid", [this](const TkoStreamValue& V) { SnapToGrid_ = ReadStreamBoolean(V, "DesignSnapToGrid"); },
       [this] { return TkoStreamValue::Boolean(SnapToGrid_); }, true);
   Filer.DefineProperty(
       "DesignSnapToLines",
       [this](const TkoStreamValue& V) {
-        SnapToLines_ = ReadBoolean(V, "DesignSnapToLines");
+        SnapToLines_ = ReadStreamBoolean(V, "DesignSnapToLines");
         // One snapping mode at a time; lines win.
         if (SnapToLines_) SnapToGrid_ = false;
       },
