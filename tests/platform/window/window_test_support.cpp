@@ -131,9 +131,10 @@ TScreenshot::TScreenshot(const std::string& Name, const TkoIntRect& Area) {
   const int Bottom = std::min(Area.Bottom, gdk_window_get_height(Root));
   if (Right > Left_ && Bottom > Top_)
     Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
-  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(Folder);
-  Path = (Folder / (Name + ".png")).string();
+  // A name may hold folders ("design/grip_drag").
+  const std::filesystem::path File = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / (Name + ".png");
+  std::filesystem::create_directories(File.parent_path());
+  Path = File.string();
   if (Pixbuf_) gdk_pixbuf_save(static_cast<GdkPixbuf*>(Pixbuf_), Path.c_str(), "png", nullptr, nullptr);
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> MenuLabels(GtkWidget* Menu) {
 }
 
 // A borderless 400 x 300 form at (100, 100) showing an empty 3D scene in design mode,
-// seen through the design camera, with the GTK design menu installed.
+// seen through the design camera; the application shows design menus with GTK.
 class SceneDesignMenuWindow : public ::testing::Test {
  protected:
   static constexpr int FormLeft = 100, FormTop = 100, FormWidth = 400, FormHeight = 300;
@@ -43,7 +43,6 @@ class SceneDesignMenuWindow : public ::testing::Test {
     }();
     if (!HasGL) GTEST_SKIP() << "no OpenGL context";
     Pump(1);
-    InstallGtkDesignMenu();
     Form = std::make_unique<TkoForm>();
     Form->SetBorderStyle(TkoBorderStyle::bsNone);
     Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
@@ -59,7 +58,6 @@ class SceneDesignMenuWindow : public ::testing::Test {
   }
   void TearDown() override {
     if (GtkWidget* Menu = ShownGtkDesignMenu()) gtk_widget_destroy(Menu);
-    SetDesignMenuPresenter(nullptr);
     Control.reset();
     Scene.reset();
     Form.reset();
