@@ -10,6 +10,7 @@
 #include "scene3d/host/design/qe_scene_edit.h"
 #include "scene3d/host/qe_scene.h"
 #include "vector/core/streams/filer.h"
+#include "vector/host/scene/design/scene_design.h"
 
 namespace ko {
 
@@ -112,22 +113,8 @@ void TqeScene::DefineProperties(TkoFiler& Filer) {
       [this](float Value) {
         if (DesignRigX_) DesignRigX_->GetRotateAngle()->SetX(Value);
       });
-  Filer.DefineProperty(
-      "DesignSnapGridShow",
-      // The grid shows only in a designing scene.
-      [this](const TkoStreamValue& V) { SetSnapGridShow(ReadStreamBoolean(V, "DesignSnapGridShow") && Designing_); },
-      [this] { return TkoStreamValue::Boolean(SnapGridShow_); }, true);
-  Filer.DefineProperty(
-      "DesignSnapToGrid", [this](const TkoStreamValue& V) { SnapToGrid_ = ReadStreamBoolean(V, "DesignSnapToGrid"); },
-      [this] { return TkoStreamValue::Boolean(SnapToGrid_); }, true);
-  Filer.DefineProperty(
-      "DesignSnapToLines",
-      [this](const TkoStreamValue& V) {
-        SnapToLines_ = ReadStreamBoolean(V, "DesignSnapToLines");
-        // One snapping mode at a time; lines win.
-        if (SnapToLines_) SnapToGrid_ = false;
-      },
-      [this] { return TkoStreamValue::Boolean(SnapToLines_); }, true);
+  DefineSnapSettings(Filer, Designing_, SnapGridShow_, SnapToGrid_, SnapToLines_,
+                     [this] { SetSnapGridShow(SnapGridShow_); });
 }
 
 }  // namespace ko

@@ -76,6 +76,14 @@ void UndoOnFailure(TqeScene& Scene, TqeObject* Object, F&& Edit) {
     Edit();
   } catch (...) {
     if (Scene.GetSelected() == Object->GetVisual()) Scene.SetSelected(Selected.get());
+    // The designer may have been told of the object already: it must not keep it. The
+    // first failure is the one reported.
+    if (TqeDesigner* Hook = Scene3DContext().Designer) {
+      try {
+        Hook->SelectObject(DesignOwner(Scene), Selected.get());
+      } catch (...) {
+      }
+    }
     TkoPersistent::Free(Object);
     throw;
   }

@@ -81,6 +81,15 @@ void Pump(int Ms) {
   PumpUntil([] { return false; }, Ms);
 }
 
+std::vector<std::string> GtkMenuLabels(GtkWidget* Menu) {
+  std::vector<std::string> Labels;
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu));
+  for (GList* Each = Children; Each; Each = Each->next)
+    if (const char* Label = gtk_menu_item_get_label(GTK_MENU_ITEM(Each->data))) Labels.emplace_back(Label);
+  g_list_free(Children);
+  return Labels;
+}
+
 bool WaitForScreen(int X, int Y, uint32_t Color) {
   return PumpUntil([&] { return TScreenshot("last_wait", MakeIntRect(X, Y, X + 1, Y + 1)).Pixel(X, Y) == Color; });
 }

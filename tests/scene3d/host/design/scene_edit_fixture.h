@@ -29,13 +29,16 @@ struct TRecordingDesigner : TqeDesigner {
     if (FailOnSelect) throw std::runtime_error("designer refused");
     Selected = Object;
   }
-  void Modified(TkoComponent*) override { ++ModifiedCount; }
+  void Modified(TkoComponent*) override {
+    if (FailOnModified) throw std::runtime_error("designer refused");
+    ++ModifiedCount;
+  }
   std::string UniqueName(TkoComponent*, const std::string& ClassName) override {
     return ClassName.substr(3) + std::to_string(++Names);
   }
   TqeObject* Selected = nullptr;
   int ModifiedCount = 0, Names = 0;
-  bool FailOnSelect = false;
+  bool FailOnSelect = false, FailOnModified = false;
 };
 
 class SceneEdit : public Scene3DHost {

@@ -82,6 +82,17 @@ TEST_F(SceneEdit, AFailedInsertTakesBackWhatItHadDoneAndSaysSo) {
   EXPECT_EQ(LastMessage(), "Error insert object: designer refused");
 }
 
+TEST_F(SceneEdit, ADesignerThatFailsAfterSelectingTheNewObjectIsLeftWithTheOldSelection) {
+  Scene->SetSelected(Box);
+  Designer.Selected = Box;
+  Designer.FailOnModified = true;
+  EXPECT_EQ(InsertObject(*Scene, "TqeCube"), nullptr);
+  EXPECT_EQ(Box->GetChildrenCount(), 0);
+  // The freed cube is no longer the designer's selection.
+  EXPECT_EQ(Designer.Selected, Box);
+  EXPECT_EQ(Scene->GetSelected(), Box);
+}
+
 TEST_F(SceneEdit, CopyThenPasteGivesACopyUnderTheNewSelectionWithAFreshName) {
   auto* Cube = Make<TqeCube>("Original", Box);
   Cube->SetWidth(3.5f);

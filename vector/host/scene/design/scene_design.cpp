@@ -548,24 +548,30 @@ void TkoSceneDesign::SelectObject(TkoVisualObject* Object) {
 }
 
 void TkoSceneDesign::DefineProperties(TkoFiler& Filer) {
+  DefineSnapSettings(Filer, Host_.Designing_, SnapGridShow_, SnapToGrid_, SnapToLines_);
+}
+
+void DefineSnapSettings(TkoFiler& Filer, bool Designing, bool& GridShow, bool& ToGrid, bool& ToLines,
+                        std::function<void()> GridShowRead) {
   Filer.DefineProperty(
       "DesignSnapGridShow",
-      [this](const TkoStreamValue& V) {
+      [&GridShow, Designing, GridShowRead](const TkoStreamValue& V) {
         // The grid shows only in a designing host.
-        SnapGridShow_ = ReadStreamBoolean(V, "DesignSnapGridShow") && Host_.Designing_;
+        GridShow = ReadStreamBoolean(V, "DesignSnapGridShow") && Designing;
+        if (GridShowRead) GridShowRead();
       },
-      [this] { return TkoStreamValue::Boolean(SnapGridShow_); }, true);
+      [&GridShow] { return TkoStreamValue::Boolean(GridShow); }, true);
   Filer.DefineProperty(
-      "DesignSnapToGrid", [this](const TkoStreamValue& V) { SnapToGrid_ = ReadStreamBoolean(V, "DesignSnapToGrid"); },
-      [this] { return TkoStreamValue::Boolean(SnapToGrid_); }, true);
+      "DesignSnapToGrid", [&ToGrid](const TkoStreamValue& V) { ToGrid = ReadStreamBoolean(V, "DesignSnapToGrid"); },
+      [&ToGrid] { return TkoStreamValue::Boolean(ToGrid); }, true);
   Filer.DefineProperty(
       "DesignSnapToLines",
-      [this](const TkoStreamValue& V) {
-        SnapToLines_ = ReadStreamBoolean(V, "DesignSnapToLines");
+      [&ToGrid, &ToLines](const TkoStreamValue& V) {
+        ToLines = ReadStreamBoolean(V, "DesignSnapToLines");
         // One snapping mode at a time; lines win.
-        if (SnapToLines_) SnapToGrid_ = false;
+        if (ToLines) ToGrid = false;
       },
-      [this] { return TkoStreamValue::Boolean(SnapToLines_); }, true);
+      [&ToLines] { return TkoStreamValue::Boolean(ToLines); }, true);
 }
 
 // --- commands ---
