@@ -301,6 +301,12 @@ void TqeScene::SetDesigningFlag(bool Value) {
   if (DesignGrid_) DesignGrid_->SetVisible(Value);
 }
 
+void TqeScene::SetSnapGridShow(bool Value) {
+  SnapGridShow_ = Value;
+  if (DesignGrid_) DesignGrid_->SetOpacity(Value ? 1.f : 0.f);
+  InvalidateScene();
+}
+
 TqeCamera* TqeScene::ViewCamera() {
   if (Designing_ || UsingDesignCamera_) return GetDesignCamera();
   return Camera_.get();

@@ -102,6 +102,20 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TqeGrid* GetDesignGrid() const { return DesignGrid_.get(); }
   void SetSelected(TqeVisualObject* Value) { Book_.Selected = Value; }
 
+  // --- design settings and the design menu (design/qe_design_menu.cpp) ---
+  // Builds the design menu at the last mouse point and hands it to the presenter.
+  void ShowDesignMenu();
+  bool GetSnapGridShow() const { return SnapGridShow_; }
+  // Shows the design grid (opacity 1) or hides it (opacity 0).
+  void SetSnapGridShow(bool Value);
+  bool GetSnapToGrid() const { return SnapToGrid_; }
+  void SetSnapToGrid(bool Value) { SnapToGrid_ = Value; }
+  bool GetSnapToLines() const { return SnapToLines_; }
+  void SetSnapToLines(bool Value) { SnapToLines_ = Value; }
+  // The inherited data properties, then always the design view (the design camera's
+  // distance and the rig's two turns) and the three snapping switches.
+  void DefineProperties(TkoFiler& Filer) override;
+
   // --- frames ---
   // One frame: the tree drawn through the view camera; a layered scene reads it back into
   // the back buffer and hands it to its window. Not nested; nothing without a canvas.
@@ -239,7 +253,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   bool MovingWindow_ = false, ResizingWindow_ = false;
   bool Designing_ = false;
   bool Transparency_ = false, AllowDrag_ = false;
-  bool SnapToGrid_ = false;
+  bool SnapToGrid_ = false, SnapToLines_ = true, SnapGridShow_ = true;
   float GridSize_ = 0.25f;
   bool AlignRoot_ = true;
   bool Rendering_ = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene3d/host/design/qe_scene_edit.h"
 #include "scene3d/host/qe_scene.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/visual/tab_order.h"
@@ -81,6 +82,8 @@ void TqeScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, fl
   LastMousePoint_ = {X, Y, 0};
   MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
   DragStart_ = MousePos_;
+  // The design menu opens on the press, which goes on to the design editing.
+  if (Designing_ && Button == TkoMouseButton::mbRight) ShowDesignMenu();
   if (Designing_) return;
   TqeVisualObject* Hit = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
   if (!Alive) return;
@@ -227,6 +230,10 @@ void TqeScene::KeyPress(const std::string& Utf8) {
 
 void TqeScene::KeyUp(std::uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
+  if (Designing_ && Key == VK_DELETE && GetSelected()) {
+    DeleteSelectedObject(*this);
+    return;
+  }
   char16_t None = 0;
   ProcessCharUp(Key, None, Shift);
 }

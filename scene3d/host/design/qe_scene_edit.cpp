@@ -43,13 +43,24 @@ void NameForDesigner(TqeScene& Scene, TqeObject& Object) {
   }
 }
 
+// Tells the designer hook of the form's selection and that the design changed.
+void ReportChange(TqeScene& Scene, TqeObject* Selection) {
+  if (TqeDesigner* Hook = Scene3DContext().Designer) {
+    Hook->SelectObject(DesignOwner(Scene), Selection);
+    Hook->Modified(DesignOwner(Scene));
+  }
+}
+
+// The selection an edit command may change: not the root, which holds the whole design.
+TqeVisualObject* EditableSelection(TqeScene& Scene) {
+  TqeVisualObject* Selected = Scene.GetSelected();
+  return Selected && Selected != Scene.GetRoot() ? Selected : nullptr;
+}
+
 // Selects a new object in the scene and with the designer hook, which is told of the
 // change.
 void SelectNew(TqeScene& Scene, TqeObject& Object) {
-  if (TqeDesigner* Hook = Scene3DContext().Designer) {
-    Hook->SelectObject(DesignOwner(Scene), &Object);
-    Hook->Modified(DesignOwner(Scene));
-  }
+  ReportChange(Scene, &Object);
   if (TqeVisualObject* Visual = Object.GetVisual()) {
     Scene.SetSelected(Visual);
     Visual->DesignSelect();
@@ -65,6 +76,14 @@ void UndoOnFailure(TqeScene& Scene, TqeObject* Object, F&& Edit) {
     Edit();
   } catch (...) {
     if (Scene.GetSelected() == Object->GetVisual()) Scene.SetSelected(Selected.get());
+    // The designer may have been told of the object already: it must not keep it. The
+    // first failure is the one reported.
+    if (TqeDesigner* Hook = Scene3DContext().Designer) {
+      try {
+        Hook->SelectObject(DesignOwner(Scene), Selected.get());
+      } catch (...) {
+      }
+    }
     TkoPersistent::Free(Object);
     throw;
   }
@@ -132,6 +151,45 @@ void SaveSceneFile(TqeObject& Object, const std::string& FileName) {
 TqeObject* LoadSceneFile(TqeScene& Scene, const std::string& FileName) {
   std::istringstream Text(ReadFileBytes(FileName));
   return AddObjectFromStream(Scene, Text);
+}
+
+bool DeleteSelectedObject(TqeScene& Scene) {
+  TqeVisualObject* Selected = EditableSelection(Scene);
+  if (!Selected) return false;
+  TqeVisualObject* Parent = Selected->GetVisualParent();
+  const TkoWeakPtr<TqeVisualObject> Next(Parent ? Parent : Scene.GetRoot());
+  Scene.SetSelected(Next.get());
+  if (Next) Next->DesignSelect();
+  TkoPersistent::Free(Selected);
+  ReportChange(Scene, Next.get());
+  Scene.InvalidateScene();
+  return true;
+}
+
+bool ToggleDesignHide(TqeScene& Scene) {
+  TqeVisualObject* Selected = EditableSelection(Scene);
+  if (!Selected) return false;
+  Selected->SetDesignHide(!Selected->GetDesignHide());
+  if (TqeVisualObject* Parent = Selected->GetVisualParent(); Parent && Selected->GetDesignHide()) {
+    Scene.SetSelected(Parent);
+    Selected = Parent;
+  }
+  ReportChange(Scene, Selected);
+  Scene.InvalidateScene();
+  return true;
+}
+
+bool OrderSelected(TqeScene& Scene, bool ToFront) {
+  TqeVisualObject* Selected = Scene.GetSelected();
+  // A root keeps its place among the scene's roots.
+  if (!Selected || !Selected->GetParent()) return false;
+  if (ToFront)
+    Selected->BringToFront();
+  else
+    Selected->SendToBack();
+  ReportChange(Scene, Selected);
+  Scene.InvalidateScene();
+  return true;
 }
 
 bool CopySelectionToClipboard(TqeScene& Scene) {

@@ -46,6 +46,17 @@ void SaveSceneFile(TqeObject& Object, const std::string& FileName);
 // EFileError naming the file.
 TqeObject* LoadSceneFile(TqeScene& Scene, const std::string& FileName);
 
+// Frees the selection, except the root: the selection moves to its visual parent, else
+// to the root, and the designer hook is told of the new selection and the change, so
+// that nothing keeps the freed object. False when nothing was freed.
+bool DeleteSelectedObject(TqeScene& Scene);
+// Hides the selection in the design view, or shows it again (not the root); a hidden
+// selection passes to its visual parent. The designer hook is told.
+bool ToggleDesignHide(TqeScene& Scene);
+// Moves the selection to the end (ToFront) or the start of its siblings, which are drawn
+// in order; the designer hook is told.
+bool OrderSelected(TqeScene& Scene, bool ToFront);
+
 // The menu's commands: copy the selection to the clipboard as text (false: nothing
 // selected); paste the clipboard's object and load a scene file picked in the open dialog,
 // showing a message and adding nothing when the text holds no 3D object.

@@ -81,6 +81,15 @@ void Pump(int Ms) {
   PumpUntil([] { return false; }, Ms);
 }
 
+std::vector<std::string> GtkMenuLabels(GtkWidget* Menu) {
+  std::vector<std::string> Labels;
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu));
+  for (GList* Each = Children; Each; Each = Each->next)
+    if (const char* Label = gtk_menu_item_get_label(GTK_MENU_ITEM(Each->data))) Labels.emplace_back(Label);
+  g_list_free(Children);
+  return Labels;
+}
+
 bool WaitForScreen(int X, int Y, uint32_t Color) {
   return PumpUntil([&] { return TScreenshot("last_wait", MakeIntRect(X, Y, X + 1, Y + 1)).Pixel(X, Y) == Color; });
 }
@@ -131,9 +140,10 @@ TScreenshot::TScreenshot(const std::string& Name, const TkoIntRect& Area) {
   const int Bottom = std::min(Area.Bottom, gdk_window_get_height(Root));
   if (Right > Left_ && Bottom > Top_)
     Pixbuf_ = gdk_pixbuf_get_from_window(Root, Left_, Top_, Right - Left_, Bottom - Top_);
-  const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(Folder);
-  Path = (Folder / (Name + ".png")).string();
+  // A name may hold folders ("design/grip_drag").
+  const std::filesystem::path File = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / (Name + ".png");
+  std::filesystem::create_directories(File.parent_path());
+  Path = File.string();
   if (Pixbuf_) gdk_pixbuf_save(static_cast<GdkPixbuf*>(Pixbuf_), Path.c_str(), "png", nullptr, nullptr);
 }
 

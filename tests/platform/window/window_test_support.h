@@ -18,6 +18,8 @@
 #include "platform/scene_control.h"
 #include "tests/vector/host/scene/scene_test_objects.h"
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace ko::window_test {
 
 // The application the window tests share, started on first use; nullptr when no X
@@ -35,6 +37,8 @@ void Pump(int Ms);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);
+// The labels of a GTK menu's entries, in order.
+std::vector<std::string> GtkMenuLabels(GtkWidget* Menu);
 
 // A borderless 100 x 100 window at (Left, Top) of another client whose area offers Uris
 // as text/uri-list when dragged with the left button.

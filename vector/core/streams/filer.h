@@ -29,4 +29,9 @@ class TkoFiler {
                             std::function<std::string()> WriteData, bool HasData);
 };
 
+// The value of a data property read as a Boolean, or as a finite number (any integer or
+// float kind); EStreamError naming the property for anything else.
+bool ReadStreamBoolean(const TkoStreamValue& V, std::string_view Name);
+double ReadStreamNumber(const TkoStreamValue& V, std::string_view Name);
+
 }  // namespace ko

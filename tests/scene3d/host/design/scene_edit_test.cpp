@@ -4,74 +4,14 @@
 // damaged or foreign texts are refused with a message and leave the scene as it was.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
-#include "scene3d/host/design/qe_scene_edit.h"
-#include "scene3d/objects/layers/qe_layer_registration.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "scene3d/objects/shapes/qe_mesh_objects.h"
-#include "scene3d/objects/shapes/qe_shape_registration.h"
 #include "scene3d/objects/text/qe_flat_objects.h"
-#include "tests/scene3d/host/scene_host_fixture.h"
-#include "tests/support/fake_platform_services.h"
+#include "tests/scene3d/host/design/scene_edit_fixture.h"
 #include "vector/core/base/errors.h"
-#include "vector/core/base/unicode.h"
 
 namespace ko {
 namespace {
-
-// Names objects after their class without prefix and a count, and records what it is told.
-struct TRecordingDesigner : TqeDesigner {
-  bool IsSelected(TkoComponent*, TqeVisualObject*) override { return false; }
-  void SelectObject(TkoComponent*, TqeObject* Object) override {
-    if (FailOnSelect) throw std::runtime_error("designer refused");
-    Selected = Object;
-  }
-  void Modified(TkoComponent*) override { ++ModifiedCount; }
-  std::string UniqueName(TkoComponent*, const std::string& ClassName) override {
-    return ClassName.substr(3) + std::to_string(++Names);
-  }
-  TqeObject* Selected = nullptr;
-  int ModifiedCount = 0, Names = 0;
-  bool FailOnSelect = false;
-};
-
-class SceneEdit : public Scene3DHost {
- protected:
-  void SetUp() override {
-    Scene3DHost::SetUp();
-    RegisterShapeObjects();
-    RegisterScene3DLayerClasses();
-    Scene3DContext().Designer = &Designer;
-    Folder = std::filesystem::temp_directory_path() / ("qe_scene_edit_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override {
-    Scene3DContext().Designer = nullptr;
-    std::filesystem::remove_all(Folder);
-    Scene3DHost::TearDown();
-  }
-  std::string FilePath(const std::string& Name) const { return (Folder / Name).string(); }
-  void WriteFile(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream(FilePath(Name), std::ios::binary) << Bytes;
-  }
-  static std::string TextOf(TqeObject& Object) {
-    std::ostringstream Text;
-    Object.SaveToStream(Text);
-    return Text.str();
-  }
-  std::string LastMessage() const {
-    return Services.Messages.empty() ? std::string() : WideToUtf8(Services.Messages.back());
-  }
-
-  TkoFakePlatformServices Services;
-  TRecordingDesigner Designer;
-  std::filesystem::path Folder;
-};
 
 TEST_F(SceneEdit, InsertObjectAddsUnderTheSelectionNamedAndSelected) {
   Scene->SetSelected(Box);
@@ -140,6 +80,17 @@ TEST_F(SceneEdit, AFailedInsertTakesBackWhatItHadDoneAndSaysSo) {
   EXPECT_EQ(Scene->GetComponentCount(), Components);
   EXPECT_EQ(Scene->GetSelected(), Box);
   EXPECT_EQ(LastMessage(), "Error insert object: designer refused");
+}
+
+TEST_F(SceneEdit, ADesignerThatFailsAfterSelectingTheNewObjectIsLeftWithTheOldSelection) {
+  Scene->SetSelected(Box);
+  Designer.Selected = Box;
+  Designer.FailOnModified = true;
+  EXPECT_EQ(InsertObject(*Scene, "TqeCube"), nullptr);
+  EXPECT_EQ(Box->GetChildrenCount(), 0);
+  // The freed cube is no longer the designer's selection.
+  EXPECT_EQ(Designer.Selected, Box);
+  EXPECT_EQ(Scene->GetSelected(), Box);
 }
 
 TEST_F(SceneEdit, CopyThenPasteGivesACopyUnderTheNewSelectionWithAFreshName) {

@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_buffer_layer.h"
-#include "tests/platform/window/window_test_support.h"
 #include "tests/scene3d/host/window/other_client.h"
+#include "tests/scene3d/host/window/scene3d_form_fixture.h"
 #include "tests/support/scene3d/test_box_3d.h"
-#include "vector/core/objects/core_registration.h"
 
 namespace ko::window_test {
 namespace {
@@ -30,28 +28,15 @@ struct TMouseCall {
   TqeVector RayPos, RayDir;
 };
 
-// A borderless 400 x 300 form at (100, 100) showing a 3D scene: a camera at (0, -10, 0)
-// looking along +Y, a directional light along +Y, and under the root World a red cube
-// of 2 x 2 x 2, turned and moved off the centre.
-class Scene3DWindow : public ::testing::Test {
+// The form's 3D scene: a camera at (0, -10, 0) looking along +Y, a directional light
+// along +Y, and under the root World a red cube of 2 x 2 x 2, turned and moved off the
+// centre.
+class Scene3DWindow : public Scene3DForm {
  protected:
-  static constexpr int FormLeft = 100, FormTop = 100, FormWidth = 400, FormHeight = 300;
-  static constexpr TqeColor Fill = 0xFF203040u;
-
   void SetUp() override {
-    if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
-    static const bool HasGL = [] {
-      RegisterVectorCoreClasses();
-      return StartScene3DLibrary();
-    }();
-    if (!HasGL) GTEST_SKIP() << "no OpenGL context";
-    Pump(1);  // the application exists from here on
-    Form = std::make_unique<TkoForm>();
-    Form->SetBorderStyle(TkoBorderStyle::bsNone);
-    Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
-    Scene.reset(new TqeScene(nullptr));
+    Scene3DForm::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Scene->SetUsingDesignCamera(false);
-    Scene->SetFillColor(qeColorToText(Fill));
     auto* Camera = new TqeCamera(Scene.get());
     Scene->AddObject(Camera);
     Scene->SetCamera(Camera);
@@ -80,18 +65,7 @@ class Scene3DWindow : public ::testing::Test {
         [this](TkoPersistent*, TkoShiftState, float X, float Y, const TqeVector& P, const TqeVector& D) {
           Calls.push_back({"move", X, Y, P, D});
         }));
-    Control = std::make_unique<TkoSceneControl>(Scene.get());
-    Form->SetControl(Control.get());
-    Form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
-    ASSERT_TRUE(Scene->GetCanvasError().empty()) << Scene->GetCanvasError();
-    Pump(100);
-  }
-  void TearDown() override {
-    Control.reset();
-    Scene.reset();
-    Form.reset();
-    if (TkoApplication::DisplayAvailable()) Pump(50);
+    ShowScene();
   }
 
   // The client pixel of the cube's centre.
@@ -107,9 +81,6 @@ class Scene3DWindow : public ::testing::Test {
     RayDir = Cube->AbsoluteToLocalVector({D.X, D.Y, D.Z, 0});
   }
 
-  std::unique_ptr<TkoForm> Form;
-  TkoOwned<TqeScene> Scene;
-  std::unique_ptr<TkoSceneControl> Control;
   TqeDummy* World = nullptr;
   TqeTestBox* Cube = nullptr;
   std::vector<TMouseCall> Calls;

@@ -33,21 +33,6 @@ bool LessNoCase(const std::string& A, const std::string& B) {
   });
 }
 
-TkoDesignMenuItem Command(std::string Caption, std::function<void()> OnClick) {
-  TkoDesignMenuItem Item;
-  Item.Caption = std::move(Caption);
-  Item.OnClick = std::move(OnClick);
-  return Item;
-}
-
-TkoDesignMenuItem Submenu(std::string Caption, std::vector<TkoDesignMenuItem> Items) {
-  TkoDesignMenuItem Item;
-  Item.Caption = std::move(Caption);
-  Item.Kind = TkoDesignMenuKind::Submenu;
-  Item.Items = std::move(Items);
-  return Item;
-}
-
 void ShowError(const std::string& Text) {
   if (TkoPlatformServices* Services = GetPlatformServices())
     Services->MessageBox(Utf8ToWide(Text), u"Design", TkoMessageButtons::mbOK);
@@ -61,7 +46,7 @@ std::vector<TkoDesignMenuItem> AddObjectEntries(const std::function<void(const s
   for (const auto& [Category, Class] : Registry)
     if (std::none_of(Categories.begin(), Categories.end(),
                      [&](const TkoDesignMenuItem& E) { return E.Caption == Category; }))
-      Categories.push_back(Submenu(Category, {}));
+      Categories.push_back(DesignMenuSubmenu(Category, {}));
   std::vector<std::string> Names;
   for (const auto& Pair : Registry) Names.push_back(WithoutPrefix(Pair.second->Name));
   std::sort(Names.begin(), Names.end(), LessNoCase);
@@ -75,7 +60,7 @@ std::vector<TkoDesignMenuItem> AddObjectEntries(const std::function<void(const s
     if (Pair == Registry.end()) continue;
     for (TkoDesignMenuItem& Category : Categories)
       if (Category.Caption == Pair->first) {
-        Category.Items.push_back(Command(Name, [Insert, Name] { Insert(std::string(ClassPrefix) + Name); }));
+        Category.Items.push_back(DesignMenuCommand(Name, [Insert, Name] { Insert(std::string(ClassPrefix) + Name); }));
         break;
       }
   }
@@ -83,6 +68,21 @@ std::vector<TkoDesignMenuItem> AddObjectEntries(const std::function<void(const s
 }
 
 }  // namespace
+
+TkoDesignMenuItem DesignMenuCommand(std::string Caption, std::function<void()> OnClick) {
+  TkoDesignMenuItem Item;
+  Item.Caption = std::move(Caption);
+  Item.OnClick = std::move(OnClick);
+  return Item;
+}
+
+TkoDesignMenuItem DesignMenuSubmenu(std::string Caption, std::vector<TkoDesignMenuItem> Items) {
+  TkoDesignMenuItem Item;
+  Item.Caption = std::move(Caption);
+  Item.Kind = TkoDesignMenuKind::Submenu;
+  Item.Items = std::move(Items);
+  return Item;
+}
 
 const TkoDesignMenuItem* FindDesignMenuItem(const TkoDesignMenu& Menu, const std::string& Caption) {
   for (const TkoDesignMenuItem& Item : Menu) {
@@ -121,49 +121,54 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
 
   if (Selected && !Selected->ItemClassName().empty()) {
     const std::string ItemClass = Selected->ItemClassName();
-    Menu.push_back(Command("Add " + WithoutPrefix(ItemClass), [Insert, ItemClass] { Insert(ItemClass); }));
+    Menu.push_back(DesignMenuCommand("Add " + WithoutPrefix(ItemClass), [Insert, ItemClass] { Insert(ItemClass); }));
   }
-  Menu.push_back(Submenu("Add object", AddObjectEntries(Insert)));
-  Menu.push_back(Command("Delete object", OnHost([](TkoSceneDesign& D) { D.DeleteSelection(); })));
-  Menu.push_back(Command("Load From File...", OnHost([](TkoSceneDesign& D) {
-                           TkoPlatformServices* Services = GetPlatformServices();
-                           std::vector<std::string> Files;
-                           TkoFileDialogOptions Options;
-                           Options.Filter = SceneFileFilter;
-                           if (!Services || !Services->OpenDialog(Options, Files) || Files.empty()) return;
-                           std::ifstream File(Files.front(), std::ios::binary);
-                           std::string Error;
-                           if (!File)
-                             ShowError("Cannot open " + Files.front());
-                           else if (!D.AddFromStream(File, Error))
-                             ShowError(Error);
-                         })));
+  Menu.push_back(DesignMenuSubmenu("Add object", AddObjectEntries(Insert)));
+  Menu.push_back(DesignMenuCommand("Delete object", OnHost([](TkoSceneDesign& D) { D.DeleteSelection(); })));
+  Menu.push_back(DesignMenuCommand("Load From File...", OnHost([](TkoSceneDesign& D) {
+                                     TkoPlatformServices* Services = GetPlatformServices();
+                                     std::vector<std::string> Files;
+                                     TkoFileDialogOptions Options;
+                                     Options.Filter = SceneFileFilter;
+                                     if (!Services || !Services->OpenDialog(Options, Files) || Files.empty()) return;
+                                     std::ifstream File(Files.front(), std::ios::binary);
+                                     std::string Error;
+                                     if (!File)
+                                       ShowError("Cannot open " + Files.front());
+                                     else if (!D.AddFromStream(File, Error))
+                                       ShowError(Error);
+                                   })));
   if (Selected) {
-    TkoDesignMenuItem Hide = Command("Hide in Design-time", OnHost([](TkoSceneDesign& D) { D.ToggleDesignHide(); }));
+    TkoDesignMenuItem Hide =
+        DesignMenuCommand("Hide in Design-time", OnHost([](TkoSceneDesign& D) { D.ToggleDesignHide(); }));
     Hide.Kind = TkoDesignMenuKind::Check;
     Hide.Checked = Selected->GetDesignHide();
     Menu.push_back(std::move(Hide));
   }
   if (dynamic_cast<TkoControl*>(Selected)) {
-    Menu.push_back(Command("Edit Default Style...", OnHost([](TkoSceneDesign& D) { D.EditDefaultStyle(); })));
-    Menu.push_back(Command("Edit Custom Style...", OnHost([](TkoSceneDesign& D) { D.EditCustomStyle(); })));
+    Menu.push_back(DesignMenuCommand("Edit Default Style...", OnHost([](TkoSceneDesign& D) { D.EditDefaultStyle(); })));
+    Menu.push_back(DesignMenuCommand("Edit Custom Style...", OnHost([](TkoSceneDesign& D) { D.EditCustomStyle(); })));
   }
   if (Selected && Selected->GetCanFocused() && GetTabOrderEditor())
-    Menu.push_back(Command("Tab Order...", OnHost([](TkoSceneDesign& D) {
-                             TkoVisualObject* S = D.GetSelected();
-                             if (S && !TabOrderEntries(*S).empty() && GetTabOrderEditor()) GetTabOrderEditor()(*S);
-                           })));
-  Menu.push_back(Submenu("Order", {Command("Bring to front", OnHost([](TkoSceneDesign& D) {
-                                             if (TkoVisualObject* S = D.GetSelected()) S->BringToFront();
-                                           })),
-                                   Command("Send to back", OnHost([](TkoSceneDesign& D) {
-                                             if (TkoVisualObject* S = D.GetSelected()) S->SendToBack();
-                                           }))}));
-  Menu.push_back(Submenu("Edit", {Command("Copy to clipboard", OnHost([](TkoSceneDesign& D) { D.CopySelection(); })),
-                                  Command("Paste from clipboard", OnHost([](TkoSceneDesign& D) {
-                                            std::string Error;
-                                            if (!D.Paste(Error)) ShowError(Error);
-                                          }))}));
+    Menu.push_back(DesignMenuCommand("Tab Order...", OnHost([](TkoSceneDesign& D) {
+                                       TkoVisualObject* S = D.GetSelected();
+                                       if (S && !TabOrderEntries(*S).empty() && GetTabOrderEditor())
+                                         GetTabOrderEditor()(*S);
+                                     })));
+  Menu.push_back(DesignMenuSubmenu("Order", {DesignMenuCommand("Bring to front", OnHost([](TkoSceneDesign& D) {
+                                                                 if (TkoVisualObject* S = D.GetSelected())
+                                                                   S->BringToFront();
+                                                               })),
+                                             DesignMenuCommand("Send to back", OnHost([](TkoSceneDesign& D) {
+                                                                 if (TkoVisualObject* S = D.GetSelected())
+                                                                   S->SendToBack();
+                                                               }))}));
+  Menu.push_back(DesignMenuSubmenu(
+      "Edit", {DesignMenuCommand("Copy to clipboard", OnHost([](TkoSceneDesign& D) { D.CopySelection(); })),
+               DesignMenuCommand("Paste from clipboard", OnHost([](TkoSceneDesign& D) {
+                                   std::string Error;
+                                   if (!D.Paste(Error)) ShowError(Error);
+                                 }))}));
   const std::pair<const char*, TkoDesignMenuKind> GridEntries[] = {{"Show snap grid", TkoDesignMenuKind::Check},
                                                                    {"Snap to grid", TkoDesignMenuKind::Radio},
                                                                    {"Snap to lines", TkoDesignMenuKind::Radio},
@@ -173,13 +178,13 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
   std::vector<TkoDesignMenuItem> Grid;
   for (int Tag = 1; Tag <= 4; ++Tag) {
     TkoDesignMenuItem Item =
-        Command(GridEntries[Tag - 1].first, OnHost([Tag](TkoSceneDesign& D) { D.SetGridMode(Tag); }));
+        DesignMenuCommand(GridEntries[Tag - 1].first, OnHost([Tag](TkoSceneDesign& D) { D.SetGridMode(Tag); }));
     Item.Kind = GridEntries[Tag - 1].second;
     Item.Checked = Checks[Tag - 1];
     Item.Tag = Tag;
     Grid.push_back(std::move(Item));
   }
-  Menu.push_back(Submenu("Grid", std::move(Grid)));
+  Menu.push_back(DesignMenuSubmenu("Grid", std::move(Grid)));
   return Menu;
 }
 

@@ -29,6 +29,10 @@ struct TkoDesignMenuItem {
 
 using TkoDesignMenu = std::vector<TkoDesignMenuItem>;
 
+// An entry that runs OnClick, and a submenu of Items.
+TkoDesignMenuItem DesignMenuCommand(std::string Caption, std::function<void()> OnClick);
+TkoDesignMenuItem DesignMenuSubmenu(std::string Caption, std::vector<TkoDesignMenuItem> Items);
+
 // The entry of Menu with that caption (submenus searched too); nullptr when none.
 const TkoDesignMenuItem* FindDesignMenuItem(const TkoDesignMenu& Menu, const std::string& Caption);
 

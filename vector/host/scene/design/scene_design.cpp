@@ -82,12 +82,6 @@ bool IsWithin(const TkoObject* Object, const TkoObject* Ancestor) {
   return false;
 }
 
-bool ReadBoolean(const TkoStreamValue& V, const char* Name) {
-  if (V.Kind == TkoValueKind::muValueTrue) return true;
-  if (V.Kind == TkoValueKind::muValueFalse) return false;
-  throw EStreamError(TkoStreamErrorCode::BadValue, std::string(Name) + " is not a Boolean", -1, 0);
-}
-
 template <class T>
 std::vector<T*> Living(std::vector<TkoWeakPtr<T>>& List) {
   std::erase_if(List, [](const TkoWeakPtr<T>& Entry) { return !Entry.get(); });
@@ -554,24 +548,30 @@ void TkoSceneDesign::SelectObject(TkoVisualObject* Object) {
 }
 
 void TkoSceneDesign::DefineProperties(TkoFiler& Filer) {
+  DefineSnapSettings(Filer, Host_.Designing_, SnapGridShow_, SnapToGrid_, SnapToLines_);
+}
+
+void DefineSnapSettings(TkoFiler& Filer, bool Designing, bool& GridShow, bool& ToGrid, bool& ToLines,
+                        std::function<void()> GridShowRead) {
   Filer.DefineProperty(
       "DesignSnapGridShow",
-      [this](const TkoStreamValue& V) {
+      [&GridShow, Designing, GridShowRead](const TkoStreamValue& V) {
         // The grid shows only in a designing host.
-        SnapGridShow_ = ReadBoolean(V, "DesignSnapGridShow") && Host_.Designing_;
+        GridShow = ReadStreamBoolean(V, "DesignSnapGridShow") && Designing;
+        if (GridShowRead) GridShowRead();
       },
-      [this] { return TkoStreamValue::Boolean(SnapGridShow_); }, true);
+      [&GridShow] { return TkoStreamValue::Boolean(GridShow); }, true);
   Filer.DefineProperty(
-      "DesignSnapToGrid", [this](const TkoStreamValue& V) { SnapToGrid_ = ReadBoolean(V, "DesignSnapToGrid"); },
-      [this] { return TkoStreamValue::Boolean(SnapToGrid_); }, true);
+      "DesignSnapToGrid", [&ToGrid](const TkoStreamValue& V) { ToGrid = ReadStreamBoolean(V, "DesignSnapToGrid"); },
+      [&ToGrid] { return TkoStreamValue::Boolean(ToGrid); }, true);
   Filer.DefineProperty(
       "DesignSnapToLines",
-      [this](const TkoStreamValue& V) {
-        SnapToLines_ = ReadBoolean(V, "DesignSnapToLines");
+      [&ToGrid, &ToLines](const TkoStreamValue& V) {
+        ToLines = ReadStreamBoolean(V, "DesignSnapToLines");
         // One snapping mode at a time; lines win.
-        if (SnapToLines_) SnapToGrid_ = false;
+        if (ToLines) ToGrid = false;
       },
-      [this] { return TkoStreamValue::Boolean(SnapToLines_); }, true);
+      [&ToLines] { return TkoStreamValue::Boolean(ToLines); }, true);
 }
 
 // --- commands ---

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -156,6 +157,12 @@ class TkoSceneDesign {
   TkoPoint MenuPoint_{};
   bool MenuPointPending_ = false;
 };
+
+// The stored snapping switches of a design host, always written in this order:
+// "DesignSnapGridShow" (read as false unless Designing; GridShowRead runs after it is
+// read), "DesignSnapToGrid" and "DesignSnapToLines" (lines on switch the grid off).
+void DefineSnapSettings(TkoFiler& Filer, bool Designing, bool& GridShow, bool& ToGrid, bool& ToLines,
+                        std::function<void()> GridShowRead = {});
 
 // The process-wide design clipboard the 2D hosts share (not the desktop's clipboard).
 std::string& DesignClipboard();

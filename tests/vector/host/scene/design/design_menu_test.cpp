@@ -13,11 +13,11 @@
 #include <map>
 
 #include "tests/support/fake_platform_services.h"
+#include "tests/support/recording_filer.h"
 #include "tests/vector/host/scene/design/design_test_support.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_registry.h"
-#include "vector/core/streams/filer.h"
 #include "vector/core/streams/stream_value.h"
 #include "vector/host/scene/design/tab_order.h"
 #include "vector/host/shapes/rectangles.h"
@@ -309,18 +309,6 @@ TEST_F(DesignMenuTest, TheTabOrderEditorMovesAnEntryWithinItsSiblings) {
   EXPECT_EQ(TabOrderEntries(*B).back().Caption, "TLoggingObject");
   EXPECT_TRUE(TabOrderEntries(*Root).empty());
 }
-
-// Writes through writers and reads values back, as a component stream does.
-class TRecordingFiler : public TkoFiler {
- public:
-  void DefineProperty(std::string_view Name, ReadFn ReadData, WriteFn WriteData, bool HasData) override {
-    Names.emplace_back(Name);
-    if (HasData) Written[std::string(Name)] = WriteData();
-    if (auto It = ToRead.find(std::string(Name)); It != ToRead.end()) ReadData(It->second);
-  }
-  std::vector<std::string> Names;
-  std::map<std::string, TkoStreamValue> Written, ToRead;
-};
 
 TEST_F(DesignMenuTest, TheThreeDesignSettingsAreAlwaysStoredAndTheGridShowsOnlyWhileDesigning) {
   TRecordingFiler Writer;

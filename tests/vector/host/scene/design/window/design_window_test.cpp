@@ -37,15 +37,6 @@ class DesignWindowTest : public WindowFixture {
   }
 };
 
-std::vector<std::string> MenuLabels(GtkWidget* Menu) {
-  std::vector<std::string> Labels;
-  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu));
-  for (GList* Each = Children; Each; Each = Each->next)
-    if (const char* Label = gtk_menu_item_get_label(GTK_MENU_ITEM(Each->data))) Labels.emplace_back(Label);
-  g_list_free(Children);
-  return Labels;
-}
-
 TEST_F(DesignWindowTest, DraggingTheBottomRightGripResizesTheSelection) {
   scene_test::TLoggingObject* A = Add("a", 50, 50, 100, 60, 0xFF3060C0u);
   ASSERT_TRUE(MoveTo(100, 80));
@@ -71,7 +62,7 @@ TEST_F(DesignWindowTest, ARightClickShowsTheDesignMenuWhoseEntriesRunTheirComman
   ASSERT_TRUE(MoveTo(100, 80));
   ASSERT_TRUE(Xdotool({"click", "3"}));
   ASSERT_TRUE(PumpUntil([] { return ShownGtkDesignMenu() && gtk_widget_get_mapped(ShownGtkDesignMenu()); }));
-  EXPECT_EQ(MenuLabels(ShownGtkDesignMenu()),
+  EXPECT_EQ(GtkMenuLabels(ShownGtkDesignMenu()),
             (std::vector<std::string>{"Add object", "Delete object", "Load From File...", "Order", "Edit", "Grid"}));
   // The press that opened the menu selected a; "Delete object" frees it.
   EXPECT_EQ(Scene->GetDesign().GetSelected(), A);
