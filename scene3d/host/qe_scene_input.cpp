@@ -81,7 +81,10 @@ void TqeScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, fl
   LastMousePoint_ = {X, Y, 0};
   MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
   DragStart_ = MousePos_;
-  if (Designing_) return;
+  if (Designing_) {
+    MouseEdit_->MouseDown(Button, Shift);
+    return;
+  }
   TqeVisualObject* Hit = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
   if (!Alive) return;
   if (Hit) {
@@ -102,7 +105,10 @@ void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
   if (MovingWindow_ || ResizingWindow_) return;
   MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
   LastMousePoint_ = {X, Y, 0};
-  if (Designing_) return;
+  if (Designing_) {
+    MouseEdit_->MouseMove(Shift);
+    return;
+  }
   TqePoint Local;
   TqeVector RayPos, RayDir;
   // The captured object keeps the mouse wherever it goes, the window's edge included;
@@ -139,9 +145,14 @@ void TqeScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, floa
   const TkoAliveGuard Alive(this);
   FireEvent(OnMouseUp_, this, Button, Shift, X, Y);
   if (!Alive || !Canvas_) return;
+  MouseEdit_->EndDrags();
+  if (!Alive) return;
   MovingWindow_ = false;
   ResizingWindow_ = false;
-  if (Designing_) return;
+  if (Designing_) {
+    MouseEdit_->MouseUp(Button, Shift);
+    return;
+  }
   // Delivered at the point of the last press or move, with the pick ray for it.
   TqeVisualObject* Target = Book_.Captured.get();
   if (!Target) Target = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
@@ -156,7 +167,11 @@ bool TqeScene::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta) {
   bool Handled = false;
   const TkoAliveGuard Alive(this);
   FireEvent(OnMouseWheel_, this, Shift, WheelDelta, TkoPoint{MousePos_.X, MousePos_.Y}, Handled);
-  if (!Alive || Designing_) return Handled;
+  if (!Alive) return Handled;
+  if (Designing_) {
+    MouseEdit_->MouseWheel(WheelDelta);
+    return Handled;
+  }
   if (TqeVisualObject* Captured = Book_.Captured.get()) {
     Captured->MouseWheel(Shift, WheelDelta, Handled);
     return Handled;
@@ -227,6 +242,11 @@ void TqeScene::KeyPress(const std::string& Utf8) {
 
 void TqeScene::KeyUp(std::uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
+  if (Designing_) {
+    const TkoAliveGuard Alive(this);
+    MouseEdit_->KeyUp(Key);
+    if (!Alive) return;
+  }
   char16_t None = 0;
   ProcessCharUp(Key, None, Shift);
 }
