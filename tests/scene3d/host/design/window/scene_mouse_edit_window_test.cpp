@@ -75,6 +75,14 @@ class SceneMouseEditWindow : public ::testing::Test {
     const float T = -O.Y / D.Y;
     return {O.X + D.X * T, 0, O.Z + D.Z * T, 1};
   }
+  // A real click on the cube selects it; the frame after it draws the handles and sets
+  // their size.
+  void SelectCube() {
+    const std::int64_t Frames = Scene->GetFrameCount();
+    ASSERT_TRUE(ClickAt(Screen({0, 0, 0, 1})));
+    ASSERT_TRUE(PumpUntil([&] { return Scene->GetSelected() == Cube && Scene->GetFrameCount() > Frames; }));
+    Pump(150);
+  }
   bool ClickAt(const TqePoint& P) {
     return Xdotool({"mousemove", Num(FormLeft + P.X), Num(FormTop + P.Y), "click", "1"});
   }
@@ -87,12 +95,7 @@ class SceneMouseEditWindow : public ::testing::Test {
 };
 
 TEST_F(SceneMouseEditWindow, ARealDragOfTheWidthAndDepthHandleResizesTheCube) {
-  ASSERT_TRUE(ClickAt(Screen({0, 0, 0, 1})));
-  ASSERT_TRUE(PumpUntil([&] { return Scene->GetSelected() == Cube; }));
-  // The frame with the handles sets their size.
-  const std::int64_t Frames = Scene->GetFrameCount();
-  ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
-  Pump(100);
+  SelectCube();
 
   const TqePoint Handle = Screen({1, -1, 1, 1});
   const TqePoint Pressed{std::round(Handle.X), std::round(Handle.Y), 0};
@@ -115,24 +118,24 @@ TEST_F(SceneMouseEditWindow, ARealDragOfTheWidthAndDepthHandleResizesTheCube) {
 }
 
 TEST_F(SceneMouseEditWindow, TheOverlayShowsTheSelectionBoxHandlesAndHelpText) {
-  ASSERT_TRUE(ClickAt(Screen({0, 0, 0, 1})));
-  ASSERT_TRUE(PumpUntil([&] { return Scene->GetSelected() == Cube; }));
-  const std::int64_t Frames = Scene->GetFrameCount();
-  ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
-  Pump(150);
+  SelectCube();
   std::filesystem::create_directories(std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "design");
   const TScreenshot Shot("design/scene3d_overlay", {FormLeft, FormTop, FormLeft + FormWidth, FormTop + FormHeight});
-  // The Y rotation handle is green, the width-and-depth handle blue, the help text's first
-  // line greenish on the grey fill.
-  const auto Near = [](std::uint32_t Pixel, int R, int G, int B) {
-    return std::abs(static_cast<int>((Pixel >> 16) & 0xFF) - R) < 40 &&
-           std::abs(static_cast<int>((Pixel >> 8) & 0xFF) - G) < 40 &&
-           std::abs(static_cast<int>(Pixel & 0xFF) - B) < 40;
+  // The handles are filled in their colours; thin as they are, their outlines cross them.
+  const auto Shows = [&](const TqeVector& Centre, std::uint32_t Color) {
+    const TqePoint P = Screen(Centre);
+    for (int Dy = -3; Dy <= 3; ++Dy)
+      for (int Dx = -3; Dx <= 3; ++Dx) {
+        const std::uint32_t Pixel =
+            Shot.Pixel(FormLeft + static_cast<int>(P.X) + Dx, FormTop + static_cast<int>(P.Y) + Dy);
+        if ((Pixel & 0xFFFFFF) == (Color & 0xFFFFFF)) return true;
+      }
+    return false;
   };
-  const TqePoint Y = Screen({0, -2.8f, 0, 1});
-  EXPECT_TRUE(Near(Shot.Pixel(FormLeft + static_cast<int>(Y.X), FormTop + static_cast<int>(Y.Y)), 0x5B, 0xDE, 0x91));
-  const TqePoint WD = Screen({1, -1, 1, 1});
-  EXPECT_TRUE(Near(Shot.Pixel(FormLeft + static_cast<int>(WD.X), FormTop + static_cast<int>(WD.Y)), 0x5B, 0x91, 0xDE));
+  EXPECT_TRUE(Shows({0, -2.8f, 0, 1}, DesignRotationColor)) << "the Y rotation handle";
+  EXPECT_TRUE(Shows({2.8f, 0, 0, 1}, DesignRotationColor)) << "the X rotation handle";
+  EXPECT_TRUE(Shows({1, -1, 1, 1}, DesignBoxColor)) << "the width-and-depth handle";
+  EXPECT_TRUE(Shows({-1, 1, 1, 1}, DesignBoxColor)) << "the width-and-height handle";
 }
 
 }  // namespace
