@@ -106,6 +106,9 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetSelected(TqeVisualObject* Value);
   // Design-time mouse editing and the overlay of the selection (design/qe_scene_mouse_edit).
   TqeSceneMouseEdit& GetMouseEdit() { return *MouseEdit_; }
+  // The form designer's hit test: 1, so that it passes every mouse message over the scene
+  // to the scene, which edits its tree itself.
+  int DesignHitTest(const TkoPoint&) const { return 1; }
 
   // --- frames ---
   // One frame: the tree drawn through the view camera; a layered scene reads it back into

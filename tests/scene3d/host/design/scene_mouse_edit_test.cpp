@@ -239,6 +239,47 @@ TEST_F(SceneMouseEdit, DragsOfTheSelectionAndItsHandlesLandWhereTheMouseIs) {
   }
 }
 
+TEST_F(SceneMouseEdit, AScreenProjectedSelectionMovesInWholePixels) {
+  auto* Layer = Make<TqeTestBox>("Layer");
+  Layer->SetProjection(TqeProjection::qeProjectionScreen);
+  Layer->SetWidth(100);
+  Layer->SetHeight(80);
+  Layer->SetDepth(1);
+  Layer->GetPosition()->SetPoint({200, 150, 0});
+  Frame();
+  Click({200, 150, 0});
+  ASSERT_EQ(Scene->GetSelected(), Layer);
+  Frame();
+  EXPECT_FLOAT_EQ(Scene->GetMouseEdit().GetGizmoSize(), 3);
+  // Its units are the client's pixels: the drag's plane is hit right under the mouse.
+  Press({200, 150, 0});
+  ASSERT_EQ(Scene->GetMouseEdit().GetDrag(), TqeDesignDrag::Move);
+  DragTo({230.4f, 160.6f, 0});
+  ExpectNear(Layer->GetPosition()->GetVector(), {230, 161, 0, 1}, 0, "position");
+  Release({230.4f, 160.6f, 0});
+  EXPECT_EQ(Scene->DesignHitTest({5, 5}), 1) << "the form designer hands every click over";
+}
+
+TEST_F(SceneMouseEdit, ADesignInteractiveSelectionGetsTheMouseUnlessShiftIsHeld) {
+  std::vector<std::string> Calls;
+  Box->SetDesignInteractive(true);
+  Box->SetOnMouseDown(TqeMouseEvent(
+      [&](TkoPersistent*, TkoMouseButton, TkoShiftState, float X, float Y, const TqeVector&, const TqeVector&) {
+        Calls.push_back("down " + std::to_string(static_cast<int>(X)) + "," + std::to_string(static_cast<int>(Y)));
+      }));
+  Box->SetOnMouseUp(TqeMouseEvent([&](TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&,
+                                      const TqeVector&) { Calls.push_back("up"); }));
+  Press({400, 300, 0});
+  EXPECT_EQ(Scene->GetMouseEdit().GetDrag(), TqeDesignDrag::None) << "the object has the press, not the editor";
+  Release({400, 300, 0});
+  EXPECT_EQ(Calls, (std::vector<std::string>{"down 400,300", "up"})) << "with the client point itself";
+  Calls.clear();
+  Press({400, 300, 0}, TkoShiftState{TkoShift::ssShift});
+  EXPECT_EQ(Scene->GetMouseEdit().GetDrag(), TqeDesignDrag::Move) << "with Shift the editor moves it";
+  Release({400, 300, 0});
+  EXPECT_EQ(Calls, (std::vector<std::string>{"up"}));
+}
+
 TEST_F(SceneMouseEdit, AnAltDragTurnsTheViewByATenthOfThreeDegreesPerPixel) {
   Press({100, 100}, TkoShiftState{TkoShift::ssAlt});
   DragTo({110, 100}, TkoShiftState{TkoShift::ssAlt});
