@@ -60,7 +60,7 @@ const TkoClassInfo TqeScene::ClassInfo = DefineClass<TqeScene, TkoComponent>(
         EventProp("OnMouseWheel", &TqeScene::GetOnMouseWheel, &TqeScene::SetOnMouseWheel),
     });
 
-TqeScene::TqeScene(TkoComponent* Owner) : TkoComponent(Owner) {
+TqeScene::TqeScene(TkoComponent* Owner) : TkoComponent(Owner), MouseEdit_(std::make_unique<TqeSceneMouseEdit>(*this)) {
   Designing_ = IsDesigning();
   auto* RigZ = MakeDesignObject<TqeDummy>(*this);
   AddObject(RigZ);
@@ -142,6 +142,17 @@ void TqeScene::SetAmbientColorText(const std::string& Value) {
   if (Color == AmbientColor_) return;
   AmbientColor_ = Color;
   InvalidateScene();
+}
+
+void TqeScene::Notification(TkoComponent* Component, TkoOperation Operation) {
+  TkoComponent::Notification(Component, Operation);
+  if (Operation == TkoOperation::opRemove && !IsDestroying()) MouseEdit_->ObjectGoing();
+}
+
+void TqeScene::SetSelected(TqeVisualObject* Value) {
+  Book_.Selected = Value;
+  if (Value) Value->FreeNotification(this);
+  MouseEdit_->SelectionChanged();
 }
 
 TqeCamera* TqeScene::GetDesignCamera() {
@@ -323,7 +334,9 @@ void TqeScene::RenderScene() {
       if (Alive) Scene.Rendering_ = false;
     }
   } Finally{*this, Alive};
-  const bool Drawn = RenderSceneFrame(*this, ViewCamera(), FillColor_);
+  const bool Drawn = RenderSceneFrame(*this, ViewCamera(), FillColor_, [this](TqeCanvas& Canvas) {
+    if (Designing_) MouseEdit_->DrawOverlays(Canvas);
+  });
   if (!Alive || !Canvas_) return;
   ++FrameCount_;
   // A frame that could not start shows the last one again.

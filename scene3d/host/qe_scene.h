@@ -9,7 +9,8 @@
 // hands drops from other programs and object drags to the object under the mouse that
 // accepts them. The window is a TkoHostWindow the platform attaches (the same GTK control
 // as the 2D host); without one the host draws nothing and drops repaint requests.
-// Frames are in qe_scene.cpp, input in qe_scene_input.cpp, drops in qe_scene_drop.cpp.
+// Frames are in qe_scene.cpp, input in qe_scene_input.cpp, drops in qe_scene_drop.cpp;
+// while designing, input and the frame's overlay go to design/qe_scene_mouse_edit.cpp.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/objects/qe_visual_object.h"
 #include "scene3d/core/physics/qe_physics.h"
+#include "scene3d/host/design/qe_scene_mouse_edit.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/visual/host_book.h"
@@ -100,7 +102,13 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TqeCamera* GetHiddenDesignCamera() const { return HiddenDesignCamera_.get(); }
   // The hidden grid of the design view (visible only while designing).
   TqeGrid* GetDesignGrid() const { return DesignGrid_.get(); }
-  void SetSelected(TqeVisualObject* Value) { Book_.Selected = Value; }
+  // The selection's going is heard, so the designer hook never keeps it once freed.
+  void SetSelected(TqeVisualObject* Value);
+  // Design-time mouse editing and the overlay of the selection (design/qe_scene_mouse_edit).
+  TqeSceneMouseEdit& GetMouseEdit() { return *MouseEdit_; }
+  // The form designer's hit test: 1, so that it passes every mouse message over the scene
+  // to the scene, which edits its tree itself.
+  int DesignHitTest(const TkoPoint&) const { return 1; }
 
   // --- design settings and the design menu (design/qe_design_menu.cpp) ---
   // Builds the design menu at the last mouse point and hands it to the presenter.
@@ -218,8 +226,10 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
 
  protected:
   void BeforeDestruction() override;
+  void Notification(TkoComponent* Component, TkoOperation Operation) override;
 
  private:
+  friend class TqeSceneMouseEdit;
   void CreateCanvas();
   // Reads the last frame into the back buffer when it is behind.
   void CatchUpBackBuffer();
@@ -280,6 +290,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   TkoMouseWheelEvent OnMouseWheel_;
   TkoDropData DropData_;  // held from DragEnter to DragLeave or Drop
   bool DropActive_ = false;
+  std::unique_ptr<TqeSceneMouseEdit> MouseEdit_;
 };
 
 }  // namespace ko

@@ -82,9 +82,12 @@ void TqeScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, fl
   LastMousePoint_ = {X, Y, 0};
   MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
   DragStart_ = MousePos_;
-  // The design menu opens on the press, which goes on to the design editing.
-  if (Designing_ && Button == TkoMouseButton::mbRight) ShowDesignMenu();
-  if (Designing_) return;
+  if (Designing_) {
+    // A right press selects like any press, then opens the design menu for what it chose.
+    MouseEdit_->MouseDown(Button, Shift);
+    if (Alive && Button == TkoMouseButton::mbRight) ShowDesignMenu();
+    return;
+  }
   TqeVisualObject* Hit = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
   if (!Alive) return;
   if (Hit) {
@@ -105,7 +108,10 @@ void TqeScene::MouseMove(TkoShiftState Shift, float X, float Y) {
   if (MovingWindow_ || ResizingWindow_) return;
   MousePos_ = {SnapToGridValue(X), SnapToGridValue(Y), 0};
   LastMousePoint_ = {X, Y, 0};
-  if (Designing_) return;
+  if (Designing_) {
+    MouseEdit_->MouseMove(Shift);
+    return;
+  }
   TqePoint Local;
   TqeVector RayPos, RayDir;
   // The captured object keeps the mouse wherever it goes, the window's edge included;
@@ -142,9 +148,14 @@ void TqeScene::MouseUp(TkoMouseButton Button, TkoShiftState Shift, float X, floa
   const TkoAliveGuard Alive(this);
   FireEvent(OnMouseUp_, this, Button, Shift, X, Y);
   if (!Alive || !Canvas_) return;
+  MouseEdit_->EndDrags();
+  if (!Alive) return;
   MovingWindow_ = false;
   ResizingWindow_ = false;
-  if (Designing_) return;
+  if (Designing_) {
+    MouseEdit_->MouseUp(Button, Shift);
+    return;
+  }
   // Delivered at the point of the last press or move, with the pick ray for it.
   TqeVisualObject* Target = Book_.Captured.get();
   if (!Target) Target = ObjectByPoint(LastMousePoint_.X, LastMousePoint_.Y);
@@ -159,7 +170,11 @@ bool TqeScene::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta) {
   bool Handled = false;
   const TkoAliveGuard Alive(this);
   FireEvent(OnMouseWheel_, this, Shift, WheelDelta, TkoPoint{MousePos_.X, MousePos_.Y}, Handled);
-  if (!Alive || Designing_) return Handled;
+  if (!Alive) return Handled;
+  if (Designing_) {
+    MouseEdit_->MouseWheel(WheelDelta);
+    return Handled;
+  }
   if (TqeVisualObject* Captured = Book_.Captured.get()) {
     Captured->MouseWheel(Shift, WheelDelta, Handled);
     return Handled;
@@ -230,9 +245,10 @@ void TqeScene::KeyPress(const std::string& Utf8) {
 
 void TqeScene::KeyUp(std::uint16_t& Key, TkoShiftState Shift) {
   KeyShift_ = {};
-  if (Designing_ && Key == VK_DELETE && GetSelected()) {
-    DeleteSelectedObject(*this);
-    return;
+  if (Designing_) {
+    const TkoAliveGuard Alive(this);
+    MouseEdit_->KeyUp(Key);
+    if (!Alive) return;
   }
   char16_t None = 0;
   ProcessCharUp(Key, None, Shift);

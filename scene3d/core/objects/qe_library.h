@@ -29,6 +29,11 @@ class TqeDesigner {
   virtual bool IsSelected(TkoComponent* Owner, TqeVisualObject* Object) = 0;
   // Makes Object (nullptr allowed) the form's selection. The base does nothing.
   virtual void SelectObject(TkoComponent*, TqeObject*) {}
+  // Makes Object the form's selection with Others selected too (Ctrl+clicks in a scene).
+  // The base selects Object alone.
+  virtual void SelectObjects(TkoComponent* Owner, TqeObject* Object, const std::vector<TqeObject*>&) {
+    SelectObject(Owner, Object);
+  }
   // The design the form Owner owns has changed. The base does nothing.
   virtual void Modified(TkoComponent*) {}
   // A component name not yet used within Owner for a new object of the class; empty (the

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -488,8 +489,10 @@ TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y, TqeVisua
 // One frame of the scene on its canvas, in the order every back end relies on: reset,
 // lighting, ambient colour and Camera (when given), the lights of the visible roots,
 // BeginScene, the frame's render states, Clear(FillColor), each visible visual root with
-// its children in list order, and EndScene (also when BeginScene failed). Returns
-// BeginScene's answer: false when nothing was drawn.
-bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor);
+// its children in list order, Overlays (when given: what the host draws over the tree),
+// and EndScene (also when BeginScene failed). Returns BeginScene's answer: false when
+// nothing was drawn.
+bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor,
+                      const std::function<void(TqeCanvas&)>& Overlays = {});
 
 }  // namespace ko

@@ -259,7 +259,8 @@ TqeVisualObject* PickObjectInRoots(ImuScene3D& Scene, float X, float Y, TqeVisua
   return nullptr;
 }
 
-bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) {
+bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor,
+                      const std::function<void(TqeCanvas&)>& Overlays) {
   TqeCanvas* Canvas = Scene.GetCanvas();
   if (!Canvas) return false;
   Canvas->ResetFrameState();
@@ -299,6 +300,7 @@ bool RenderSceneFrame(ImuScene3D& Scene, TqeCamera* Camera, TqeColor FillColor) 
         if (Alive) Root->Render();
         if (Alive) Root->RenderChildren();
       }
+      if (Overlays) Overlays(*Canvas);
     } catch (...) {
       // A frame that fails still ends, so the next one can begin.
       Canvas->EndScene();
