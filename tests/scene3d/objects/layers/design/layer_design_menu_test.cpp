@@ -19,11 +19,7 @@
 namespace ko {
 namespace {
 
-std::vector<std::string> Captions(const TkoDesignMenu& Menu) {
-  std::vector<std::string> Result;
-  for (const TkoDesignMenuItem& Item : Menu) Result.push_back(Item.Caption);
-  return Result;
-}
+using scene_test::Captions;
 
 class LayerDesignMenu : public LayerDesign {
  protected:

@@ -5,7 +5,6 @@
 // grid snapping of the layer's mouse position, and the stored design settings.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -18,20 +17,8 @@ namespace {
 constexpr TkoShiftState Ctrl{TkoShift::ssCtrl};
 constexpr TkoShiftState Alt{TkoShift::ssAlt};
 
-void ExpectRect(const TkoRect& Actual, const TkoRect& Expected) {
-  EXPECT_NEAR(Actual.Left, Expected.Left, 1e-2);
-  EXPECT_NEAR(Actual.Top, Expected.Top, 1e-2);
-  EXPECT_NEAR(Actual.Right, Expected.Right, 1e-2);
-  EXPECT_NEAR(Actual.Bottom, Expected.Bottom, 1e-2);
-}
-
-struct TGripDrag {
-  const char* Name;
-  TkoPoint From, To;
-  TkoDesignDrag Drag;
-  TkoRect Expected;  // the rectangle on the layer afterwards
-  float Angle = 0;
-};
+using scene_test::ExpectRect;
+using scene_test::TGripDrag;
 
 // The box lies at (50, 30) of the layer and is 40 x 20.
 const TGripDrag GripDrags[] = {
@@ -58,19 +45,13 @@ TEST_P(LayerGripDrag, DragsTheSelectionOnTheLayerAndReportsTheChange) {
   EXPECT_EQ(Design().GetDrag(), Case.Drag);
   DragTo(Case.To.X, Case.To.Y);
   Release(Case.To.X, Case.To.Y);
-  ExpectRect(A->GetAbsoluteRect(), Case.Expected);
+  ExpectRect(A->GetAbsoluteRect(), Case.Expected, 1e-2f);
   EXPECT_NEAR(A->GetRotateAngle(), Case.Angle, 1e-2);
   EXPECT_EQ(Design().GetDrag(), TkoDesignDrag::None);
   EXPECT_EQ(Hook->Modifications, Before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grips, LayerGripDrag, testing::ValuesIn(GripDrags),
-                         [](const testing::TestParamInfo<TGripDrag>& Info) {
-                           std::string Name;
-                           for (const char* C = Info.param.Name; *C; ++C)
-                             if (std::isalnum(static_cast<unsigned char>(*C))) Name += *C;
-                           return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Grips, LayerGripDrag, testing::ValuesIn(GripDrags), scene_test::GripDragName);
 
 TEST_F(LayerDesign, AFirstPressIntoAnEmptyLayerMakesANamedLayoutRootThatFitsIt) {
   TqeGUIObjectLayer* Empty = NewLayer();
