@@ -217,7 +217,11 @@ void TqeCustomObjectLayer::MouseUp3D(TkoMouseButton Button, TkoShiftState Shift,
   TqeCustomBufferLayer::MouseUp3D(Button, Shift, X, Y, RayPos, RayDir);
   // A release whose ray misses even the captured box still ends the 2D capture, at the
   // last position: a pressed control or a drag always ends.
-  if (Alive && !ReleaseDelivered_ && !GetDesigning() && Book_.Captured.get()) ReleaseAtMousePos(Button, Shift);
+  if (!Alive || ReleaseDelivered_) return;
+  if (GetDesigning())
+    Design_->MouseUp();  // a design drag ends with every release
+  else if (Book_.Captured.get())
+    ReleaseAtMousePos(Button, Shift);
 }
 
 void TqeCustomObjectLayer::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta, bool& Handled) {

@@ -53,6 +53,21 @@ TEST_P(LayerGripDrag, DragsTheSelectionOnTheLayerAndReportsTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(Grips, LayerGripDrag, testing::ValuesIn(GripDrags), scene_test::GripDragName);
 
+TEST_F(LayerDesign, AReleaseWhoseRayMissesTheLayerStillEndsTheDrag) {
+  TkoLayout* A = AddBox("a", 50, 30, 40, 20);
+  Click(70, 40);
+  Press(90, 50);
+  ASSERT_EQ(Design().GetDrag(), TkoDesignDrag::BottomRight);
+  const int Before = Hook->Modifications;
+  // A ray far off the layer, leaving it behind.
+  Layer->MouseUp3D(TkoMouseButton::mbLeft, {}, 0, 0, {100000, 100000, 100000, 1}, {1, 0, 0, 0});
+  EXPECT_EQ(Design().GetDrag(), TkoDesignDrag::None);
+  EXPECT_EQ(Hook->Modifications, Before + 1);
+  // A later move with the button held no longer resizes.
+  DragTo(120, 80);
+  EXPECT_FLOAT_EQ(A->GetWidth(), 40);
+}
+
 TEST_F(LayerDesign, AFirstPressIntoAnEmptyLayerMakesANamedLayoutRootThatFitsIt) {
   TqeGUIObjectLayer* Empty = NewLayer();
   Empty->GetPosition()->SetPoint({600, 400, 0});  // beside the first, at (500, 350)
