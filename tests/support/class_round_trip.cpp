@@ -61,10 +61,13 @@ void ExpectPublishedPropertiesRoundTrip(const TkoClassInfo& Class) {
   if (!Class.Create) return;
   TkoOwned<TkoComponent> Fresh(Class.Create(nullptr));
   // A fresh object writes only what differs from its declared defaults, and what has
-  // none: such properties are written always.
+  // none: such properties are written always. What a class defines for itself beyond its
+  // published properties (a host's design settings) is its own to write.
   for (const TkoStreamProperty& Written : WriteComponentRecord(*Fresh).Properties) {
     const TkoPropInfo* P = Class.FindProperty(Written.Name);
-    EXPECT_TRUE(P && !P->Default) << Written.Name << " is written by a fresh object, though it has a default";
+    if (P) {
+      EXPECT_FALSE(P->Default) << Written.Name << " is written by a fresh object, though it has a default";
+    }
   }
 
   TkoOwned<TkoComponent> Changed(Class.Create(nullptr));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "scene3d/core/canvas/qe_canvas.h"
+#include "scene3d/objects/layers/design/qe_object_layer_design.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/controls/control.h"
@@ -44,6 +45,7 @@ TqeCustomObjectLayer::TqeCustomObjectLayer(TkoComponent* Owner)
   AddSceneInstance(this);
   SetCanFocused(true);
   Designing_ = IsDesigning();
+  Design_ = std::make_unique<TqeObjectLayerDesign>(*this);
   SetShowHint(true);
   SetDragDisableHighlight(true);
   SetWidth(8);
@@ -251,6 +253,7 @@ void TqeCustomObjectLayer::PaintToBuffer() {
   ResetHostPen(*Canvas);
   PaintHostRoots(Book_.Roots, UpdateRects, *Canvas, *this);
   if (!Alive) return;
+  if (Designing_) Design_->Design().PaintOverlays(*Canvas);
   Canvas->EndScene();
   BufferPainted_ = true;
   HoldsPicture_ = true;
@@ -320,6 +323,7 @@ void TqeCustomObjectLayer::Notification(TkoComponent* Component, TkoOperation Op
   if (Book_.IsStyle(Component)) SetStyle(nullptr);
   // The layer held the 3D capture for the 2D object that goes: it lets go as well.
   if (Book_.Forget(Component)) SetCaptured(nullptr);
+  if (Design_) Design_->Design().ObjectGoing();
 }
 
 // --- the scene interface ---
@@ -344,6 +348,19 @@ void TqeCustomObjectLayer::SetSelected(TkoVisualObject* Object) {
   Object->DesignSelect();
   Object->Repaint();
 }
+
+// --- design time ---
+
+TkoSceneDesign& TqeCustomObjectLayer::GetDesign() { return Design_->Design(); }
+
+void TqeCustomObjectLayer::DefineProperties(TkoFiler& Filer) {
+  TqeCustomBufferLayer::DefineProperties(Filer);
+  Design_->Design().DefineProperties(Filer);
+}
+
+void TqeCustomObjectLayer::InsertObject(const std::string& ClassName) { Design_->Design().InsertObject(ClassName); }
+
+TkoVisualObject* TqeCustomObjectLayer::GetPlaceObject() { return Design_->Design().GetPlaceObject(); }
 
 // --- published classes ---
 

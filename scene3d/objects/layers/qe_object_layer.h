@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace ko {
 
 class TkoControl;
 class TkoResources;
+class TkoSceneDesign;
+class TqeObjectLayerDesign;
 
 class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
  public:
@@ -109,6 +112,11 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   // is gone.
   static TkoVisualObject* GetDropTarget();
 
+  // --- design-time editing of the 2D tree (design/qe_object_layer_design.h) ---
+  TkoSceneDesign& GetDesign();
+  // The stored snapping settings; snapping to the grid also holds at run time.
+  void DefineProperties(TkoFiler& Filer) override;
+
   // --- ImuScene ---
   void AddObject(TkoObject* Object) override;
   void RemoveObject(TkoObject* Object) override;
@@ -119,7 +127,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool BeginWindowDrag() override;
   bool BeginWindowResize() override;
   void AddUpdateRect(const TkoRect& R) override;
-  void InsertObject(const std::string&) override {}
+  void InsertObject(const std::string& ClassName) override;
   TkoControl* GetActiveControl() override { return GetActiveControlValue(); }
   bool GetDisableUpdate() override { return DisableUpdate_; }
   void SetDisableUpdate(bool Value) override { DisableUpdate_ = Value; }
@@ -135,7 +143,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
   TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
-  TkoVisualObject* GetPlaceObject() override { return nullptr; }
+  TkoVisualObject* GetPlaceObject() override;
   int GetUpdateRectsCount() override { return static_cast<int>(Book_.UpdateRects.size()); }
   TkoRect GetUpdateRect(int Index) override { return Book_.UpdateRects.at(static_cast<std::size_t>(Index)); }
   // The layer holds the 3D capture while a 2D object holds the 2D one.
@@ -169,7 +177,10 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool ReleaseDelivered_ = false;  // a release reached LayerMouseUp
 
  private:
+  friend class TqeObjectLayerDesign;
   void SetHovered(TkoVisualObject* Object);
+  // A layer position snapped to the design grid when snapping to the grid is on.
+  TkoPoint SnapToGrid(const TkoPoint& P);
   // The release to the captured 2D object, or to the one under MousePos.
   void ReleaseAtMousePos(TkoMouseButton Button, TkoShiftState Shift);
   // A move of DX, DY bitmap pixels as a local direction on the layer's surface.
@@ -204,6 +215,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool HoldsPicture_ = false;   // the buffer holds a picture painted since it was made
   std::uint32_t LoadTimer_ = 0;
   std::int32_t RefusedCanvasWidth_ = -1, RefusedCanvasHeight_ = -1;
+  std::unique_ptr<TqeObjectLayerDesign> Design_;
 };
 
 // A camera-projected object layer in space: 8 x 8 units (480 x 480 pixels).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "scene3d/objects/layers/design/qe_object_layer_design.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
@@ -104,6 +105,11 @@ bool TqeCustomObjectLayer::ClientToLayer(const TkoPoint& Client, TkoPoint& P) {
 
 void TqeCustomObjectLayer::SetHovered(TkoVisualObject* Object) { Book_.SwitchHover(Object, *this); }
 
+TkoPoint TqeCustomObjectLayer::SnapToGrid(const TkoPoint& P) {
+  const TkoSceneDesign& Design = Design_->Design();
+  return {Design.SnapToGridValue(P.X), Design.SnapToGridValue(P.Y)};
+}
+
 void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
   TqeCustomBufferLayer::LayerMouseDown(Button, Shift, X, Y);
@@ -111,9 +117,13 @@ void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState S
   // A move or resize whose release never reached the layer ends with the next press.
   MovingLayer_ = false;
   ResizingLayer_ = false;
-  MousePos_ = CleanPosition(X, Y);
+  const TkoPoint Raw = CleanPosition(X, Y);
+  MousePos_ = SnapToGrid(Raw);
   DownPos_ = MousePos_;
-  if (GetDesigning()) return;
+  if (GetDesigning()) {
+    Design_->MouseDown(Button, Shift, Raw);
+    return;
+  }
   if (ImuScene3D* Scene = GetScene(); Scene && !Scene->GetDesigning()) {
     TqeVisualObject::SetFocus();
     if (!Alive) return;
@@ -134,8 +144,14 @@ void TqeCustomObjectLayer::LayerMouseDown(TkoMouseButton Button, TkoShiftState S
 void TqeCustomObjectLayer::LayerMouseMove(TkoShiftState Shift, float X, float Y) {
   const TkoAliveGuard Alive(this);
   TqeCustomBufferLayer::LayerMouseMove(Shift, X, Y);
-  if (!Alive || GetDesigning()) return;
-  const TkoPoint Pos = CleanPosition(X, Y);
+  if (!Alive) return;
+  const TkoPoint Raw = CleanPosition(X, Y);
+  if (GetDesigning()) {
+    MousePos_ = SnapToGrid(Raw);
+    Design_->MouseMove(Shift, Raw);
+    return;
+  }
+  const TkoPoint Pos = SnapToGrid(Raw);
   if (MovingLayer_) {
     // The layer follows the mouse, so the mouse stays near DownPos on it.
     MoveLayerBy(Pos.X - DownPos_.X, Pos.Y - DownPos_.Y);
@@ -178,7 +194,10 @@ void TqeCustomObjectLayer::LayerMouseUp(TkoMouseButton Button, TkoShiftState Shi
   if (!Alive) return;
   MovingLayer_ = false;
   ResizingLayer_ = false;
-  if (GetDesigning()) return;
+  if (GetDesigning()) {
+    Design_->MouseUp();
+    return;
+  }
   ReleaseAtMousePos(Button, Shift);
 }
 
@@ -198,7 +217,11 @@ void TqeCustomObjectLayer::MouseUp3D(TkoMouseButton Button, TkoShiftState Shift,
   TqeCustomBufferLayer::MouseUp3D(Button, Shift, X, Y, RayPos, RayDir);
   // A release whose ray misses even the captured box still ends the 2D capture, at the
   // last position: a pressed control or a drag always ends.
-  if (Alive && !ReleaseDelivered_ && !GetDesigning() && Book_.Captured.get()) ReleaseAtMousePos(Button, Shift);
+  if (!Alive || ReleaseDelivered_) return;
+  if (GetDesigning())
+    Design_->MouseUp();  // a design drag ends with every release
+  else if (Book_.Captured.get())
+    ReleaseAtMousePos(Button, Shift);
 }
 
 void TqeCustomObjectLayer::MouseWheel(TkoShiftState Shift, std::int32_t WheelDelta, bool& Handled) {
@@ -320,6 +343,10 @@ void TqeCustomObjectLayer::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShi
 }
 
 void TqeCustomObjectLayer::KeyUp(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
+  if (GetDesigning() && Key == VK_DELETE && GetSelected()) {
+    Design_->Design().KeyUp(Key);
+    return;
+  }
   if (TkoVisualObject* Focused = Book_.Focused.get()) Focused->KeyUp(Key, KeyChar, Shift);
 }
 

@@ -40,7 +40,7 @@ TkoRect ToRect(const TkoIntRect& R) {
 TkoCustomScene::TkoCustomScene(TkoComponent* Owner)
     : TkoComponent(Owner),
       Fill_(new TkoBrush(TkoBrushStyle::muBrushNone, 0xFF000000u)),
-      Design_(std::make_unique<TkoSceneDesign>(*this)) {
+      Design_(std::make_unique<TkoSceneDesign>(static_cast<TkoDesignHost&>(*this))) {
   AddSceneInstance(this);
   Designing_ = IsDesigning();
   Fill_->OnChange = TkoNotifyEvent([this](TkoPersistent* Sender) { FillChanged(Sender); });
@@ -344,6 +344,14 @@ void TkoCustomScene::DefineProperties(TkoFiler& Filer) {
 void TkoCustomScene::InsertObject(const std::string& ClassName) { Design_->InsertObject(ClassName); }
 
 TkoVisualObject* TkoCustomScene::GetPlaceObject() { return Design_->GetPlaceObject(); }
+
+TkoRect TkoCustomScene::DesignArea() const {
+  return MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_));
+}
+
+TkoObject* TkoCustomScene::DesignNewRoot(TkoComponent* Owner) { return new TkoBackground(Owner); }
+
+std::string TkoCustomScene::DesignFileFilter() const { return "Mirrox Files|*.mirrox;*.mu"; }
 
 // --- published properties ---
 

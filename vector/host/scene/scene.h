@@ -24,6 +24,7 @@
 #include "vector/core/visual/host_book.h"
 #include "vector/core/visual/size_grip.h"
 #include "vector/core/visual/visual_object.h"
+#include "vector/host/scene/design/design_host.h"
 #include "vector/host/scene/host_window.h"
 
 namespace ko {
@@ -31,7 +32,7 @@ namespace ko {
 class TkoFrame;
 class TkoSceneDesign;
 
-class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene {
+class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowScene, private TkoDesignHost {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -195,7 +196,21 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void BeforeDestruction() override;
 
  private:
-  friend class TkoSceneDesign;
+  // --- TkoDesignHost, in client pixels ---
+  ImuScene& DesignScene() override { return *this; }
+  TkoPersistent& DesignPersistent() override { return *this; }
+  TBook& DesignBook() override { return Book_; }
+  TkoPoint DesignPoint() const override { return LastMousePoint_; }
+  TkoPoint& DesignMousePos() override { return MousePos_; }
+  TkoPoint& DesignDragStart() override { return DragStart_; }
+  TkoRect DesignArea() const override;
+  TkoVisualObject* DesignObjectAt(const TkoPoint& P) override { return ObjectAtPoint(P); }
+  void DesignRealignRoot() override { RealignRoot(); }
+  TkoObject* DesignNewRoot(TkoComponent* Owner) override;
+  void DesignShowMenu() override { ShowDesignMenu(); }
+  void DesignRepaint() override { Draw(); }
+  std::string DesignFileFilter() const override;
+
   void FillChanged(TkoPersistent*);
   // Requests are dropped while loading, destroying, windowless or updates are off.
   bool AcceptsUpdates() const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <utility>
 
 #include "vector/core/base/unicode.h"
@@ -20,7 +21,6 @@ namespace ko {
 namespace {
 
 constexpr std::string_view ClassPrefix = "Tko";
-constexpr const char* SceneFileFilter = "Mirrox Files|*.mirrox;*.mu";
 
 std::string WithoutPrefix(std::string_view Name) {
   if (Name.starts_with(ClassPrefix)) Name.remove_prefix(ClassPrefix.size());
@@ -103,20 +103,24 @@ void SetDesignMenuPresenter(TkoDesignMenuPresenter Value) { Presenter() = std::m
 
 const TkoDesignMenuPresenter& GetDesignMenuPresenter() { return Presenter(); }
 
-TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
+TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) { return BuildDesignMenu(Host.GetDesign()); }
+
+TkoDesignMenu BuildDesignMenu(TkoSceneDesign& Design) {
   TkoDesignMenu Menu;
   if (CategoryRegistry().empty()) return Menu;
-  // Commands run after the menu closed: the host may have gone meanwhile.
-  const TkoWeakPtr<TkoCustomScene> Weak(&Host);
-  auto OnHost = [Weak](std::function<void(TkoSceneDesign&)> Action) {
-    return [Weak, Action] {
-      if (TkoCustomScene* Alive = Weak.get()) Action(Alive->GetDesign());
+  // Commands run after the menu closed: the host, and its design with it, may have gone
+  // meanwhile.
+  const std::shared_ptr<const bool> HostAlive = Design.GetHost().DesignPersistent().AliveToken();
+  TkoSceneDesign* const Target = &Design;
+  auto OnHost = [HostAlive, Target](std::function<void(TkoSceneDesign&)> Action) {
+    return [HostAlive, Target, Action] {
+      if (*HostAlive) Action(*Target);
     };
   };
-  auto Insert = [Weak](const std::string& ClassName) {
-    if (TkoCustomScene* Alive = Weak.get()) Alive->GetDesign().InsertObject(ClassName);
+  auto Insert = [HostAlive, Target](const std::string& ClassName) {
+    if (*HostAlive) Target->InsertObject(ClassName);
   };
-  TkoSceneDesign& Design = Host.GetDesign();
+  const std::string FileFilter = Design.GetHost().DesignFileFilter();
   TkoVisualObject* Selected = Design.GetSelected();
 
   if (Selected && !Selected->ItemClassName().empty()) {
@@ -125,11 +129,11 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
   }
   Menu.push_back(DesignMenuSubmenu("Add object", AddObjectEntries(Insert)));
   Menu.push_back(DesignMenuCommand("Delete object", OnHost([](TkoSceneDesign& D) { D.DeleteSelection(); })));
-  Menu.push_back(DesignMenuCommand("Load From File...", OnHost([](TkoSceneDesign& D) {
+  Menu.push_back(DesignMenuCommand("Load From File...", OnHost([FileFilter](TkoSceneDesign& D) {
                                      TkoPlatformServices* Services = GetPlatformServices();
                                      std::vector<std::string> Files;
                                      TkoFileDialogOptions Options;
-                                     Options.Filter = SceneFileFilter;
+                                     Options.Filter = FileFilter;
                                      if (!Services || !Services->OpenDialog(Options, Files) || Files.empty()) return;
                                      std::ifstream File(Files.front(), std::ios::binary);
                                      std::string Error;
@@ -188,11 +192,14 @@ TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host) {
   return Menu;
 }
 
+void ShowDesignMenu(TkoSceneDesign& Design, const TkoPoint& Point, const TkoPoint& ScreenPoint) {
+  Design.SetMenuPoint(Point);
+  const TkoDesignMenu Menu = BuildDesignMenu(Design);
+  if (const TkoDesignMenuPresenter& Show = GetDesignMenuPresenter(); Show && !Menu.empty()) Show(Menu, ScreenPoint);
+}
+
 void TkoCustomScene::ShowDesignMenu() {
-  Design_->SetMenuPoint(LastMousePoint_);
-  const TkoDesignMenu Menu = BuildDesignMenu(*this);
-  const TkoPoint Screen = Window_ ? Window_->ClientToScreen(LastMousePoint_) : LastMousePoint_;
-  if (const TkoDesignMenuPresenter& Show = GetDesignMenuPresenter(); Show && !Menu.empty()) Show(Menu, Screen);
+  ko::ShowDesignMenu(*Design_, LastMousePoint_, Window_ ? Window_->ClientToScreen(LastMousePoint_) : LastMousePoint_);
 }
 
 }  // namespace ko

@@ -14,6 +14,7 @@
 namespace ko {
 
 class TkoCustomScene;
+class TkoSceneDesign;
 
 enum class TkoDesignMenuKind : unsigned char { Command, Check, Radio, Submenu };
 
@@ -42,9 +43,13 @@ using TkoDesignMenuPresenter = std::function<void(const TkoDesignMenu& Menu, con
 void SetDesignMenuPresenter(TkoDesignMenuPresenter Presenter);
 const TkoDesignMenuPresenter& GetDesignMenuPresenter();
 
-// The 2D host's menu: add item, add object by category, delete, load, hide, the style
+// A 2D tree's menu: add item, add object by category, delete, load, hide, the style
 // commands, tab order, order, copy and paste, grid modes. Empty without a category
-// registry.
+// registry. The commands act on Design while its host lives.
+TkoDesignMenu BuildDesignMenu(TkoSceneDesign& Design);
 TkoDesignMenu BuildDesignMenu(TkoCustomScene& Host);
+// Remembers Point (host coordinates) for the next insertion, builds the menu and shows it
+// at ScreenPoint through the presenter.
+void ShowDesignMenu(TkoSceneDesign& Design, const TkoPoint& Point, const TkoPoint& ScreenPoint);
 
 }  // namespace ko

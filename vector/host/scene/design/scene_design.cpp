@@ -17,7 +17,6 @@
 #include "vector/core/streams/stream_value.h"
 #include "vector/core/values/canvas.h"
 #include "vector/core/values/font.h"
-#include "vector/host/scene/scene.h"
 
 namespace ko {
 
@@ -97,9 +96,9 @@ std::string& DesignClipboard() {
   return Text;
 }
 
-TkoSceneDesign::TkoSceneDesign(TkoCustomScene& Host) : Host_(Host) {}
+TkoSceneDesign::TkoSceneDesign(TkoDesignHost& Host) : Host_(Host) {}
 
-TkoVisualObject* TkoSceneDesign::GetSelected() const { return Host_.Book_.Selected.get(); }
+TkoVisualObject* TkoSceneDesign::GetSelected() const { return Host_.DesignBook().Selected.get(); }
 
 std::vector<TkoVisualObject*> TkoSceneDesign::GetMultiSelection() { return Living(MultiSelection_); }
 
@@ -118,16 +117,16 @@ TkoVisualObject* TkoSceneDesign::ParentOf(TkoVisualObject& Object) const {
 void TkoSceneDesign::ReportSelection(TkoObject* Object, const std::vector<TkoVisualObject*>& Others) {
   TkoDesigner* Hook = Designer();
   if (!Hook) return;
-  Hook->SelectObject(Host_.GetOwner(), Object, std::vector<TkoObject*>(Others.begin(), Others.end()));
+  Hook->SelectObject(Scene().GetOwner(), Object, std::vector<TkoObject*>(Others.begin(), Others.end()));
 }
 
 void TkoSceneDesign::ReportModified() {
-  if (TkoDesigner* Hook = Designer()) Hook->Modified(Host_.GetOwner());
+  if (TkoDesigner* Hook = Designer()) Hook->Modified(Scene().GetOwner());
 }
 
 std::string TkoSceneDesign::UniqueName(const std::string& Base) {
   TkoDesigner* Hook = Designer();
-  return Hook ? Hook->UniqueName(Host_.GetOwner(), Base) : std::string();
+  return Hook ? Hook->UniqueName(Scene().GetOwner(), Base) : std::string();
 }
 
 TkoRect TkoSceneDesign::GripRect(TkoVisualObject& Object, TkoGrip Grip) {
@@ -159,15 +158,15 @@ TkoRect TkoSceneDesign::GripRect(TkoVisualObject& Object, TkoGrip Grip) {
 // --- input ---
 
 void TkoSceneDesign::MouseDown(TkoMouseButton Button, TkoShiftState Shift) {
-  const TkoPoint Pressed = Host_.LastMousePoint_;
+  const TkoPoint Pressed = Host_.DesignPoint();
   SnapPartners_.clear();
-  if (!Host_.GetRoot()) {
-    auto* Root = new TkoBackground(Host_.GetOwner());
-    if (TkoDesigner* Hook = Designer()) Root->SetName(Hook->UniqueName(Host_.GetOwner(), "Root"));
-    Host_.AddObject(Root);
-    Host_.RealignRoot();
+  if (!Scene().GetRoot()) {
+    TkoObject* Root = Host_.DesignNewRoot(Scene().GetOwner());
+    if (TkoDesigner* Hook = Designer()) Root->SetName(Hook->UniqueName(Scene().GetOwner(), "Root"));
+    Scene().AddObject(Root);
+    Host_.DesignRealignRoot();
   }
-  if (Button == TkoMouseButton::mbRight) Host_.ShowDesignMenu();
+  if (Button == TkoMouseButton::mbRight) Host_.DesignShowMenu();
   if (TkoVisualObject* Selected = GetSelected(); Selected && !Selected->GetDesignFlag()) {
     const TkoPoint P = Selected->AbsoluteToLocal(Pressed);
     for (int Index = 0; Index < GripCount; ++Index) {
@@ -178,7 +177,7 @@ void TkoSceneDesign::MouseDown(TkoMouseButton Button, TkoShiftState Shift) {
       return;
     }
   }
-  TkoWeakPtr<TkoVisualObject> Object(Host_.ObjectAtPoint(Pressed));
+  TkoWeakPtr<TkoVisualObject> Object(Host_.DesignObjectAt(Pressed));
   if (Object.get() && Object.get() == GetSelected() && Shift.Contains(TkoShift::ssDouble)) Object->DesignClick();
   TkoVisualObject* Target = Object.get();
   if (!Target) return;
@@ -199,7 +198,7 @@ void TkoSceneDesign::MouseDown(TkoMouseButton Button, TkoShiftState Shift) {
     Selected->RecalcUpdateRect();
     Selected->Repaint();
   }
-  Host_.Book_.Selected = Target;
+  Host_.DesignBook().Selected = Target;
   Target->DesignSelect();
   if (!Object.get()) return;
   ReportSelection(Target, {});
@@ -217,13 +216,13 @@ void TkoSceneDesign::MouseMove(TkoShiftState Shift) {
   const TkoWeakPtr<TkoVisualObject> Alive(Selected);
   if (Drag_ == TkoDesignDrag::Move) MoveSelection(Shift);
   if (Alive.get()) ResizeOrRotate();
-  Host_.DragStart_ = Host_.MousePos_;
+  Host_.DesignDragStart() = Host_.DesignMousePos();
 }
 
 void TkoSceneDesign::UpdateGripHover() {
   TkoVisualObject* Selected = GetSelected();
   if (!Selected) return;
-  const TkoPoint P = Selected->AbsoluteToLocal(Host_.LastMousePoint_);
+  const TkoPoint P = Selected->AbsoluteToLocal(Host_.DesignPoint());
   for (int Index = 0; Index < GripCount; ++Index) {
     const TkoRect R = GripRect(*Selected, static_cast<TkoGrip>(Index));
     const bool Hover = PointInRect(P, R);
@@ -233,14 +232,14 @@ void TkoSceneDesign::UpdateGripHover() {
     const TkoPoint B = Selected->LocalToAbsolute({R.Right, R.Bottom});
     TkoRect Area = NormalizeRect(MakeRect(A.X, A.Y, B.X, B.Y));
     GrowRect(Area, 2, 2);
-    Host_.AddUpdateRect(Area);
+    Scene().AddUpdateRect(Area);
   }
 }
 
 void TkoSceneDesign::MoveSelection(TkoShiftState Shift) {
   TkoVisualObject* Selected = GetSelected();
   const TkoPoint D =
-      MakePoint(Host_.LastMousePoint_.X - Host_.DragStart_.X, Host_.LastMousePoint_.Y - Host_.DragStart_.Y);
+      MakePoint(Host_.DesignPoint().X - Host_.DesignDragStart().X, Host_.DesignPoint().Y - Host_.DesignDragStart().Y);
   TkoVisualObject* Parent = ParentOf(*Selected);
   const TkoVector V = (Parent ? Parent : Selected)->AbsoluteToLocalVector(MakeVector(D.X, D.Y, 0));
   TkoPosition& Position = *Selected->GetPosition();
@@ -251,7 +250,7 @@ void TkoSceneDesign::MoveSelection(TkoShiftState Shift) {
   // The drop target: what lies under the mouse besides the selection.
   const bool WasLocked = Selected->GetLocked();
   Selected->SetLocked(true);
-  TkoVisualObject* Target = Host_.ObjectAtPoint(Host_.LastMousePoint_);
+  TkoVisualObject* Target = Host_.DesignObjectAt(Host_.DesignPoint());
   Selected->SetLocked(WasLocked);
   // A target inside the selection's own subtree would make the tree a cycle.
   if (!Target || Target == Selected->GetParent() || IsWithin(Target, Selected)) {
@@ -273,15 +272,15 @@ void TkoSceneDesign::ResizeOrRotate() {
   TkoVisualObject* Selected = GetSelected();
   if (Drag_ == TkoDesignDrag::Rotate) {
     const TkoPoint C = MakePoint(Selected->GetWidth() / 2, Selected->GetHeight() / 2);
-    const TkoPoint A = Selected->AbsoluteToLocal(Host_.MousePos_);
-    const TkoPoint S = Selected->AbsoluteToLocal(Host_.DragStart_);
+    const TkoPoint A = Selected->AbsoluteToLocal(Host_.DesignMousePos());
+    const TkoPoint S = Selected->AbsoluteToLocal(Host_.DesignDragStart());
     // VectorAngle clamps the cosine, so (anti)parallel vectors give 0 or 180 degrees.
     const float Angle = VectorAngle(MakeVector(A.X - C.X, A.Y - C.Y, 0), MakeVector(S.X - C.X, S.Y - C.Y, 0));
     Selected->SetRotateAngle(Selected->GetRotateAngle() + Angle);
     return;
   }
   if (!IsCornerDrag(Drag_) && !IsEdgeDrag(Drag_)) return;
-  const TkoPoint P = SnapPoint(Selected->AbsoluteToLocal(Host_.MousePos_));
+  const TkoPoint P = SnapPoint(Selected->AbsoluteToLocal(Host_.DesignMousePos()));
   const TkoRect B = Selected->GetBoundsRect();
   // Each grip moves the edges it sits on to the mouse.
   auto Moves = [this](TkoDesignDrag Corner1, TkoDesignDrag Corner2, TkoDesignDrag Edge) {
@@ -304,7 +303,7 @@ void TkoSceneDesign::EndDrags() {
   if (Selected && Drag_ != TkoDesignDrag::None) {
     if (Drag_ == TkoDesignDrag::Move || IsCornerDrag(Drag_)) {
       if (TkoVisualObject* Parent = ParentOf(*Selected)) Parent->Realign();
-      if (Selected == GetSelected() && !Selected->GetParent()) Host_.RealignRoot();
+      if (Selected == GetSelected() && !Selected->GetParent()) Host_.DesignRealignRoot();
     }
     // Every drag changed the design, edge resizes and rotations as much as moves.
     ReportModified();
@@ -363,10 +362,10 @@ void TkoSceneDesign::AlignToSnapPartners(bool Apply) {
       if (Apply) {
         if (Row.X) {
           Position.SetX(Row.Value);
-          Host_.MousePos_.X += Row.D;
+          Host_.DesignMousePos().X += Row.D;
         } else {
           Position.SetY(Row.Value);
-          Host_.MousePos_.Y += Row.D;
+          Host_.DesignMousePos().Y += Row.D;
         }
       }
       AddSnapPartner(S);
@@ -394,14 +393,14 @@ TkoPoint TkoSceneDesign::SnapPoint(const TkoPoint& P) {
 }
 
 void TkoSceneDesign::AddUpdateRectOnce(const TkoRect& R) {
-  for (const TkoRect& Each : Host_.Book_.UpdateRects)
+  for (const TkoRect& Each : Host_.DesignBook().UpdateRects)
     if (Each.Left == R.Left && Each.Top == R.Top && Each.Right == R.Right && Each.Bottom == R.Bottom) return;
-  Host_.AddUpdateRect(R);
+  Scene().AddUpdateRect(R);
 }
 
 void TkoSceneDesign::InvalidateSnapLines() {
   TkoVisualObject* Q = GetSelected();
-  if (!Host_.Designing_ || !Q || Q->GetDesignFlag() || !ShowsSnapLines(Drag_)) return;
+  if (!Scene().GetDesigning() || !Q || Q->GetDesignFlag() || !ShowsSnapLines(Drag_)) return;
   TkoVisualObject* Parent = ParentOf(*Q);
   if (!Parent) return;
   const TkoPoint QP = Q->GetPosition()->GetPoint();
@@ -529,8 +528,8 @@ void TkoSceneDesign::PaintPlaceLabel(TkoCanvas& Canvas, TkoVisualObject& Place) 
 }
 
 int TkoSceneDesign::DesignHitTest(const TkoPoint& P) {
-  if (!Host_.GetRoot() || Drag_ == TkoDesignDrag::Move || IsCornerDrag(Drag_)) return 1;
-  if (Host_.ObjectAtPoint(P)) return 1;
+  if (!Scene().GetRoot() || Drag_ == TkoDesignDrag::Move || IsCornerDrag(Drag_)) return 1;
+  if (Host_.DesignObjectAt(P)) return 1;
   TkoVisualObject* Selected = GetSelected();
   return Selected && PointInRect(P, Selected->GetAbsoluteRect()) ? 1 : 0;
 }
@@ -541,14 +540,14 @@ void TkoSceneDesign::SelectObject(TkoVisualObject* Object) {
   TkoVisualObject* Old = GetSelected();
   if (Object == Old) return;
   if (Old) Old->Repaint();
-  Host_.Book_.Selected = Object;
+  Host_.DesignBook().Selected = Object;
   if (Object) Object->Repaint();
-  Host_.AddUpdateRect(MakeRect(0, 0, static_cast<float>(Host_.Width_), static_cast<float>(Host_.Height_)));
-  Host_.Draw();
+  Scene().AddUpdateRect(Host_.DesignArea());
+  Host_.DesignRepaint();
 }
 
 void TkoSceneDesign::DefineProperties(TkoFiler& Filer) {
-  DefineSnapSettings(Filer, Host_.Designing_, SnapGridShow_, SnapToGrid_, SnapToLines_);
+  DefineSnapSettings(Filer, Scene().GetDesigning(), SnapGridShow_, SnapToGrid_, SnapToLines_);
 }
 
 void DefineSnapSettings(TkoFiler& Filer, bool Designing, bool& GridShow, bool& ToGrid, bool& ToLines,
@@ -585,9 +584,9 @@ void TkoSceneDesign::InsertObject(const std::string& ClassName) {
   const TkoClassInfo* Class = FindClass(ClassName);
   if (!Class || !Class->Create || !Class->InheritsFrom(TkoObject::ClassInfo)) return;
   TkoVisualObject* Selected = GetSelected();
-  if (!Selected && Host_.GetRoot()) return;
+  if (!Selected && Scene().GetRoot()) return;
   try {
-    auto* Object = dynamic_cast<TkoObject*>(Class->Create(Host_.GetOwner()));
+    auto* Object = dynamic_cast<TkoObject*>(Class->Create(Scene().GetOwner()));
     if (!Object) return;
     if (Selected) {
       Selected->AddObject(Object);
@@ -596,7 +595,7 @@ void TkoSceneDesign::InsertObject(const std::string& ClassName) {
       ReportModified();
     } else {
       if (Designer()) Object->SetName(UniqueName(std::string(Class->Name)));
-      Host_.AddObject(Object);
+      Scene().AddObject(Object);
       ReportSelection(Object, {});
       ReportModified();
     }
@@ -609,8 +608,7 @@ void TkoSceneDesign::InsertObject(const std::string& ClassName) {
       }
       // Items stay where their container lays them out.
       if (MenuPointPending_ && ClassName.find("Item") == std::string::npos &&
-          PointInRect(MenuPoint_,
-                      MakeRect(0, 0, static_cast<float>(Host_.Width_), static_cast<float>(Host_.Height_)))) {
+          PointInRect(MenuPoint_, Host_.DesignArea())) {
         const TkoPoint L = Selected->AbsoluteToLocal(MenuPoint_);
         Visual->GetPosition()->SetX(L.X);
         Visual->GetPosition()->SetY(L.Y);
@@ -620,7 +618,7 @@ void TkoSceneDesign::InsertObject(const std::string& ClassName) {
       Visual->GetPosition()->SetY(MenuPoint_.Y);
     }
     MenuPointPending_ = false;
-    Host_.Book_.Selected = Visual;
+    Host_.DesignBook().Selected = Visual;
     Visual->DesignSelect();
     if (Selected) Visual->DesignInsert();
   } catch (const std::exception&) {
@@ -630,25 +628,25 @@ void TkoSceneDesign::InsertObject(const std::string& ClassName) {
 
 bool TkoSceneDesign::DeleteSelection() {
   TkoVisualObject* Selected = GetSelected();
-  if (!Selected || static_cast<TkoObject*>(Selected) == Host_.GetRoot()) return false;
+  if (!Selected || static_cast<TkoObject*>(Selected) == Scene().GetRoot()) return false;
   TkoVisualObject* Next = ParentOf(*Selected);
-  if (!Next && Host_.GetRoot()) Next = Host_.GetRoot()->AsVisualObject();
-  Host_.Book_.Selected = Next;
+  if (!Next && Scene().GetRoot()) Next = Scene().GetRoot()->AsVisualObject();
+  Host_.DesignBook().Selected = Next;
   if (Next) Next->DesignSelect();
   TkoPersistent::Free(Selected);
   ReportSelection(GetSelected(), {});
   ReportModified();
-  Host_.AddUpdateRect(MakeRect(0, 0, static_cast<float>(Host_.Width_), static_cast<float>(Host_.Height_)));
+  Scene().AddUpdateRect(Host_.DesignArea());
   return true;
 }
 
 void TkoSceneDesign::ToggleDesignHide() {
   TkoVisualObject* Selected = GetSelected();
-  if (!Selected || static_cast<TkoObject*>(Selected) == Host_.GetRoot()) return;
+  if (!Selected || static_cast<TkoObject*>(Selected) == Scene().GetRoot()) return;
   Selected->SetDesignHide(!Selected->GetDesignHide());
   if (Selected->GetDesignHide())
-    if (TkoVisualObject* Parent = ParentOf(*Selected)) Host_.Book_.Selected = Parent;
-  Host_.AddUpdateRect(MakeRect(0, 0, static_cast<float>(Host_.Width_), static_cast<float>(Host_.Height_)));
+    if (TkoVisualObject* Parent = ParentOf(*Selected)) Host_.DesignBook().Selected = Parent;
+  Scene().AddUpdateRect(Host_.DesignArea());
 }
 
 void TkoSceneDesign::CopySelection() {
@@ -662,10 +660,10 @@ void TkoSceneDesign::CopySelection() {
 void TkoSceneDesign::Adopt(TkoObject& Object) {
   if (TkoVisualObject* Selected = GetSelected())
     Object.SetParent(Selected);
-  else if (TkoObject* Root = Host_.GetRoot())
+  else if (TkoObject* Root = Scene().GetRoot())
     Object.SetParent(Root);
   else
-    Host_.AddObject(&Object);
+    Scene().AddObject(&Object);
 }
 
 bool TkoSceneDesign::PasteText(const std::string& Text, std::string& Error) {
@@ -680,7 +678,7 @@ bool TkoSceneDesign::PasteText(const std::string& Text, std::string& Error) {
 bool TkoSceneDesign::AddFromStream(std::istream& Stream, std::string& Error) {
   TkoObject* Object = nullptr;
   try {
-    Object = ReadObjectFromTextStream(Host_.GetOwner(), Stream);
+    Object = ReadObjectFromTextStream(Scene().GetOwner(), Stream);
   } catch (const std::exception& E) {
     Error = std::string("The text holds no 2D scene object: ") + E.what();
     return false;
@@ -703,13 +701,13 @@ bool TkoSceneDesign::AddFromStream(std::istream& Stream, std::string& Error) {
 bool TkoSceneDesign::Paste(std::string& Error) { return PasteText(DesignClipboard(), Error); }
 
 TkoResources& TkoSceneDesign::StyleBook() {
-  if (TkoResources* Book = Host_.GetStyle()) return *Book;
+  if (TkoResources* Book = Scene().GetStyle()) return *Book;
   // The owner's, as the design it edits; a host without owner keeps the book itself.
-  TkoComponent* Owner = Host_.GetOwner() ? Host_.GetOwner() : &Host_;
+  TkoComponent* Owner = Scene().GetOwner() ? Scene().GetOwner() : Scene().GetComponent();
   auto* Book = new TkoResources(Owner);
   Book->SetResourceRoot(new TkoBackground(nullptr));
   if (Designer()) Book->SetName(UniqueName(std::string(Book->ClassName())));
-  Host_.SetStyle(Book);
+  Scene().SetStyle(Book);
   return *Book;
 }
 
@@ -800,8 +798,8 @@ void TkoSceneDesign::SetGridMode(int Tag) {
     default:
       return;
   }
-  Host_.Book_.UpdateRects.clear();
-  Host_.AddUpdateRect(MakeRect(0, 0, static_cast<float>(Host_.Width_), static_cast<float>(Host_.Height_)));
+  Host_.DesignBook().UpdateRects.clear();
+  Scene().AddUpdateRect(Host_.DesignArea());
 }
 
 }  // namespace ko

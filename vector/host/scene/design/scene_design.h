@@ -6,8 +6,8 @@
 // whose lines are drawn; Alt while moving puts the selection into the object under the
 // mouse. Ctrl+clicks gather a multiple selection, Delete frees the selection, and the
 // design menu's commands (design_menu.h) act on the selection here. Selections, changes
-// and new names go to the designer hook when one is installed. The host owns one and
-// calls it from its input, paint and streaming.
+// and new names go to the designer hook when one is installed. Each host (design_host.h) owns
+// one and calls it from its input, paint and streaming.
 #pragma once
 
 #include <array>
@@ -21,11 +21,11 @@
 #include "vector/core/objects/persistent.h"
 #include "vector/core/visual/input_events.h"
 #include "vector/core/visual/visual_object.h"
+#include "vector/host/scene/design/design_host.h"
 
 namespace ko {
 
 class TkoCanvas;
-class TkoCustomScene;
 class TkoFiler;
 class TkoControl;
 class TkoObject;
@@ -52,7 +52,8 @@ inline constexpr int GripCount = 9;
 
 class TkoSceneDesign {
  public:
-  explicit TkoSceneDesign(TkoCustomScene& Host);
+  explicit TkoSceneDesign(TkoDesignHost& Host);
+  TkoDesignHost& GetHost() const { return Host_; }
 
   // --- input, called by the host while it designs (the release in both modes) ---
   void MouseDown(TkoMouseButton Button, TkoShiftState Shift);
@@ -144,7 +145,9 @@ class TkoSceneDesign {
   // Puts Object under the selection, the first root, or makes it the first root.
   void Adopt(TkoObject& Object);
 
-  TkoCustomScene& Host_;
+  ImuScene& Scene() const { return Host_.DesignScene(); }
+
+  TkoDesignHost& Host_;
   TkoDesignDrag Drag_ = TkoDesignDrag::None;
   std::array<bool, GripCount> GripHover_{};
   std::vector<TkoWeakPtr<TkoVisualObject>> MultiSelection_;

@@ -25,12 +25,6 @@
 namespace ko::scene_test {
 namespace {
 
-std::vector<std::string> Captions(const TkoDesignMenu& Menu) {
-  std::vector<std::string> Result;
-  for (const TkoDesignMenuItem& Item : Menu) Result.push_back(Item.Caption);
-  return Result;
-}
-
 class DesignMenuTest : public DesignFixture {
  protected:
   TkoDesignMenu Menu() { return BuildDesignMenu(*Scene); }

@@ -3,11 +3,14 @@
 // designing 200 x 100 scene in a fake window whose objects are edited with the mouse.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "tests/vector/host/scene/scene_test_objects.h"
 #include "vector/core/objects/designer.h"
+#include "vector/host/scene/design/design_menu.h"
 #include "vector/host/scene/design/scene_design.h"
 
 namespace ko::scene_test {
@@ -51,5 +54,20 @@ class DesignFixture : public SceneFixture {
 
   TkoOwned<TRecordingDesigner> Hook{new TRecordingDesigner};
 };
+
+// A grip drag of the selection and what it leaves: the cases of the grip-drag tables.
+struct TGripDrag {
+  const char* Name;
+  TkoPoint From, To;
+  TkoDesignDrag Drag;
+  TkoRect Expected;  // the absolute rectangle afterwards
+  float Angle = 0;
+};
+// The case's name without its spaces and dashes, as the test's name.
+std::string GripDragName(const testing::TestParamInfo<TGripDrag>& Info);
+
+void ExpectRect(const TkoRect& Actual, const TkoRect& Expected, float Tolerance = 1e-3f);
+// The captions of a menu's entries, in order.
+std::vector<std::string> Captions(const TkoDesignMenu& Menu);
 
 }  // namespace ko::scene_test

@@ -4,7 +4,6 @@
 // selection and Delete.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 
 #include "tests/vector/host/scene/design/design_test_support.h"
@@ -15,21 +14,6 @@ namespace {
 using DesignEditTest = DesignFixture;
 constexpr TkoShiftState Ctrl{TkoShift::ssCtrl};
 constexpr TkoShiftState Alt{TkoShift::ssAlt};
-
-void ExpectRect(const TkoRect& Actual, const TkoRect& Expected) {
-  EXPECT_NEAR(Actual.Left, Expected.Left, 1e-3);
-  EXPECT_NEAR(Actual.Top, Expected.Top, 1e-3);
-  EXPECT_NEAR(Actual.Right, Expected.Right, 1e-3);
-  EXPECT_NEAR(Actual.Bottom, Expected.Bottom, 1e-3);
-}
-
-struct TGripDrag {
-  const char* Name;
-  TkoPoint From, To;
-  TkoDesignDrag Drag;
-  TkoRect Expected;  // the absolute rectangle afterwards
-  float Angle = 0;
-};
 
 // The object lies at (50, 30) and is 40 x 20: its grips sit on its corners, the middles
 // of its edges and 10 above its top edge.
@@ -71,13 +55,7 @@ TEST_P(GripDragTest, DragsTheSelectionAndReportsTheChange) {
   EXPECT_EQ(Hook->Modifications, Before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grips, GripDragTest, testing::ValuesIn(GripDrags),
-                         [](const testing::TestParamInfo<TGripDrag>& Info) {
-                           std::string Name;
-                           for (const char* C = Info.param.Name; *C; ++C)
-                             if (std::isalnum(static_cast<unsigned char>(*C))) Name += *C;
-                           return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Grips, GripDragTest, testing::ValuesIn(GripDrags), GripDragName);
 
 TEST_F(DesignEditTest, ATurnAcrossTheBackOfTheCentreStaysFinite) {
   TLoggingObject* A = Add("a", 50, 30, 40, 20);
