@@ -4,6 +4,7 @@
 #include <any>
 #include <filesystem>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/form.h"
@@ -338,7 +339,9 @@ void TkoLangDesigner::LoadLngFile(const std::string& FileName) {
   TkoLang* Lang = Lang_.get();
   if (!Lang) return;
   // A missing file would leave the table as it is and say nothing.
-  if (!std::filesystem::exists(FileName)) throw EFileError("The language file " + FileName + " does not exist");
+  std::error_code Error;
+  if (!std::filesystem::exists(FileName, Error) && !Error)
+    throw EFileError("The language file " + FileName + " does not exist");
   const std::u16string Chosen = langList->GetText();
   Lang->LoadFromFile(FileName);
   FileName_ = FileName;
