@@ -4,25 +4,42 @@
 // box is stored as typed and closing the window frees it; the bitmap editor and the path
 // data designer run modally, driven from within their modal loops: a crop framed with
 // the mouse is what OK hands back, and a path typed into the memo is drawn and handed back.
+// The language designer is driven through its bars, rows and buttons, and OK installs the
+// chosen language; the zentaro-design program opens it and ends cleanly on OK.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
+#include "design/lang_design.h"
 #include "design/path_data_design.h"
 #include "design/style_design.h"
 #include "platform/form.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/test_fonts.h"
+#include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/list_box.h"
 #include "vector/controls/tree/tree_view.h"
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
+#include "vector/core/objects/lang.h"
+#include "vector/core/objects/translation.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/gradient.h"
@@ -41,6 +58,7 @@ using design::SharedBrushDesigner;
 using design::TkoBitmapEditor;
 using design::TkoBrushDesign;
 using design::TkoDesignForm;
+using design::TkoLangDesigner;
 using design::TkoPathDataDesigner;
 using design::TkoStyleDesigner;
 
@@ -230,6 +248,211 @@ TEST_F(ModalDesignersWindowTest, TheStyleDesignerShowsItsPanesAndApplyWritesTheB
   EXPECT_TRUE(OpenStyleDesigner(Resources.get(), "onestyle"));
   EXPECT_NE(Resources->GetResourceRoot()->FindResource("buttonstyle"), nullptr);
   EXPECT_EQ(Resources->GetResourceRoot()->FindResource("onestyle"), nullptr);
+}
+
+class LangDesignWindowTest : public DesignersWindowTest {
+ protected:
+  // Runs Steps with the designer OpenLangDesigner shows, from within its modal loop; the
+  // window is closed afterwards if the steps left it open.
+  static void WhenOpened(std::function<void(TkoLangDesigner&)> Steps) {
+    GetEventLoop()->Idle([Steps = std::move(Steps)] {
+      const auto Shown = [] {
+        TkoLangDesigner* Open = design::OpenedLangDesigner();
+        return Open && Open->GetForm() && Open->GetForm()->GetVisible();
+      };
+      if (PumpUntil(Shown)) {
+        Pump(300);
+        Steps(*design::OpenedLangDesigner());
+      }
+      if (Shown()) design::OpenedLangDesigner()->GetForm()->Close();
+    });
+  }
+  static std::vector<std::u16string> Texts(const TkoWideStrings& List) {
+    std::vector<std::u16string> Result;
+    for (int I = 0; I < List.GetCount(); ++I) Result.push_back(List.Get(I));
+    return Result;
+  }
+};
+
+TEST_F(LangDesignWindowTest, TheButtonsAddALanguageAndTextsTranslateARowAndOKInstallsIt) {
+  const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+  Lang->GetSourceTexts()->Add(u"Open");
+  Lang->GetSourceTexts()->Add(u"Save");
+  WhenOpened([&](TkoLangDesigner& Designer) {
+    ASSERT_TRUE(Designer.layoutAdd->GetVisible());
+    Click(Designer, Designer.inputLang);
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "de"}));
+    Click(Designer, "btnAddLang");
+    ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de") && Designer.layoutSelect->GetVisible(); }));
+
+    Click(Designer, "btnAddItem");
+    ASSERT_TRUE(PumpUntil([&] { return Designer.layoutAddText->GetVisible(); }));
+    Pump(100);
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Print"}));
+    Click(Designer, "btnAddText");
+    ASSERT_TRUE(PumpUntil([&] { return Lang->GetSourceTexts()->GetCount() == 3; }));
+    EXPECT_EQ(Lang->GetSourceTexts()->Get(2), u"Print");
+
+    Click(Designer, Designer.TranslationBox(0));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Auf"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de")->GetValue(u"Open") == u"Auf"; }));
+    Click(Designer, Designer.TranslationBox(2));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Drucken"}));
+    // Leaving the box for another row commits it to its own row.
+    Click(Designer, Designer.TranslationBox(1));
+    ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de")->GetValue(u"Print") == u"Drucken"; }));
+    EXPECT_EQ(Lang->GetLangStrings("de")->GetValue(u"Save"), u"");
+    Pump(300);
+    { TScreenshot("design/lang_design", Designer.GetForm()->GetBounds()); }
+
+    Click(Designer, "btnRemoveItem");
+    ASSERT_TRUE(PumpUntil([&] { return Lang->GetSourceTexts()->GetCount() == 2; }));
+    EXPECT_EQ(Texts(*Lang->GetSourceTexts()), (std::vector<std::u16string>{u"Open", u"Print"}));
+    Click(Designer, "btnOK");
+  });
+  ASSERT_EQ(design::OpenLangDesigner(Lang.get()), mrOk);
+  EXPECT_EQ(design::OpenedLangDesigner(), nullptr);
+  EXPECT_EQ(Lang->GetLang(), "de");
+  ASSERT_NE(InstalledTranslation(), nullptr);
+  EXPECT_EQ(TranslateText(u"Open"), u"Auf");
+  ClearTranslation();
+}
+
+TEST_F(LangDesignWindowTest, ClosingTheWindowKeepsTheEditsButInstallsNoLanguage) {
+  const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+  Lang->GetSourceTexts()->Add(u"Open");
+  Lang->AddLang("de");
+  Lang->AddLang("fr");
+  WhenOpened([&](TkoLangDesigner& Designer) { Designer.langList->SetItemIndex(1); });
+  EXPECT_NE(design::OpenLangDesigner(Lang.get()), mrOk);
+  EXPECT_EQ(Lang->GetLang(), "");
+  EXPECT_EQ(InstalledTranslation(), nullptr);
+}
+
+// The zentaro-design program, run as the user runs it.
+class DesignProgramTest : public DesignersWindowTest {
+ protected:
+  // The program's exit status and what it wrote, run to its end with Environment's
+  // changes (NAME=VALUE, or NAME alone to unset it).
+  static int Run(const std::string& Arguments, std::string& Output, const std::string& Environment = {}) {
+    const std::string Command = Environment + " " + ZENTARO_DESIGN_PROGRAM + " " + Arguments + " 2>&1";
+    FILE* Pipe = popen(("env " + Command).c_str(), "r");
+    if (!Pipe) return -1;
+    char Buffer[256];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Output += Buffer;
+    const int Status = pclose(Pipe);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  }
+};
+
+TEST_F(DesignProgramTest, WrongArgumentsPrintOneUsageLine) {
+  for (const std::string Arguments : {"", "colour", "language a.lng b.lng", "particle x"}) {
+    SCOPED_TRACE(Arguments);
+    std::string Output;
+    EXPECT_EQ(Run(Arguments, Output), 2);
+    EXPECT_EQ(Output,
+              "usage: zentaro-design language [FILE] | zentaro-design style [FILE] | zentaro-design particle | "
+              "zentaro-design material\n");
+  }
+}
+
+TEST_F(DesignProgramTest, WithoutADisplayItSaysSoAndNamesXvfbRun) {
+  std::string Output;
+  EXPECT_EQ(Run("language", Output, "-u DISPLAY -u WAYLAND_DISPLAY"), 1);
+  EXPECT_NE(Output.find("xvfb-run"), std::string::npos) << Output;
+  EXPECT_EQ(std::count(Output.begin(), Output.end(), '\n'), 1) << Output;
+}
+
+TEST_F(DesignProgramTest, TheLanguageDesignerOpensOnAFileAndEndsCleanlyOnOK) {
+  const std::filesystem::path File =
+      std::filesystem::path(testing::TempDir()) / ("zentaro_design_" + std::to_string(getpid()) + ".lng");
+  {
+    const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+    Lang->GetSourceTexts()->Add(u"Open");
+    Lang->AddLang("de");
+    Lang->SaveToFile(File.string());
+  }
+  const std::string Before = ReadFileBytes(File.string());
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    const int Null = open("/dev/null", O_WRONLY);
+    dup2(Null, STDOUT_FILENO);
+    execl(ZENTARO_DESIGN_PROGRAM, ZENTARO_DESIGN_PROGRAM, "language", File.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The window's place on the screen once it shows.
+  std::string Geometry;
+  if (FILE* Pipe = popen("xdotool search --sync --onlyvisible --name 'Mirrox Lang Designer' getwindowgeometry "
+                         "--shell 2>/dev/null",
+                         "r")) {
+    char Buffer[256];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Geometry += Buffer;
+    pclose(Pipe);
+  }
+  const auto Field = [&](const std::string& Name) {
+    const size_t At = Geometry.find(Name + "=");
+    return At == std::string::npos ? -1 : std::atoi(Geometry.c_str() + At + Name.size() + 1);
+  };
+  const int X = Field("X"), Y = Field("Y");
+  EXPECT_GE(X, 0) << Geometry;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // OK, in the lower right corner.
+  if (X >= 0) {
+    EXPECT_TRUE(Xdotool({"mousemove", std::to_string(X + 549), std::to_string(Y + 463), "click", "1"}));
+  }
+  int Status = 0;
+  pid_t Ended = 0;
+  for (int Waited = 0; Waited < 20000 && Ended == 0; Waited += 50) {
+    Ended = waitpid(Child, &Status, WNOHANG);
+    if (Ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (Ended == 0) {
+    kill(Child, SIGKILL);
+    waitpid(Child, &Status, 0);
+    FAIL() << "zentaro-design did not end after OK";
+  }
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+  // Nothing is written without the designer's own save.
+  EXPECT_EQ(ReadFileBytes(File.string()), Before);
+  std::filesystem::remove(File);
+}
+
+// Each other designer opens in the program and ends it cleanly when its window is closed.
+TEST_F(DesignProgramTest, TheStyleParticleAndMaterialDesignersOpenAndEndCleanly) {
+  struct TCase {
+    const char *Command, *Caption;
+  };
+  for (const TCase& Case : {TCase{"style", "Mirrox Style Designer"}, TCase{"particle", "Particle FX Designer"},
+                            TCase{"material", "Material Designer"}}) {
+    SCOPED_TRACE(Case.Command);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      const int Null = open("/dev/null", O_WRONLY);
+      dup2(Null, STDOUT_FILENO);
+      execl(ZENTARO_DESIGN_PROGRAM, ZENTARO_DESIGN_PROGRAM, Case.Command, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The window shows, then is closed as a window manager closes it.
+    EXPECT_TRUE(CloseWindowLikeAWindowManager(Case.Caption));
+    int Status = 0;
+    pid_t Ended = 0;
+    for (int Waited = 0; Waited < 20000 && Ended == 0; Waited += 50) {
+      Ended = waitpid(Child, &Status, WNOHANG);
+      if (Ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (Ended == 0) {
+      kill(Child, SIGKILL);
+      waitpid(Child, &Status, 0);
+      ADD_FAILURE() << "zentaro-design " << Case.Command << " did not end after its window closed";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -199,6 +201,37 @@ std::vector<std::string> WindowFixture::TakeLog() { return std::exchange(Log, {}
 
 bool WindowFixture::WaitForPaint(int64_t PaintsBefore) {
   return PumpUntil([&] { return Control->GetPaintCount() > PaintsBefore; });
+}
+
+}  // namespace ko::window_test
+
+// Xlib's macros (None, Bool, Status...) would clash with names above: its one user comes last.
+#include <X11/Xlib.h>
+
+namespace ko::window_test {
+
+bool CloseWindowLikeAWindowManager(const std::string& Caption) {
+  std::string Id;
+  const std::string Search = "xdotool search --sync --onlyvisible --name '" + Caption + "' 2>/dev/null";
+  if (FILE* Pipe = popen(Search.c_str(), "r")) {
+    char Buffer[64];
+    if (std::fgets(Buffer, sizeof Buffer, Pipe)) Id = Buffer;
+    pclose(Pipe);
+  }
+  if (Id.empty()) return false;
+  Display* X = XOpenDisplay(nullptr);
+  if (!X) return false;
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = static_cast<Window>(std::strtoul(Id.c_str(), nullptr, 10));
+  Event.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+  Event.xclient.data.l[1] = CurrentTime;
+  const bool Sent = XSendEvent(X, Event.xclient.window, False, NoEventMask, &Event) != 0;
+  XFlush(X);
+  XCloseDisplay(X);
+  return Sent;
 }
 
 }  // namespace ko::window_test

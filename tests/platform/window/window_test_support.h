@@ -37,6 +37,10 @@ void Pump(int Ms);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);
+// Asks the top-level window titled Caption (of any client, waiting until one shows) to
+// close, as a window manager's close button does (WM_DELETE_WINDOW); false when no such
+// window showed or the request could not be sent.
+bool CloseWindowLikeAWindowManager(const std::string& Caption);
 // The labels of a GTK menu's entries, in order.
 std::vector<std::string> GtkMenuLabels(GtkWidget* Menu);
 

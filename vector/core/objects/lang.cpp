@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/core/objects/lang.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <istream>
@@ -134,18 +135,39 @@ void TkoLang::LoadFromBytes(std::string_view Bytes) {
     std::u16string Words = Reader.ReadWideString("a word list");
     Languages.emplace_back(WideToUtf8(Code), std::move(Words));
   }
-  // Everything read: only now does the table change.
+  // A language named twice is one: the later list's entries join the earlier one's,
+  // replacing those of the same source text.
+  std::vector<std::string> Codes;
   std::vector<TkoOwned<TkoWideStringList>> Lists;
-  Lists.reserve(Languages.size());
-  for (const auto& Language : Languages) Lists.push_back(MakeWordList(Language.second));
-  SourceTexts_->SetTextStr(Sources);
+  for (const auto& Language : Languages) {
+    TkoOwned<TkoWideStringList> Words = MakeWordList(Language.second);
+    const auto Earlier = std::find(Codes.begin(), Codes.end(), Language.first);
+    if (Earlier == Codes.end()) {
+      Codes.push_back(Language.first);
+      Lists.push_back(std::move(Words));
+      continue;
+    }
+    TkoWideStringList& Merged = *Lists[static_cast<size_t>(Earlier - Codes.begin())];
+    for (int I = 0; I < Words->GetCount(); ++I) {
+      if (const int Old = Merged.IndexOfName(Words->GetName(I)); Old >= 0) Merged.Delete(Old);
+      Merged.Add(Words->Get(I));
+    }
+  }
+  TkoOwned<TkoWideStringList> Texts = NewList();
+  Texts->SetTextStr(Sources);
+  for (int I = 0; I < Texts->GetCount(); ++I) Texts->Put(I, UnescapeLangText(Texts->Get(I)));
+  // Everything read: only now does the table change.
+  SourceTexts_->Assign(*Texts);
   ClearTable();
-  for (size_t I = 0; I < Languages.size(); ++I) AppendLang(Languages[I].first, std::move(Lists[I]));
+  for (size_t I = 0; I < Codes.size(); ++I) AppendLang(Codes[I], std::move(Lists[I]));
 }
 
 std::string TkoLang::SaveToBytes() const {
   std::string Out;
-  AppendWideString(Out, SourceTexts_->GetTextStr());
+  // One source text a line, whatever line breaks it holds.
+  std::u16string Sources;
+  for (int I = 0; I < SourceTexts_->GetCount(); ++I) Sources += EscapeLangText(SourceTexts_->Get(I)) + u"\r\n";
+  AppendWideString(Out, Sources);
   const int Count = LangTable_->GetCount();
   AppendInt32(Out, static_cast<uint32_t>(Count));
   for (int I = 0; I < Count; ++I) {

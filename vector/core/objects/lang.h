@@ -5,9 +5,12 @@
 //
 // The language file format (".lng" files and the "ResourcesBin" data), little-endian; a
 // wide string is a 32-bit count of UTF-16 units followed by that many units:
-//   wide string   the source texts as one text, lines separated by line breaks
+//   wide string   the source texts as one text, each escaped (EscapeLangText) and ended
+//                 by CR LF
 //   int32         N, the number of languages
 //   N times       wide string: the language code ("de"), then wide string: its word list
+// Word list entries hold escaped texts in memory too, so the lists are written as they
+// stand; a language named twice in the data is read as one.
 // Reading checks every count against the bytes that are left before it takes anything,
 // and builds the new table aside: damaged data throws EStreamError and changes nothing.
 #pragma once

@@ -21,7 +21,55 @@ TkoOwned<TkoWideStringList> SortedAfterFilling(F&& Fill) {
   return List;
 }
 
+constexpr std::u16string_view EqualsEscape = u"\\x3D";
+
 }  // namespace
+
+std::u16string EscapeLangText(std::u16string_view Text) {
+  std::u16string Out;
+  Out.reserve(Text.size());
+  for (const char16_t C : Text) {
+    switch (C) {
+      case u'\\':
+        Out += u"\\\\";
+        break;
+      case u'=':
+        Out += EqualsEscape;
+        break;
+      case u'\n':
+        Out += u"\\n";
+        break;
+      case u'\r':
+        Out += u"\\r";
+        break;
+      default:
+        Out.push_back(C);
+    }
+  }
+  return Out;
+}
+
+std::u16string UnescapeLangText(std::u16string_view Text) {
+  std::u16string Out;
+  Out.reserve(Text.size());
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] == u'\\' && I + 1 < Text.size()) {
+      const char16_t Next = Text[I + 1];
+      if (Next == u'\\' || Next == u'n' || Next == u'r') {
+        Out.push_back(Next == u'n' ? u'\n' : Next == u'r' ? u'\r' : u'\\');
+        ++I;
+        continue;
+      }
+      if (Text.substr(I, EqualsEscape.size()) == EqualsEscape) {
+        Out.push_back(u'=');
+        I += EqualsEscape.size() - 1;
+        continue;
+      }
+    }
+    Out.push_back(Text[I]);
+  }
+  return Out;
+}
 
 TkoOwned<TkoWideStringList> MakeWordList(const TkoWideStrings& Source) {
   return SortedAfterFilling([&](TkoWideStringList& List) { List.AddWideStrings(Source); });
@@ -39,9 +87,10 @@ std::u16string TranslateText(const std::u16string& Text) {
   if (!Translation) return Text;
   std::u16string Result;
   if (Context.RemovingTranslation) {
-    if (const int Index = Translation->IndexOfValue(Text); Index >= 0) Result = Translation->GetName(Index);
+    if (const int Index = Translation->IndexOfValue(EscapeLangText(Text)); Index >= 0)
+      Result = UnescapeLangText(Translation->GetName(Index));
   } else {
-    Result = Translation->GetValue(Text);
+    Result = UnescapeLangText(Translation->GetValue(EscapeLangText(Text)));
   }
   return Result.empty() ? Text : Result;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "vector/core/objects/persistent.h"
 
@@ -14,6 +15,13 @@ namespace ko {
 
 class TkoWideStrings;
 class TkoWideStringList;
+
+// Word lists and language files hold one entry a line, split at its first "=": a source
+// text or translation stands there escaped ("\\" a backslash, "\x3D" "=", "\n" and "\r"
+// line breaks), so texts holding these survive. Unescaping keeps any other backslash as it
+// stands, so older files without escapes read as before.
+std::u16string EscapeLangText(std::u16string_view Text);
+std::u16string UnescapeLangText(std::u16string_view Text);
 
 // The text for Text: empty for empty; recorded while texts are collected; the installed
 // translation of Text (or, while that translation is being removed, the source text whose

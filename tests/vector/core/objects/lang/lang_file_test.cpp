@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/vector/core/objects/lang/lang_test_support.h"
 #include "tests/support/class_round_trip.h"
 #include "tests/support/temp_folder.h"
+#include "tests/vector/core/objects/lang/lang_test_support.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/objects/lang.h"
@@ -61,6 +61,28 @@ TEST_F(LangFileTest, FileRoundTripKeepsSourcesCodesAndSortedWordLists) {
   Lang->SaveToFile(Path("copy.lng"));
   EXPECT_EQ(Entries(), std::vector<std::string>{"copy.lng"});
   EXPECT_EQ(ReadFileBytes(Path("copy.lng")), Fixture("two_languages.lng"));
+}
+
+// A source text or translation holding "=", a line break or a backslash keeps its one
+// line in the word list and in the file, and still translates.
+TEST_F(LangFileTest, EqualsLineBreaksAndBackslashesSurviveTheFile) {
+  const std::u16string Texts[] = {u"a=b", u"two\r\nlines", u"c:\\new", u"\\x3D", u"=", u"Ünïcödé 😀"};
+  Lang->AddLang("de");
+  for (const std::u16string& Text : Texts) {
+    Lang->GetSourceTexts()->Add(Text);
+    Lang->GetLangStrings("de")->SetValue(EscapeLangText(Text), EscapeLangText(u"<" + Text + u"\n=>"));
+  }
+  Lang->SaveToFile(Path("hard.lng"));
+  const TkoOwned<TkoLang> Again(new TkoLang(nullptr));
+  Again->LoadFromFile(Path("hard.lng"));
+  ASSERT_EQ(Again->GetSourceTexts()->GetCount(), static_cast<int>(std::size(Texts)));
+  Again->SetLang("de");
+  for (size_t I = 0; I < std::size(Texts); ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_EQ(Again->GetSourceTexts()->Get(static_cast<int>(I)), Texts[I]);
+    EXPECT_EQ(UnescapeLangText(EscapeLangText(Texts[I])), Texts[I]);
+    EXPECT_EQ(TranslateText(Texts[I]), u"<" + Texts[I] + u"\n=>");
+  }
 }
 
 TEST_F(LangFileTest, AMissingFileIsIgnored) {
