@@ -635,6 +635,10 @@ void TkoListBox::Clear() {
     ItemsKnown_ = false;
   }
   BeginUpdate();
+  // Lowered once here, as the freed items would lower it one by one: each of those steps
+  // scrolled the selection into view, moving all the items left.
+  if (ItemIndex_ >= 0 && GetCount() > 0) Select(-1);
+  if (!Alive) return;
   if (TkoScrollContent* Content = GetContent())
     for (int I = Content->GetChildrenCount() - 1; I >= 0 && Alive; --I) {
       if (I >= Content->GetChildrenCount()) continue;

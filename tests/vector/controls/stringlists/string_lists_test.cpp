@@ -332,6 +332,36 @@ TEST_F(StringListsTest, SortingOrCheckBoxesMakeAnItemForEveryString) {
   EXPECT_EQ(Box->GetCount(), 1000);
 }
 
+// A string list box that counts how often its content scrolls.
+class TCountingScrolls : public TkoStringListBox {
+ public:
+  using TkoStringListBox::TkoStringListBox;
+  void VScrollChange(TkoPersistent* Sender) override {
+    ++Scrolls;
+    TkoStringListBox::VScrollChange(Sender);
+  }
+  int Scrolls = 0;
+};
+
+// New strings for a sorted list (an item per string) selected far down: the old items go
+// without scrolling to each one as the selection is lowered past it.
+TEST_F(StringListsTest, RebuildingAListSelectedFarDownScrollsOnce) {
+  auto* Box = Add<TCountingScrolls>(10, 10, 120, 100);
+  Box->SetAnimated(false);
+  Box->SetSorted(true);
+  Number(*Box, 3000);
+  Box->SetItemIndex(2500);
+  Window->Paint();
+  ASSERT_GT(Box->GetVScrollBar()->GetValue(), 0);
+  Box->Scrolls = 0;
+  Changes = 0;
+  Box->SetOnChange(TkoNotifyEvent([this](TkoPersistent*) { ++Changes; }));
+  Number(*Box, 2000);
+  EXPECT_LE(Box->Scrolls, 4);
+  EXPECT_EQ(Box->GetItemIndex(), 1999);
+  EXPECT_EQ(Changes, 0);
+}
+
 TEST_F(StringListsTest, TheBoundValueIsTheSelectedString) {
   auto* Box = Add<TkoStringListBox>(10, 10, 120, 100);
   auto* Combo = Add<TkoStringComboBox>(150, 10, 100, 23);
