@@ -410,7 +410,7 @@ TkoVisualObject::TChildRange TkoListBox::ContentChildrenInView() {
   if (!Content) return {};
   const int Count = Content->GetChildrenCount();
   // The rows' items are about a viewport's worth, in no order.
-  if (Rows_ || LayoutPending_ || GetUpdateCount() > 0 || !GetViewport()) return {0, Count};
+  if (Rows_ || !LaidOut_ || LayoutPending_ || GetUpdateCount() > 0 || !GetViewport()) return {0, Count};
   const TkoRect View = Content->GetClipRect();
   const bool Vertical = ListStyle_ == TkoListStyle::muListVertical;
   // The place of the first visual child at or after I along the list's axis (children
