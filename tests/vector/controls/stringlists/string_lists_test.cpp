@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -66,6 +67,12 @@ class StringListsTest : public ControlsTest {
       if (Item->GetVisible()) Rows.push_back(Item->GetIndex());
     std::sort(Rows.begin(), Rows.end());
     return Rows;
+  }
+  // Keeps the scene's picture in build/screenshots/lists/ to be looked at.
+  void SaveScene(const char* Name) {
+    const std::filesystem::path Folder = std::filesystem::path(ZENTARO_BINARY_DIR) / "screenshots" / "lists";
+    std::filesystem::create_directories(Folder);
+    EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / Name).string()));
   }
   TkoFakeEventLoop Loop;
   int Changes = 0;
@@ -188,6 +195,7 @@ TEST_F(StringListsTest, ALongListHoldsItemsForTheRowsInViewOnly) {
     EXPECT_EQ(Under->GetText(), Name(Top + 1));
     EXPECT_EQ(Under->GetIndex(), Top + 1);
     EXPECT_LE(ItemObjects(*Box).size(), 8u);
+    if (Top == 40000) SaveScene("string_list_far.png");
   }
   // Rows asked for out of view: each has its string, a few may be held at once, and a
   // walk over all of them makes no more items than a few.
@@ -274,6 +282,7 @@ TEST_F(StringListsTest, AComboBoxOnALongListShowsItsSelectedString) {
   EXPECT_EQ(Combo->GetSelected()->GetText(), Name(70001));
   EXPECT_EQ(Changes, 1);
   EXPECT_LE(ItemObjects(*Combo->GetListBox()).size(), 20u);
+  SaveScene("string_combo_far.png");
   Combo->GetItems()->Delete(0);
   EXPECT_EQ(Combo->GetSelected()->GetText(), Name(70002)) << "the index stays, the strings move up";
   Number(*Combo, 10);
