@@ -286,6 +286,12 @@ TkoListBoxItem* TkoListBox::GetItem(int32_t Index) const {
   return Index >= 0 && Index < static_cast<int32_t>(List.size()) ? List[Index] : nullptr;
 }
 
+std::u16string TkoListBox::ItemText(int32_t Index) const {
+  if (Rows_) return Index >= 0 && Index < RowCount_ ? Rows_->RowText(Index) : std::u16string();
+  const TkoListBoxItem* Item = GetItem(Index);
+  return Item ? Item->GetText() : std::u16string();
+}
+
 void TkoListBox::ContentChildAdded(TkoObject* Child) {
   // The rows' items are placed by their rows.
   if (MakingRows_) return;

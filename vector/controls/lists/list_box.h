@@ -65,6 +65,8 @@ class TkoListRowSource {
   virtual TkoListBoxItem* NewRowItem() = 0;
   // Gives Item, made by NewRowItem, the looks of row Index.
   virtual void FillRowItem(TkoListBoxItem& Item, int32_t Index) = 0;
+  // The text of row Index, read without an item.
+  virtual std::u16string RowText(int32_t Index) = 0;
 
  protected:
   ~TkoListRowSource() = default;
@@ -178,6 +180,9 @@ class TkoListBox : public TkoScrollBox {
   void SetRows(TkoListRowSource* Source, int32_t Count, float Height);
   TkoListRowSource* GetRowSource() const { return Rows_; }
   TkoListBoxItem* GetSelected() const { return GetItem(ItemIndex_); }
+  // The text of the item numbered Index, the empty text when none is; with rows, the
+  // source's, so a search through every row makes no items.
+  std::u16string ItemText(int32_t Index) const;
   // The item under a point in the list's space; nullptr over empty space.
   TkoListBoxItem* ItemByPoint(float X, float Y);
   TkoVisualObject* SelectionPart() const { return Selection_.get(); }

@@ -139,7 +139,9 @@ TkoListBoxItem* TkoStringListBox::NewRowItem() {
   return AddStringItem(*this, *this, {}, GetItemHeight(), AutoTranslate_, ItemStyle_);
 }
 
-void TkoStringListBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(StringAt(*Items_, Index)); }
+void TkoStringListBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(RowText(Index)); }
+
+std::u16string TkoStringListBox::RowText(int32_t Index) { return StringAt(*Items_, Index); }
 
 void TkoStringListBox::ItemOptionsChanged() {
   if ((GetRowSource() != nullptr) != RowsFit(*this, GetItemHeight())) RebuildItems();
@@ -236,7 +238,9 @@ TkoListBoxItem* TkoStringComboBox::NewRowItem() {
   return AddStringItem(*this, *this, {}, ItemHeight_, AutoTranslate_, ItemStyle_);
 }
 
-void TkoStringComboBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(StringAt(*Items_, Index)); }
+void TkoStringComboBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(RowText(Index)); }
+
+std::u16string TkoStringComboBox::RowText(int32_t Index) { return StringAt(*Items_, Index); }
 
 void TkoStringComboBox::ApplyStyle() {
   const TkoAliveGuard Alive(this);

@@ -56,6 +56,7 @@ class TkoStringListBox : public TkoListBox, private TkoListRowSource {
   void ItemsChanged(TkoPersistent*) { RebuildItems(); }
   TkoListBoxItem* NewRowItem() override;
   void FillRowItem(TkoListBoxItem& Item, int32_t Index) override;
+  std::u16string RowText(int32_t Index) override;
 
   TkoOwned<TkoWideStringList> Items_;
   bool AutoTranslate_ = true;
@@ -94,6 +95,7 @@ class TkoStringComboBox : public TkoComboBox, private TkoListRowSource {
   void ItemsChanged(TkoPersistent*) { RebuildItems(); }
   TkoListBoxItem* NewRowItem() override;
   void FillRowItem(TkoListBoxItem& Item, int32_t Index) override;
+  std::u16string RowText(int32_t Index) override;
 
   float ItemHeight_ = 19;
   TkoOwned<TkoWideStringList> Items_;

@@ -16,6 +16,7 @@
 
 #include "tests/support/class_round_trip.h"
 #include "tests/support/fake_event_loop.h"
+#include "tests/support/fake_popup_window.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
@@ -288,6 +289,41 @@ TEST_F(StringListsTest, AComboBoxOnALongListShowsItsSelectedString) {
   Number(*Combo, 10);
   EXPECT_EQ(Combo->GetItemIndex(), 9);
   EXPECT_EQ(Combo->GetSelected()->GetText(), Name(9));
+}
+
+// A string combo box that counts the rows its list's items were given.
+class TCountingFills : public TkoStringComboBox {
+ public:
+  using TkoStringComboBox::TkoStringComboBox;
+  void FillRowItem(TkoListBoxItem& Item, int32_t Index) override {
+    ++Fills;
+    Item.SetText(GetItems()->Get(Index));
+  }
+  int Fills = 0;
+};
+
+// A letter typed into the open list of a long combo box finds the next string starting
+// with it by reading the strings, filling no items on the way; the texts of rows read so.
+TEST_F(StringListsTest, ALetterTypedIntoALongComboListFindsItsString) {
+  TFakePopupWindows Windows;
+  auto* Combo = Add<TCountingFills>(20, 20, 100, 23);
+  TkoWideStringList Made;
+  for (int I = 0; I < 100000; ++I) Made.Add(Name(I));
+  Made.Put(99990, u"zebra");
+  Combo->SetItems(Made);
+  Combo->SetItemIndex(3);
+  ClickAt(70, 30);
+  ASSERT_TRUE(Combo->GetPopup()->GetIsOpen());
+  TkoComboListBox* List = Combo->GetListBox();
+  const std::vector<int32_t> Before = ShownRows(*List);
+  EXPECT_EQ(List->ItemText(5000), Name(5000));
+  EXPECT_EQ(List->ItemText(100000), u"");
+  EXPECT_EQ(ShownRows(*List), Before) << "reading a text makes no item";
+  Combo->Fills = 0;
+  Windows.Last->GetScene().KeyPress("z");
+  EXPECT_EQ(Combo->GetItemIndex(), 99990);
+  EXPECT_EQ(Combo->GetSelected()->GetText(), u"zebra");
+  EXPECT_LE(Combo->Fills, 20) << "the rows scrolled to only";
 }
 
 // Streams carry the strings and the index, never the items made from them; a long list
