@@ -56,8 +56,7 @@ int32_t TkoComboListBox::NextStartingWith(char16_t Letter) {
   const auto Folded = [](char16_t C) { return std::towlower(static_cast<wint_t>(C)); };
   for (int32_t Step = 1; Step <= Count; ++Step) {
     const int32_t Index = (std::max(GetItemIndex(), -1) + Step) % Count;
-    const TkoListBoxItem* Item = GetItem(Index);
-    const std::u16string& Text = Item ? Item->GetText() : std::u16string();
+    const std::u16string Text = ItemText(Index);
     if (!Text.empty() && Folded(Text[0]) == Folded(Letter)) return Index;
   }
   return -1;

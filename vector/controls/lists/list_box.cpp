@@ -272,18 +272,29 @@ const std::vector<TkoListBoxItem*>& TkoListBox::Items() const {
 }
 
 int32_t TkoListBox::GetCount() {
+  if (Rows_) return RowCount_;
   // A sorted list numbers its items in sorted order, which only the layout pass knows.
   if (Sorted_) LayOutAddedItems();
   return static_cast<int32_t>(Items().size());
 }
 
 TkoListBoxItem* TkoListBox::GetItem(int32_t Index) const {
+  // Asking for a row makes its item: the rows' items are the list's cache, not its state.
+  if (Rows_) return const_cast<TkoListBox*>(this)->RowItem(Index);
   if (Sorted_ && LayoutPending_) const_cast<TkoListBox*>(this)->LayOutAddedItems();
   const std::vector<TkoListBoxItem*>& List = Items();
   return Index >= 0 && Index < static_cast<int32_t>(List.size()) ? List[Index] : nullptr;
 }
 
+std::u16string TkoListBox::ItemText(int32_t Index) const {
+  if (Rows_) return Index >= 0 && Index < RowCount_ ? Rows_->RowText(Index) : std::u16string();
+  const TkoListBoxItem* Item = GetItem(Index);
+  return Item ? Item->GetText() : std::u16string();
+}
+
 void TkoListBox::ContentChildAdded(TkoObject* Child) {
+  // The rows' items are placed by their rows.
+  if (MakingRows_) return;
   TkoScrollContent* Content = GetContent();
   TkoListBoxItem* Item = AsItem(Child);
   if (Item && ItemsKnown_ && Content && Content->GetChild(Content->GetChildrenCount() - 1) == Child) {
@@ -305,6 +316,7 @@ void TkoListBox::ContentChildAdded(TkoObject* Child) {
 }
 
 void TkoListBox::ContentChildRemoving(TkoObject* Child) {
+  std::erase(RowItems_, Child);
   // Clearing frees the items from the last: each leaves the index in constant time.
   if (ItemsKnown_ && !Items_.empty() && Items_.back() == Child)
     Items_.pop_back();
@@ -369,6 +381,11 @@ bool TkoListBox::ShowsItem(TkoListBoxItem& Item) const {
 }
 
 void TkoListBox::ReleaseFarItemStyles() {
+  // The rows' few items keep their styles as they move from row to row.
+  if (Rows_) {
+    Styled_.clear();
+    return;
+  }
   TkoScrollContent* Content = GetContent();
   if (!Content || !GetViewport() || LayoutPending_) return;
   const TkoRect View = Content->GetClipRect();
@@ -398,7 +415,8 @@ TkoVisualObject::TChildRange TkoListBox::ContentChildrenInView() {
   TkoScrollContent* Content = GetContent();
   if (!Content) return {};
   const int Count = Content->GetChildrenCount();
-  if (!LaidOut_ || LayoutPending_ || GetUpdateCount() > 0 || !GetViewport()) return {0, Count};
+  // The rows' items are about a viewport's worth, in no order.
+  if (Rows_ || !LaidOut_ || LayoutPending_ || GetUpdateCount() > 0 || !GetViewport()) return {0, Count};
   const TkoRect View = Content->GetClipRect();
   const bool Vertical = ListStyle_ == TkoListStyle::muListVertical;
   // The place of the first visual child at or after I along the list's axis (children
@@ -441,7 +459,124 @@ void TkoListBox::BeforePaint() {
   const TkoAliveGuard Alive(this);
   TkoScrollBox::BeforePaint();
   if (Alive) LayOutAddedItems();
+  if (Alive) MakeRowsInView();
   if (Alive) ReleaseFarItemStyles();
+}
+
+void TkoListBox::SetRows(TkoListRowSource* Source, int32_t Count, float Height) {
+  if (!Source) {
+    if (Rows_) Clear();
+    return;
+  }
+  const TkoAliveGuard Alive(this);
+  if (!Rows_) Clear();
+  if (!Alive) return;
+  Rows_ = Source;
+  RowCount_ = std::max(Count, 0);
+  RowHeight_ = Height;
+  ItemsKnown_ = false;
+  AskedRows_.clear();
+  ViewFirst_ = ViewEnd_ = 0;
+  for (TkoListBoxItem* Item : RowItems_) {
+    Item->SetIndex(-1);
+    Item->SetVisible(false);
+  }
+  Realign();
+}
+
+float TkoListBox::RowWidth() const {
+  if (ItemWidth_ != 0) return ItemWidth_;
+  const TkoVisualObject* Viewport = GetViewport();
+  return (Viewport ? Viewport->GetWidth() : GetWidth()) / static_cast<float>(std::max(Columns_, 1));
+}
+
+void TkoListBox::PlaceRow(TkoListBoxItem& Item, float Width) {
+  const int32_t Columns = std::max(Columns_, 1);
+  const int32_t Index = Item.GetIndex();
+  Item.SetBounds(static_cast<float>(Index % Columns) * Width,
+                 static_cast<float>(static_cast<double>(Index / Columns) * RowHeight()), Width, RowHeight());
+}
+
+void TkoListBox::ShowRow(TkoListBoxItem& Item, int32_t Index) {
+  Item.SetIndex(Index);
+  Rows_->FillRowItem(Item, Index);
+  PlaceRow(Item, RowWidth());
+  Item.SetVisible(true);
+}
+
+TkoListBoxItem* TkoListBox::SpareRowItem() {
+  for (TkoListBoxItem* Item : RowItems_)
+    if (Item->GetIndex() < 0) return Item;
+  // Rows asked for out of view keep their items while a few more are asked for, so a
+  // caller may hold some at once, and a walk over every row makes no more items.
+  constexpr size_t KeptAskedRows = 8;
+  while (AskedRows_.size() >= KeptAskedRows) {
+    const int32_t Row = AskedRows_.front();
+    AskedRows_.erase(AskedRows_.begin());
+    if (Row == ItemIndex_ || (Row >= ViewFirst_ && Row < ViewEnd_)) continue;
+    for (TkoListBoxItem* Item : RowItems_)
+      if (Item->GetIndex() == Row) return Item;
+  }
+  TkoScrollContent* Content = GetContent();
+  if (!Content) return nullptr;
+  const TkoAliveGuard Alive(this);
+  MakingRows_ = true;
+  TkoListBoxItem* Item = nullptr;
+  try {
+    Item = Rows_->NewRowItem();
+  } catch (...) {
+    if (Alive) MakingRows_ = false;
+    throw;
+  }
+  if (!Alive) return nullptr;
+  MakingRows_ = false;
+  if (!Item || Item->GetParent() != Content) return nullptr;
+  Item->SetIndex(-1);
+  Item->SetVisible(false);
+  RowItems_.push_back(Item);
+  return Item;
+}
+
+TkoListBoxItem* TkoListBox::RowItem(int32_t Index) {
+  if (Index < 0 || Index >= RowCount_ || IsDestroying()) return nullptr;
+  for (TkoListBoxItem* Item : RowItems_)
+    if (Item->GetIndex() == Index) return Item;
+  TkoListBoxItem* Item = SpareRowItem();
+  if (!Item || !Rows_) return nullptr;
+  ShowRow(*Item, Index);
+  if (Index < ViewFirst_ || Index >= ViewEnd_) AskedRows_.push_back(Index);
+  return Item;
+}
+
+void TkoListBox::MakeRowsInView() {
+  TkoScrollContent* Content = GetContent();
+  const float Height = RowHeight();
+  if (!Rows_ || MakingRows_ || !Content || !GetViewport() || Height <= 0 || LayoutPending_ || GetUpdateCount() > 0 ||
+      IsDestroying())
+    return;
+  const TkoRect View = Content->GetClipRect();
+  const int64_t Columns = std::max(Columns_, 1);
+  const auto RowAt = [&](double Line) {
+    return static_cast<int32_t>(std::clamp<double>(Line * static_cast<double>(Columns), 0, RowCount_));
+  };
+  ViewFirst_ = RowAt(std::floor(View.Top / Height));
+  ViewEnd_ = RowAt(std::ceil(View.Bottom / Height));
+  // Items of rows no longer wanted become spare, but the selected row's and those asked for.
+  std::vector<TkoListBoxItem*> Shown(static_cast<size_t>(ViewEnd_ - ViewFirst_), nullptr);
+  for (TkoListBoxItem* Item : RowItems_) {
+    const int32_t Row = Item->GetIndex();
+    if (Row >= ViewFirst_ && Row < ViewEnd_)
+      Shown[Row - ViewFirst_] = Item;
+    else if (Row >= 0 && Row != ItemIndex_ &&
+             std::find(AskedRows_.begin(), AskedRows_.end(), Row) == AskedRows_.end()) {
+      Item->SetIndex(-1);
+      Item->SetVisible(false);
+    }
+  }
+  const TkoAliveGuard Alive(this);
+  for (int32_t Row = ViewFirst_; Alive && Rows_ && Row < ViewEnd_; ++Row)
+    if (!Shown[Row - ViewFirst_])
+      if (TkoListBoxItem* Item = SpareRowItem()) ShowRow(*Item, Row);
 }
 
 TkoListBoxItem* TkoListBox::ItemByPoint(float X, float Y) {
@@ -499,7 +634,17 @@ void TkoListBox::Select(int32_t Value) {
 
 void TkoListBox::Clear() {
   const TkoAliveGuard Alive(this);
+  if (Rows_) {
+    Rows_ = nullptr;
+    RowCount_ = 0;
+    AskedRows_.clear();
+    ItemsKnown_ = false;
+  }
   BeginUpdate();
+  // Lowered once here, as the freed items would lower it one by one: each of those steps
+  // scrolled the selection into view, moving all the items left.
+  if (ItemIndex_ >= 0 && GetCount() > 0) Select(-1);
+  if (!Alive) return;
   if (TkoScrollContent* Content = GetContent())
     for (int I = Content->GetChildrenCount() - 1; I >= 0 && Alive; --I) {
       if (I >= Content->GetChildrenCount()) continue;
@@ -515,12 +660,14 @@ void TkoListBox::SetShowCheckboxes(bool Value) {
   if (Value == ShowCheckboxes_) return;
   ShowCheckboxes_ = Value;
   if (TkoScrollContent* Content = GetContent()) ShowChecks(*Content, Value);
+  ItemOptionsChanged();
 }
 
 void TkoListBox::SetSorted(bool Value) {
   if (Value == Sorted_) return;
   Sorted_ = Value;
   Realign();
+  ItemOptionsChanged();
 }
 
 void TkoListBox::SetColumns(int32_t Value) {
@@ -540,12 +687,14 @@ void TkoListBox::SetItemHeight(float Value) {
   if (Value == ItemHeight_) return;
   ItemHeight_ = Value;
   Realign();
+  ItemOptionsChanged();
 }
 
 void TkoListBox::SetListStyle(TkoListStyle Value) {
   if (Value == ListStyle_) return;
   ListStyle_ = Value;
   Realign();
+  ItemOptionsChanged();
 }
 
 void TkoListBox::ApplyStyle() {
@@ -568,12 +717,18 @@ void TkoListBox::FreeStyle() {
 }
 
 void TkoListBox::HScrollChange(TkoPersistent* Sender) {
+  const TkoAliveGuard Alive(this);
   TkoScrollBox::HScrollChange(Sender);
+  if (Alive) MakeRowsInView();
+  if (!Alive) return;
   PlaceSelection(ItemIndex_ >= 0 ? GetSelected() : nullptr, false);
 }
 
 void TkoListBox::VScrollChange(TkoPersistent* Sender) {
+  const TkoAliveGuard Alive(this);
   TkoScrollBox::VScrollChange(Sender);
+  if (Alive) MakeRowsInView();
+  if (!Alive) return;
   PlaceSelection(ItemIndex_ >= 0 ? GetSelected() : nullptr, false);
 }
 
@@ -587,6 +742,7 @@ TkoRect TkoListBox::GetContentBounds() {
   TkoRect R = Viewport->GetLocalRect();
   if (!GetContent()) return R;
   LayoutPending_ = false;
+  if (Rows_) return LayOutRows(R);
   if (Sorted_) {
     SortItems();
     ItemsKnown_ = false;
@@ -646,6 +802,20 @@ TkoRect TkoListBox::LayOutVertical(TkoRect R) {
     Part->SetVisible(false);
   }
   if (Sum > 0) R.Bottom = R.Top + Sum;
+  if (ItemWidth_ != 0) R.Right = R.Left + ItemWidth_ * static_cast<float>(Columns);
+  return R;
+}
+
+TkoRect TkoListBox::LayOutRows(TkoRect R) {
+  if (ItemWidth_ != 0) Columns_ = std::max(1, static_cast<int32_t>(std::trunc(RectWidth(R) / ItemWidth_)));
+  const int64_t Columns = std::max(Columns_, 1);
+  const float Width = ItemWidth_ != 0 ? ItemWidth_ : RectWidth(R) / static_cast<float>(Columns);
+  for (TkoListBoxItem* Item : RowItems_)
+    if (Item->GetIndex() >= 0) PlaceRow(*Item, Width);
+  if (TkoVisualObject* Part = Selection_.get())
+    Part->SetVisible(ItemIndex_ >= 0 && ItemIndex_ < RowCount_ && (HideSelectionUnfocused_ ? GetIsFocused() : true));
+  const int64_t Lines = (RowCount_ + Columns - 1) / Columns;
+  if (Lines > 0) R.Bottom = R.Top + static_cast<float>(static_cast<double>(Lines) * RowHeight());
   if (ItemWidth_ != 0) R.Right = R.Left + ItemWidth_ * static_cast<float>(Columns);
   return R;
 }
@@ -817,6 +987,7 @@ void TkoListBox::AddObject(TkoObject* Child) {
 void TkoListBox::Realign() {
   const TkoAliveGuard Alive(this);
   TkoScrollBox::Realign();
+  if (Alive) MakeRowsInView();
   // The content has its final place now: the highlight follows the selected item.
   if (Alive && GetUpdateCount() == 0 && ItemIndex_ >= 0) PlaceSelection(GetSelected(), true);
 }

@@ -57,6 +57,21 @@ void SortItemChildren(TkoObject& Content, const TkoEvent<Item*, Item*, int32_t&>
 // positive number in its third argument (which starts at 0).
 using TOnCompareListBoxItemEvent = TkoEvent<TkoListBoxItem*, TkoListBoxItem*, int32_t&>;
 
+// What a list that makes its items only for the rows it shows asks for them (see
+// TkoListBox::SetRows).
+class TkoListRowSource {
+ public:
+  // A new item, added to the list as the source adds its items.
+  virtual TkoListBoxItem* NewRowItem() = 0;
+  // Gives Item, made by NewRowItem, the looks of row Index.
+  virtual void FillRowItem(TkoListBoxItem& Item, int32_t Index) = 0;
+  // The text of row Index, read without an item.
+  virtual std::u16string RowText(int32_t Index) = 0;
+
+ protected:
+  ~TkoListRowSource() = default;
+};
+
 // The highlight of the selected item; found by the list as its style's "selection" part.
 class TkoListBoxSelection : public TkoSelectionItem {
  public:
@@ -148,11 +163,26 @@ class TkoListBox : public TkoScrollBox {
 
   // --- items ---
   // How many items the content holds, numbered 0, 1, ... in its order. The list keeps
-  // them in an index, so this and GetItem take constant time (amortised).
+  // them in an index, so this and GetItem take constant time (amortised). With rows
+  // (SetRows), the number of rows.
   int32_t GetCount();
-  // The item numbered Index; nullptr when none is.
+  // The item numbered Index; nullptr when none is. With rows, the item showing row
+  // Index, made (or another recycled) when the row had none: the item stays the row's
+  // while it is in view or selected, else until a few more rows out of view were asked
+  // for.
   TkoListBoxItem* GetItem(int32_t Index) const;
+  // Count rows of Height, in columns of Columns, whose items Source makes and fills only
+  // for the rows in view (and the selected row, and rows asked for by GetItem), so a
+  // list of any length holds about a viewport of items; they are recycled as the view
+  // scrolls. The content's own items are freed first; a new call fills every row again.
+  // Rows lie in the order of their numbers, vertically: Sorted, ListStyle and check
+  // boxes are for the content's own items. Source nullptr (or Clear) ends the rows.
+  void SetRows(TkoListRowSource* Source, int32_t Count, float Height);
+  TkoListRowSource* GetRowSource() const { return Rows_; }
   TkoListBoxItem* GetSelected() const { return GetItem(ItemIndex_); }
+  // The text of the item numbered Index, the empty text when none is; with rows, the
+  // source's, so a search through every row makes no items.
+  std::u16string ItemText(int32_t Index) const;
   // The item under a point in the list's space; nullptr over empty space.
   TkoListBoxItem* ItemByPoint(float X, float Y);
   TkoVisualObject* SelectionPart() const { return Selection_.get(); }
@@ -161,7 +191,7 @@ class TkoListBox : public TkoScrollBox {
   // Selects, scrolls the item into view, places the highlight and (outside an update)
   // tells the bound controls and OnChange. Out-of-range values are stored as they are.
   virtual void SetItemIndex(int32_t Value);
-  // Frees every item; OnChange does not fire.
+  // Frees every item and ends the rows; OnChange does not fire.
   virtual void Clear();
 
   // --- overrides ---
@@ -213,6 +243,8 @@ class TkoListBox : public TkoScrollBox {
   // What SetItemIndex does, even when Value is the index already: a list whose index
   // read 0 before it had items selects its first item and tells.
   void Select(int32_t Value);
+  // Sorted, ListStyle, ShowCheckboxes or ItemHeight changed.
+  virtual void ItemOptionsChanged() {}
 
  private:
   // Puts the highlight over Item (shown by the focus rule); without an item, content or
@@ -239,6 +271,19 @@ class TkoListBox : public TkoScrollBox {
   // Frees the styles of the items far out of sight (but the selected one's): scrolling
   // through a long list keeps the styles of the items about the viewport only.
   void ReleaseFarItemStyles();
+  // The item showing row Index, made or recycled when none does; nullptr out of range.
+  TkoListBoxItem* RowItem(int32_t Index);
+  // An item showing no row (Index -1, hidden), or a new one from the source; the oldest
+  // row asked for out of view gives its item when there is no other.
+  TkoListBoxItem* SpareRowItem();
+  void ShowRow(TkoListBoxItem& Item, int32_t Index);
+  // Puts the item of a row where its row lies.
+  void PlaceRow(TkoListBoxItem& Item, float Width);
+  float RowWidth() const;
+  // Gives the rows in the viewport their items, from those of rows no longer wanted.
+  void MakeRowsInView();
+  float RowHeight() const { return ItemHeight_ != 0 ? ItemHeight_ : RowHeight_; }
+  TkoRect LayOutRows(TkoRect R);
 
   int32_t ItemIndex_ = 0;
   bool MouseSelecting_ = false;
@@ -260,6 +305,14 @@ class TkoListBox : public TkoScrollBox {
   std::vector<TkoWeakPtr<TkoListBoxItem>> Styled_;  // the items that took a style since
                                                     // the last release, some more than once
   int DeferItemStyles_ = 0;                         // the list's own restyling is under way
+  TkoListRowSource* Rows_ = nullptr;                // the rows' source; null: the content's own items
+  int32_t RowCount_ = 0;
+  float RowHeight_ = 0;
+  std::vector<TkoListBoxItem*> RowItems_;  // the items made for rows, each showing row
+                                           // GetIndex() or none (-1)
+  std::vector<int32_t> AskedRows_;         // rows made out of view by GetItem, oldest first
+  int32_t ViewFirst_ = 0, ViewEnd_ = 0;    // the rows in the viewport when last made
+  bool MakingRows_ = false;
 };
 
 class TkoHorzListBox : public TkoListBox {

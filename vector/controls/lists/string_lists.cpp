@@ -13,8 +13,8 @@ namespace ko {
 namespace {
 
 // A generated item under Parent: never streamed, locked, styled when it is first painted.
-void AddStringItem(TkoComponent& Owner, TkoObject& Parent, const std::u16string& Text, float Height, bool AutoTranslate,
-                   const std::string& Style) {
+TkoListBoxItem* AddStringItem(TkoComponent& Owner, TkoObject& Parent, const std::u16string& Text, float Height,
+                              bool AutoTranslate, const std::string& Style) {
   auto* Item = new TkoListBoxItem(&Owner);
   Item->SetAutoTranslate(AutoTranslate);
   Item->SetHeight(Height);
@@ -25,6 +25,14 @@ void AddStringItem(TkoComponent& Owner, TkoObject& Parent, const std::u16string&
   // The class's own style is found by name when it is painted; another one is looked up
   // at once, in the list, which decides whether its check box shows.
   if (Style != "listboxitemstyle") Item->SetResource(Style);
+  return Item;
+}
+
+// Whether List can show its strings as rows: their order, one column of rows of Height
+// (or more), no check boxes, whose state the strings do not keep.
+bool RowsFit(const TkoListBox& List, float Height) {
+  return Height > 0 && List.GetListStyle() == TkoListStyle::muListVertical && !List.GetSorted() &&
+         !List.GetShowCheckboxes();
 }
 
 // The index a rebuilt list keeps: the old one, lowered to the last item when the list
@@ -51,11 +59,13 @@ void InSceneUpdate(ImuScene* Scene, R&& Rebuild, D&& Done) {
   Done();
 }
 
-std::u16string SelectedString(const TkoWideStrings& Items, int32_t Index) {
+// The string at Index; the empty text outside the list (as for rows of a list whose
+// strings changed inside an update, rebuilt at its end).
+std::u16string StringAt(const TkoWideStrings& Items, int32_t Index) {
   return Index >= 0 && Index < Items.GetCount() ? Items.Get(Index) : std::u16string();
 }
 
-void PutSelectedString(TkoWideStrings& Items, int32_t Index, const TkoVariant& Value) {
+void PutStringAt(TkoWideStrings& Items, int32_t Index, const TkoVariant& Value) {
   if (Index >= 0 && Index < Items.GetCount()) Items.Put(Index, VariantToWide(Value));
 }
 
@@ -102,9 +112,13 @@ void TkoStringListBox::RebuildItems() {
   InSceneUpdate(
       GetScene(),
       [&] {
-        Clear();
-        for (int I = 0; Alive && I < Items_->GetCount(); ++I)
-          AddStringItem(*this, *this, Items_->Get(I), GetItemHeight(), AutoTranslate_, ItemStyle_);
+        if (RowsFit(*this, GetItemHeight())) {
+          SetRows(this, Items_->GetCount(), GetItemHeight());
+        } else {
+          Clear();
+          for (int I = 0; Alive && I < Items_->GetCount(); ++I)
+            AddStringItem(*this, *this, Items_->Get(I), GetItemHeight(), AutoTranslate_, ItemStyle_);
+        }
         if (!Alive) return;
         // Inside the update: nobody is told.
         const int32_t Kept = KeptIndex(Index, Items_->GetCount());
@@ -121,6 +135,24 @@ void TkoStringListBox::RebuildItems() {
       });
 }
 
+TkoListBoxItem* TkoStringListBox::NewRowItem() {
+  return AddStringItem(*this, *this, {}, GetItemHeight(), AutoTranslate_, ItemStyle_);
+}
+
+void TkoStringListBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(RowText(Index)); }
+
+std::u16string TkoStringListBox::RowText(int32_t Index) { return StringAt(*Items_, Index); }
+
+void TkoStringListBox::ItemOptionsChanged() {
+  if ((GetRowSource() != nullptr) != RowsFit(*this, GetItemHeight())) RebuildItems();
+}
+
+void TkoStringListBox::Loaded() {
+  const TkoAliveGuard Alive(this);
+  TkoListBox::Loaded();
+  if (Alive) ItemOptionsChanged();
+}
+
 void TkoStringListBox::ApplyStyle() {
   const TkoAliveGuard Alive(this);
   TkoListBox::ApplyStyle();
@@ -133,9 +165,9 @@ void TkoStringListBox::EndUpdate() {
   if (Alive && GetUpdateCount() == 0) RebuildItems();
 }
 
-TkoVariant TkoStringListBox::GetData() { return SelectedString(*Items_, GetItemIndex()); }
+TkoVariant TkoStringListBox::GetData() { return StringAt(*Items_, GetItemIndex()); }
 
-void TkoStringListBox::SetData(const TkoVariant& Value) { PutSelectedString(*Items_, GetItemIndex(), Value); }
+void TkoStringListBox::SetData(const TkoVariant& Value) { PutStringAt(*Items_, GetItemIndex(), Value); }
 
 // --- TkoStringComboBox ---
 
@@ -183,9 +215,13 @@ void TkoStringComboBox::RebuildItems() {
       GetScene(),
       [&] {
         List->SetItemIndex(-1);
-        Clear();
-        for (int I = 0; Alive && I < Items_->GetCount(); ++I)
-          AddStringItem(*this, *this, Items_->Get(I), ItemHeight_, AutoTranslate_, ItemStyle_);
+        if (RowsFit(*List, ItemHeight_)) {
+          List->SetRows(this, Items_->GetCount(), ItemHeight_);
+        } else {
+          Clear();
+          for (int I = 0; Alive && I < Items_->GetCount(); ++I)
+            AddStringItem(*this, *this, Items_->Get(I), ItemHeight_, AutoTranslate_, ItemStyle_);
+        }
         if (Alive) Realign();
       },
       [&] {
@@ -198,15 +234,23 @@ void TkoStringComboBox::RebuildItems() {
   if (Alive) Repaint();
 }
 
+TkoListBoxItem* TkoStringComboBox::NewRowItem() {
+  return AddStringItem(*this, *this, {}, ItemHeight_, AutoTranslate_, ItemStyle_);
+}
+
+void TkoStringComboBox::FillRowItem(TkoListBoxItem& Item, int32_t Index) { Item.SetText(RowText(Index)); }
+
+std::u16string TkoStringComboBox::RowText(int32_t Index) { return StringAt(*Items_, Index); }
+
 void TkoStringComboBox::ApplyStyle() {
   const TkoAliveGuard Alive(this);
   TkoComboBox::ApplyStyle();
   if (Alive) RebuildItems();
 }
 
-TkoVariant TkoStringComboBox::GetData() { return SelectedString(*Items_, GetItemIndex()); }
+TkoVariant TkoStringComboBox::GetData() { return StringAt(*Items_, GetItemIndex()); }
 
-void TkoStringComboBox::SetData(const TkoVariant& Value) { PutSelectedString(*Items_, GetItemIndex(), Value); }
+void TkoStringComboBox::SetData(const TkoVariant& Value) { PutStringAt(*Items_, GetItemIndex(), Value); }
 
 // --- HUD variants ---
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // TkoStringListBox and TkoStringComboBox: the list and combo boxes driven by a list of
 // wide strings. Items holds the texts (streamed); the boxes make their list items from it
-// (never streamed) whenever it changes or their style is applied.
+// (never streamed) whenever it changes or their style is applied. A vertical list without
+// sorting or check boxes makes items only for the rows it shows (TkoListBox::SetRows), so
+// a list of any length fills and scrolls at the cost of a viewport; otherwise an item
+// for every string.
 #pragma once
 
 #include <string>
@@ -12,7 +15,7 @@
 
 namespace ko {
 
-class TkoStringListBox : public TkoListBox {
+class TkoStringListBox : public TkoListBox, private TkoListRowSource {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -28,12 +31,14 @@ class TkoStringListBox : public TkoListBox {
   TkoWideStringList* GetItems() const { return Items_.get(); }
   void SetItems(const TkoWideStringList& Value) { Items_->Assign(Value); }
 
-  // Makes the items afresh from Items, keeping the selection (lowered to the last item
-  // when the list got shorter) and the scroll offsets; nothing is told. Skipped inside
-  // an update, while loading or being freed.
+  // Makes the items (or rows) afresh from Items, keeping the selection (lowered to the
+  // last item when the list got shorter) and the scroll offsets; nothing is told.
+  // Skipped inside an update, while loading or being freed.
   void RebuildItems();
 
   void ApplyStyle() override;
+  // Rebuilds when the options read took the rows out of fit, or back.
+  void Loaded() override;
   // The last one rebuilds, so changes made inside an update rebuild once.
   void EndUpdate() override;
   // Items[ItemIndex], or the empty text when nothing is selected.
@@ -42,10 +47,16 @@ class TkoStringListBox : public TkoListBox {
   void SetData(const TkoVariant& Value) override;
 
  protected:
+  // Items of every string where rows no longer fit, and back.
+  void ItemOptionsChanged() override;
+
   std::string ItemStyle_ = "listboxitemstyle";
 
  private:
   void ItemsChanged(TkoPersistent*) { RebuildItems(); }
+  TkoListBoxItem* NewRowItem() override;
+  void FillRowItem(TkoListBoxItem& Item, int32_t Index) override;
+  std::u16string RowText(int32_t Index) override;
 
   TkoOwned<TkoWideStringList> Items_;
   bool AutoTranslate_ = true;
@@ -53,7 +64,7 @@ class TkoStringListBox : public TkoListBox {
   bool Rebuilding_ = false;
 };
 
-class TkoStringComboBox : public TkoComboBox {
+class TkoStringComboBox : public TkoComboBox, private TkoListRowSource {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -82,6 +93,9 @@ class TkoStringComboBox : public TkoComboBox {
 
  private:
   void ItemsChanged(TkoPersistent*) { RebuildItems(); }
+  TkoListBoxItem* NewRowItem() override;
+  void FillRowItem(TkoListBoxItem& Item, int32_t Index) override;
+  std::u16string RowText(int32_t Index) override;
 
   float ItemHeight_ = 19;
   TkoOwned<TkoWideStringList> Items_;
