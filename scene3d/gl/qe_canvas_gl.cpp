@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
@@ -431,8 +432,9 @@ void TqeCanvasGL::ReadPixels(std::uint32_t* Buffer) {
   if (ReadUnreadFrame(Buffer)) return;
   const std::size_t Count = static_cast<std::size_t>(std::max(GetWidth(), 1)) * std::max(GetHeight(), 1);
   if (TqeBitmap* Target = GetTargetBitmap()) {
-    if (Target->GetBits() && static_cast<std::size_t>(Target->GetWidth()) * Target->GetHeight() == Count)
-      std::memcpy(Buffer, Target->GetBits(), Count * sizeof(std::uint32_t));
+    if (const std::uint32_t* Bits = std::as_const(*Target).GetBits();
+        Bits && static_cast<std::size_t>(Target->GetWidth()) * Target->GetHeight() == Count)
+      std::memcpy(Buffer, Bits, Count * sizeof(std::uint32_t));
   } else if (Frame_.GetBits() && static_cast<std::size_t>(Frame_.GetWidth()) * Frame_.GetHeight() == Count) {
     std::memcpy(Buffer, Frame_.GetBits(), Count * sizeof(std::uint32_t));
   }
@@ -558,7 +560,8 @@ bool TqeCanvasGL::UploadTexture(TqeBitmap* Bitmap) {
   if (Texture->UploadFrame == FrameNumber_ && FrameNumber_ != 0 && !Texture->Stale) return true;
   Cache.BindTexture(Texture->Name.Get());
   if (W == Bitmap->GetWidth() && H == Bitmap->GetHeight())
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Bitmap->GetBits());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    std::as_const(*Bitmap).GetBits());
   else
     UploadReduced(Bitmap->Pixels(), W, H);
   ++TextureUploads_;

@@ -196,6 +196,34 @@ TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
   EXPECT_TRUE(Main->GetStatusMessage().empty());
 }
 
+// The frame that first shows a picture paints it through the preview layer's canvases,
+// which copy its fill with the shape's brush and with every saved state: the copies share
+// the picture's pixels, so that frame touches no fresh picture-sized memory.
+TEST_F(PicturesTest, TheFrameThatFirstShowsAPictureCopiesNoPixels) {
+  Add({WritePicture("first.png", 400, 300)});
+  List()->AddFile(WritePicture("photo.png", 1200, 900));
+  auto* Layer = Part<TqeCustomObjectLayer>("PreviewLayer");
+  auto* Root = dynamic_cast<TkoVisualObject*>(Layer->GetRootAt(0));
+  ASSERT_NE(Root, nullptr);
+  int Paints = 0;
+  const TOnPaintEvent Old = Root->GetOnPaint();
+  Root->SetOnPaint(TOnPaintEvent([&](TkoPersistent* Sender, TkoCanvas* Canvas, const TkoRect& R) {
+    ++Paints;
+    if (Old) Old(Sender, Canvas, R);
+  }));
+  ASSERT_TRUE(WaitForFrame());
+  const std::uint64_t Copies = TkoBitmap::PixelCopies();
+  List()->SetItemIndex(1);
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+  ASSERT_NE(Shown(), nullptr);
+  ASSERT_EQ(Shown()->GetWidth(), 840);
+  Paints = 0;
+  ASSERT_TRUE(PumpUntil([&] { return Paints > 0; }));
+  ASSERT_TRUE(WaitForFrame());
+  EXPECT_EQ(TkoBitmap::PixelCopies(), Copies);
+  Root->SetOnPaint(Old);
+}
+
 // Callers that need the picture at once (export, crop) get it, and the decode a selection
 // started before is dropped.
 TEST_F(PicturesTest, ShowSelectedPictureShowsAtOnceAndReplacesADecodeUnderWay) {

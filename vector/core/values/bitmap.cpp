@@ -2,6 +2,8 @@
 #include "vector/core/values/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <charconv>
 #include <filesystem>
 #include <istream>
@@ -32,6 +34,8 @@ namespace {
 
 constexpr std::align_val_t PixelAlignment{16};
 
+std::atomic<std::uint64_t> PixelCopyCount{0};
+
 // Calls a copy of the handler, so that a handler that frees the bitmap or replaces its
 // own event does not destroy the callable while it runs.
 template <class TEvent, class TSender>
@@ -55,7 +59,7 @@ void TkoBitmap::TPixelDeleter::operator()(std::uint32_t* Pixels) const noexcept 
   ::operator delete[](Pixels, PixelAlignment);
 }
 
-TkoBitmap::TPixelBlock TkoBitmap::AllocatePixels(std::int32_t Width, std::int32_t Height) {
+TkoBitmap::TPixelBlock TkoBitmap::AllocatePixels(std::int32_t Width, std::int32_t Height, bool Clear) {
   // In 64 bits: the product of two 32-bit sizes overflows 32 bits long before the cap.
   const std::int64_t Count = static_cast<std::int64_t>(Width) * Height;
   if (Width <= 0 || Height <= 0 || Count > MaxBitmapPixels)
@@ -65,7 +69,7 @@ TkoBitmap::TPixelBlock TkoBitmap::AllocatePixels(std::int32_t Width, std::int32_
   void* Memory = ::operator new[](Bytes, PixelAlignment, std::nothrow);
   if (!Memory) throw EOutOfResources("Not enough memory for a bitmap of " + SizeText(Width, Height) + " pixels");
   TPixelBlock Block(static_cast<std::uint32_t*>(Memory));
-  FillLongwords(Block.get(), static_cast<std::ptrdiff_t>(Count), 0);
+  if (Clear) FillLongwords(Block.get(), static_cast<std::ptrdiff_t>(Count), 0);
   return Block;
 }
 
@@ -87,9 +91,11 @@ std::unique_ptr<TkoBitmap> TkoBitmap::CreateFromStream(std::istream& Stream) {
   return Bitmap;
 }
 
-TkoBitmap::TPixelBlock TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits,
-                                                std::ptrdiff_t Capacity) {
-  TPixelBlock OldBits;
+std::uint64_t TkoBitmap::PixelCopies() { return PixelCopyCount.load(std::memory_order_relaxed); }
+
+TkoBitmap::TSharedPixels TkoBitmap::ReplacePixels(std::int32_t Width, std::int32_t Height, TSharedPixels NewBits,
+                                                  std::ptrdiff_t Capacity) {
+  TSharedPixels OldBits;
   ChangePixels(Width, Height, [&] {
     OldBits = std::exchange(Bits_, std::move(NewBits));
     Capacity_ = Bits_ ? Capacity : 0;
@@ -120,10 +126,12 @@ void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   // A block that holds the new size and is at most twice it stays, cleared: a bitmap that
   // changes its shape between paints (an effect's picture, a canvas's brush copy) then
   // touches no fresh memory, which costs far more than the clear on some machines.
-  if (Count > 0 && Count <= Capacity_ && Count * 2 >= Capacity_) {
+  // A shared block is never cleared: the other bitmaps still show it.
+  if (Count > 0 && Count <= Capacity_ && Count * 2 >= Capacity_ && !SharesPixels()) {
     ChangePixels(Width, Height, [&] {
-      // A hook may have resized the bitmap into a block too small for this size.
-      if (Count > Capacity_) {
+      // A hook may have resized the bitmap into a block too small for this size, or
+      // assigned it shared pixels.
+      if (Count > Capacity_ || SharesPixels()) {
         Bits_ = AllocatePixels(Width, Height);
         Capacity_ = static_cast<std::ptrdiff_t>(Count);
       } else {
@@ -133,16 +141,43 @@ void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
     return;
   }
   // The new block is made before any hook runs, so a refused size changes nothing.
-  ReplacePixels(Width, Height, Width == 0 ? TPixelBlock() : AllocatePixels(Width, Height), Count);
+  ReplacePixels(Width, Height, Width == 0 ? TSharedPixels() : TSharedPixels(AllocatePixels(Width, Height)), Count);
 }
 
 void TkoBitmap::Recreate() {
   const std::int32_t Width = std::max(Width_, 1);
   const std::int32_t Height = std::max(Height_, 1);
-  ReplacePixels(Width, Height, AllocatePixels(Width, Height), static_cast<std::ptrdiff_t>(Width) * Height);
+  ReplacePixels(Width, Height, TSharedPixels(AllocatePixels(Width, Height)),
+                static_cast<std::ptrdiff_t>(Width) * Height);
+}
+
+bool TkoBitmap::SharesPixels() const { return Bits_ && Bits_.use_count() > 1; }
+
+void TkoBitmap::OwnPixels(bool KeepPixels) {
+  if (!SharesPixels()) {
+    // Pairs with the release of the block by the last other holder, so that its reads of
+    // the pixels came before the writes that follow here.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return;
+  }
+  assert(!Canvas_ && "a bitmap with a canvas never shares its pixels");
+  const TkoAliveGuard Alive(this);
+  // The back end's image over the shared block goes first.
+  Fire(FreeHook_, this);
+  if (!Alive) return;
+  Handle_ = nullptr;
+  if (!SharesPixels()) return;  // the hook gave the bitmap a block of its own
+  TPixelBlock Own = AllocatePixels(Width_, Height_, !KeepPixels);
+  if (KeepPixels) {
+    MoveLongwords(Bits_.get(), Own.get(), PixelCount());
+    PixelCopyCount.fetch_add(1, std::memory_order_relaxed);
+  }
+  Bits_ = TSharedPixels(std::move(Own));
+  Capacity_ = PixelCount();
 }
 
 void TkoBitmap::Clear(TkoColor Color) {
+  OwnPixels(false);
   FillLongwords(Bits_.get(), PixelCount(), PremultiplyColor(Color));
   NeedUpdate_ = true;
 }
@@ -159,12 +194,28 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
     return;
   }
   const TkoAliveGuard Alive(this);
+  if (Other == this || (Bits_ && Bits_ == Other->Bits_ && Width_ == Other->Width_ && Height_ == Other->Height_)) {
+    Changed();
+    return;
+  }
+  // The pixels are shared, not copied, unless a canvas draws into either block.
+  if (Other->Bits_ && !Canvas_ && !Other->Canvas_) {
+    // Held here, so a hook that frees or changes the source leaves this picture intact.
+    TSharedPixels Shared = Other->Bits_;
+    ReplacePixels(Other->Width_, Other->Height_, std::move(Shared), Other->Capacity_);
+    if (Alive) Changed();
+    return;
+  }
   const TkoAliveGuard SourceAlive(Other);
   SetSize(Other->Width_, Other->Height_);
   if (!Alive) return;
   // A resize hook may have freed or resized the source: copy only into a matching block.
-  if (SourceAlive.Alive() && Other != this && Other->Width_ == Width_ && Other->Height_ == Height_)
+  if (SourceAlive.Alive() && Other->Width_ == Width_ && Other->Height_ == Height_ && Bits_) {
+    OwnPixels(false);
+    if (!Alive) return;
     MoveLongwords(Other->Bits_.get(), Bits_.get(), PixelCount());
+    PixelCopyCount.fetch_add(1, std::memory_order_relaxed);
+  }
   Changed();
 }
 
@@ -172,19 +223,30 @@ TkoCanvas* TkoBitmap::GetCanvas() {
   // A canvas over no pixel memory would have nothing to draw into.
   const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass;
   if (!Canvas_ && Bits_ && Class && Class->CreateForBitmap) {
+    // The canvas draws into the block: it must be this bitmap's own.
+    const TkoAliveGuard Alive(this);
+    OwnPixels();
+    if (!Alive || !Bits_) return nullptr;
     Canvas_ = Class->CreateForBitmap(*this);
     Canvas_->SetMatrix(IdentityMatrix);
   }
   return Canvas_.get();
 }
 
+std::uint32_t* TkoBitmap::GetBits() {
+  OwnPixels();
+  return Bits_.get();
+}
+
 std::uint32_t* TkoBitmap::GetScanline(std::int32_t Row) {
   if (!Bits_ || Row < 0 || Row >= Height_) return nullptr;
+  OwnPixels();
   return Bits_.get() + static_cast<std::ptrdiff_t>(Row) * Width_;
 }
 
 const std::uint32_t* TkoBitmap::GetScanline(std::int32_t Row) const {
-  return const_cast<TkoBitmap*>(this)->GetScanline(Row);
+  if (!Bits_ || Row < 0 || Row >= Height_) return nullptr;
+  return Bits_.get() + static_cast<std::ptrdiff_t>(Row) * Width_;
 }
 
 void TkoBitmap::MovePixelsFrom(TkoBitmap& Source) {
@@ -198,7 +260,7 @@ void TkoBitmap::MovePixelsFrom(TkoBitmap& Source) {
   const std::ptrdiff_t Capacity = Source.Capacity_;
   // Source's hooks run while it still holds its pixels; one that frees or empties it
   // leaves nothing to take.
-  TPixelBlock Pixels = Source.ReplacePixels(0, 0, TPixelBlock(), 0);
+  TSharedPixels Pixels = Source.ReplacePixels(0, 0, TSharedPixels(), 0);
   if (!Pixels) return;
   ReplacePixels(Width, Height, std::move(Pixels), Capacity);
 }
@@ -276,6 +338,7 @@ bool TkoBitmap::ReadPngBytes(std::string_view Bytes) {
 }
 
 void TkoBitmap::FlipVertical() {
+  OwnPixels();
   for (std::int32_t Top = 0, Bottom = Height_ - 1; Top < Bottom; ++Top, --Bottom) {
     std::uint32_t* Upper = GetScanline(Top);
     std::swap_ranges(Upper, Upper + Width_, GetScanline(Bottom));
@@ -284,6 +347,7 @@ void TkoBitmap::FlipVertical() {
 }
 
 void TkoBitmap::InvertAlpha() {
+  OwnPixels();
   std::uint32_t* Pixel = Bits_.get();
   for (std::ptrdiff_t I = 0, Count = PixelCount(); I < Count; ++I) {
     const TkoColor Plain = UnpremultiplyColor(Pixel[I]);
@@ -293,6 +357,7 @@ void TkoBitmap::InvertAlpha() {
 }
 
 void TkoBitmap::FillColor(TkoColor Color) {
+  OwnPixels();
   std::uint32_t* Pixel = Bits_.get();
   for (std::ptrdiff_t I = 0, Count = PixelCount(); I < Count; ++I) {
     const std::uint32_t Alpha = Pixel[I] >> 24;
@@ -317,6 +382,7 @@ void TkoBitmap::KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX
   const std::int64_t Right = std::clamp<std::int64_t>(Width + DX, 0, Width);
   const std::int64_t Top = std::clamp<std::int64_t>(DY, 0, Height);
   const std::int64_t Bottom = std::clamp<std::int64_t>(Height + DY, 0, Height);
+  OwnPixels();
   for (std::int64_t Y = Top; Y < Bottom; ++Y) {
     std::uint32_t* Row = Bits_.get() + Y * Width;
     for (std::int64_t X = Left; X < Right; ++X) {

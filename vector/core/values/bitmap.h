@@ -31,11 +31,18 @@ inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
 // An event whose sender is a bitmap (FreeHook).
 using TkoBitmapEvent = TkoEvent<TkoBitmap*>;
 
-// TkoBitmap: Width x Height premultiplied ARGB pixels (TkoColor layout) in one block it
-// owns, rows from the top with no gap between them: Cairo's ARGB32 layout with a stride
-// of Width * 4, so a back end wraps the block without copying. It owns its canvas (made on
+// TkoBitmap: Width x Height premultiplied ARGB pixels (TkoColor layout) in one block,
+// rows from the top with no gap between them: Cairo's ARGB32 layout with a stride of
+// Width * 4, so a back end wraps the block without copying. It owns its canvas (made on
 // first use); the back end owns Handle and frees it from FreeHook. Image shapes, brushes,
 // effects and thumbnails use it.
+//
+// Assign shares the source's block instead of copying it (brushes and canvases copy their
+// fill bitmaps on every paint). A bitmap gets a block of its own before its pixels change:
+// every writer (the non-const GetBits and GetScanline, GetCanvas, Clear, the pixel
+// operations) copies a shared block first, firing FreeHook as for a new block, so neither
+// bitmap ever sees the other's later writes. Readers use the const accessors, which never
+// copy. A bitmap with a canvas never shares: the canvas draws into its block directly.
 class TkoBitmap : public TkoPersistent {
  public:
   static const TkoClassInfo ClassInfo;
@@ -74,7 +81,8 @@ class TkoBitmap : public TkoPersistent {
   // the same canvas until the pixel memory is replaced. nullptr when no canvas class is
   // installed or the bitmap has no pixels.
   TkoCanvas* GetCanvas();
-  // The row's first pixel; nullptr for a row outside the bitmap.
+  // The row's first pixel; nullptr for a row outside the bitmap. The non-const one is for
+  // writing: the bitmap's pixels become its own first.
   std::uint32_t* GetScanline(std::int32_t Row);
   const std::uint32_t* GetScanline(std::int32_t Row) const;
 
@@ -109,7 +117,8 @@ class TkoBitmap : public TkoPersistent {
   // as 0.
   void KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX, std::int32_t DY);
 
-  std::uint32_t* GetBits() { return Bits_.get(); }
+  // For writing: the bitmap's pixels become its own first. Readers use the const one.
+  std::uint32_t* GetBits();
   const std::uint32_t* GetBits() const { return Bits_.get(); }
   std::int32_t GetWidth() const { return Width_; }
   std::int32_t GetHeight() const { return Height_; }
@@ -131,18 +140,30 @@ class TkoBitmap : public TkoPersistent {
   const TkoNotifyEvent& GetBeforeResize() const { return BeforeResize_; }
   void SetBeforeResize(TkoNotifyEvent Value) { BeforeResize_ = std::move(Value); }
 
+  // The pixel blocks copied from another bitmap's so far, by all bitmaps of the process:
+  // by Assign into a bitmap that cannot share and by a write to shared pixels.
+  static std::uint64_t PixelCopies();
+
  private:
   // Frees a 16-byte aligned pixel block.
   struct TPixelDeleter {
     void operator()(std::uint32_t* Pixels) const noexcept;
   };
   using TPixelBlock = std::unique_ptr<std::uint32_t[], TPixelDeleter>;
+  // A block shared by the bitmaps assigned from one another; never written while shared.
+  using TSharedPixels = std::shared_ptr<std::uint32_t[]>;
 
-  static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height);
+  // Cleared to 0 unless Clear is false (the caller fills every pixel).
+  static TPixelBlock AllocatePixels(std::int32_t Width, std::int32_t Height, bool Clear = true);
   std::ptrdiff_t PixelCount() const { return static_cast<std::ptrdiff_t>(Width_) * Height_; }
   // Replaces the pixel memory by NewBits, a block of Capacity pixels (ChangePixels).
   // Answers the block it replaced (nothing when a hook freed the bitmap).
-  TPixelBlock ReplacePixels(std::int32_t Width, std::int32_t Height, TPixelBlock NewBits, std::ptrdiff_t Capacity);
+  TSharedPixels ReplacePixels(std::int32_t Width, std::int32_t Height, TSharedPixels NewBits, std::ptrdiff_t Capacity);
+  // Whether another bitmap holds this bitmap's block too.
+  bool SharesPixels() const;
+  // Before a write: a shared block is replaced by a copy of its pixels (or, unless
+  // KeepPixels, by a block left for the writer to fill), FreeHook fired first.
+  void OwnPixels(bool KeepPixels = true);
   // The one place the pixel memory changes: the hooks, then Change, then the new size
   // and AfterResize. Nothing more once a hook freed the bitmap.
   template <class TChange>
@@ -151,7 +172,7 @@ class TkoBitmap : public TkoPersistent {
   bool TakeDecoded(TkoBitmap& Decoded, bool Success);
   void Changed();
 
-  TPixelBlock Bits_;
+  TSharedPixels Bits_;
   std::ptrdiff_t Capacity_ = 0;  // the pixels Bits_ holds, at least Width x Height
   void* Handle_ = nullptr;
   std::int32_t Height_ = 0;

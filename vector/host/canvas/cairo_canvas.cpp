@@ -201,7 +201,7 @@ void TkoCanvasCairo::FlushBufferRect(std::int32_t X, std::int32_t Y, const TkoPi
 }
 
 std::uint32_t* TkoCanvasCairo::GetBitmapScanline(TkoBitmap& Bitmap, std::int32_t Row) {
-  if (Row < 0 || Row >= Bitmap.GetHeight() || !Bitmap.GetBits()) return nullptr;
+  if (Row < 0 || Row >= Bitmap.GetHeight() || Bitmap.IsEmpty()) return nullptr;
   if (const auto* Image = static_cast<TkoCairoBitmap*>(Bitmap.GetHandle())) cairo_surface_flush(Image->Surface.Get());
   return Bitmap.GetBits() + static_cast<std::ptrdiff_t>(Row) * Bitmap.GetWidth();
 }
@@ -242,11 +242,12 @@ void TkoCanvasCairo::BindGdipBitmap(TkoBitmap* Bitmap) {
     FreeGdipBitmap(Bitmap);
     Image = nullptr;
   }
-  if (!Image && Bitmap->GetBits()) {
+  // Read only: a bitmap drawn from keeps sharing its pixels (its own canvas made them its own).
+  if (const std::uint32_t* Bits = std::as_const(*Bitmap).GetBits(); !Image && Bits) {
     // The bitmap's pixels are Cairo's ARGB32 with a stride of Width * 4: wrapped, not copied.
-    TkoCairoSurface Surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Bitmap->GetBits()),
-                                                                CAIRO_FORMAT_ARGB32, Bitmap->GetWidth(),
-                                                                Bitmap->GetHeight(), Bitmap->GetWidth() * 4));
+    TkoCairoSurface Surface(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(Bits)), CAIRO_FORMAT_ARGB32, Bitmap->GetWidth(),
+        Bitmap->GetHeight(), Bitmap->GetWidth() * 4));
     if (const cairo_status_t Status = cairo_surface_status(Surface.Get()); Status != CAIRO_STATUS_SUCCESS) {
       Record(CanvasStatusFromCairo(Status));
       return;

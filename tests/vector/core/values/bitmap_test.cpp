@@ -5,8 +5,12 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fake_filter.h"
@@ -16,6 +20,7 @@
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/streams/filer.h"
+#include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
 #include "vector/core/values/image_filter.h"
 
@@ -388,7 +393,7 @@ TEST(TkoBitmap, ClearStoresThePremultipliedColourWithoutOnChange) {
   EXPECT_TRUE(Log.Events.empty());
 }
 
-TEST(TkoBitmap, AssignCopiesSizeAndPixelsAndFiresOnChange) {
+TEST(TkoBitmap, AssignTakesSizeAndPixelsAndFiresOnChange) {
   TkoBitmap Source(3, 1);
   Number(Source);
   TkoBitmap Target(1, 1);
@@ -400,7 +405,6 @@ TEST(TkoBitmap, AssignCopiesSizeAndPixelsAndFiresOnChange) {
 
   EXPECT_EQ(Target.GetWidth(), 3);
   EXPECT_EQ(Pixels(Target), (Row{1, 2, 3}));
-  EXPECT_NE(Target.GetBits(), Source.GetBits());
   EXPECT_TRUE(Target.GetNeedUpdate());
   EXPECT_EQ(Log.Events, (std::vector<std::string>{"BeforeResize", "FreeHook", "AfterResize", "OnChange"}));
 }
@@ -431,6 +435,169 @@ TEST(TkoBitmap, AssignSurvivesAResizeHookThatFreesTheSource) {
   // The size was taken before the hook ran; the pixels of the freed source are not read.
   EXPECT_EQ(Pixels(Target), Row(4, 0u));
   EXPECT_EQ(Changes, 1);
+}
+
+// --- Shared pixels ---
+
+const std::uint32_t* Block(const TkoBitmap& Bitmap) { return Bitmap.GetBits(); }
+
+TEST(TkoBitmap, AssignSharesThePixelsWithoutCopying) {
+  TkoBitmap Source(3, 2);
+  Number(Source);
+  TkoBitmap Target(1, 1);
+  const std::uint64_t Copies = TkoBitmap::PixelCopies();
+  Target.Assign(Source);
+  EXPECT_EQ(Block(Target), Block(Source));
+  // Assigned again, the same pixels stay shared and the resize hooks stay quiet.
+  THookLog Log;
+  AttachHooks(Target);
+  Target.Assign(Source);
+  EXPECT_EQ(Block(Target), Block(Source));
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"OnChange"}));
+  // Brushes copy their bitmaps by Assign, and so do the canvas's saved states.
+  TkoBrush Brush(TkoBrushStyle::muBrushBitmap, 0);
+  Brush.GetBitmap()->GetBitmap()->Assign(Source);
+  TkoBrush Copy(TkoBrushStyle::muBrushSolid, 0);
+  Copy.Assign(Brush);
+  EXPECT_EQ(Block(*Copy.GetBitmap()->GetBitmap()), Block(Source));
+  TkoRecordingCanvas Canvas(4, 4);
+  Canvas.GetFill()->Assign(Brush);
+  const int State = Canvas.SaveCanvas();
+  Canvas.GetFill()->Assign(TkoBrush(TkoBrushStyle::muBrushSolid, 0));
+  Canvas.RestoreCanvas(State);
+  EXPECT_EQ(Block(*Canvas.GetFill()->GetBitmap()->GetBitmap()), Block(Source));
+  EXPECT_EQ(TkoBitmap::PixelCopies(), Copies);
+  EXPECT_EQ(Pixels(Target), (Row{1, 2, 3, 4, 5, 6}));
+}
+
+// Every way of changing a bitmap's pixels, each tried on the original and on the copy:
+// the other keeps its pixels.
+TEST(TkoBitmap, AWriteToSharedPixelsLeavesTheOtherBitmapUnchanged) {
+  TkoFakeFilterScope Codec;
+  const std::string Picture = TkoFakeFilter::Encode('P', 1, 1, Row{0xFF00FF00u});
+  const struct {
+    const char* Name;
+    std::function<void(TkoBitmap&)> Write;
+  } Writers[] = {
+      {"GetBits", [](TkoBitmap& B) { B.GetBits()[0] = 99; }},
+      {"GetScanline", [](TkoBitmap& B) { B.GetScanline(1)[0] = 99; }},
+      {"Clear", [](TkoBitmap& B) { B.Clear(0xFF112233u); }},
+      {"SetSize within the block", [](TkoBitmap& B) { B.SetSize(2, 2); }},
+      {"SetSize", [](TkoBitmap& B) { B.SetSize(9, 9); }},
+      {"Recreate", [](TkoBitmap& B) { B.Recreate(); }},
+      {"FlipVertical", [](TkoBitmap& B) { B.FlipVertical(); }},
+      {"InvertAlpha", [](TkoBitmap& B) { B.InvertAlpha(); }},
+      {"FillColor", [](TkoBitmap& B) { B.FillColor(0xFF0000FFu); }},
+      {"KnockOutMask", [](TkoBitmap& B) { B.KnockOutMask(std::vector<std::uint8_t>(6, 255), 0, 0); }},
+      {"canvas",
+       [](TkoBitmap& B) {
+         TkoCanvas* Canvas = B.GetCanvas();
+         ASSERT_NE(Canvas, nullptr);
+         // What a back end's drawing does: straight into the block the canvas was made over.
+         ASSERT_EQ(Canvas->GetBitmap(), &B);
+         const_cast<std::uint32_t*>(std::as_const(B).GetBits())[0] = 99;
+       }},
+      {"back end row", [](TkoBitmap& B) { TkoRecordingCanvas::GetBitmapScanline(B, 0)[0] = 99; }},
+      {"Assign", [](TkoBitmap& B) { B.Assign(TkoBitmap(2, 2)); }},
+      {"MovePixelsFrom",
+       [](TkoBitmap& B) {
+         TkoBitmap Other(1, 1);
+         B.MovePixelsFrom(Other);
+       }},
+      {"LoadFromStream",
+       [&](TkoBitmap& B) {
+         std::istringstream Stream(Picture);
+         ASSERT_TRUE(B.LoadFromStream(Stream));
+       }},
+      {"ReadPngBytes", [&](TkoBitmap& B) { ASSERT_TRUE(B.ReadPngBytes(Picture)); }},
+  };
+  for (const auto& W : Writers) {
+    for (const bool WriteTheCopy : {false, true}) {
+      SCOPED_TRACE(std::string(W.Name) + (WriteTheCopy ? " on the copy" : " on the original"));
+      TLoggedCanvasScope Canvases;
+      TkoBitmap Original(2, 3);
+      Number(Original);
+      TkoBitmap Copy;
+      Copy.Assign(Original);
+      ASSERT_EQ(Block(Copy), Block(Original));
+      TkoBitmap& Written = WriteTheCopy ? Copy : Original;
+      const TkoBitmap& Other = WriteTheCopy ? Original : Copy;
+      W.Write(Written);
+      EXPECT_EQ(Other.GetWidth(), 2);
+      EXPECT_EQ(Other.GetHeight(), 3);
+      EXPECT_EQ(Pixels(Other), (Row{1, 2, 3, 4, 5, 6}));
+      EXPECT_NE(Block(Written), Block(Other));
+    }
+  }
+}
+
+TEST(TkoBitmap, AWriteToSharedPixelsFiresFreeHookOnlyForTheWriter) {
+  TkoBitmap Original(2, 2);
+  TkoBitmap Copy;
+  Copy.Assign(Original);
+  int OriginalHandle = 0, CopyHandle = 0;
+  Original.SetHandle(&OriginalHandle);
+  Copy.SetHandle(&CopyHandle);
+  THookLog Log;
+  AttachHooks(Copy);
+  Original.SetFreeHook(TkoBitmapEvent([](TkoBitmap*) { LogEvent("Original FreeHook"); }));
+  const std::uint64_t Copies = TkoBitmap::PixelCopies();
+
+  Copy.GetBits()[0] = 1;
+  // The back end's image over the shared block goes; the pixels did not change, so no
+  // resize hook or OnChange.
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"FreeHook"}));
+  EXPECT_EQ(Copy.GetHandle(), nullptr);
+  EXPECT_EQ(Original.GetHandle(), &OriginalHandle);
+  EXPECT_EQ(TkoBitmap::PixelCopies(), Copies + 1);
+  // A block no longer shared is written in place.
+  Log.Events.clear();
+  const std::uint32_t* Own = Copy.GetBits();
+  Original.GetBits()[0] = 2;
+  Copy.GetBits()[1] = 3;
+  EXPECT_EQ(Copy.GetBits(), Own);
+  EXPECT_TRUE(Log.Events.empty());
+  EXPECT_EQ(TkoBitmap::PixelCopies(), Copies + 1);
+  EXPECT_EQ(Pixels(Copy), (Row{1, 3, 0, 0}));
+  EXPECT_EQ(Pixels(Original), (Row{2, 0, 0, 0}));
+}
+
+TEST(TkoBitmap, ABitmapWithACanvasNeverShares) {
+  TLoggedCanvasScope Canvases;
+  // A canvas draws into its bitmap's block at any time, so the block is copied both ways.
+  TkoBitmap Drawn(2, 1);
+  Number(Drawn);
+  TkoCanvas* Canvas = Drawn.GetCanvas();
+  TkoBitmap Copy;
+  Copy.Assign(Drawn);
+  EXPECT_NE(Block(Copy), Block(Drawn));
+  EXPECT_EQ(Pixels(Copy), (Row{1, 2}));
+
+  TkoBitmap Source(2, 1);
+  Drawn.Assign(Source);
+  EXPECT_NE(Block(Drawn), Block(Source));
+  EXPECT_EQ(Drawn.GetCanvas(), Canvas);  // the same size: the canvas and its block stay
+  EXPECT_EQ(Pixels(Drawn), (Row{0, 0}));
+}
+
+TEST(TkoBitmap, BitmapsSharingPixelsWriteFromManyThreads) {
+  // Each thread owns one bitmap of a group sharing one block; the writes detach in any
+  // order (the sanitizer run checks the block's reference counting).
+  TkoBitmap Original(64, 64);
+  Number(Original);
+  std::vector<std::unique_ptr<TkoBitmap>> Copies;
+  for (int I = 0; I < 8; ++I) {
+    Copies.push_back(std::make_unique<TkoBitmap>());
+    Copies.back()->Assign(Original);
+  }
+  std::vector<std::thread> Threads;
+  for (int I = 0; I < 8; ++I)
+    Threads.emplace_back(
+        [&, I] { Copies[static_cast<std::size_t>(I)]->Clear(static_cast<TkoColor>(0xFF000000u + I)); });
+  for (std::thread& T : Threads) T.join();
+  for (int I = 0; I < 8; ++I)
+    EXPECT_EQ(Copies[static_cast<std::size_t>(I)]->GetBits()[4095], 0xFF000000u + static_cast<std::uint32_t>(I));
+  EXPECT_EQ(Original.GetBits()[4095], 4096u);
 }
 
 // --- Pixel operations ---
