@@ -207,5 +207,20 @@ TEST_F(LayerDesign, TheDesignSettingsTravelWithTheLayerAndTheGridShowsOnlyWhileD
   EXPECT_FALSE(Copy->GetDesign().GetSnapGridShow()) << "the copy is not designed";
 }
 
+// In a designing 3D scene the scene's mouse editing hands presses on the selected layer to
+// the layer's own design editing.
+TEST_F(LayerDesign, InADesigningSceneTheSelectedLayerTakesThePressesOnItsTree) {
+  TkoLayout* A = AddBox("a", 50, 12, 40, 20);
+  Scene->SetDesigningFlag(true);
+  Scene->SetSelected(Layer);
+  Click(70, 20);
+  EXPECT_EQ(Design().GetSelected(), A);
+  EXPECT_EQ(Scene->GetSelected(), Layer);
+  Press(70, 20);
+  DragTo(80, 25);
+  Release(80, 25);
+  EXPECT_EQ(A->GetPositionPoint(), (TkoPoint{60, 17}));
+}
+
 }  // namespace
 }  // namespace ko
