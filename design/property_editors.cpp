@@ -6,6 +6,7 @@
 
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
+#include "design/lang_design.h"
 #include "design/material_design.h"
 #include "design/particle_design.h"
 #include "design/path_data_design.h"
@@ -24,6 +25,7 @@
 #include "vector/controls/text/label.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
+#include "vector/core/objects/lang.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -192,6 +194,14 @@ TkoPropertyAttributes TkoTriggerProperty::GetAttributes() const { return {paValu
 std::vector<std::string> TkoTriggerProperty::ReadValues() const {
   return {"IsMouseOver=true", "IsMouseOver=false", "IsFocused=true",   "IsFocused=false", "IsVisible=true",
           "IsVisible=false",  "IsDragOver=true",   "IsDragOver=false", "IsOpen=true",     "IsOpen=false"};
+}
+
+TkoPropertyAttributes TkoLangProperty::GetAttributes() const { return {paDialog, paRevertable}; }
+
+void TkoLangProperty::Edit() {
+  // The designer edits the table in place; its OK installs the chosen language.
+  if (auto* Lang = dynamic_cast<TkoLang*>(Host_.GetInstance()); Lang && OpenLangDesigner(Lang) == mrOk)
+    Host_.Modified();
 }
 
 TkoPropertyAttributes TqeColorProperty::GetAttributes() const { return {paDialog, paMultiSelect}; }

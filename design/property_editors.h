@@ -157,6 +157,14 @@ class TkoTriggerProperty : public TStringPropertyEditor {
   std::vector<std::string> ReadValues() const override;
 };
 
+// A translation table's language, chosen in the language designer.
+class TkoLangProperty : public TStringPropertyEditor {
+ public:
+  using TStringPropertyEditor::TStringPropertyEditor;
+  TkoPropertyAttributes GetAttributes() const override;
+  void Edit() override;
+};
+
 class TqeMeshProperty : public TClassPropertyEditor {
  public:
   using TClassPropertyEditor::TClassPropertyEditor;

@@ -26,6 +26,7 @@
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/lang.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -343,6 +344,7 @@ void RegisterDesignTime() {
                            "TkoDBNavigator",
                            "TkoNavButton"});
 
+  AddText<TkoLangProperty>(TkoLang::ClassInfo, {"Lang"}, "TkoLangProperty");
   AddText<TkoTriggerProperty>(TkoEffect::ClassInfo, {"Trigger"}, "TkoTriggerProperty");
   AddText<TkoTriggerProperty>(TkoAnimation::ClassInfo, {"Trigger"}, "TkoTriggerProperty");
   AddText<TqeColorProperty>(TkoBrush::ClassInfo, {"Color"}, "TqeColorProperty");

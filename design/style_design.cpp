@@ -295,17 +295,20 @@ void TkoStyleDesigner::Button3Click(TkoPersistent*) { CloseWith(mrOk); }
 void TkoStyleDesigner::btnLoadDefaultClick(TkoPersistent*) {
   if (!DefaultStyle()) return;
   ClearSelections();
+  // Without the program's default style, or with a damaged one, the tree being edited
+  // stays.
   const std::string_view Resource = FindEmbeddedResource("defaultkostyle");
+  if (Resource.empty()) {
+    ShowMessage("The program holds no default style.");
+    return;
+  }
   TkoObject* NewRoot = nullptr;
-  if (!Resource.empty()) {
-    std::istringstream Stream{std::string(Resource)};
-    try {
-      NewRoot = ReadObjectFromBinaryStream(nullptr, Stream);
-    } catch (const std::exception& E) {
-      // The program's own style is damaged: keep what is being edited.
-      ShowMessage(std::string("The default style could not be read: ") + E.what());
-      return;
-    }
+  std::istringstream Stream{std::string(Resource)};
+  try {
+    NewRoot = ReadObjectFromBinaryStream(nullptr, Stream);
+  } catch (const std::exception& E) {
+    ShowMessage(std::string("The default style could not be read: ") + E.what());
+    return;
   }
   ForgetLinks();
   ObjectsTree->Clear();

@@ -13,6 +13,7 @@
 
 #include "design/bitmap_editor.h"
 #include "design/brush_design.h"
+#include "design/lang_design.h"
 #include "design/particle_design.h"
 #include "design/path_data_design.h"
 #include "platform/form.h"
@@ -30,6 +31,7 @@
 #include "vector/controls/text/label.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/objects/lang.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
@@ -131,6 +133,7 @@ TEST_F(DesignRegistryTest, EachPropertyFindsTheEditorOfItsTypeClassAndName) {
            {"TkoImage", "Bitmap", "TkoBitmapProperty"},
            {"TkoRectangle", "Name", ""},  // a text no editor is registered for
            {"TkoResources", "Resource", "TkoResourceProperty"},
+           {"TkoLang", "Lang", "TkoLangProperty"},
            {"TqeMaterial", "Bitmap", "TqeBitmapNameProperty"},
            {"TqeMaterial", "Diffuse", "TqeColorProperty"},
            {"TqeScene", "FillColor", "TqeColorProperty"},
@@ -349,6 +352,25 @@ TEST_F(DesignRegistryTest, AnEmitterTakesTheParticleDialogsEditsOnlyOnOk) {
   Answer = mrOk;
   Editor->Edit();
   EXPECT_EQ(Emitter->GetSpreadAngle(), 90);
+  EXPECT_EQ(Host.ModifiedCount, 1);
+}
+
+TEST_F(DesignRegistryTest, ALanguageIsChosenInTheLanguageDesignerAndOkIsAChange) {
+  const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+  Host.Instance = Lang.get();
+  const auto Editor = EditorFor("TkoLang", "Lang");
+  int Answer = mrCancel;
+  int Shown = 0;
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    EXPECT_NE(dynamic_cast<TkoLangDesigner*>(&Form), nullptr);
+    ++Shown;
+    return Answer;
+  };
+  Editor->Edit();
+  EXPECT_EQ(Host.ModifiedCount, 0);
+  Answer = mrOk;
+  Editor->Edit();
+  EXPECT_EQ(Shown, 2);
   EXPECT_EQ(Host.ModifiedCount, 1);
 }
 

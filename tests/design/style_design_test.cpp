@@ -22,6 +22,7 @@
 #include "vector/core/objects/wide_strings.h"
 #include "vector/host/scene/scene.h"
 #include "vector/host/shapes/rectangles.h"
+#include "vector/host/shapes/shape.h"
 
 namespace ko::design {
 namespace {
@@ -105,10 +106,11 @@ TEST_F(StyleDesignerTest, ADamagedOrEmptyStyleLeavesTheTreeAsItWas) {
   TkoVisualObject* Before = Editor->GetStyleRoot();
   Load(u"object TkoBackground\n  object TkoRectangle\n    Width = \n");  // cut short
   Load(u"object TkoNoSuchStyle\nend\n");
+  Load(u"object TkoResources\nend\n");  // a registered class, but no style object
   Load(u"");
   EXPECT_EQ(Editor->GetStyleRoot(), Before);
   EXPECT_EQ(Editor->ObjectsTree->GetCount(), 2);
-  ASSERT_EQ(Services.Messages.size(), 2u);
+  ASSERT_EQ(Services.Messages.size(), 3u);
   EXPECT_TRUE(WideToUtf8(Services.Messages[0]).starts_with("The style could not be read"));
 }
 
@@ -188,6 +190,17 @@ TEST_F(StyleDesignerTest, TheDefaultStyleLoadsWithEveryStyleInTheTree) {
   EXPECT_TRUE(Editor->btnBack->GetVisible());
   EXPECT_EQ(Editor->rectBack->GetFill()->GetColor(), "#FF2B2B2B");
   EXPECT_EQ(Editor->rectBack->GetFill()->GetStyle(), TkoBrushStyle::muBrushSolid);
+  // A brush of a style edited, saved, and read back: the same book with the edit.
+  auto* Panel = dynamic_cast<TkoShape*>(Editor->GetStyleRoot()->FindResource("panelstyle"));
+  ASSERT_NE(Panel, nullptr);
+  Panel->GetFill()->SetColor("#FF102030");
+  TkoWideStringList First, Second;
+  Editor->SaveStyle(First);
+  Editor->LoadStyle(First);
+  Editor->SaveStyle(Second);
+  EXPECT_EQ(WideToUtf8(First.GetTextStr()), WideToUtf8(Second.GetTextStr()));
+  Panel = dynamic_cast<TkoShape*>(Editor->GetStyleRoot()->FindResource("panelstyle"));
+  EXPECT_EQ(Panel->GetFill()->GetColor(), "#FF102030");
 }
 
 TEST_F(StyleDesignerTest, StyleFilesAreSavedAndLoadedThroughTheDialogsAndFailuresAreSaid) {
