@@ -333,6 +333,17 @@ TEST_F(LangDesignWindowTest, ClosingTheWindowKeepsTheEditsButInstallsNoLanguage)
 // The zentaro-design program, run as the user runs it.
 class DesignProgramTest : public DesignersWindowTest {
  protected:
+  // Whether the child process Child ends within 20 s, its status then in Status; one that
+  // does not is killed.
+  static bool Ends(pid_t Child, int& Status) {
+    for (int Waited = 0; Waited < 20000; Waited += 50) {
+      if (waitpid(Child, &Status, WNOHANG) != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(Child, SIGKILL);
+    waitpid(Child, &Status, 0);
+    return false;
+  }
   // The program's exit status and what it wrote, run to its end with Environment's
   // changes (NAME=VALUE, or NAME alone to unset it).
   static int Run(const std::string& Arguments, std::string& Output, const std::string& Environment = {}) {
@@ -403,16 +414,7 @@ TEST_F(DesignProgramTest, TheLanguageDesignerOpensOnAFileAndEndsCleanlyOnOK) {
     EXPECT_TRUE(Xdotool({"mousemove", std::to_string(X + 549), std::to_string(Y + 463), "click", "1"}));
   }
   int Status = 0;
-  pid_t Ended = 0;
-  for (int Waited = 0; Waited < 20000 && Ended == 0; Waited += 50) {
-    Ended = waitpid(Child, &Status, WNOHANG);
-    if (Ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (Ended == 0) {
-    kill(Child, SIGKILL);
-    waitpid(Child, &Status, 0);
-    FAIL() << "zentaro-design did not end after OK";
-  }
+  ASSERT_TRUE(Ends(Child, Status)) << "zentaro-design did not end after OK";
   ASSERT_TRUE(WIFEXITED(Status));
   EXPECT_EQ(WEXITSTATUS(Status), 0);
   // Nothing is written without the designer's own save.
@@ -439,14 +441,7 @@ TEST_F(DesignProgramTest, TheStyleParticleAndMaterialDesignersOpenAndEndCleanly)
     // The window shows, then is closed as a window manager closes it.
     EXPECT_TRUE(CloseWindowLikeAWindowManager(Case.Caption));
     int Status = 0;
-    pid_t Ended = 0;
-    for (int Waited = 0; Waited < 20000 && Ended == 0; Waited += 50) {
-      Ended = waitpid(Child, &Status, WNOHANG);
-      if (Ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (Ended == 0) {
-      kill(Child, SIGKILL);
-      waitpid(Child, &Status, 0);
+    if (!Ends(Child, Status)) {
       ADD_FAILURE() << "zentaro-design " << Case.Command << " did not end after its window closed";
       continue;
     }

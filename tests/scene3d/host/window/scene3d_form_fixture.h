@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A borderless 400 x 300 form at (100, 100) for a 3D scene in a real window: the 3D
-// library started once, the scene made with the clear colour Fill, and shown in the form
-// by ShowScene once a test has filled it. Skipped without an X display or OpenGL.
+// A borderless form at (100, 100), 400 x 300 unless a fixture sets another size before
+// SetUp, for a 3D scene in a real window: the 3D library started once, the scene made with
+// the clear colour Fill, and shown in the form by ShowScene once a test has filled it.
+// Skipped without an X display or OpenGL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace ko::window_test {
 
 class Scene3DForm : public ::testing::Test {
  protected:
-  static constexpr int FormLeft = 100, FormTop = 100, FormWidth = 400, FormHeight = 300;
+  static constexpr int FormLeft = 100, FormTop = 100;
+  int FormWidth = 400, FormHeight = 300;
   static constexpr TqeColor Fill = 0xFF203040u;
 
   void SetUp() override {

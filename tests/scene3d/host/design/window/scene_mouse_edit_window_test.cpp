@@ -13,6 +13,7 @@
 #include "scene3d/host/qe_library_startup.h"
 #include "scene3d/host/qe_scene.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/scene3d/host/window/scene3d_form_fixture.h"
 #include "tests/support/scene3d/test_box_3d.h"
 #include "vector/core/objects/core_registration.h"
 
@@ -23,22 +24,15 @@ std::string Num(float Value) { return std::to_string(static_cast<int>(std::lroun
 
 // A borderless 480 x 360 form at (100, 100) showing a designing 3D scene through its
 // design camera: a light, and under the root World a red cube of 2 x 2 x 2 at the origin.
-class SceneMouseEditWindow : public ::testing::Test {
+class SceneMouseEditWindow : public Scene3DForm {
  protected:
-  static constexpr int FormLeft = 100, FormTop = 100, FormWidth = 480, FormHeight = 360;
-
+  SceneMouseEditWindow() {
+    FormWidth = 480;
+    FormHeight = 360;
+  }
   void SetUp() override {
-    if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
-    static const bool HasGL = [] {
-      RegisterVectorCoreClasses();
-      return StartScene3DLibrary();
-    }();
-    if (!HasGL) GTEST_SKIP() << "no OpenGL context";
-    Pump(1);
-    Form = std::make_unique<TkoForm>();
-    Form->SetBorderStyle(TkoBorderStyle::bsNone);
-    Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
-    Scene.reset(new TqeScene(nullptr));
+    Scene3DForm::SetUp();
+    if (IsSkipped()) return;
     Scene->SetDesigningFlag(true);
     Scene->SetFillColor("#FF303030");
     auto* Light = new TqeLight(Scene.get());
@@ -51,18 +45,7 @@ class SceneMouseEditWindow : public ::testing::Test {
     Cube->SetHeight(2);
     Cube->SetDepth(2);
     Cube->Color = 0xFFE03020u;
-    Control = std::make_unique<TkoSceneControl>(Scene.get());
-    Form->SetControl(Control.get());
-    Form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
-    ASSERT_TRUE(Scene->GetCanvasError().empty()) << Scene->GetCanvasError();
-    Pump(100);
-  }
-  void TearDown() override {
-    Control.reset();
-    Scene.reset();
-    Form.reset();
-    if (TkoApplication::DisplayAvailable()) Pump(50);
+    ShowScene();
   }
 
   TqePoint Screen(const TqeVector& Point) {
@@ -87,9 +70,6 @@ class SceneMouseEditWindow : public ::testing::Test {
     return Xdotool({"mousemove", Num(FormLeft + P.X), Num(FormTop + P.Y), "click", "1"});
   }
 
-  std::unique_ptr<TkoForm> Form;
-  TkoOwned<TqeScene> Scene;
-  std::unique_ptr<TkoSceneControl> Control;
   TqeDummy* World = nullptr;
   TqeTestBox* Cube = nullptr;
 };

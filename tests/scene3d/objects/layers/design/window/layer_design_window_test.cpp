@@ -10,6 +10,7 @@
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/scene3d/host/window/scene3d_form_fixture.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/core/controls/control_registration.h"
 #include "vector/core/objects/core_registration.h"
@@ -23,24 +24,14 @@ std::string Num(float Value) { return std::to_string(static_cast<int>(Value)); }
 // A borderless 400 x 300 form at (100, 100) showing a 3D scene with a 200 x 100 screen
 // panel at (50, 50), owned by a form in design state; its root holds a box at (40, 20)
 // of 60 x 40.
-class LayerDesignWindow : public ::testing::Test {
+class LayerDesignWindow : public Scene3DForm {
  protected:
-  static constexpr int FormLeft = 100, FormTop = 100, FormWidth = 400, FormHeight = 300;
   static constexpr float PanelLeft = 50, PanelTop = 50;
 
   void SetUp() override {
-    if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
-    static const bool HasGL = [] {
-      RegisterVectorCoreClasses();
-      RegisterVectorControlClasses();
-      return StartScene3DLibrary();
-    }();
-    if (!HasGL) GTEST_SKIP() << "no OpenGL context";
-    Pump(1);
-    Form = std::make_unique<TkoForm>();
-    Form->SetBorderStyle(TkoBorderStyle::bsNone);
-    Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
-    Scene.reset(new TqeScene(nullptr));
+    Scene3DForm::SetUp();
+    if (IsSkipped()) return;
+    RegisterVectorControlClasses();
     Scene->SetUsingDesignCamera(false);
     World = new TqeDummy(Scene.get());
     World->SetHitTest(false);
@@ -56,29 +47,20 @@ class LayerDesignWindow : public ::testing::Test {
     Box = new TkoLayout(Designed.get());
     Box->SetParent(Root);
     Box->SetBounds(40, 20, 60, 40);
-    Control = std::make_unique<TkoSceneControl>(Scene.get());
-    Form->SetControl(Control.get());
-    Form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
-    ASSERT_TRUE(Scene->GetCanvasError().empty()) << Scene->GetCanvasError();
-    Pump(100);
+    ShowScene();
   }
   void TearDown() override {
     Control.reset();
     Scene.reset();
     Designed.reset();
-    Form.reset();
-    if (TkoApplication::DisplayAvailable()) Pump(50);
+    Scene3DForm::TearDown();
   }
   // Moves the pointer over a layer pixel.
   bool MoveTo(float X, float Y) {
     return Xdotool({"mousemove", Num(FormLeft + PanelLeft + X), Num(FormTop + PanelTop + Y)});
   }
 
-  std::unique_ptr<TkoForm> Form;
   TkoOwned<TkoComponent> Designed{new TkoComponent(nullptr)};
-  TkoOwned<TqeScene> Scene;
-  std::unique_ptr<TkoSceneControl> Control;
   TqeDummy* World = nullptr;
   TqeGUIObjectLayer* Layer = nullptr;
   TkoLayout* Box = nullptr;
