@@ -232,14 +232,15 @@ void TkoStyleDesigner::TakeNewRoot() {
   TkoObject* Root = DesignScene->GetRoot();
   if (Root) {
     UnlockChildren(*Root);
-    if (Root->GetChildrenCount() > 0)
-      if (TkoDesigner* Hook = Designer()) Hook->SelectObject(nullptr, Root->GetChild(0), {});
   } else {
     ForgetLinks();
     ObjectsTree->Clear();
   }
   FillTree();
   DesignScene->RealignRoot();
+  // The first style is selected once the tree shows it, so that it is the one style shown.
+  if (Root && Root->GetChildrenCount() > 0)
+    if (TkoDesigner* Hook = Designer()) Hook->SelectObject(nullptr, Root->GetChild(0), {});
   auto* Background = dynamic_cast<TkoBackground*>(Root);
   btnBack->SetVisible(Background != nullptr);
   if (Background) rectBack->GetFill()->Assign(*Background->GetFill());
@@ -463,9 +464,12 @@ bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
   Form.LoadStyle(*Resources->GetResource());
   Form.FillTree();
   Form.ObjectsTree->CollapseAll();
-  if (TkoObject* Root = Form.DesignScene->GetRoot(); Root && !StyleName.empty())
-    if (TkoObject* Style = Root->FindResource(StyleName))
-      if (TkoDesigner* Hook = Designer()) Hook->SelectObject(nullptr, Style, {});
+  // The named style is shown; without a name, the first.
+  if (TkoObject* Root = Form.DesignScene->GetRoot()) {
+    TkoObject* Style = StyleName.empty() ? (Root->GetChildrenCount() > 0 ? Root->GetChild(0) : nullptr)
+                                         : Root->FindResource(StyleName);
+    if (TkoDesigner* Hook = Designer(); Hook && Style) Hook->SelectObject(nullptr, Style, {});
+  }
   if (Form.ShowModal() != mrOk || !Book) return false;
   Form.SaveStyle(*Book->GetResource());
   return true;

@@ -260,6 +260,19 @@ TEST_F(OpenStyleDesignerTest, ANamedStyleOpensSelectedAndApplyWritesTheTreeBack)
   EXPECT_NE(Resources->GetResourceRoot()->FindResource("captionstyle"), nullptr);
 }
 
+TEST_F(OpenStyleDesignerTest, WithoutAStyleNameTheFirstStyleIsTheOneShown) {
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    TkoObject* First = Open.GetStyleRoot()->GetChild(0);
+    EXPECT_EQ(Open.GetInspected(), First);
+    EXPECT_EQ(Open.ObjectsTree->GetSelected(), Open.ItemOf(First));
+    EXPECT_FALSE(static_cast<TkoVisualObject*>(First)->GetDesignHide());
+    EXPECT_TRUE(static_cast<TkoVisualObject*>(Open.GetStyleRoot()->GetChild(1))->GetDesignHide());
+    return mrCancel;
+  };
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
+}
+
 TEST_F(OpenStyleDesignerTest, CancelOrAFailureWritesNothingAndPutsTheHookBack) {
   Resources->UpdateResourceText();
   const std::u16string Before = Resources->GetResource()->GetTextStr();
@@ -272,7 +285,7 @@ TEST_F(OpenStyleDesignerTest, CancelOrAFailureWritesNothingAndPutsTheHookBack) {
   EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "nosuchstyle"));
   EXPECT_EQ(Resources->GetResource()->GetTextStr(), Before);
   TkoDesignForm::ModalHook() = [](TkoDesignForm&) -> int { throw std::runtime_error("window lost"); };
-  EXPECT_THROW(OpenStyleDesigner(Resources.get(), ""), std::runtime_error);
+  EXPECT_THROW(OpenStyleDesigner(Resources.get(), "buttonstyle"), std::runtime_error);
   EXPECT_EQ(Designer(), Hook.get());
   EXPECT_EQ(OpenedStyleDesigner(), nullptr);
   EXPECT_FALSE(OpenStyleDesigner(nullptr, "buttonstyle"));
