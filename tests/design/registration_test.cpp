@@ -72,6 +72,7 @@ class DesignRegistryTest : public testing::Test {
   ~DesignRegistryTest() override {
     TkoDesignForm::ModalHook() = nullptr;
     StopScene3DLibrary();
+    StopVectorLibrary();  // the caret's animation clock and the default style a designer started
   }
 
   // The editor the registry gives the property of a class, made on Host.

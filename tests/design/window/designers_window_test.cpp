@@ -435,6 +435,13 @@ TEST_F(DesignProgramTest, TheStyleParticleAndMaterialDesignersOpenAndEndCleanly)
     if (Child == 0) {
       const int Null = open("/dev/null", O_WRONLY);
       dup2(Null, STDOUT_FILENO);
+      // LeakSanitizer takes its own records of the OpenGL driver's rendering threads, which
+      // live to the end, for leaks with no frame of ours; the in-process 3D tests check
+      // for leaks instead.
+      if (std::string(Case.Command) != "style") {
+        const char* Options = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(Options ? Options : "") + ":detect_leaks=0").c_str(), 1);
+      }
       execl(ZENTARO_DESIGN_PROGRAM, ZENTARO_DESIGN_PROGRAM, Case.Command, static_cast<char*>(nullptr));
       _exit(127);
     }
