@@ -5,7 +5,7 @@
 #include "design/brush_design.h"
 #include "design/path_data_design.h"
 #include "platform/form.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"

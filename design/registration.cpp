@@ -94,11 +94,6 @@ const TkoPropertyEditorEntry* TkoDesignRegistry::FindPropertyEditor(const TkoCla
   return Best;
 }
 
-void TkoDesignRegistry::Clear() {
-  Classes_.clear();
-  Editors_.clear();
-}
-
 TkoDesignRegistry& DesignRegistry() {
   static TkoDesignRegistry Registry;
   return Registry;

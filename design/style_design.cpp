@@ -11,7 +11,7 @@
 #include "platform/form.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/controls_registration.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/unicode.h"

@@ -9,7 +9,7 @@
 #include "design/brush_design.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/buttons/button.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/library_startup.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/host/shapes/rectangles.h"

@@ -33,7 +33,7 @@
 #include "vector/controls/images/image_control.h"
 #include "vector/controls/indicators/angle_button.h"
 #include "vector/controls/indicators/ani_indicator.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/layouts/layout.h"
 #include "vector/controls/layouts/splitter.h"
 #include "vector/controls/layouts/tab_control.h"

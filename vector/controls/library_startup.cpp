@@ -2,7 +2,7 @@
 #include "vector/controls/library_startup.h"
 
 #include "vector/controls/controls_registration.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/core/animation/animation_registration.h"
 #include "vector/core/controls/control_registration.h"
 #include "vector/core/objects/core_registration.h"

@@ -5,7 +5,7 @@
 // enumeration, a colour, a nested font, an event through a fake designer hook), commits
 // on Enter and on leaving a row, a text that does not convert, a cyclic object graph,
 // the keys, and "Edit..." opening each designer through fakes.
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/edit/text_box.h"
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/text/label.h"
 #include "vector/core/base/event_loop.h"

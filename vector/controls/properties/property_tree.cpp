@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vector/controls/inspector/inspector.h"
+#include "vector/controls/properties/property_tree.h"
 
 #include <algorithm>
 #include <any>
