@@ -60,7 +60,6 @@ class TkoDesignRegistry {
   // the one registered last. nullptr when none matches.
   const TkoPropertyEditorEntry* FindPropertyEditor(const TkoClassInfo& Owner, const TkoPropInfo& Property) const;
 
-
  private:
   std::vector<TkoPaletteEntry> Classes_;
   std::vector<TkoPropertyEditorEntry> Editors_;
