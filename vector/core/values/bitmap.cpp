@@ -2,6 +2,7 @@
 #include "vector/core/values/bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <charconv>
@@ -358,10 +359,15 @@ void TkoBitmap::InvertAlpha() {
 
 void TkoBitmap::FillColor(TkoColor Color) {
   OwnPixels();
+  // A pixel's new value depends on its alpha alone: one table of the 256 answers.
+  std::array<std::uint32_t, 256> ByAlpha;
+  ByAlpha[0] = 0;
+  for (std::uint32_t Alpha = 1; Alpha < 256; ++Alpha)
+    ByAlpha[Alpha] = PremultiplyColor(ColorWithOpacity(Color, static_cast<float>(Alpha) / 255.0f));
   std::uint32_t* Pixel = Bits_.get();
   for (std::ptrdiff_t I = 0, Count = PixelCount(); I < Count; ++I) {
     const std::uint32_t Alpha = Pixel[I] >> 24;
-    if (Alpha != 0) Pixel[I] = PremultiplyColor(ColorWithOpacity(Color, static_cast<float>(Alpha) / 255.0f));
+    if (Alpha != 0) Pixel[I] = ByAlpha[Alpha];
   }
   Changed();
 }
@@ -389,7 +395,12 @@ void TkoBitmap::KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX
       const auto Index = static_cast<std::size_t>((Y - DY) * Width + (X - DX));
       if (Index >= Mask.size()) continue;
       const std::uint8_t M = Mask[Index];
-      if (M == 0) continue;
+      if (M == 0 || Row[X] == 0) continue;
+      // Fully knocked out: what the general formula gives at opacity 0, without its divisions.
+      if (M == 255) {
+        Row[X] = 0;
+        continue;
+      }
       Row[X] = PremultiplyColor(ColorWithOpacity(UnpremultiplyColor(Row[X]), static_cast<float>(255 - M) / 255.0f));
     }
   }

@@ -116,11 +116,15 @@ class TkoHostBook {
   std::vector<TkoRect> PendingRects;
   bool Painting = false;
 
-  // Records a widened rectangle for the next paint. More than are painted one by one are
-  // painted as their union anyway: made at once, the list stays small however long a
-  // hidden host collects.
+  // Records a widened rectangle for the next paint. A rectangle already covered adds
+  // nothing and one covering others replaces them, so an area is cleared and clipped once
+  // however often its objects changed. More than are painted one by one are painted as
+  // their union anyway: made at once, the list stays small however long a hidden host
+  // collects.
   void AddRect(const TkoRect& R) {
     std::vector<TkoRect>& List = Painting ? PendingRects : UpdateRects;
+    if (std::any_of(List.begin(), List.end(), [&](const TkoRect& Each) { return Covers(Each, R); })) return;
+    std::erase_if(List, [&](const TkoRect& Each) { return Covers(R, Each); });
     List.push_back(R);
     if (List.size() <= static_cast<std::size_t>(MaxSeparateUpdateRects)) return;
     TkoRect Union = List.front();
@@ -135,6 +139,10 @@ class TkoHostBook {
   }
 
  private:
+  static bool Covers(const TkoRect& Outer, const TkoRect& Inner) {
+    return Outer.Left <= Inner.Left && Outer.Top <= Inner.Top && Outer.Right >= Inner.Right &&
+           Outer.Bottom >= Inner.Bottom;
+  }
   template <class T>
   static bool Same(const T* Object, const TkoComponent* Component) {
     return Object && static_cast<const TkoComponent*>(Object) == Component;

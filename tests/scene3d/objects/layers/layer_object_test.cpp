@@ -59,6 +59,19 @@ TEST_F(ObjectLayer, UpdateRectsAreClippedToTheLayerAndAskForAFrame) {
   EXPECT_TRUE(Rects().empty());
 }
 
+TEST_F(ObjectLayer, ARectangleAlreadyCoveredAddsNothingAndOneCoveringOthersReplacesThem) {
+  Layer->AddUpdateRect(MakeRect(10, 5, 12, 6));
+  Layer->AddUpdateRect(MakeRect(30, 10, 35, 15));
+  Layer->AddUpdateRect(MakeRect(31, 11, 33, 13));  // inside the second
+  Layer->AddUpdateRect(MakeRect(30, 10, 35, 15));  // the second again
+  // Each widened by the pixel its antialiased edge may touch.
+  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(10, 5, 13, 7), MakeRect(30, 10, 36, 16)}));
+  Layer->AddUpdateRect(MakeRect(0, 0, 40, 20));  // the whole layer
+  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(0, 0, 40, 20)}));
+  Layer->AddUpdateRect(MakeRect(10, 5, 12, 6));
+  EXPECT_EQ(Rects(), (std::vector<TkoRect>{MakeRect(0, 0, 40, 20)}));
+}
+
 TEST_F(ObjectLayer, PaintsOnlyWhereDirtyAndCopiesOncePerFrame) {
   EXPECT_EQ(Pixel(0, 0), Red);
   EXPECT_EQ(Pixel(39, 19), Red);
