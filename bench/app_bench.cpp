@@ -24,6 +24,7 @@
 //     (default 4): frame durations, and how many times the 2D trees of the layers were
 //     painted while only the camera moved; fails when that is not none.
 #include <gtk/gtk.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,14 @@ double ThreadCpuMs() {
   return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
 }
 
+// Pages this thread touched for the first time (minor faults): on some virtual machines
+// each costs tens of microseconds.
+long ThreadPageFaults() {
+  rusage Usage{};
+  getrusage(RUSAGE_THREAD, &Usage);
+  return Usage.ru_minflt;
+}
+
 bool RunUntil(const std::function<bool()>& Done, int TimeoutMs) {
   return TkoApplication::Instance()->RunUntil(Done, TimeoutMs);
 }
@@ -143,6 +152,7 @@ class TFrameTimes {
     Before_ = g_signal_connect(Clock_, "before-paint", G_CALLBACK(+[](GdkFrameClock*, TFrameTimes* T) {
                                  T->Began_ = TClock::now();
                                  T->CpuBegan_ = ThreadCpuMs();
+                                 T->FaultsBegan_ = ThreadPageFaults();
                                  T->FramesBefore_ = T->Main_.GetScene().GetFrameCount();
                                  if (T->Layers) T->LayersBefore_ = T->Layers->Counts;
                                }),
@@ -152,6 +162,7 @@ class TFrameTimes {
                                 const TClock::time_point Now = TClock::now();
                                 T->Paints.push_back(Milliseconds(Now - T->Began_));
                                 T->Cpu.push_back(ThreadCpuMs() - T->CpuBegan_);
+                                T->Faults.push_back(ThreadPageFaults() - T->FaultsBegan_);
                                 T->Gaps.push_back(Milliseconds(Now - T->LastFrame_));
                                 T->At.push_back(Milliseconds(Now - T->Started_));
                                 T->Clock.push_back(std::chrono::duration<double>(T->Began_.time_since_epoch()).count());
@@ -181,8 +192,10 @@ class TFrameTimes {
     std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Cpu[A] > Cpu[B]; });
     Order.resize(std::min(Count, Order.size()));
     for (std::size_t I : Order)
-      std::printf("    frame %zu at %.0f ms (monotonic clock %.6f s): %.1f ms processor, %.1f ms paint; painted%s\n", I,
-                  At[I], Clock[I], Cpu[I], Paints[I], Painted[I].c_str());
+      std::printf(
+          "    frame %zu at %.0f ms (monotonic clock %.6f s): %.1f ms processor, %.1f ms paint, %ld new pages; "
+          "painted%s\n",
+          I, At[I], Clock[I], Cpu[I], Paints[I], Faults[I], Painted[I].c_str());
   }
   bool Recording = false;
   // When set, the frames say which layers' 2D trees they painted.
@@ -191,6 +204,7 @@ class TFrameTimes {
   // previous frame, end since Start, start on the monotonic clock in seconds (as perf's
   // -k CLOCK_MONOTONIC stamps samples).
   std::vector<double> Paints, Cpu, Gaps, At, Clock;
+  std::vector<long> Faults;  // pages first touched by this thread
   std::vector<std::string> Painted;
 
  private:
@@ -199,6 +213,7 @@ class TFrameTimes {
   gulong Before_ = 0, After_ = 0;
   TClock::time_point Began_{}, LastFrame_{}, Started_{};
   double CpuBegan_ = 0;
+  long FaultsBegan_ = 0;
   std::int64_t FramesBefore_ = 0;
   std::map<std::string, int> LayersBefore_;
 };

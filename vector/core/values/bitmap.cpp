@@ -372,11 +372,28 @@ void TkoBitmap::FillColor(TkoColor Color) {
   Changed();
 }
 
+void TkoBitmap::SetColorAlphas(TkoColor Color, std::span<const std::uint8_t> Alphas) {
+  OwnPixels(/*KeepPixels=*/false);  // every pixel is written
+  std::array<std::uint32_t, 256> ByAlpha;
+  for (std::uint32_t Alpha = 0; Alpha < 256; ++Alpha) ByAlpha[Alpha] = PremultiplyColor((Color & 0x00FFFFFFu) | Alpha << 24);
+  std::uint32_t* Pixel = Bits_.get();
+  const std::ptrdiff_t Count = PixelCount();
+  const auto Given = std::min(Count, static_cast<std::ptrdiff_t>(Alphas.size()));
+  for (std::ptrdiff_t I = 0; I < Given; ++I) Pixel[I] = ByAlpha[Alphas[static_cast<std::size_t>(I)]];
+  std::fill(Pixel + Given, Pixel + Count, 0u);
+  Changed();
+}
+
 std::vector<std::uint8_t> TkoBitmap::CreateAlphaMask() const {
   std::vector<std::uint8_t> Mask(static_cast<std::size_t>(PixelCount()));
-  const std::uint32_t* Pixel = Bits_.get();
-  for (std::size_t I = 0; I < Mask.size(); ++I) Mask[I] = static_cast<std::uint8_t>(Pixel[I] >> 24);
+  CopyAlphaMask(Mask);
   return Mask;
+}
+
+void TkoBitmap::CopyAlphaMask(std::span<std::uint8_t> Mask) const {
+  const std::uint32_t* Pixel = Bits_.get();
+  const std::size_t Count = std::min(Mask.size(), static_cast<std::size_t>(PixelCount()));
+  for (std::size_t I = 0; I < Count; ++I) Mask[I] = static_cast<std::uint8_t>(Pixel[I] >> 24);
 }
 
 void TkoBitmap::KnockOutMask(std::span<const std::uint8_t> Mask, std::int32_t DX, std::int32_t DY) {

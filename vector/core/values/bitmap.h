@@ -110,8 +110,14 @@ class TkoBitmap : public TkoPersistent {
   // Each pixel that is not fully transparent becomes Color with its alpha scaled by the
   // pixel's alpha.
   void FillColor(TkoColor Color);
+  // Each pixel becomes Color's red, green and blue with the alpha Alphas holds for it
+  // (Width x Height bytes; bytes past its end count as 0), premultiplied, whatever the
+  // pixel was. Color's own alpha is not used.
+  void SetColorAlphas(TkoColor Color, std::span<const std::uint8_t> Alphas);
   // Width x Height bytes, byte i being the alpha of pixel i.
   std::vector<std::uint8_t> CreateAlphaMask() const;
+  // The same into Mask, as far as both reach.
+  void CopyAlphaMask(std::span<std::uint8_t> Mask) const;
   // Each pixel (x, y) whose shifted position (x - DX, y - DY) lies inside the bitmap loses
   // the opacity the mask (Width x Height bytes) holds there. Mask bytes past its end count
   // as 0.

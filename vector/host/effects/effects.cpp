@@ -2,14 +2,17 @@
 #include "vector/host/effects/effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "vector/core/base/geometry.h"
 #include "vector/core/base/longwords.h"
+#include "vector/core/base/scratch.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/canvas.h"
@@ -87,9 +90,18 @@ bool HasPixels(const TkoBitmap* Bitmap) { return Bitmap && !Bitmap->IsEmpty(); }
 // blurred, and loses its opacity wherever the original picture shifted by (DX, DY) was
 // opaque.
 void BlurredSilhouette(TkoBitmap& Bitmap, TkoColor Color, float Softness, std::int32_t DX, std::int32_t DY) {
-  const std::vector<std::uint8_t> Mask = Bitmap.CreateAlphaMask();
-  Bitmap.FillColor(Color);
-  StackBlur(Bitmap, HaloRadius(Softness), true);
+  const auto Count = static_cast<std::size_t>(Bitmap.GetWidth()) * static_cast<std::size_t>(Bitmap.GetHeight());
+  const TkoScratch MaskBlock(TkoScratchSlot::AlphaMask, Count), HaloBlock(TkoScratchSlot::BlurredMask, Count);
+  const std::span<std::uint8_t> Mask(MaskBlock.Bytes(), Count), Halo(HaloBlock.Bytes(), Count);
+  Bitmap.CopyAlphaMask(Mask);
+  // The silhouette is one colour throughout, so only its alphas (the colour's, scaled by
+  // the picture's) are blurred, and coloured afterwards.
+  std::array<std::uint8_t, 256> Scaled;
+  for (std::uint32_t Alpha = 0; Alpha < 256; ++Alpha)
+    Scaled[Alpha] = static_cast<std::uint8_t>(ColorWithOpacity(Color, static_cast<float>(Alpha) / 255.0f) >> 24);
+  std::transform(Mask.begin(), Mask.end(), Halo.begin(), [&](std::uint8_t Alpha) { return Scaled[Alpha]; });
+  StackBlurMask(Halo.data(), Bitmap.GetWidth(), Bitmap.GetHeight(), HaloRadius(Softness));
+  Bitmap.SetColorAlphas(Color, Halo);
   Bitmap.KnockOutMask(Mask, DX, DY);
 }
 

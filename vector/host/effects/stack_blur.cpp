@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vector/core/base/scratch.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/effects/stack_blur_p.h"
 
@@ -186,7 +187,44 @@ void Blur(std::uint32_t* Pixels, TIndex Width, TIndex Height, std::int32_t Radiu
   BlurColumns<KeepAlpha>(Pixels, Width, Height, Radius, Divider);
 }
 
+// Dst (Cols rows of DstStride bytes) becomes Src (Rows rows of SrcStride bytes) turned
+// over its diagonal, in tiles that stay in the cache on both sides.
+void TransposeBytes(const std::uint8_t* Src, TIndex SrcStride, TIndex Rows, TIndex Cols, std::uint8_t* Dst,
+                    TIndex DstStride) {
+  constexpr TIndex Tile = 32;
+  for (TIndex R0 = 0; R0 < Rows; R0 += Tile)
+    for (TIndex C0 = 0; C0 < Cols; C0 += Tile)
+      for (TIndex R = R0, REnd = std::min(R0 + Tile, Rows); R < REnd; ++R)
+        for (TIndex C = C0, CEnd = std::min(C0 + Tile, Cols); C < CEnd; ++C) Dst[C * DstStride + R] = Src[R * SrcStride + C];
+}
+
 }  // namespace
+
+void StackBlurMask(std::uint8_t* Mask, std::int32_t Width, std::int32_t Height, std::int32_t Radius) {
+  if (!Mask || Width < 1 || Height < 1 || Radius < 1) return;
+  Radius = std::min(Radius, MaxStackBlurRadius);
+  const TStackBlurDivider Divider = MakeStackBlurDivider(Radius);
+  // Four neighbouring bytes ride in the four lanes of one pixel, which the column pass
+  // blurs each on its own: first down the columns of the turned mask (along the mask's
+  // rows), then down the mask's own columns. Both passes round as StackBlur's do.
+  const TIndex W = Width, H = Height;
+  const TIndex TurnedStride = (H + 3) / 4 * 4;  // bytes in a row of the turned mask
+  const TIndex UprightStride = (W + 3) / 4 * 4;
+  // One block for both layouts, its contents as the last pass left them: every byte a
+  // pass reads is written first, the few past each row's end included.
+  const TkoScratch Block(TkoScratchSlot::MaskLanes, static_cast<std::size_t>(std::max(W * TurnedStride, H * UprightStride)));
+  std::uint8_t* Bytes = Block.Bytes();
+  TransposeBytes(Mask, W, H, W, Bytes, TurnedStride);
+  for (TIndex X = 0; X < W; ++X) std::fill(Bytes + X * TurnedStride + H, Bytes + (X + 1) * TurnedStride, 0);
+  BlurColumns<false>(Block.Words(), TurnedStride / 4, W, Radius, Divider);
+  TransposeBytes(Bytes, TurnedStride, W, H, Mask, W);
+  for (TIndex Y = 0; Y < H; ++Y) {
+    std::uint8_t* Row = Bytes + Y * UprightStride;
+    std::fill(std::copy_n(Mask + Y * W, W, Row), Row + UprightStride, 0);
+  }
+  BlurColumns<false>(Block.Words(), UprightStride / 4, H, Radius, Divider);
+  for (TIndex Y = 0; Y < H; ++Y) std::copy_n(Bytes + Y * UprightStride, W, Mask + Y * W);
+}
 
 TStackBlurDivider MakeStackBlurDivider(std::int32_t Radius) {
   const std::uint64_t Divisor = static_cast<std::uint64_t>(Radius + 1) * static_cast<std::uint64_t>(Radius + 1);

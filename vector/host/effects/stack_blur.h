@@ -27,4 +27,9 @@ void StackBlur(TkoBitmap& Bitmap, std::int32_t Radius, bool IncludeAlpha = true)
 void StackBlur(std::uint32_t* Pixels, std::int32_t Width, std::int32_t Height, std::int32_t Radius,
                bool IncludeAlpha = true);
 
+// Blurs a coverage mask of Width x Height bytes (rows from the top without gaps) in place:
+// each byte becomes exactly the alpha StackBlur gives a picture holding these alphas, at
+// about a quarter of the cost. Nothing when Mask is null or either size is below 1.
+void StackBlurMask(std::uint8_t* Mask, std::int32_t Width, std::int32_t Height, std::int32_t Radius);
+
 }  // namespace ko

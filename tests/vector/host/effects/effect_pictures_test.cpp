@@ -249,7 +249,8 @@ TEST(EffectPictures, EachEffectKeepsItsOwnPicture) {
   // Below right of the block lies the shadow (dark), not a shifted copy of the gold glow.
   const std::uint32_t Shadow = Scene.Pixel(40 + 90 + 6, 30 + 37 + 6);
   EXPECT_GT(Shadow >> 24, 0u);
-  EXPECT_EQ((Shadow >> 16) & 0xFFu, (Shadow >> 8) & 0xFFu) << "grey, not gold";
+  // The glow's faint edge may tint it by a unit; a shifted gold copy would be as red as it is opaque.
+  EXPECT_LT((Shadow >> 16) & 0xFFu, (Shadow >> 24) / 8) << "black, not gold";
 }
 
 // --- visual brushes ---

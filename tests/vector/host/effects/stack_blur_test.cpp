@@ -76,23 +76,49 @@ TPixels Blurred(TPixels Pixels, int Width, int Height, int Radius) {
   return Pixels;
 }
 
+struct TBlurCase {
+  int Width, Height, Radius;
+  std::string Name() const {
+    return std::to_string(Width) + " x " + std::to_string(Height) + ", radius " + std::to_string(Radius);
+  }
+};
+
+// Thin, square and uneven pictures, radii from 1 to far past the picture.
+const TBlurCase BlurCases[] = {{1, 1, 1},   {1, 1, 50},   {2, 7, 1},    {7, 2, 1},   {2, 7, 3},    {7, 2, 3},
+                               {2, 7, 9},   {7, 2, 9},    {1, 13, 2},   {13, 1, 2},  {1, 13, 20},  {13, 1, 20},
+                               {5, 5, 1},   {5, 5, 2},    {5, 5, 4},    {5, 5, 5},   {5, 5, 6},    {9, 8, 30},
+                               {16, 3, 2},  {17, 6, 3},   {21, 11, 4},  {37, 23, 5}, {37, 23, 17}, {64, 40, 8},
+                               {40, 64, 8}, {33, 19, 95}, {20, 3, 254}, {9, 5, 600}, {3, 40, 1000}};
+
 TEST(StackBlur, MatchesTheKernelsDefinitionExactly) {
-  struct TCase {
-    int Width, Height, Radius;
-  };
-  const TCase Cases[] = {{1, 1, 1},   {1, 1, 50},   {2, 7, 1},    {7, 2, 1},   {2, 7, 3},    {7, 2, 3},
-                         {2, 7, 9},   {7, 2, 9},    {1, 13, 2},   {13, 1, 2},  {1, 13, 20},  {13, 1, 20},
-                         {5, 5, 1},   {5, 5, 2},    {5, 5, 4},    {5, 5, 5},   {5, 5, 6},    {9, 8, 30},
-                         {16, 3, 2},  {17, 6, 3},   {21, 11, 4},  {37, 23, 5}, {37, 23, 17}, {64, 40, 8},
-                         {40, 64, 8}, {33, 19, 95}, {20, 3, 254}, {9, 5, 600}, {3, 40, 1000}};
   std::uint32_t Seed = 1;
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(std::to_string(Case.Width) + " x " + std::to_string(Case.Height) + ", radius " +
-                 std::to_string(Case.Radius));
+  for (const TBlurCase& Case : BlurCases) {
+    SCOPED_TRACE(Case.Name());
     const TPixels In = RandomPixels(Case.Width, Case.Height, Seed++);
     EXPECT_EQ(Blurred(In, Case.Width, Case.Height, Case.Radius),
               ReferenceBlur(In, Case.Width, Case.Height, Case.Radius));
   }
+}
+
+TEST(StackBlurMask, GivesEachByteTheAlphaTheBlurOfAPictureGives) {
+  std::uint32_t Seed = 100;
+  for (const TBlurCase& Case : BlurCases) {
+    SCOPED_TRACE(Case.Name());
+    const TPixels In = RandomPixels(Case.Width, Case.Height, Seed++);
+    std::vector<std::uint8_t> Mask(In.size()), Expected(In.size());
+    const TPixels Reference = ReferenceBlur(In, Case.Width, Case.Height, Case.Radius);
+    for (std::size_t I = 0; I < In.size(); ++I) {
+      Mask[I] = static_cast<std::uint8_t>(In[I] >> 24);
+      Expected[I] = static_cast<std::uint8_t>(Reference[I] >> 24);
+    }
+    StackBlurMask(Mask.data(), Case.Width, Case.Height, Case.Radius);
+    EXPECT_EQ(Mask, Expected);
+  }
+  std::vector<std::uint8_t> Two{0, 255};
+  StackBlurMask(Two.data(), 2, 1, 0);
+  StackBlurMask(Two.data(), 0, 1, 3);
+  StackBlurMask(nullptr, 2, 1, 3);
+  EXPECT_EQ(Two, (std::vector<std::uint8_t>{0, 255})) << "no radius, no size or no mask changes nothing";
 }
 
 TEST(StackBlurDivider, DividesEveryWeightedSumExactlyForEveryRadius) {
