@@ -29,7 +29,7 @@ void StackBlur(std::uint32_t* Pixels, std::int32_t Width, std::int32_t Height, s
 
 // Blurs a coverage mask of Width x Height bytes (rows from the top without gaps) in place:
 // each byte becomes exactly the alpha StackBlur gives a picture holding these alphas, at
-// about a quarter of the cost. Nothing when Mask is null or either size is below 1.
+// about half the cost. Nothing when Mask is null or a size or the radius is below 1.
 void StackBlurMask(std::uint8_t* Mask, std::int32_t Width, std::int32_t Height, std::int32_t Radius);
 
 }  // namespace ko
