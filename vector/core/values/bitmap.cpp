@@ -375,7 +375,8 @@ void TkoBitmap::FillColor(TkoColor Color) {
 void TkoBitmap::SetColorAlphas(TkoColor Color, std::span<const std::uint8_t> Alphas) {
   OwnPixels(/*KeepPixels=*/false);  // every pixel is written
   std::array<std::uint32_t, 256> ByAlpha;
-  for (std::uint32_t Alpha = 0; Alpha < 256; ++Alpha) ByAlpha[Alpha] = PremultiplyColor((Color & 0x00FFFFFFu) | Alpha << 24);
+  for (std::uint32_t Alpha = 0; Alpha < 256; ++Alpha)
+    ByAlpha[Alpha] = PremultiplyColor((Color & 0x00FFFFFFu) | Alpha << 24);
   std::uint32_t* Pixel = Bits_.get();
   const std::ptrdiff_t Count = PixelCount();
   const auto Given = std::min(Count, static_cast<std::ptrdiff_t>(Alphas.size()));

@@ -195,7 +195,8 @@ void TransposeBytes(const std::uint8_t* Src, TIndex SrcStride, TIndex Rows, TInd
   for (TIndex R0 = 0; R0 < Rows; R0 += Tile)
     for (TIndex C0 = 0; C0 < Cols; C0 += Tile)
       for (TIndex R = R0, REnd = std::min(R0 + Tile, Rows); R < REnd; ++R)
-        for (TIndex C = C0, CEnd = std::min(C0 + Tile, Cols); C < CEnd; ++C) Dst[C * DstStride + R] = Src[R * SrcStride + C];
+        for (TIndex C = C0, CEnd = std::min(C0 + Tile, Cols); C < CEnd; ++C)
+          Dst[C * DstStride + R] = Src[R * SrcStride + C];
 }
 
 }  // namespace
@@ -212,7 +213,8 @@ void StackBlurMask(std::uint8_t* Mask, std::int32_t Width, std::int32_t Height, 
   const TIndex UprightStride = (W + 3) / 4 * 4;
   // One block for both layouts, its contents as the last pass left them: every byte a
   // pass reads is written first, the few past each row's end included.
-  const TkoScratch Block(TkoScratchSlot::MaskLanes, static_cast<std::size_t>(std::max(W * TurnedStride, H * UprightStride)));
+  const TkoScratch Block(TkoScratchSlot::MaskLanes,
+                         static_cast<std::size_t>(std::max(W * TurnedStride, H * UprightStride)));
   std::uint8_t* Bytes = Block.Bytes();
   TransposeBytes(Mask, W, H, W, Bytes, TurnedStride);
   for (TIndex X = 0; X < W; ++X) std::fill(Bytes + X * TurnedStride + H, Bytes + (X + 1) * TurnedStride, 0);
