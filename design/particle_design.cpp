@@ -319,7 +319,8 @@ void TfrmParticleDesign::PickedColor(int Stop) {
 void TfrmParticleDesign::TypedColor(int Stop, TkoColor Color) {
   // Stored as typed: the picker only follows, so hue, saturation and lightness do not
   // round the colour.
-  (Emitter->*Editors_[Stop].SetColor)(qeColorToText(Color));
+  const TColorEditor& E = Editors_[Stop];
+  (Emitter->*E.SetColor)(qeColorToText(Color));
   ShowColor(Stop, Color);
 }
 
