@@ -253,6 +253,86 @@ TEST(EffectPictures, EachEffectKeepsItsOwnPicture) {
   EXPECT_LT((Shadow >> 16) & 0xFFu, (Shadow >> 24) / 8) << "black, not gold";
 }
 
+// Every paint of an unchanged scene gives the picture the first paint gave, whichever
+// effects the object carries and however they share the scratch memory of the blur.
+TEST(EffectPictures, AnUnchangedSceneRepaintsTheSamePicture) {
+  using TAdd = std::function<void(TCairoScene&, TkoVisualObject&)>;
+  const TAdd Shadow = [](TCairoScene& S, TkoVisualObject& O) {
+    auto* E = S.AddEffect<TkoShadowEffect>(&O);
+    E->SetDistance(12);
+    E->SetOpacity(1);
+  };
+  const TAdd Glow = [](TCairoScene& S, TkoVisualObject& O) {
+    S.AddEffect<TkoGlowEffect>(&O)->SetGlowColor("#FFFF0000");
+  };
+  const TAdd InnerGlow = [](TCairoScene& S, TkoVisualObject& O) {
+    S.AddEffect<TkoInnerGlowEffect>(&O)->SetGlowColor("#FF00FF00");
+  };
+  const TAdd Bevel = [](TCairoScene& S, TkoVisualObject& O) { S.AddEffect<TkoBevelEffect>(&O); };
+  const TAdd Reflection = [](TCairoScene& S, TkoVisualObject& O) { S.AddEffect<TkoReflectionEffect>(&O); };
+  const struct {
+    const char* Name;
+    std::vector<TAdd> Effects;
+  } Cases[] = {
+      {"shadow", {Shadow}},
+      {"glow", {Glow}},
+      {"inner glow", {InnerGlow}},
+      {"bevel", {Bevel}},
+      {"reflection", {Reflection}},
+      {"shadow and glow", {Shadow, Glow}},
+      {"glow and shadow", {Glow, Shadow}},
+      {"shadow and inner glow", {Shadow, InnerGlow}},
+      {"glow and inner glow", {Glow, InnerGlow}},
+      {"shadow and bevel", {Shadow, Bevel}},
+      {"glow and reflection", {Glow, Reflection}},
+      {"bevel and reflection", {Bevel, Reflection}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TCairoScene Scene;
+    auto* Block = Scene.Add<TkoRectangle>({10, 5, 150, 105});
+    Block->GetFill()->SetSolidColor(0xFF3070C0u);
+    for (const TAdd& Add : C.Effects) Add(Scene, *Block);
+    Scene.Paint();
+    const std::vector<std::uint32_t> First = Scene.Pixels();
+    ASSERT_EQ(First[60 * 160 + 80], 0xFF3070C0u) << "the first paint shows the rectangle";
+    Scene.Paint();
+    EXPECT_EQ(DifferingPixels(Scene.Pixels(), First), 0) << "the repaint differs";
+    Scene.Paint();
+    EXPECT_EQ(DifferingPixels(Scene.Pixels(), First), 0) << "the third paint differs";
+  }
+}
+
+// A shadow drawn under a coloured glow keeps its own colour where the glow does not reach.
+TEST(EffectPictures, AShadowUnderAColouredGlowKeepsItsOwnColour) {
+  for (const bool GlowFirst : {false, true}) {
+    SCOPED_TRACE(GlowFirst ? "glow first" : "shadow first");
+    TCairoScene Scene;
+    auto* Block = Scene.Add<TkoRectangle>({10, 5, 70, 45});
+    Block->GetFill()->SetSolidColor(0xFF3070C0u);
+    const auto AddGlow = [&] {
+      auto* Glow = Scene.AddEffect<TkoGlowEffect>(Block);
+      Glow->SetGlowColor("#FFFF0000");
+      Glow->SetSoftness(0.1f);
+    };
+    if (GlowFirst) AddGlow();
+    auto* Shadow = Scene.AddEffect<TkoShadowEffect>(Block);
+    Shadow->SetDistance(40);
+    Shadow->SetOpacity(1);
+    Shadow->SetSoftness(0.1f);
+    Shadow->SetShadowColor("#FF0000FF");
+    if (!GlowFirst) AddGlow();
+    for (int Paint = 0; Paint < 2; ++Paint) {
+      Scene.Paint();
+      Scene.Render(GlowFirst ? "blue_shadow_glow_first" : "blue_shadow_glow_second");
+      // Well inside the shadow's displaced rectangle, far from the block and its glow.
+      const std::uint32_t P = Scene.Pixel(90, 65);
+      EXPECT_GE(P >> 24, 0xF0u) << std::hex << P;
+      EXPECT_EQ(P & 0x00FFFF00u, 0u) << "blue, not tinted: " << std::hex << P;
+    }
+  }
+}
+
 // --- visual brushes ---
 
 // A red shape of class T at Place in Source, shown by a rectangle at Area in Scene,
