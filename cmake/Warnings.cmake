@@ -1,13 +1,16 @@
 # Flags every target of the project shares: warnings on, exact float semantics,
-# and the optional sanitizer build that CI runs once.
+# the optional sanitizer build that CI runs once, and LLVM's linker where it is installed
+# (it links the test programs several times faster than the default one).
 add_library(zentaro_options INTERFACE)
 target_compile_options(zentaro_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   # Single-precision results must not change with the compiler's contraction choices.
   -ffp-contract=off)
 if(ZENTARO_SANITIZE)
+  # -Og: instrumented code at -O2 takes twice as long to compile and finds nothing more;
+  # -g1 keeps the line tables that the sanitizers' reports print.
   target_compile_options(zentaro_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Og -g1)
   target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(ZENTARO_FUZZ)
@@ -22,3 +25,9 @@ endif()
 # that scripts/run builds) keeps NDEBUG.
 string(REGEX REPLACE "(^| )[-/]DNDEBUG( |$)" " " CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 string(REGEX REPLACE "(^| )[-/]DNDEBUG( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZENTARO_HAS_LLD)
+if(ZENTARO_HAS_LLD)
+  target_link_options(zentaro_options INTERFACE -fuse-ld=lld)
+endif()
