@@ -40,7 +40,7 @@ class ThumbnailTool : public TkoTempFolder {
     return Path(Name);
   }
 
-  const std::string Tool = std::string(ZENTARO_BINARY_DIR) + "/tools/thumbnail/thumbnail";
+  const std::string Tool = ZENTARO_BINARY_DIR "/tools/thumbnail/thumbnail";
   std::string Errors;
 };
 
