@@ -35,7 +35,7 @@ class TProbeForm : public TkoStoredForm {
   void FireClick() const {
     const std::any* Handler = GetHandlerTable()->Find("Click");
     ASSERT_NE(Handler, nullptr);
-    std::any_cast<const TkoEvent<TkoPersistent*>&>(*Handler)(nullptr);
+    std::any_cast<const TkoEvent<TkoPersistent*>&> (*Handler)(nullptr);
   }
   using TkoStoredForm::CenterForm;
   using TkoStoredForm::MakeForm;
