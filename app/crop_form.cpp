@@ -7,13 +7,10 @@
 
 #include "app/crop_rect.h"
 #include "app/main_form.h"
-#include "app/stored_form.h"
-#include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
 #include "vector/controls/boxes/window.h"
 #include "vector/controls/lists/image_list_box.h"
-#include "vector/core/base/errors.h"
 #include "vector/core/base/text_forms.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/values/bitmap.h"
@@ -46,7 +43,7 @@ class TfrmCrop::TCropSceneControl : public TkoSceneControl {
   TfrmCrop& Form_;
 };
 
-const TkoClassInfo TfrmCrop::ClassInfo = DefineClass<TfrmCrop, TStoredWindow>("TfrmCrop", {});
+const TkoClassInfo TfrmCrop::ClassInfo = DefineClass<TfrmCrop, TkoStoredForm>("TfrmCrop", {});
 
 namespace {
 
@@ -54,30 +51,18 @@ namespace {
 // nothing, so the window shows one even panel rather than black around it.
 constexpr TkoColor OpaquePanelColor = 0xFF262626u;
 
-template <class T>
-T* FindIn(const TkoComponent& Owner, const char* Name) {
-  auto* Found = dynamic_cast<T*>(Owner.FindComponent(Name));
-  if (!Found) throw EComponentError(std::string("The stored crop form lacks ") + Name);
-  return Found;
-}
-
 }  // namespace
 
-TfrmCrop::TfrmCrop(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main) {
-  ImageList_ = FindIn<TkoImageListBox>(Main, "ImageList");
-  // Each handler runs guarded: an exception is shown and the window goes on.
-  Handlers_.Add("cropRectChange", TkoEvent<TkoPersistent*>(
-                                      [this](TkoPersistent* Sender) {
-                                        if (Created_) GuardCallback([&] { cropRectChange(Sender); });
-                                      },
-                                      &detail::MethodCodeTag<&TfrmCrop::cropRectChange>, "cropRectChange"));
-  ReadStoredForm();
-  muScene1 = FindIn<TkoScene>(*this, "muScene1");
-  cropWindow = FindIn<TkoHudWindow>(*this, "cropWindow");
-  imageOriginal = FindIn<TkoImage>(*this, "imageOriginal");
-  cropRect = FindIn<TkoSelection>(*this, "cropRect");
-  textCropMessage = FindIn<TkoText>(*this, "textCropMessage");
-  Form_ = MakeForm();
+TfrmCrop::TfrmCrop(TfrmMain& Main) : TkoStoredForm(nullptr), Main_(Main) {
+  ImageList_ = Main.Find<TkoImageListBox>("ImageList");
+  AddHandler<&TfrmCrop::cropRectChange, TkoPersistent*>("cropRectChange");
+  ReadStoredForm(embedded::CropForm, embedded::CropFormSize);
+  muScene1 = Find<TkoScene>("muScene1");
+  cropWindow = Find<TkoHudWindow>("cropWindow");
+  imageOriginal = Find<TkoImage>("imageOriginal");
+  cropRect = Find<TkoSelection>("cropRect");
+  textCropMessage = Find<TkoText>("textCropMessage");
+  MakeForm();
   Form_->SetBorderStyle(TkoBorderStyle::bsNone);
   Form_->SetMinimumSize(MinWidth, MinHeight);
   Form_->SetMaximumSize(MaxWidth, MaxHeight);
@@ -88,15 +73,6 @@ TfrmCrop::TfrmCrop(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main) {
 }
 
 TfrmCrop::~TfrmCrop() = default;
-
-void TfrmCrop::BeforeDestruction() {
-  // The window lets go of the scene before the scene and the rest of the tree go.
-  Control_.reset();
-  Form_.reset();
-  TkoComponent::BeforeDestruction();
-}
-
-void TfrmCrop::ReadStoredForm() { app::ReadStoredForm(*this, embedded::CropForm, embedded::CropFormSize, FormErrors_); }
 
 void TfrmCrop::ShowOpaqueWhereNotLayered() {
   // Per-pixel alpha is chosen before the window is made; without a compositing manager
@@ -162,10 +138,7 @@ void TfrmCrop::ShowOrHide() {
       InitCropRect();
     }
   }
-  if (!Form_->GetVisible()) {
-    const TkoIntRect B = Form_->GetBounds();
-    CenterOnScreen(*Form_, B.Right - B.Left, B.Bottom - B.Top);
-  }
+  if (!Form_->GetVisible()) CenterForm();
   Form_->Show();
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stored_form.h"
+#include "platform/stored_form.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/objects/component.h"
 
@@ -34,7 +34,7 @@ namespace ko::app {
 
 class TfrmMain;
 
-class TfrmCrop : public TStoredWindow {
+class TfrmCrop : public TkoStoredForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -47,8 +47,6 @@ class TfrmCrop : public TStoredWindow {
   TkoScene& GetScene() const { return *muScene1; }
   TkoSceneControl& GetControl() const { return *Control_; }
   bool GetVisible() const;
-  // The read errors the stored form reported (none for a sound form).
-  const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }
   // Whether the screen shows the window with its alpha (a compositing manager runs).
   bool GetLayered() const { return Layered_; }
 
@@ -66,18 +64,14 @@ class TfrmCrop : public TStoredWindow {
   // The frame was moved or resized: its crop is stored and the main window shows it.
   void cropRectChange(TkoPersistent* Sender);
 
-  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
-
   // The size limits of the window.
   static constexpr int32_t MinWidth = 150, MaxWidth = 800, MinHeight = 150, MaxHeight = 600;
 
  protected:
   ~TfrmCrop() override;
-  void BeforeDestruction() override;
 
  private:
   class TCropSceneControl;
-  void ReadStoredForm();
   void ShowOpaqueWhereNotLayered();
   // The picture's list item and its index while it is in the list; nullptr and -1 once
   // it went.
@@ -90,12 +84,7 @@ class TfrmCrop : public TStoredWindow {
 
   TfrmMain& Main_;
   TkoImageListBox* ImageList_ = nullptr;
-  TkoHandlerTable Handlers_;
-  std::vector<std::string> FormErrors_;
-  std::unique_ptr<TkoForm> Form_;
-  std::unique_ptr<TkoSceneControl> Control_;
   bool Layered_ = false;
-  bool Created_ = false;
 
   // The picture shown: its item, file and size in pixels (0 x 0 when it cannot be read).
   TkoWeakPtr<TkoListBoxItem> FItem;

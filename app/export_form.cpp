@@ -10,8 +10,6 @@
 #include "app/app_art.h"
 #include "app/export_names.h"
 #include "app/main_form.h"
-#include "app/main_form_p.h"
-#include "app/stored_form.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -42,7 +40,7 @@ extern const std::size_t ExportFormSize;
 
 namespace ko::app {
 
-const TkoClassInfo TfrmExport::ClassInfo = DefineClass<TfrmExport, TStoredWindow>("TfrmExport", {});
+const TkoClassInfo TfrmExport::ClassInfo = DefineClass<TfrmExport, TkoStoredForm>("TfrmExport", {});
 
 namespace {
 
@@ -64,9 +62,9 @@ std::u16string FileTitle(const std::string& Name) {
 
 }  // namespace
 
-TfrmExport::TfrmExport(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main), RenderScratch_(new TqeBitmap(1, 1)) {
+TfrmExport::TfrmExport(TfrmMain& Main) : TkoStoredForm(nullptr), Main_(Main), RenderScratch_(new TqeBitmap(1, 1)) {
   AddHandlers();
-  ReadStoredForm();
+  ReadStoredForm(embedded::ExportForm, embedded::ExportFormSize);
   muScene1 = Find<TkoScene>("muScene1");
   Root1 = Find<TkoVisualObject>("Root1");
   ToolBar1 = Find<TkoVisualObject>("ToolBar1");
@@ -81,7 +79,7 @@ TfrmExport::TfrmExport(TfrmMain& Main) : TStoredWindow(nullptr), Main_(Main), Re
   popupExt = Find<TkoPopupBox>("popupExt");
   trackScale = Find<TkoTrack>("trackScale");
   labelStatus = Find<TkoLabel>("labelStatus");
-  Form_ = MakeForm();
+  MakeForm();
   // Closing while a batch runs ends the batch after the picture being written.
   Form_->OnClose = [this] { FStopBatch = FBatchRunning; };
   Control_ = std::make_unique<TkoSceneControl>(muScene1);
@@ -93,16 +91,12 @@ TfrmExport::~TfrmExport() = default;
 
 void TfrmExport::BeforeDestruction() {
   if (ShownModal == this) ShownModal = nullptr;
-  Control_.reset();
-  Form_.reset();
   RenderScratch_.reset();
-  TkoComponent::BeforeDestruction();
+  TkoStoredForm::BeforeDestruction();
 }
 
 void TfrmExport::AddHandlers() {
-  const auto Notify = [this]<auto Method>(const char* Name) {
-    Handlers_.Add(Name, Guarded<Method, TkoPersistent*>(this, Name));
-  };
+  const auto Notify = [this]<auto Method>(const char* Name) { AddHandler<Method, TkoPersistent*>(Name); };
   Notify.operator()<&TfrmExport::numberWidthChange>("numberWidthChange");
   Notify.operator()<&TfrmExport::numberHeightChange>("numberHeightChange");
   Notify.operator()<&TfrmExport::checkPropChange>("checkPropChange");
@@ -118,17 +112,6 @@ void TfrmExport::AddHandlers() {
   Notify.operator()<&TfrmExport::btnStartClick>("btnStartClick");
   Notify.operator()<&TfrmExport::listFormatChange>("listFormatChange");
   Notify.operator()<&TfrmExport::UpdateTimerTimer>("UpdateTimerTimer");
-}
-
-void TfrmExport::ReadStoredForm() {
-  app::ReadStoredForm(*this, embedded::ExportForm, embedded::ExportFormSize, FormErrors_);
-}
-
-template <class T>
-T* TfrmExport::Find(const char* Name) const {
-  auto* Found = dynamic_cast<T*>(FindComponent(Name));
-  if (!Found) throw EComponentError(std::string("The stored export form lacks ") + Name);
-  return Found;
 }
 
 void TfrmExport::FormCreate() {
@@ -147,11 +130,11 @@ void TfrmExport::FormCreate() {
   UpdateTimer = new TkoTimer(this);
   UpdateTimer->SetEnabled(false);
   UpdateTimer->SetInterval(RenderDelay);
-  UpdateTimer->SetOnTimer(Guarded<&TfrmExport::UpdateTimerTimer, TkoPersistent*>(this, "UpdateTimerTimer"));
+  UpdateTimer->SetOnTimer(Guarded<&TfrmExport::UpdateTimerTimer, TkoPersistent*>("UpdateTimerTimer"));
   Created_ = true;
 }
 
-void TfrmExport::Show() { ShowCentred(*Form_, GetClientWidth(), GetClientHeight()); }
+void TfrmExport::Show() { ShowCentred(); }
 
 int TfrmExport::ShowModal() {
   Show();

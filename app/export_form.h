@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stored_form.h"
+#include "platform/stored_form.h"
 #include "vector/core/objects/component.h"
 
 namespace ko {
@@ -38,7 +38,7 @@ namespace ko::app {
 
 class TfrmMain;
 
-class TfrmExport : public TStoredWindow {
+class TfrmExport : public TkoStoredForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -59,8 +59,6 @@ class TfrmExport : public TStoredWindow {
   // The export window shown modally now, or nullptr.
   static TfrmExport* GetShownModal();
 
-  bool GetCreated() const { return Created_; }
-  const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }
   // Whether a batch runs, and the account of the last batch ("" before the first).
   bool GetBatchRunning() const { return FBatchRunning; }
   const std::u16string& GetBatchReport() const { return FBatchReport; }
@@ -89,18 +87,13 @@ class TfrmExport : public TStoredWindow {
   void listFormatChange(TkoPersistent* Sender);
   void UpdateTimerTimer(TkoPersistent* Sender);
 
-  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
-
  protected:
   ~TfrmExport() override;
   void BeforeDestruction() override;
 
  private:
   void AddHandlers();
-  void ReadStoredForm();
   void FormCreate();
-  template <class T>
-  T* Find(const char* Name) const;
   // The boxes' size, truncated.
   int32_t TargetWidth() const;
   int32_t TargetHeight() const;
@@ -117,11 +110,6 @@ class TfrmExport : public TStoredWindow {
   void SetBusy(bool Busy);
 
   TfrmMain& Main_;
-  TkoHandlerTable Handlers_;
-  std::vector<std::string> FormErrors_;
-  bool Created_ = false;
-  std::unique_ptr<TkoForm> Form_;
-  std::unique_ptr<TkoSceneControl> Control_;
   // Every render of the window goes through it: its canvas is made once for the size
   // chosen, not twice a picture.
   TkoOwned<TqeBitmap> RenderScratch_;

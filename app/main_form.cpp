@@ -10,11 +10,9 @@
 #include "app/app_art.h"
 #include "app/crop_form.h"
 #include "app/export_form.h"
-#include "app/main_form_p.h"
 #include "app/preview_render.h"
 #include "app/project_file.h"
 #include "app/projected_shadow.h"
-#include "app/stored_form.h"
 #include "platform/callback_guard.h"
 #include "platform/form.h"
 #include "platform/scene_control.h"
@@ -72,7 +70,7 @@ void TkoNewSelection::Paint() {
 
 // --- TfrmMain ---
 
-const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TStoredWindow>("TfrmMain", {});
+const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoStoredForm>("TfrmMain", {});
 
 namespace {
 
@@ -96,11 +94,11 @@ bool Checked(TkoPersistent* Box) {
 
 }  // namespace
 
-TfrmMain::TfrmMain() : TStoredWindow(nullptr) {
+TfrmMain::TfrmMain() : TkoStoredForm(nullptr) {
   AddHandlers();
-  ReadStoredForm();
+  ReadStoredForm(embedded::MainForm, embedded::MainFormSize);
   FindComponents();
-  Form_ = MakeForm();
+  MakeForm();
   Form_->OnClose = [this] {
     if (OnClosed) OnClosed();
   };
@@ -116,18 +114,13 @@ void TfrmMain::BeforeDestruction() {
   // losing its chosen item): no handler may run on what is already gone.
   Created_ = false;
   FormDestroy();
-  // The window lets go of the scene before the scene and the rest of the tree go.
-  Control_.reset();
-  Form_.reset();
-  TkoComponent::BeforeDestruction();
+  TkoStoredForm::BeforeDestruction();
 }
 
-void TfrmMain::Show() { ShowCentred(*Form_, GetClientWidth(), GetClientHeight()); }
+void TfrmMain::Show() { ShowCentred(); }
 
 void TfrmMain::AddHandlers() {
-  const auto Notify = [this]<auto Method>(const char* Name) {
-    Handlers_.Add(Name, Guarded<Method, TkoPersistent*>(this, Name));
-  };
+  const auto Notify = [this]<auto Method>(const char* Name) { AddHandler<Method, TkoPersistent*>(Name); };
   Notify.operator()<&TfrmMain::Open1Click>("Open1Click");
   Notify.operator()<&TfrmMain::Clear1Click>("Clear1Click");
   Notify.operator()<&TfrmMain::btnCropClick>("btnCropClick");
@@ -175,14 +168,11 @@ void TfrmMain::AddHandlers() {
   Notify.operator()<&TfrmMain::aboutBtnOkClick>("aboutBtnOkClick");
   Notify.operator()<&TfrmMain::SelectionTrack>("SelectionTrack");
   Notify.operator()<&TfrmMain::SelectionChange>("SelectionChange");
-  Handlers_.Add("clickRectDragOver",
-                Guarded<&TfrmMain::clickRectDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
-                    this, "clickRectDragOver"));
-  Handlers_.Add("clickRectDragDrop",
-                Guarded<&TfrmMain::clickRectDragDrop, TkoPersistent*, const TkoDragObject&, const TkoPoint&>(
-                    this, "clickRectDragDrop"));
+  AddHandler<&TfrmMain::clickRectDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
+      "clickRectDragOver");
+  AddHandler<&TfrmMain::clickRectDragDrop, TkoPersistent*, const TkoDragObject&, const TkoPoint&>("clickRectDragDrop");
   const auto Mouse = [this]<auto Method>(const char* Name) {
-    Handlers_.Add(Name, Guarded<Method, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(this, Name));
+    AddHandler<Method, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(Name);
   };
   Mouse.operator()<&TfrmMain::PreviewMouseDown>("PreviewMouseDown");
   Mouse.operator()<&TfrmMain::CommentMouseDown>("CommentMouseDown");
@@ -190,17 +180,12 @@ void TfrmMain::AddHandlers() {
   Mouse.operator()<&TfrmMain::Label15MouseUp>("Label15MouseUp");
   Mouse.operator()<&TfrmMain::qeScene1MouseDown>("qeScene1MouseDown");
   Mouse.operator()<&TfrmMain::qeScene1MouseUp>("qeScene1MouseUp");
-  Handlers_.Add("qeScene1MouseMove",
-                Guarded<&TfrmMain::qeScene1MouseMove, TkoPersistent*, TkoShiftState, float, float, float, float>(
-                    this, "qeScene1MouseMove"));
-  Handlers_.Add("qeScene1MouseWheel",
-                Guarded<&TfrmMain::qeScene1MouseWheel, TkoPersistent*, TkoShiftState, int32_t, const TkoPoint&, bool&>(
-                    this, "qeScene1MouseWheel"));
-  Handlers_.Add("PreviewLayerBeforePaint", Guarded<&TfrmMain::PreviewLayerBeforePaint, TkoPersistent*, TqeCanvas*>(
-                                               this, "PreviewLayerBeforePaint"));
+  AddHandler<&TfrmMain::qeScene1MouseMove, TkoPersistent*, TkoShiftState, float, float, float, float>(
+      "qeScene1MouseMove");
+  AddHandler<&TfrmMain::qeScene1MouseWheel, TkoPersistent*, TkoShiftState, int32_t, const TkoPoint&, bool&>(
+      "qeScene1MouseWheel");
+  AddHandler<&TfrmMain::PreviewLayerBeforePaint, TkoPersistent*, TqeCanvas*>("PreviewLayerBeforePaint");
 }
-
-void TfrmMain::ReadStoredForm() { app::ReadStoredForm(*this, embedded::MainForm, embedded::MainFormSize, FormErrors_); }
 
 void TfrmMain::FindComponents() {
   qeScene1 = Find<TqeScene>("qeScene1");

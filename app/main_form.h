@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stored_form.h"
+#include "platform/stored_form.h"
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/objects/component.h"
 #include "vector/core/visual/input_events.h"
@@ -70,7 +70,7 @@ class TkoNewSelection : public TkoSelection {
   void Paint() override;
 };
 
-class TfrmMain : public TStoredWindow {
+class TfrmMain : public TkoStoredForm {
  public:
   static const TkoClassInfo ClassInfo;
   const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
@@ -92,11 +92,6 @@ class TfrmMain : public TStoredWindow {
   static constexpr const char* ProjectPage = "https://zentaro.example/";
   static constexpr const char* DocumentationPage = "https://zentaro.example/docs/";
 
-  // Whether the window is whole: read and built (its handlers run from then on, until it
-  // is taken apart).
-  bool GetCreated() const { return Created_; }
-  // The read errors the stored form reported (none for a sound form).
-  const std::vector<std::string>& GetFormErrors() const { return FormErrors_; }
   // The last message of the status bar ("" when none).
   std::u16string GetStatusMessage() const;
 
@@ -179,15 +174,12 @@ class TfrmMain : public TStoredWindow {
   void qeScene1MouseWheel(TkoPersistent* Sender, TkoShiftState Shift, int32_t WheelDelta, const TkoPoint& MousePos,
                           bool& Handled);
 
-  const TkoHandlerTable* GetHandlerTable() const override { return &Handlers_; }
-
  protected:
   ~TfrmMain() override;
   void BeforeDestruction() override;
 
  private:
   void AddHandlers();
-  void ReadStoredForm();
   void FindComponents();
   void FormCreate();
   void FormDestroy();
@@ -216,14 +208,6 @@ class TfrmMain : public TStoredWindow {
   // Opens Address with the desktop's default web browser.
   static void OpenWebPage(const std::string& Address);
   int FDialogShows = 0;  // counts shows, so a fly-out overtaken by a show leaves the layer shown
-  template <class T>
-  T* Find(const char* Name) const;
-
-  TkoHandlerTable Handlers_;
-  std::vector<std::string> FormErrors_;
-  bool Created_ = false;
-  std::unique_ptr<TkoForm> Form_;
-  std::unique_ptr<TkoSceneControl> Control_;
 
   // Fields of the window (the mouse's last camera position, the decoded picture, the
   // glow rectangle and its effect, the comments' selection frame).

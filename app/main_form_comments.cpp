@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "app/main_form.h"
-#include "app/main_form_p.h"
 #include "platform/callback_guard.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "vector/controls/buttons/button.h"
@@ -78,8 +77,8 @@ void TfrmMain::EnsureSelection() {
   FSelection->SetHeight(80);
   FSelection->SetGripSize(7);
   FSelection->SetVisible(false);
-  FSelection->SetOnChange(Guarded<&TfrmMain::SelectionChange, TkoPersistent*>(this, "SelectionChange"));
-  FSelection->SetOnTrack(Guarded<&TfrmMain::SelectionTrack, TkoPersistent*>(this, "SelectionTrack"));
+  FSelection->SetOnChange(Guarded<&TfrmMain::SelectionChange, TkoPersistent*>("SelectionChange"));
+  FSelection->SetOnTrack(Guarded<&TfrmMain::SelectionTrack, TkoPersistent*>("SelectionTrack"));
 }
 
 void TfrmMain::AddComment(TkoVisualObject* Comment) {
@@ -90,7 +89,7 @@ void TfrmMain::AddComment(TkoVisualObject* Comment) {
   Comment->SetHitTest(true);
   Comment->SetOnMouseDown(
       Guarded<&TfrmMain::CommentMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
-          this, "CommentMouseDown"));
+          "CommentMouseDown"));
   FrameComment(Comment);
 }
 

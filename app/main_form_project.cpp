@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/main_form.h"
-#include "app/main_form_p.h"
 #include "app/project_file.h"
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_values.h"
@@ -166,7 +165,7 @@ void TfrmMain::ApplyProject(const TProject& Project) {
     Comment->SetParent(Preview);
     Comment->SetOnMouseDown(
         Guarded<&TfrmMain::CommentMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
-            this, "CommentMouseDown"));
+            "CommentMouseDown"));
   }
   FSelection->BringToFront();
   CommentsChanged();

@@ -52,28 +52,28 @@ TkoBitmapEditor::TkoBitmapEditor(TkoComponent* Owner) : TkoDesignForm(Owner), Pi
   newWidth = Find<TkoNumberBox>("newWidth");
   newHeight = Find<TkoNumberBox>("newHeight");
   resizeLayout->SetVisible(false);
-  Created = true;
+  Created_ = true;
 }
 
 TkoBitmapEditor::~TkoBitmapEditor() = default;
 
 void TkoBitmapEditor::AddHandlers() {
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button1Click, TkoPersistent*>("Button1Click");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOkClick, TkoPersistent*>("btnOkClick");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button2Click, TkoPersistent*>("Button2Click");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::trackScaleChange, TkoPersistent*>("trackScaleChange");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::trackScaleMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState,
-             float, float>("trackScaleMouseDown");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::cropButtonClick, TkoPersistent*>("cropButtonClick");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnFitClick, TkoPersistent*>("btnFitClick");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnOriginalClick, TkoPersistent*>("btnOriginalClick");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button3Click, TkoPersistent*>("Button3Click");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::btnResizeClick, TkoPersistent*>("btnResizeClick");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button4Click, TkoPersistent*>("Button4Click");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::Button5Click, TkoPersistent*>("Button5Click");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::newWidthChange, TkoPersistent*>("newWidthChange");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::newHeightChange, TkoPersistent*>("newHeightChange");
-  AddHandler<TkoBitmapEditor, &TkoBitmapEditor::PreviewPaint, TkoPersistent*, TkoCanvas*>("PreviewPaint");
+  AddHandler<&TkoBitmapEditor::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<&TkoBitmapEditor::btnOkClick, TkoPersistent*>("btnOkClick");
+  AddHandler<&TkoBitmapEditor::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<&TkoBitmapEditor::trackScaleChange, TkoPersistent*>("trackScaleChange");
+  AddHandler<&TkoBitmapEditor::trackScaleMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
+      "trackScaleMouseDown");
+  AddHandler<&TkoBitmapEditor::cropButtonClick, TkoPersistent*>("cropButtonClick");
+  AddHandler<&TkoBitmapEditor::btnFitClick, TkoPersistent*>("btnFitClick");
+  AddHandler<&TkoBitmapEditor::btnOriginalClick, TkoPersistent*>("btnOriginalClick");
+  AddHandler<&TkoBitmapEditor::Button3Click, TkoPersistent*>("Button3Click");
+  AddHandler<&TkoBitmapEditor::btnResizeClick, TkoPersistent*>("btnResizeClick");
+  AddHandler<&TkoBitmapEditor::Button4Click, TkoPersistent*>("Button4Click");
+  AddHandler<&TkoBitmapEditor::Button5Click, TkoPersistent*>("Button5Click");
+  AddHandler<&TkoBitmapEditor::newWidthChange, TkoPersistent*>("newWidthChange");
+  AddHandler<&TkoBitmapEditor::newHeightChange, TkoPersistent*>("newHeightChange");
+  AddHandler<&TkoBitmapEditor::PreviewPaint, TkoPersistent*, TkoCanvas*>("PreviewPaint");
 }
 
 int TkoBitmapEditor::ShowModal() { return RunModal(*muScene1); }

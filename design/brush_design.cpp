@@ -121,7 +121,7 @@ TkoBrushDesign::TkoBrushDesign(TkoComponent* Owner) : TkoDesignForm(Owner) {
   btnCancel = Find<TkoVisualObject>("btnCancel");
   makeResLayout = Find<TkoVisualObject>("makeResLayout");
   btnMakeRes = Find<TkoVisualObject>("btnMakeRes");
-  Created = true;
+  Created_ = true;
 }
 
 TkoBrushDesign::~TkoBrushDesign() = default;
@@ -132,26 +132,26 @@ void TkoBrushDesign::BeforeDestruction() {
 }
 
 void TkoBrushDesign::AddHandlers() {
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::brushListChange, TkoPersistent*>("brushListChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::brushTabControlChange, TkoPersistent*>("brushTabControlChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::solidQuadChange, TkoPersistent*>("solidQuadChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::textSolidRChange, TkoPersistent*>("textSolidRChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::textSolidHexChange, TkoPersistent*>("textSolidHexChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradQuadChange, TkoPersistent*>("gradQuadChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::textGradRChange, TkoPersistent*>("textGradRChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::textGradHexChange, TkoPersistent*>("textGradHexChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradEditorChange, TkoPersistent*>("gradEditorChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradKindChange, TkoPersistent*>("gradKindChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::gradAngleChange, TkoPersistent*>("gradAngleChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnSelectBitmapClick, TkoPersistent*>("btnSelectBitmapClick");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::tileModeListChange, TkoPersistent*>("tileModeListChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::resListChange, TkoPersistent*>("resListChange");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnMakeResClick, TkoPersistent*>("btnMakeResClick");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnOKClick, TkoPersistent*>("btnOKClick");
-  AddHandler<TkoBrushDesign, &TkoBrushDesign::btnCancelClick, TkoPersistent*>("btnCancelClick");
+  AddHandler<&TkoBrushDesign::brushListChange, TkoPersistent*>("brushListChange");
+  AddHandler<&TkoBrushDesign::brushTabControlChange, TkoPersistent*>("brushTabControlChange");
+  AddHandler<&TkoBrushDesign::solidQuadChange, TkoPersistent*>("solidQuadChange");
+  AddHandler<&TkoBrushDesign::textSolidRChange, TkoPersistent*>("textSolidRChange");
+  AddHandler<&TkoBrushDesign::textSolidHexChange, TkoPersistent*>("textSolidHexChange");
+  AddHandler<&TkoBrushDesign::gradQuadChange, TkoPersistent*>("gradQuadChange");
+  AddHandler<&TkoBrushDesign::textGradRChange, TkoPersistent*>("textGradRChange");
+  AddHandler<&TkoBrushDesign::textGradHexChange, TkoPersistent*>("textGradHexChange");
+  AddHandler<&TkoBrushDesign::gradEditorChange, TkoPersistent*>("gradEditorChange");
+  AddHandler<&TkoBrushDesign::gradKindChange, TkoPersistent*>("gradKindChange");
+  AddHandler<&TkoBrushDesign::gradAngleChange, TkoPersistent*>("gradAngleChange");
+  AddHandler<&TkoBrushDesign::btnSelectBitmapClick, TkoPersistent*>("btnSelectBitmapClick");
+  AddHandler<&TkoBrushDesign::tileModeListChange, TkoPersistent*>("tileModeListChange");
+  AddHandler<&TkoBrushDesign::resListChange, TkoPersistent*>("resListChange");
+  AddHandler<&TkoBrushDesign::btnMakeResClick, TkoPersistent*>("btnMakeResClick");
+  AddHandler<&TkoBrushDesign::btnOKClick, TkoPersistent*>("btnOKClick");
+  AddHandler<&TkoBrushDesign::btnCancelClick, TkoPersistent*>("btnCancelClick");
 }
 
-bool TkoBrushDesign::HandlersMayRun() const { return Created && !Updating_; }
+bool TkoBrushDesign::HandlersMayRun() const { return Created_ && !Updating_; }
 
 // --- the window ---
 
@@ -208,7 +208,7 @@ ImuScene* TkoBrushDesign::GetBrushScene() const { return SceneComponent_ ? Scene
 
 void TkoBrushDesign::Notification(TkoComponent* Component, TkoOperation Operation) {
   TkoComponent::Notification(Component, Operation);
-  if (Operation != TkoOperation::opRemove || !Created) return;
+  if (Operation != TkoOperation::opRemove || !Created_) return;
   // The weak references already read "gone" here: the component is known by its address.
   if (Component && (Component == OwnerKey_ || Component == SceneKey_)) ForgetOwner();
 }

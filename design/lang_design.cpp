@@ -98,7 +98,7 @@ TkoLangDesigner::TkoLangDesigner(TkoComponent* Owner) : TkoDesignForm(Owner) {
   for (TkoComponent* Component : GetComponents())
     if (auto* Control = dynamic_cast<TkoTextControl*>(Component)) Control->SetAutoTranslate(false);
   ShowLangBar();
-  Created = true;
+  Created_ = true;
 }
 
 TkoLangDesigner::~TkoLangDesigner() {
@@ -107,21 +107,21 @@ TkoLangDesigner::~TkoLangDesigner() {
 
 void TkoLangDesigner::AddHandlers() {
   using D = TkoLangDesigner;
-  AddHandler<D, &D::TranslationChange, TkoPersistent*>("TranslationChange");
-  AddHandler<D, &D::btnAddLangClick, TkoPersistent*>("btnAddLangClick");
-  AddHandler<D, &D::btnAddNewLangClick, TkoPersistent*>("btnAddNewLangClick");
-  AddHandler<D, &D::btnCancalAddClick, TkoPersistent*>("btnCancalAddClick");
-  AddHandler<D, &D::langListChange, TkoPersistent*>("langListChange");
-  AddHandler<D, &D::btnAddItemClick, TkoPersistent*>("btnAddItemClick");
-  AddHandler<D, &D::btnRemoveItemClick, TkoPersistent*>("btnRemoveItemClick");
-  AddHandler<D, &D::btnAddTextClick, TkoPersistent*>("btnAddTextClick");
-  AddHandler<D, &D::btnCancelAddTextClick, TkoPersistent*>("btnCancelAddTextClick");
-  AddHandler<D, &D::btnCollectClick, TkoPersistent*>("btnCollectClick");
-  AddHandler<D, &D::btnCreateTemplateClick, TkoPersistent*>("btnCreateTemplateClick");
-  AddHandler<D, &D::btnLoadTxtClick, TkoPersistent*>("btnLoadTxtClick");
-  AddHandler<D, &D::btnLoadLngClick, TkoPersistent*>("btnLoadLngClick");
-  AddHandler<D, &D::btnSaveLngClick, TkoPersistent*>("btnSaveLngClick");
-  AddHandler<D, &D::btnOKClick, TkoPersistent*>("btnOKClick");
+  AddHandler<&D::TranslationChange, TkoPersistent*>("TranslationChange");
+  AddHandler<&D::btnAddLangClick, TkoPersistent*>("btnAddLangClick");
+  AddHandler<&D::btnAddNewLangClick, TkoPersistent*>("btnAddNewLangClick");
+  AddHandler<&D::btnCancalAddClick, TkoPersistent*>("btnCancalAddClick");
+  AddHandler<&D::langListChange, TkoPersistent*>("langListChange");
+  AddHandler<&D::btnAddItemClick, TkoPersistent*>("btnAddItemClick");
+  AddHandler<&D::btnRemoveItemClick, TkoPersistent*>("btnRemoveItemClick");
+  AddHandler<&D::btnAddTextClick, TkoPersistent*>("btnAddTextClick");
+  AddHandler<&D::btnCancelAddTextClick, TkoPersistent*>("btnCancelAddTextClick");
+  AddHandler<&D::btnCollectClick, TkoPersistent*>("btnCollectClick");
+  AddHandler<&D::btnCreateTemplateClick, TkoPersistent*>("btnCreateTemplateClick");
+  AddHandler<&D::btnLoadTxtClick, TkoPersistent*>("btnLoadTxtClick");
+  AddHandler<&D::btnLoadLngClick, TkoPersistent*>("btnLoadLngClick");
+  AddHandler<&D::btnSaveLngClick, TkoPersistent*>("btnSaveLngClick");
+  AddHandler<&D::btnOKClick, TkoPersistent*>("btnOKClick");
 }
 
 int TkoLangDesigner::ShowModal() { return RunModal(*muScene1); }

@@ -76,7 +76,7 @@ TfrmMaterialDesign::TfrmMaterialDesign(TkoComponent* Owner) : TkoBitmapDesignFor
   numA = Find<TkoNumberBox>("numA");
   textRGBA = Find<TkoTextBox>("textRGBA");
   Fields_ = {numR, numG, numB, numA, textRGBA};
-  Created = true;
+  Created_ = true;
   FormCreate();
 }
 
@@ -84,20 +84,20 @@ TfrmMaterialDesign::~TfrmMaterialDesign() = default;
 
 void TfrmMaterialDesign::AddHandlers() {
   using Self = TfrmMaterialDesign;
-  AddHandler<Self, &Self::rgModulationClick, TkoPersistent*>("rgModulationClick");
-  AddHandler<Self, &Self::rgFillModeClick, TkoPersistent*>("rgFillModeClick");
-  AddHandler<Self, &Self::rgShadeModeClick, TkoPersistent*>("rgShadeModeClick");
-  AddHandler<Self, &Self::cbBitmapListChange, TkoPersistent*>("cbBitmapListChange");
-  AddHandler<Self, &Self::tbBitmaptileXChange, TkoPersistent*>("tbBitmaptileXChange");
-  AddHandler<Self, &Self::tbBitmaptileYChange, TkoPersistent*>("tbBitmaptileYChange");
-  AddHandler<Self, &Self::btnAddBitmapClick, TkoPersistent*>("btnAddBitmapClick");
-  AddHandler<Self, &Self::checkLightChange, TkoPersistent*>("checkLightChange");
-  AddHandler<Self, &Self::colorListChange, TkoPersistent*>("colorListChange");
-  AddHandler<Self, &Self::ColorQuad1Change, TkoPersistent*>("ColorQuad1Change");
-  AddHandler<Self, &Self::numRChange, TkoPersistent*>("numRChange");
-  AddHandler<Self, &Self::textRGBAChange, TkoPersistent*>("textRGBAChange");
-  AddHandler<Self, &Self::Button1Click, TkoPersistent*>("Button1Click");
-  AddHandler<Self, &Self::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<&Self::rgModulationClick, TkoPersistent*>("rgModulationClick");
+  AddHandler<&Self::rgFillModeClick, TkoPersistent*>("rgFillModeClick");
+  AddHandler<&Self::rgShadeModeClick, TkoPersistent*>("rgShadeModeClick");
+  AddHandler<&Self::cbBitmapListChange, TkoPersistent*>("cbBitmapListChange");
+  AddHandler<&Self::tbBitmaptileXChange, TkoPersistent*>("tbBitmaptileXChange");
+  AddHandler<&Self::tbBitmaptileYChange, TkoPersistent*>("tbBitmaptileYChange");
+  AddHandler<&Self::btnAddBitmapClick, TkoPersistent*>("btnAddBitmapClick");
+  AddHandler<&Self::checkLightChange, TkoPersistent*>("checkLightChange");
+  AddHandler<&Self::colorListChange, TkoPersistent*>("colorListChange");
+  AddHandler<&Self::ColorQuad1Change, TkoPersistent*>("ColorQuad1Change");
+  AddHandler<&Self::numRChange, TkoPersistent*>("numRChange");
+  AddHandler<&Self::textRGBAChange, TkoPersistent*>("textRGBAChange");
+  AddHandler<&Self::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<&Self::Button2Click, TkoPersistent*>("Button2Click");
 }
 
 // --- the window ---

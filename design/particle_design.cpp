@@ -159,7 +159,7 @@ TfrmParticleDesign::TfrmParticleDesign(TkoComponent* Owner) : TkoBitmapDesignFor
   btnCancel = Find<TkoVisualObject>("btnCancel");
   Editors_[0] = {ColorPicker1, ColorBox1, {numR, numG, numB, numA, textRGBA}, &TqeParticleEmitter::SetColorBegin};
   Editors_[1] = {ColorPicker2, ColorBox2, {numR2, numG2, numB2, numA2, textRGBA2}, &TqeParticleEmitter::SetColorEnd};
-  Created = true;
+  Created_ = true;
   FormCreate();
 }
 
@@ -172,31 +172,31 @@ void TfrmParticleDesign::trackChange(TkoPersistent*) {
 
 void TfrmParticleDesign::AddHandlers() {
   using Self = TfrmParticleDesign;
-  AddHandler<Self, &Self::rgShadeModeClick, TkoPersistent*>("rgShadeModeClick");
+  AddHandler<&Self::rgShadeModeClick, TkoPersistent*>("rgShadeModeClick");
   [this]<std::size_t... Row>(std::index_sequence<Row...>) {
-    (AddHandler<Self, &Self::trackChange<static_cast<int>(Row)>, TkoPersistent*>(Sliders[Row].Handler), ...);
+    (AddHandler<&Self::trackChange<static_cast<int>(Row)>, TkoPersistent*>(Sliders[Row].Handler), ...);
   }
   (std::make_index_sequence<Sliders.size()>());
-  AddHandler<Self, &Self::cbBitmapListChange, TkoPersistent*>("cbBitmapListChange");
-  AddHandler<Self, &Self::ColorQuad1Change, TkoPersistent*>("ColorQuad1Change");
-  AddHandler<Self, &Self::ColorQuad2Change, TkoPersistent*>("ColorQuad2Change");
-  AddHandler<Self, &Self::numRChange, TkoPersistent*>("numRChange");
-  AddHandler<Self, &Self::numR2Change, TkoPersistent*>("numR2Change");
-  AddHandler<Self, &Self::textRGBAChange, TkoPersistent*>("textRGBAChange");
-  AddHandler<Self, &Self::textRGBA2Change, TkoPersistent*>("textRGBA2Change");
-  AddHandler<Self, &Self::rectSelectionChange, TkoPersistent*>("rectSelectionChange");
-  AddHandler<Self, &Self::btnAddBitmapClick, TkoPersistent*>("btnAddBitmapClick");
-  AddHandler<Self, &Self::Button1Click, TkoPersistent*>("Button1Click");
-  AddHandler<Self, &Self::btnCancelClick, TkoPersistent*>("btnCancelClick");
-  AddHandler<Self, &Self::rgFillModeClick, TkoPersistent*>("rgFillModeClick");
-  AddHandler<Self, &Self::tbBitmaptileXChange, TkoPersistent*>("tbBitmaptileXChange");
-  AddHandler<Self, &Self::tbBitmaptileYChange, TkoPersistent*>("tbBitmaptileYChange");
-  AddHandler<Self, &Self::checkLightChange, TkoPersistent*>("checkLightChange");
-  AddHandler<Self, &Self::Plane1MouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float,
-             const TqeVector&, const TqeVector&>("Plane1MouseDown");
-  AddHandler<Self, &Self::Plane1MouseMove, TkoPersistent*, TkoShiftState, float, float, const TqeVector&,
-             const TqeVector&>("Plane1MouseMove");
-  AddHandler<Self, &Self::Plane1MouseUp, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&,
+  AddHandler<&Self::cbBitmapListChange, TkoPersistent*>("cbBitmapListChange");
+  AddHandler<&Self::ColorQuad1Change, TkoPersistent*>("ColorQuad1Change");
+  AddHandler<&Self::ColorQuad2Change, TkoPersistent*>("ColorQuad2Change");
+  AddHandler<&Self::numRChange, TkoPersistent*>("numRChange");
+  AddHandler<&Self::numR2Change, TkoPersistent*>("numR2Change");
+  AddHandler<&Self::textRGBAChange, TkoPersistent*>("textRGBAChange");
+  AddHandler<&Self::textRGBA2Change, TkoPersistent*>("textRGBA2Change");
+  AddHandler<&Self::rectSelectionChange, TkoPersistent*>("rectSelectionChange");
+  AddHandler<&Self::btnAddBitmapClick, TkoPersistent*>("btnAddBitmapClick");
+  AddHandler<&Self::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<&Self::btnCancelClick, TkoPersistent*>("btnCancelClick");
+  AddHandler<&Self::rgFillModeClick, TkoPersistent*>("rgFillModeClick");
+  AddHandler<&Self::tbBitmaptileXChange, TkoPersistent*>("tbBitmaptileXChange");
+  AddHandler<&Self::tbBitmaptileYChange, TkoPersistent*>("tbBitmaptileYChange");
+  AddHandler<&Self::checkLightChange, TkoPersistent*>("checkLightChange");
+  AddHandler<&Self::Plane1MouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&,
+             const TqeVector&>("Plane1MouseDown");
+  AddHandler<&Self::Plane1MouseMove, TkoPersistent*, TkoShiftState, float, float, const TqeVector&, const TqeVector&>(
+      "Plane1MouseMove");
+  AddHandler<&Self::Plane1MouseUp, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float, const TqeVector&,
              const TqeVector&>("Plane1MouseUp");
 }
 

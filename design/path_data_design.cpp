@@ -30,16 +30,16 @@ TkoPathDataDesigner::TkoPathDataDesigner(TkoComponent* Owner) : TkoDesignForm(Ow
   previewPath = Find<TkoPath>("previewPath");
   labelError = Find<TkoLabel>("labelError");
   muScene1->SetActiveControl(PathData);
-  Created = true;
+  Created_ = true;
 }
 
 TkoPathDataDesigner::~TkoPathDataDesigner() = default;
 
 void TkoPathDataDesigner::AddHandlers() {
-  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::PathDataChange, TkoPersistent*>("PathDataChange");
-  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button1Click, TkoPersistent*>("Button1Click");
-  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button2Click, TkoPersistent*>("Button2Click");
-  AddHandler<TkoPathDataDesigner, &TkoPathDataDesigner::Button3Click, TkoPersistent*>("Button3Click");
+  AddHandler<&TkoPathDataDesigner::PathDataChange, TkoPersistent*>("PathDataChange");
+  AddHandler<&TkoPathDataDesigner::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<&TkoPathDataDesigner::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<&TkoPathDataDesigner::Button3Click, TkoPersistent*>("Button3Click");
 }
 
 int TkoPathDataDesigner::ShowModal() { return RunModal(*muScene1); }

@@ -63,7 +63,7 @@ void TkoBitmapDesignForm::SetScene(TqeScene* Value) {
 
 void TkoBitmapDesignForm::Notification(TkoComponent* Component, TkoOperation Operation) {
   TkoDesignForm::Notification(Component, Operation);
-  if (Operation != TkoOperation::opRemove || !Created || !Component || Component != BitmapSceneKey_) return;
+  if (Operation != TkoOperation::opRemove || !Created_ || !Component || Component != BitmapSceneKey_) return;
   // The weak reference already reads "gone": the component is known by its address.
   BitmapScene_ = nullptr;
   BitmapSceneKey_ = nullptr;

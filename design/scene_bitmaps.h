@@ -52,7 +52,7 @@ class TkoBitmapDesignForm : public TkoDesignForm {
   // Popup with the handlers held off, then Chosen runs.
   void AddBitmap(TkoCompoundPopupBox& Popup, const std::function<void()>& Chosen);
   // Also not while the designer sets its own controls.
-  bool HandlersMayRun() const override { return Created && !Updating_; }
+  bool HandlersMayRun() const override { return Created_ && !Updating_; }
 
   int Updating_ = 0;  // the designer sets its own controls: their handlers wait
 

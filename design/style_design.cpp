@@ -97,30 +97,29 @@ TkoStyleDesigner::TkoStyleDesigner(TkoComponent* Owner) : TkoDesignForm(Owner) {
   auto* Surface = Find<TkoRectangle>("DesignRoot");
   Surface->GetFill()->GetBitmap()->SetWrapMode(TkoWrapMode::muWrapTile);
   PaintCheckerboard(*Surface->GetFill()->GetBitmap()->GetBitmap());
-  Created = true;
+  Created_ = true;
 }
 
 TkoStyleDesigner::~TkoStyleDesigner() = default;
 
 void TkoStyleDesigner::AddHandlers() {
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::Button1Click, TkoPersistent*>("Button1Click");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::Button2Click, TkoPersistent*>("Button2Click");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::Button3Click, TkoPersistent*>("Button3Click");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::btnLoadDefaultClick, TkoPersistent*>("btnLoadDefaultClick");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::btnClearClick, TkoPersistent*>("btnClearClick");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::btnBackClick, TkoPersistent*>("btnBackClick");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::btnDeleteClick, TkoPersistent*>("btnDeleteClick");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeChange, TkoPersistent*>("ObjectsTreeChange");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeKeyDown, uint16_t&, char16_t&, TkoShiftState>(
-      "ObjectsTreeKeyDown");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState,
-             float, float>("ObjectsTreeMouseDown");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeMouseUp, TkoPersistent*, TkoMouseButton, TkoShiftState,
-             float, float>("ObjectsTreeMouseUp");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeDragOver, TkoPersistent*, const TkoDragObject&,
-             const TkoPoint&, bool&>("ObjectsTreeDragOver");
-  AddHandler<TkoStyleDesigner, &TkoStyleDesigner::ObjectsTreeDragDrop, TkoPersistent*, const TkoDragObject&,
-             const TkoPoint&>("ObjectsTreeDragDrop");
+  AddHandler<&TkoStyleDesigner::Button1Click, TkoPersistent*>("Button1Click");
+  AddHandler<&TkoStyleDesigner::Button2Click, TkoPersistent*>("Button2Click");
+  AddHandler<&TkoStyleDesigner::Button3Click, TkoPersistent*>("Button3Click");
+  AddHandler<&TkoStyleDesigner::btnLoadDefaultClick, TkoPersistent*>("btnLoadDefaultClick");
+  AddHandler<&TkoStyleDesigner::btnClearClick, TkoPersistent*>("btnClearClick");
+  AddHandler<&TkoStyleDesigner::btnBackClick, TkoPersistent*>("btnBackClick");
+  AddHandler<&TkoStyleDesigner::btnDeleteClick, TkoPersistent*>("btnDeleteClick");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeChange, TkoPersistent*>("ObjectsTreeChange");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeKeyDown, uint16_t&, char16_t&, TkoShiftState>("ObjectsTreeKeyDown");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeMouseDown, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
+      "ObjectsTreeMouseDown");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeMouseUp, TkoPersistent*, TkoMouseButton, TkoShiftState, float, float>(
+      "ObjectsTreeMouseUp");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeDragOver, TkoPersistent*, const TkoDragObject&, const TkoPoint&, bool&>(
+      "ObjectsTreeDragOver");
+  AddHandler<&TkoStyleDesigner::ObjectsTreeDragDrop, TkoPersistent*, const TkoDragObject&, const TkoPoint&>(
+      "ObjectsTreeDragDrop");
 }
 
 TkoDesignForm::TPanes TkoStyleDesigner::Panes() const {
