@@ -49,6 +49,7 @@ TkoForm& TkoDesignForm::MakeForm(ImuWindowScene& Scene, int32_t MinWidth, int32_
   if (Form_) return *Form_;
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
+  Form_->OnCloseQuery = [this] { return CanClose(); };
   Form_->SetMinimumSize(MinWidth, MinHeight);
   Form_->SetBounds(0, 0, std::max(ClientWidth_, MinWidth), std::max(ClientHeight_, MinHeight));
   Control_ = std::make_unique<TkoSceneControl>(&Scene);
@@ -60,6 +61,7 @@ TkoForm& TkoDesignForm::MakeForm(const TPanes& Panes) {
   if (Form_) return *Form_;
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
+  Form_->OnCloseQuery = [this] { return CanClose(); };
   Form_->SetMinimumSize(Panes.LeftWidth + Panes.RightWidth + 200, Panes.TopHeight + 200);
   Form_->SetBounds(0, 0, ClientWidth_, ClientHeight_);
   Control_ = std::make_unique<TkoSceneControl>(Panes.Centre);

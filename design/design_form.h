@@ -110,6 +110,9 @@ class TkoDesignForm : public TkoComponent {
   }
   // Once the form is whole.
   virtual bool HandlersMayRun() const { return Created; }
+  // Asked before the window closes without a result of its own (its close button, Escape);
+  // false keeps it open. A designer holding unsaved work asks the user here.
+  virtual bool CanClose() { return true; }
 
   TkoHandlerTable Handlers;
   bool Created = false;  // the stored form is read and its controls found
