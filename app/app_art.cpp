@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/app_art.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <sstream>
 #include <stdexcept>
@@ -129,6 +130,22 @@ TkoOwned<TkoBitmap> DrawDefaultCommentPicture() {
   Canvas.GetStroke()->SetSolidColor(IconColor);
   Canvas.SetStrokeThickness(4);
   Canvas.DrawRect({10, 10, 118, 118}, 14, 14, AllCorners, 1, TkoCornerType::muCornerRound);
+  EndDrawing(*Picture, Canvas);
+  return Picture;
+}
+
+TkoOwned<TkoBitmap> DrawUnreadablePicture(int Width, int Height) {
+  TkoOwned<TkoBitmap> Picture = NewPicture(Width, Height);
+  Picture->Clear(0xFF2A2C31u);
+  // The icon takes half the shorter side, on the 36-unit grid of the tool icons.
+  const float Side = static_cast<float>(std::min(Width, Height)) / 2;
+  TkoCanvas& Canvas = BeginDrawing(*Picture, 1);
+  TkoMatrix M = ScaleMatrix(Side / IconGrid);
+  M.m31 = (static_cast<float>(Width) - Side) / 2;
+  M.m32 = (static_cast<float>(Height) - Side) / 2;
+  Canvas.SetMatrix(M);
+  StrokeLines(Canvas, "M 7,9 H 29 V 27 H 7 Z M 7,27 L 14,19 L 18,23 L 22,19 L 29,27", 2, IconColor);
+  StrokeLines(Canvas, "M 4,32 L 32,4", 3, 0xFFD8434Fu);
   EndDrawing(*Picture, Canvas);
   return Picture;
 }

@@ -29,6 +29,9 @@ TkoOwned<TkoBitmap> DrawAppIcon(TAppIcon Icon, int Size);
 TkoOwned<TkoBitmap> DrawCheckerboard();
 // The picture a new image comment starts with: 128 x 128, a framed landscape.
 TkoOwned<TkoBitmap> DrawDefaultCommentPicture();
+// What stands for a picture that cannot be read: a crossed-out picture in the look's text
+// colour, centred on a dark Width x Height ground.
+TkoOwned<TkoBitmap> DrawUnreadablePicture(int Width, int Height);
 // A square outline whose four corners have the shape Type, on a transparent Size x Size bitmap.
 TkoOwned<TkoBitmap> DrawCornerTypeIcon(TkoCornerType Type, int Size);
 // The pictures offered for image comments in the folder "imgs" beside the program: a few

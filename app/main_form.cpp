@@ -72,6 +72,30 @@ void TkoNewSelection::Paint() {
 
 const TkoClassInfo TfrmMain::ClassInfo = DefineClass<TfrmMain, TkoStoredForm>("TfrmMain", {});
 
+// The window's scene control: Escape closes a shown dialog panel wherever the keyboard
+// focus is, and every resize keeps the panel in the middle of the window.
+class TfrmMain::TMainControl : public TkoSceneControl {
+ public:
+  explicit TMainControl(TfrmMain& Main) : TkoSceneControl(Main.qeScene1), Main_(Main) {}
+
+ protected:
+  void KeyDown(uint16_t& Key, TkoShiftState Shift) override {
+    if (Key == VK_ESCAPE && Main_.DialogLayer->GetVisible() && Main_.GetCreated()) {
+      Key = 0;
+      Main_.HideDialogPanel();
+      return;
+    }
+    TkoSceneControl::KeyDown(Key, Shift);
+  }
+  void Resized(int32_t Width, int32_t Height) override {
+    TkoSceneControl::Resized(Width, Height);
+    if (Main_.GetCreated()) Main_.PlaceDialogLayer();
+  }
+
+ private:
+  TfrmMain& Main_;
+};
+
 namespace {
 
 std::string LowerCase(std::string Text) {
@@ -102,9 +126,24 @@ TfrmMain::TfrmMain() : TkoStoredForm(nullptr) {
   Form_->OnClose = [this] {
     if (OnClosed) OnClosed();
   };
-  Control_ = std::make_unique<TkoSceneControl>(qeScene1);
+  Control_ = std::make_unique<TMainControl>(*this);
   Form_->SetControl(Control_.get());
   FormCreate();
+  // Nothing smaller: every layer's controls keep their stored places side by side, the
+  // property editor's row between the list and the styling panel the widest, and the
+  // about panel fits between the tool bar and the status bar.
+  Form_->SetMinimumSize(MinClientWidth(), MinClientHeight());
+}
+
+int32_t TfrmMain::MinClientWidth() const {
+  return static_cast<int32_t>(ImageLayer->GetWidth() + PropEdit->GetWidth() + SetupLayer->GetWidth());
+}
+
+int32_t TfrmMain::MinClientHeight() const {
+  const float Bars = ToolLayer->GetHeight() + StatusLayer->GetHeight();
+  // The property editor under one picture of the list, or the about panel.
+  return static_cast<int32_t>(Bars +
+                              std::max(PropEdit->GetHeight() + ImageLayer->GetWidth(), DialogLayer->GetHeight()));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -249,6 +288,24 @@ void TfrmMain::FormCreate() {
   glowColorBtnChange(nullptr);
   strokeColorChange(nullptr);
 
+  // Dragging an empty part of the status bar or of the styling panel moves the window:
+  // the program's own layers stay where they are laid out.
+  for (TqeCustomObjectLayer* Layer : {StatusLayer, SetupLayer})
+    Layer->SetOnLayerMouseDown(
+        TqeLayerMouseEvent([this, Layer](TkoPersistent*, TkoMouseButton Button, TkoShiftState, int32_t X, int32_t Y) {
+          if (Created_ && Button == TkoMouseButton::mbLeft && Layer->GetAllowDrag() &&
+              !Layer->ObjectAtPoint({static_cast<float>(X), static_cast<float>(Y)}))
+            qeScene1->BeginWindowDrag();
+        }));
+
+  // A picture the list cannot read shows as such, not as an empty tile.
+  ImageList->GetLoader().SetOnThumbnail(TkoThumbnailEvent([](TkoImage* Image, const TkoThumbnailResult& Result) {
+    if (Result.Ok() || !Image) return;
+    const int32_t Width = std::max(1, static_cast<int32_t>(Image->GetWidth()));
+    const int32_t Height = std::max(1, static_cast<int32_t>(Image->GetHeight()));
+    Image->SetBitmap(DrawUnreadablePicture(Width, Height).get());
+  }));
+
   BuildCurvedMesh();
   UpdateDropZone();
   // Selected pictures decode off the user-interface thread, two at once so that a new
@@ -355,6 +412,8 @@ void TfrmMain::Open1Click(TkoPersistent*) {
   std::vector<std::string> Files;
   if (!Services->OpenDialog(Options, Files)) return;
   AddFiles(Files);
+  // The keys go to the list, so the pictures just added are stepped through at once.
+  if (ImageList->GetCount() > 0) ImageList->SetFocus();
 }
 
 void TfrmMain::clickRectDragOver(TkoPersistent*, const TkoDragObject& Data, const TkoPoint&, bool& Accept) {
@@ -427,7 +486,10 @@ void TfrmMain::CancelPictureRequest() {
 void TfrmMain::RequestSelectedPicture() {
   CancelPictureRequest();
   TPicturePlan Plan;
-  if (!PlanSelectedPicture(Plan)) return;
+  if (!PlanSelectedPicture(Plan)) {
+    ShowUnreadable(Plan);
+    return;
+  }
   // A crop is cut out of the whole picture, which the loader does not decode.
   if (!Plan.Crop.empty() || !FPictureLoader) {
     ShowSelectedPicture();
@@ -443,6 +505,7 @@ void TfrmMain::RequestSelectedPicture() {
           TkoListBoxItem* Item = ImageList->GetSelected();
           if (ImageList->GetSelectedFileName() != Plan.Name || !Item || Item->GetBindingName() != Plan.Crop) return;
           if (!Picture) {
+            ShowUnreadable(Plan);
             ShowStatus(u"Cannot read the picture " + Plan.Title);
             return;
           }
@@ -454,20 +517,26 @@ void TfrmMain::RequestSelectedPicture() {
 bool TfrmMain::ShowSelectedPicture() {
   CancelPictureRequest();
   TPicturePlan Plan;
-  if (!PlanSelectedPicture(Plan)) return false;
+  if (!PlanSelectedPicture(Plan)) {
+    ShowUnreadable(Plan);
+    return false;
+  }
   const auto Refuse = [this](const std::u16string& Why) {
     ShowStatus(Why);
     return false;
   };
+  const auto Unreadable = [&] {
+    ShowUnreadable(Plan);
+    return Refuse(u"Cannot read the picture " + Plan.Title);
+  };
   const std::u16string& Title = Plan.Title;
   TkoOwned<TkoBitmap> Picture(new TkoBitmap);
   if (Plan.Crop.empty()) {
-    if (!Picture->LoadThumbnailFromFile(Plan.Name, false, Plan.Width, Plan.Height))
-      return Refuse(u"Cannot read the picture " + Title);
+    if (!Picture->LoadThumbnailFromFile(Plan.Name, false, Plan.Width, Plan.Height)) return Unreadable();
   } else {
     TkoRect C = TextToRect(Plan.Crop);
     TkoBitmap Whole;
-    if (!Whole.LoadFromFile(Plan.Name, 0)) return Refuse(u"Cannot read the picture " + Title);
+    if (!Whole.LoadFromFile(Plan.Name, 0)) return Unreadable();
     // Only the part of the crop that lies on the picture can be shown.
     C = {std::max(C.Left, 0.f), std::max(C.Top, 0.f), std::min(C.Right, static_cast<float>(Whole.GetWidth())),
          std::min(C.Bottom, static_cast<float>(Whole.GetHeight()))};
@@ -490,8 +559,25 @@ bool TfrmMain::ShowSelectedPicture() {
 }
 
 void TfrmMain::ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan) {
-  const TkoRect& R = Plan.R;
   FWorkBitmap = std::move(Picture);
+  FillPreview(*FWorkBitmap, Plan);
+  ShowStatus(u"");
+}
+
+void TfrmMain::ShowUnreadable(TPicturePlan Plan) {
+  if (Plan.Name.empty()) return;
+  // The picture's own size when its header could be read; without one, a 4:3 tile.
+  if (RectWidth(Plan.R) < 1 || RectHeight(Plan.R) < 1) {
+    Plan.R = {0, 0, 320, 240};
+    Plan.Fit = false;
+  }
+  const TkoOwned<TkoBitmap> Placeholder = DrawUnreadablePicture(std::max(1, static_cast<int32_t>(RectWidth(Plan.R))),
+                                                                std::max(1, static_cast<int32_t>(RectHeight(Plan.R))));
+  FillPreview(*Placeholder, Plan);
+}
+
+void TfrmMain::FillPreview(const TkoBitmap& Picture, const TPicturePlan& Plan) {
+  const TkoRect& R = Plan.R;
   // Sized unaligned first: a fit aligns to the proportions the object has, so a width set
   // while the previous picture's height stands would fit a shape neither picture has.
   Preview->SetAlign(TkoAlign::maNone);
@@ -507,16 +593,15 @@ void TfrmMain::ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan
   UpdateDropZone();
   TkoBrush* GlowFill = FGlowRect->GetFill();
   GlowFill->SetStyle(TkoBrushStyle::muBrushBitmap);
-  GlowFill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);
+  GlowFill->GetBitmap()->GetBitmap()->Assign(Picture);
   GlowFill->GetBitmap()->SetWrapMode(TkoWrapMode::muWrapTileStretch);
   TkoBrush* Fill = Preview->GetFill();
   Fill->SetStyle(TkoBrushStyle::muBrushBitmap);
-  Fill->GetBitmap()->GetBitmap()->Assign(*FWorkBitmap);
+  Fill->GetBitmap()->GetBitmap()->Assign(Picture);
   Fill->GetBitmap()->SetWrapMode(TkoWrapMode::muWrapTileOriginal);
   Preview->Repaint();
   Preview->UpdateEffects();
   PreviewRoot->Repaint();
-  ShowStatus(u"");
 }
 
 // --- render and shadow ---
@@ -751,8 +836,9 @@ void TfrmMain::ShowDialogPanel(TkoVisualObject* Panel) {
     if (auto* Root = dynamic_cast<TkoVisualObject*>(DialogLayer->GetRootAt(I)))
       for (int C = 0; C < Root->GetChildrenCount(); ++C)
         if (auto* Child = dynamic_cast<TkoVisualObject*>(Root->GetChild(C))) Child->SetVisible(Child == Panel);
-  const float Width = DialogLayer->GetWidth();
-  DialogLayer->GetPosition()->SetX((static_cast<float>(qeScene1->GetWidth()) - Width) / 2 + Width / 2);
+  // Drawn over every other layer and picked before them, so no click passes through it.
+  DialogLayer->BringToFront();
+  PlaceDialogLayer();
   // Tipped back flat, far behind and above the window: the fly-in starts there every time.
   // A flight still running is stopped first, since stopping moves it to its end.
   for (const char* Property : {"Opacity", "Rotateangle.x", "Position.z", "Position.y"})
@@ -767,6 +853,11 @@ void TfrmMain::ShowDialogPanel(TkoVisualObject* Panel) {
   DialogLayer->AnimateFloat("Rotateangle.x", 0, 0.4f);
   DialogLayer->AnimateFloat("Position.z", 0, 0.4f);
   DialogLayer->AnimateFloat("Position.y", std::trunc(DialogLayer->GetHeight() / 2) + ToolLayer->GetHeight(), 0.4f);
+}
+
+void TfrmMain::PlaceDialogLayer() {
+  const float Width = DialogLayer->GetWidth();
+  DialogLayer->GetPosition()->SetX((static_cast<float>(qeScene1->GetWidth()) - Width) / 2 + Width / 2);
 }
 
 void TfrmMain::HideDialogPanel() {

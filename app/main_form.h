@@ -45,6 +45,7 @@ class TqeGUIImage;
 namespace ko::app {
 
 struct TProject;
+struct TSkippedComments;
 class TfrmCrop;
 
 // The rectangle behind the picture that carries the glow: painted only while painted
@@ -88,6 +89,10 @@ class TfrmMain : public TkoStoredForm {
   // Runs when the window was closed (the program ends its loop).
   std::function<void()> OnClosed;
 
+  // The smallest client area the window takes: its layers' controls never overlap.
+  int32_t MinClientWidth() const;
+  int32_t MinClientHeight() const;
+
   // The web pages the about panel's two link lines open.
   static constexpr const char* ProjectPage = "https://zentaro.example/";
   static constexpr const char* DocumentationPage = "https://zentaro.example/docs/";
@@ -103,7 +108,8 @@ class TfrmMain : public TkoStoredForm {
 
   // Shows the list's selected picture in the preview now, fitted or cropped as its item
   // says; false when nothing is selected or the picture cannot be shown (the status bar
-  // says why and the preview stays as it was). Selecting an item shows it the same way,
+  // says why; a picture that cannot be read shows as a placeholder, a crop that holds no
+  // pixel leaves the preview as it was). Selecting an item shows it the same way,
   // but decodes off the user-interface thread and shows the picture when it arrives,
   // unless another was selected (or the list cleared) meanwhile.
   bool ShowSelectedPicture();
@@ -197,6 +203,11 @@ class TfrmMain : public TkoStoredForm {
   bool PlanSelectedPicture(TPicturePlan& Plan);
   // Makes Picture, decoded as Plan says, the preview's content.
   void ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan);
+  // The preview shows that Plan's picture cannot be read: a placeholder at the picture's
+  // size when known. The last picture decoded (FWorkBitmap) stays as it was.
+  void ShowUnreadable(TPicturePlan Plan);
+  // Picture, as large as Plan says, in the preview and its glow.
+  void FillPreview(const TkoBitmap& Picture, const TPicturePlan& Plan);
   // Asks the preview's loader for the selected picture (a crop is cut out at once).
   void RequestSelectedPicture();
   // Forgets the picture being decoded: it never shows.
@@ -205,6 +216,9 @@ class TfrmMain : public TkoStoredForm {
   // hiding returns once it is out.
   void ShowDialogPanel(TkoVisualObject* Panel);
   void HideDialogPanel();
+  // The dialog layer's centre in the middle of the window's width.
+  void PlaceDialogLayer();
+  class TMainControl;
   // Opens Address with the desktop's default web browser.
   static void OpenWebPage(const std::string& Address);
   int FDialogShows = 0;  // counts shows, so a fly-out overtaken by a show leaves the layer shown
@@ -265,9 +279,9 @@ class TfrmMain : public TkoStoredForm {
 
   // Project files (main_form_project): the look and the comments, written and applied.
   TProject CollectProject() const;
-  // Applies a checked project; what stops it (a comment that cannot be made) stops it
-  // before any setting changes.
-  void ApplyProject(const TProject& Project);
+  // Applies a checked project; a comment that cannot be made is left out. Answers the
+  // comments left out.
+  TSkippedComments ApplyProject(const TProject& Project);
   void SaveProject(const std::string& FileName);
   void LoadProject(const std::string& FileName);
 };

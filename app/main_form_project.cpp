@@ -95,23 +95,28 @@ TProject TfrmMain::CollectProject() const {
   return Project;
 }
 
-void TfrmMain::ApplyProject(const TProject& Project) {
-  // The comments are made first, owned by a holder of their own: one that cannot be made
-  // leaves the window as it was, and their streams reach none of the window's handlers
-  // or components by name.
+TSkippedComments TfrmMain::ApplyProject(const TProject& Project) {
+  // The comments are made first, owned by a holder of their own, so that their streams
+  // reach none of the window's handlers or components by name. One that cannot be made is
+  // left out, and the rest of the project loads.
   TkoOwned<TkoComponent> Holder(new TkoComponent(nullptr));
   std::vector<TkoVisualObject*> Comments;
+  TSkippedComments Skipped = Project.Skipped;
   for (size_t I = 0; I < Project.Comments.size(); ++I) {
     const int Line = I < Project.CommentLines.size() ? Project.CommentLines[I] : 0;
+    const size_t Item = I < Project.CommentItems.size() ? Project.CommentItems[I] : I;
     std::istringstream Stream(Project.Comments[I]);
     TkoObject* Object = nullptr;
     try {
       Object = ReadObjectFromTextStream(Holder.get(), Stream);
     } catch (const EKoError& E) {
-      throw EProjectError(Line, "item" + std::to_string(I) + ": " + E.what());
+      Skipped.Add(SkippedCommentText(Item, Line, E.what()));
+      continue;
     }
-    if (!Object || !IsComment(Object) || !Object->AsVisualObject())
-      throw EProjectError(Line, "item" + std::to_string(I) + " is no comment");
+    if (!Object || !IsComment(Object) || !Object->AsVisualObject()) {
+      Skipped.Add(SkippedCommentText(Item, Line, "it is no comment"));
+      continue;
+    }
     Comments.push_back(Object->AsVisualObject());
   }
 
@@ -154,7 +159,7 @@ void TfrmMain::ApplyProject(const TProject& Project) {
   camerax->GetRotateAngle()->SetX(L.CameraX);
   Camera1->GetPosition()->SetPoint(L.CameraPos);
 
-  if (Comments.empty()) return;
+  if (Comments.empty()) return Skipped;
   // The file's comments join those on the picture; none of them is framed afterwards.
   EnsureSelection();
   HidePropertyEditor();
@@ -169,6 +174,7 @@ void TfrmMain::ApplyProject(const TProject& Project) {
   }
   FSelection->BringToFront();
   CommentsChanged();
+  return Skipped;
 }
 
 void TfrmMain::SaveProject(const std::string& FileName) {
@@ -184,8 +190,20 @@ void TfrmMain::SaveProject(const std::string& FileName) {
 
 void TfrmMain::LoadProject(const std::string& FileName) {
   try {
-    ApplyProject(ReadProjectFile(FileName));
-    ShowStatus(u"");
+    const TSkippedComments Skipped = ApplyProject(ReadProjectFile(FileName));
+    if (Skipped.Count == 0) {
+      ShowStatus(u"");
+      return;
+    }
+    // Said once for the file, each comment left out on a line of its own.
+    const std::u16string Title = FileNameToWide(std::filesystem::path(FileName).filename().string());
+    std::u16string Message = u"The project " + Title + u" was loaded without " +
+                             (Skipped.Count == 1 ? u"a comment" : u"comments") + u" that could not be read:";
+    for (const std::string& Comment : Skipped.Named) Message += u"\n" + Utf8ToWide(Comment);
+    if (Skipped.Count > Skipped.Named.size())
+      Message += u"\nand " + Utf8ToWide(std::to_string(Skipped.Count - Skipped.Named.size())) + u" more";
+    ShowStatus(u"The project " + Title + u" was loaded without the comment " + Utf8ToWide(Skipped.Named.front()));
+    ShowMessage(Message);
   } catch (const EKoError& E) {
     const std::u16string Message = FailureText(u"load", FileName, E);
     ShowStatus(Message);

@@ -394,15 +394,28 @@ TProject ParseProject(std::string_view Text) {
     const std::string Name = "item" + std::to_string(I);
     if (!Items[I])
       throw EProjectError(Count->Number, "count is " + std::to_string(Comments) + " but there is no " + Name);
+    std::string Comment;
     try {
-      Project.Comments.push_back(HexToString(Items[I]->Value));
-      Project.CommentLines.push_back(Items[I]->Number);
-      CheckComment(Project.Comments.back());
+      Comment = HexToString(Items[I]->Value);
     } catch (const EConvertError& E) {
       throw EProjectError(Items[I]->Number, Name + ": " + E.what());
     }
+    // A comment that makes no comment is left out; the rest of the project still loads.
+    try {
+      CheckComment(Comment);
+    } catch (const EConvertError& E) {
+      Project.Skipped.Add(SkippedCommentText(I, Items[I]->Number, E.what()));
+      continue;
+    }
+    Project.Comments.push_back(std::move(Comment));
+    Project.CommentLines.push_back(Items[I]->Number);
+    Project.CommentItems.push_back(I);
   }
   return Project;
+}
+
+std::string SkippedCommentText(size_t Index, int Line, const std::string& Why) {
+  return "item" + std::to_string(Index) + " (line " + std::to_string(Line) + "): " + Why;
 }
 
 std::string WithProjectExtension(const std::string& FileName) {
@@ -427,8 +440,9 @@ void WriteProjectFile(const std::string& FileName, const TProject& Project) {
   if (Text.size() > MaxProjectBytes)
     throw EProjectError(
         0, "The project is larger than the " + std::to_string(MaxProjectBytes >> 20) + " MiB a project file may hold");
-  // What cannot be read back is not written.
-  ParseProject(Text);
+  // What cannot be read back whole is not written.
+  if (const TProject Back = ParseProject(Text); Back.Skipped.Count > 0)
+    throw EProjectError(0, "The comment " + Back.Skipped.Named.front() + " would not read back");
   WriteFileAtomically(FileName, Text);
 }
 

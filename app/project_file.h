@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scene3d/core/math/qe_math.h"
@@ -42,12 +43,28 @@ struct TProjectLook {
   TqePoint CameraPos{};
 };
 
+// The comments a read left out: the first MaxNamed named with their line and why
+// ("item1 (line 35): ..."), and how many there were in all.
+struct TSkippedComments {
+  static constexpr size_t MaxNamed = 10;
+  std::vector<std::string> Named;
+  size_t Count = 0;
+  void Add(std::string Text) {
+    if (Named.size() < MaxNamed) Named.push_back(std::move(Text));
+    ++Count;
+  }
+};
+
 struct TProject {
   TProjectLook Look;
   // Each comment as the text component stream of a TkoText or a TkoImage, in paint order.
   std::vector<std::string> Comments;
-  // The file's line of each comment when the project was read from one.
+  // The file's line and item number of each comment when the project was read from one.
   std::vector<int> CommentLines;
+  std::vector<size_t> CommentItems;
+  // A comment that is no readable object of a comment's class is left out, and the rest of
+  // the project loads.
+  TSkippedComments Skipped;
 };
 
 // A project file that cannot be read: Line is the 1-based line at fault (0 when the fault
@@ -80,8 +97,11 @@ std::string HexToString(std::string_view Hex);
 // The file's text: the settings in their fixed order, then "count" and the comments when
 // there are any.
 std::string FormatProject(const TProject& Project);
-// Reads and checks every value of Text; EProjectError names the first line at fault.
+// Reads and checks every value of Text; EProjectError names the first line at fault. A
+// comment whose stream makes no comment is left out and named in Skipped.
 TProject ParseProject(std::string_view Text);
+// How a skipped comment is named: "item<Index> (line <Line>): <Why>".
+std::string SkippedCommentText(size_t Index, int Line, const std::string& Why);
 
 // FileName with ".mrvl" added when its last part has no extension.
 std::string WithProjectExtension(const std::string& FileName);

@@ -62,6 +62,16 @@ void UnlockChildren(TkoObject& Root) {
     if (auto* Visual = dynamic_cast<TkoVisualObject*>(Root.GetChild(I))) Visual->SetLocked(false);
 }
 
+// "The style was read without what it could not take:" and each thing left out on a line
+// of its own, at most MaxListed of them.
+std::string DroppedText(const std::vector<std::string>& Dropped) {
+  constexpr size_t MaxListed = 20;
+  std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
+  for (size_t I = 0; I < Dropped.size() && I < MaxListed; ++I) Text += "\n" + Dropped[I];
+  if (Dropped.size() > MaxListed) Text += "\nand " + std::to_string(Dropped.size() - MaxListed) + " more";
+  return Text;
+}
+
 std::string TreeText(const TkoObject& Object) {
   const std::string Class(Object.ClassName());
   return Object.GetResourceName().empty() ? Class : Object.GetResourceName() + ": " + Class;
@@ -169,7 +179,7 @@ void TkoStyleDesigner::FillTree() {
   ObjectsTree->Clear();
   ObjectsTree->BeginUpdate();
   try {
-    AddTreeItems(*Root, nullptr);
+    AddTreeItems(*Root, nullptr, true);
   } catch (...) {
     ObjectsTree->EndUpdate();
     throw;
@@ -178,7 +188,7 @@ void TkoStyleDesigner::FillTree() {
   DesignScene->AddUpdateRect(MakeRect(0, 0, 1000, 1000));
 }
 
-void TkoStyleDesigner::AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent) {
+void TkoStyleDesigner::AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent, bool Arrange) {
   TkoObject* Root = DesignScene->GetRoot();
   TkoTreeViewItem* Item = nullptr;
   if (&Object != Root) {
@@ -187,7 +197,7 @@ void TkoStyleDesigner::AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent) 
     Item->SetText(Utf8ToWide(TreeText(Object)));
     Link(*Item, Object);
     auto* Visual = dynamic_cast<TkoVisualObject*>(&Object);
-    if (Visual && Object.GetParent() == Root) {
+    if (Arrange && Visual && Object.GetParent() == Root) {
       // One top-level style at a time is shown, centred; a selection shows it.
       Visual->SetDesignHide(true);
       Visual->GetPosition()->SetPoint(
@@ -195,7 +205,68 @@ void TkoStyleDesigner::AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent) 
            std::trunc((static_cast<float>(DesignScene->GetHeight()) - Visual->GetHeight()) / 2)});
     }
   }
-  for (int I = 0; I < Object.GetChildrenCount(); ++I) AddTreeItems(*Object.GetChild(I), Item);
+  for (int I = 0; I < Object.GetChildrenCount(); ++I) AddTreeItems(*Object.GetChild(I), Item, Arrange);
+}
+
+void TkoStyleDesigner::DesignModified() {
+  TkoObject* Root = DesignScene->GetRoot();
+  if (!Root) return;
+  Inspector->UpdateValues();
+  // The tree is made again only when an object went or took another parent (an Alt-drag),
+  // and without arranging the styles: the one being edited stays where the user put it.
+  bool Changed = false;
+  for (const auto& [Item, Object] : Links_) {
+    TkoObject* O = Object.get();
+    TkoTreeViewItem* I = Item.get();
+    if (!O || !I || dynamic_cast<TkoTreeViewItem*>(I->GetParent()) != ItemOf(O->GetParent())) {
+      Changed = true;
+      break;
+    }
+  }
+  if (!Changed) return;
+  TkoObject* Inspected = GetInspected();
+  ForgetLinks();
+  ObjectsTree->SetSelected(nullptr);
+  ObjectsTree->Clear();
+  ObjectsTree->BeginUpdate();
+  try {
+    AddTreeItems(*Root, nullptr, false);
+  } catch (...) {
+    ObjectsTree->EndUpdate();
+    throw;
+  }
+  ObjectsTree->EndUpdate();
+  if (TkoTreeViewItem* Item = ItemOf(Inspected)) ObjectsTree->SetSelected(Item);
+}
+
+std::string TkoStyleDesigner::StyleText() {
+  TkoObject* Root = DesignScene->GetRoot();
+  if (!Root) return {};
+  // Which style the scene shows is no change to the tree.
+  std::vector<std::pair<TkoVisualObject*, bool>> Hidden;
+  for (int I = 0; I < Root->GetChildrenCount(); ++I)
+    if (auto* Visual = dynamic_cast<TkoVisualObject*>(Root->GetChild(I))) {
+      Hidden.emplace_back(Visual, Visual->GetDesignHide());
+      Visual->SetDesignHide(false);
+    }
+  TkoWideStringList Lines;
+  SaveStyle(Lines);
+  for (const auto& [Visual, Hide] : Hidden) Visual->SetDesignHide(Hide);
+  return WideToUtf8(Lines.GetTextStr());
+}
+
+bool TkoStyleDesigner::GetModified() { return StyleText() != Kept_; }
+
+void TkoStyleDesigner::MarkUnmodified() { Kept_ = StyleText(); }
+
+bool TkoStyleDesigner::CanClose() {
+  if (!GetModified()) return true;
+  TkoPlatformServices* Services = GetPlatformServices();
+  if (!Services) return true;
+  return Services->MessageBox(
+             u"The style has changes that are neither applied nor saved. Close the style designer "
+             u"and lose them?",
+             u"Mirrox Style Designer", TkoMessageButtons::mbYesNo) == mrYes;
 }
 
 // --- loading and saving ---
@@ -211,15 +282,26 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
   const std::string Text = WideToUtf8(Lines.GetTextStr());
   if (Text.empty()) return;
   // The whole file is read before anything is replaced: a damaged one loses nothing.
+  // What the read leaves out (a class not registered, a value that cannot be read) is
+  // said, since the next save would write the tree without it.
   std::istringstream Stream(Text);
+  std::vector<std::string> Dropped;
+  TkoReadOptions Options;
+  Options.ClearNames = true;
+  Options.OnError = [&Dropped](const std::string& Message) {
+    Dropped.push_back(Message);
+    return true;
+  };
   TkoObject* NewRoot = nullptr;
   try {
-    NewRoot = ReadObjectFromTextStream(nullptr, Stream);
+    NewRoot = static_cast<TkoObject*>(
+        ReadComponentFromTextStream(nullptr, Stream, {TkoObject::ClassInfo, "a 2D object"}, std::move(Options)));
   } catch (const std::exception& E) {
     ShowMessage(std::string("The style could not be read: ") + E.what());
     return;
   }
   if (!NewRoot) return;
+  if (!Dropped.empty()) ShowMessage(DroppedText(Dropped));
   ForgetLinks();
   ObjectsTree->Clear();
   TkoPersistent::Free(DesignScene->GetRoot());
@@ -243,6 +325,7 @@ void TkoStyleDesigner::TakeNewRoot() {
   auto* Background = dynamic_cast<TkoBackground*>(Root);
   btnBack->SetVisible(Background != nullptr);
   if (Background) rectBack->GetFill()->Assign(*Background->GetFill());
+  MarkUnmodified();
 }
 
 void TkoStyleDesigner::SaveStyle(TkoWideStrings& Lines) {
@@ -285,6 +368,7 @@ void TkoStyleDesigner::Button2Click(TkoPersistent*) {
   SaveStyle(Lines);
   try {
     Lines.SaveToFile(File);
+    MarkUnmodified();
   } catch (const std::exception& E) {
     ShowMessage(std::string("The style file could not be saved: ") + E.what());
   }
@@ -425,6 +509,10 @@ const TkoClassInfo TkoStyleIDEDesigner::ClassInfo =
 
 TkoStyleIDEDesigner::TkoStyleIDEDesigner(TkoComponent* Owner) : TkoDesigner(Owner) {}
 
+void TkoStyleIDEDesigner::Modified(TkoComponent*) {
+  if (TkoStyleDesigner* Designer = OpenDesigner()) Designer->DesignModified();
+}
+
 void TkoStyleIDEDesigner::SelectObject(TkoComponent*, TkoObject* Selected, const std::vector<TkoObject*>&) {
   TkoStyleDesigner* Designer = OpenDesigner();
   if (!Designer || !Selected || Selected == Designer->DesignScene->GetRoot()) return;
@@ -463,6 +551,7 @@ bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
   Form.LoadStyle(*Resources->GetResource());
   Form.FillTree();
   Form.ObjectsTree->CollapseAll();
+  Form.MarkUnmodified();
   // The named style is shown; without a name, the first.
   if (TkoObject* Root = Form.DesignScene->GetRoot()) {
     TkoObject* Style = StyleName.empty() ? (Root->GetChildrenCount() > 0 ? Root->GetChild(0) : nullptr)

@@ -53,6 +53,14 @@ class TkoStyleDesigner : public TkoDesignForm {
   // The design scene's tree as a text component stream, its top-level styles unlocked.
   void SaveStyle(TkoWideStrings& Lines);
   void FillTree();
+  // Whether the tree differs from what was last loaded, saved to a file or opened with:
+  // closing without "Apply" would lose it.
+  bool GetModified();
+  // The tree as it is now counts as kept.
+  void MarkUnmodified();
+  // An edit in the design scene (a move, resize, rotation or new parent) is done: the
+  // inspector shows the values it left and the tree its parents.
+  void DesignModified();
 
   // The design scene's root; nullptr when there is none.
   TkoVisualObject* GetStyleRoot() const;
@@ -90,11 +98,15 @@ class TkoStyleDesigner : public TkoDesignForm {
 
  protected:
   ~TkoStyleDesigner() override;
+  // With unsaved changes, asks before the window closes.
+  bool CanClose() override;
 
  private:
+  std::string StyleText();
   void AddHandlers();
   TPanes Panes() const;
-  void AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent);
+  // Arrange: top-level styles hidden and centred in the design scene, as a fill does.
+  void AddTreeItems(TkoObject& Object, TkoTreeViewItem* Parent, bool Arrange);
   // Steps shared by loading a file and loading the default style, once the new root is in.
   void TakeNewRoot();
   void ClearSelections();
@@ -105,6 +117,7 @@ class TkoStyleDesigner : public TkoDesignForm {
   TkoObject* TopLevel(TkoObject* Object) const;
 
   std::vector<std::pair<TkoWeakPtr<TkoTreeViewItem>, TkoWeakPtr<TkoObject>>> Links_;
+  std::string Kept_;  // the tree's text when last loaded, saved or opened
 };
 
 // The designer hook while a style designer runs: selections made in the design scene
@@ -117,7 +130,8 @@ class TkoStyleIDEDesigner : public TkoDesigner {
   explicit TkoStyleIDEDesigner(TkoComponent* Owner);
 
   void SelectObject(TkoComponent* Owner, TkoObject* Selected, const std::vector<TkoObject*>& Others) override;
-  void Modified(TkoComponent*) override {}
+  // The inspector and the tree follow the design scene's edits.
+  void Modified(TkoComponent*) override;
   std::string UniqueName(TkoComponent* Owner, const std::string& ClassName) override;
   bool IsSelected(TkoComponent*, TkoObject*) override { return false; }
 };

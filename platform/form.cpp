@@ -201,8 +201,18 @@ void TkoForm::Hide() {
 
 bool TkoForm::GetVisible() const { return Window_ && gtk_widget_get_visible(Window_); }
 
+bool TkoForm::CloseQuery() { return !OnCloseQuery || OnCloseQuery(); }
+
 void TkoForm::Close() {
   const std::shared_ptr<bool> Alive = Alive_;
+  if (ModalResult_ == mrNone || ModalResult_ == mrCancel) {
+    const bool May = CloseQuery();
+    if (!*Alive) return;
+    if (!May) {
+      ModalResult_ = mrNone;
+      return;
+    }
+  }
   if (OnClose) OnClose();
   if (!*Alive) return;
   if (InModalLoop_ && ModalResult_ == mrNone) ModalResult_ = mrCancel;

@@ -63,8 +63,11 @@ class TkoForm {
   void Hide();
   bool GetVisible() const;
   // The close step: OnClose runs, then the window hides (and a modal loop ends with
-  // mrCancel unless a result is set).
+  // mrCancel unless a result is set). A close that sets no other result (the window
+  // manager's close button, Escape) first asks CloseQuery and stays open on false.
   void Close();
+  // OnCloseQuery's answer; true without one.
+  bool CloseQuery();
   // Shows the form and runs a nested loop until ModalResult is set, the form closes or
   // its window goes; returns the result (mrCancel when the window went).
   int ShowModal();
@@ -73,6 +76,9 @@ class TkoForm {
   void SetModalResult(int Value) { ModalResult_ = Value; }
 
   std::function<void()> OnClose;
+  // Asked before the form closes without a result of its own; false keeps it open (the
+  // form asks about unsaved work so).
+  std::function<bool()> OnCloseQuery;
   std::function<void()> OnDeactivate;
   std::function<void()> OnActivate;
 

@@ -324,6 +324,8 @@ bool TkoSceneControl::BeginFormResize() {
 bool TkoSceneControl::EndModalForm(int Result) {
   TkoForm* Form = TkoForm::FromWidget(GetHandle());
   if (!Form) return false;
+  // Escape cancels only a form that lets itself be closed.
+  if (Result == mrCancel && Form->GetModal() && !Form->CloseQuery()) return true;
   Form->SetModalResult(Result);
   return true;
 }

@@ -49,6 +49,7 @@ TkoForm& TkoStoredForm::MakeForm(int32_t MinWidth, int32_t MinHeight) {
   if (Form_) return *Form_;
   Form_ = std::make_unique<TkoForm>();
   Form_->SetCaption(WideToUtf8(Caption_));
+  Form_->OnCloseQuery = [this] { return CanClose(); };
   if (MinWidth > 0 || MinHeight > 0) Form_->SetMinimumSize(MinWidth, MinHeight);
   Form_->SetBounds(0, 0, std::max(ClientWidth_, MinWidth), std::max(ClientHeight_, MinHeight));
   return *Form_;

@@ -91,6 +91,9 @@ class TkoStoredForm : public TkoComponent {
   // Controls report the values the stored form gives them while it is read; the window
   // applies them once it is whole, so handlers run from then on.
   virtual bool HandlersMayRun() const { return Created_; }
+  // Asked before the window closes without a result of its own (its close button, Escape);
+  // false keeps it open. A window holding unsaved work asks the user here.
+  virtual bool CanClose() { return true; }
 
   // Makes the window with the stored caption and client size once (at least MinWidth x
   // MinHeight when given); later calls return it.

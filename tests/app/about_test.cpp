@@ -4,14 +4,17 @@
 // out, and its two link lines glow under the mouse and open our web pages.
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/form.h"
+#include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/text/text_control.h"
 #include "vector/host/effects/effects.h"
 
@@ -46,12 +49,20 @@ class AboutTest : public MainWindowTest {
     ASSERT_TRUE(PumpUntil([&] { return !AnyAnimation(); }));
     TqeCustomObjectLayer* L = Layer();
     EXPECT_TRUE(L->GetVisible());
-    EXPECT_FLOAT_EQ(L->GetPosition()->GetX(), Main->GetClientWidth() / 2.0f);
+    EXPECT_FLOAT_EQ(L->GetPosition()->GetX(), Main->GetScene().GetWidth() / 2.0f);
     EXPECT_FLOAT_EQ(L->GetPosition()->GetY(), std::trunc(206 / 2.0f) + ToolBarHeight());
     EXPECT_FLOAT_EQ(L->GetPosition()->GetZ(), 0);
     EXPECT_FLOAT_EQ(L->GetRotateAngle()->GetX(), 0);
     EXPECT_FLOAT_EQ(L->GetOpacity(), 0.95f);
     EXPECT_TRUE(Part<TkoVisualObject>("About")->GetVisible());
+  }
+  // Gives the window a client area of Width x Height (the least it takes when smaller) and
+  // waits until its scene has that size.
+  void Resize(int Width, int Height) {
+    Main->GetForm().SetBounds(60, 40, Width, Height);
+    const int W = std::max(Width, Main->MinClientWidth()), H = std::max(Height, Main->MinClientHeight());
+    ASSERT_TRUE(PumpUntil([&] { return Main->GetScene().GetWidth() == W && Main->GetScene().GetHeight() == H; }));
+    ASSERT_TRUE(WaitForFrame());
   }
   // Runs Action once, about Ms milliseconds from now, from the event loop.
   static void After(int Ms, std::function<void()>* Action) {
@@ -186,6 +197,69 @@ TEST_F(AboutTest, LinkLinesGlowUnderTheMouseAndOpenOurPages) {
     ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(ScreenX(X)), std::to_string(ScreenY(PanelY(-30)))}));
     EXPECT_TRUE(PumpUntil([&] { return !Glow->GetEnabled(); }));
   }
+}
+
+// Shown in a wide window that is then narrowed to the least it takes: the panel stays in
+// the middle, inside the window between the bars, and "Close" closes it.
+TEST_F(AboutTest, ANarrowedWindowKeepsThePanelInsideInTheMiddleAndItsCloseWorks) {
+  Resize(1240, 700);
+  ClickAbout();
+  ExpectShownPose();
+  Resize(300, 200);
+  const TkoIntRect Bounds = Main->GetForm().GetBounds();
+  EXPECT_EQ(Bounds.Right - Bounds.Left, Main->MinClientWidth());
+  EXPECT_EQ(Bounds.Bottom - Bounds.Top, Main->MinClientHeight());
+  const float Width = Main->GetScene().GetWidth(), Height = Main->GetScene().GetHeight();
+  EXPECT_FLOAT_EQ(Layer()->GetPosition()->GetX(), Width / 2);
+  EXPECT_GE(PanelX(0), 0);
+  EXPECT_LE(PanelX(Layer()->GetWidth()), Width);
+  EXPECT_GE(PanelY(0), ToolBarHeight());
+  EXPECT_LE(PanelY(Layer()->GetHeight()), Height - Part<TqeCustomObjectLayer>("StatusLayer")->GetHeight());
+  window_test::Pump(100);
+  ASSERT_TRUE(WaitForFrame());
+  TScreenshot("app/minimum_size_about", Main->GetForm().GetBounds());
+  const float Curving = Part<TkoCompoundTrackBar>("trackCurving")->GetValue();
+  ClickAt(PanelX(295 + 40), PanelY(164 + 14));
+  EXPECT_TRUE(PumpUntil([&] { return !Layer()->GetVisible(); }));
+  EXPECT_EQ(Part<TkoCompoundTrackBar>("trackCurving")->GetValue(), Curving);
+}
+
+// Over the styling panel, the shown panel is drawn above it and takes every click on it:
+// none reaches a control under it.
+TEST_F(AboutTest, NoClickOnTheShownPanelReachesAControlUnderIt) {
+  ClickAbout();
+  ExpectShownPose();
+  auto* Setup = Part<TqeCustomObjectLayer>("SetupLayer");
+  // The panel moved over the styling panel, its right edge at the window's.
+  Layer()->GetPosition()->SetX(Main->GetScene().GetWidth() - Layer()->GetWidth() / 2);
+  ASSERT_TRUE(WaitForFrame());
+  const float SetupLeft = Setup->GetPosition()->GetX() - Setup->GetWidth() / 2;
+  const float SetupTop = Setup->GetPosition()->GetY() - Setup->GetHeight() / 2;
+  // Every track of the styling panel whose middle lies on the panel, away from "Close".
+  int Tried = 0;
+  for (const char* Name : {"trackRotate", "trackCurving", "trackScaleX", "StrokeWidthTrack", "trackRadius"}) {
+    auto* Track = Part<TkoCompoundTrackBar>(Name);
+    const TkoRect R = Track->GetAbsoluteRect();
+    const float X = SetupLeft + (R.Left + R.Right) / 2 + 20, Y = SetupTop + (R.Top + R.Bottom) / 2;
+    const float PX = X - PanelX(0), PY = Y - PanelY(0);
+    if (PX < 0 || PY < 0 || PX > Layer()->GetWidth() || PY > 150) continue;
+    SCOPED_TRACE(Name);
+    ++Tried;
+    const float Before = Track->GetValue();
+    ClickAt(X, Y);
+    window_test::Pump(100);
+    EXPECT_EQ(Track->GetValue(), Before);
+    EXPECT_TRUE(Layer()->GetVisible());
+  }
+  EXPECT_GT(Tried, 0);
+}
+
+TEST_F(AboutTest, EscapeClosesThePanel) {
+  ClickAbout();
+  ExpectShownPose();
+  ASSERT_TRUE(window_test::Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(PumpUntil([&] { return !Layer()->GetVisible(); }));
+  EXPECT_FLOAT_EQ(Layer()->GetOpacity(), 0);
 }
 
 }  // namespace

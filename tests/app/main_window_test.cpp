@@ -20,9 +20,9 @@
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/lists/image_list_box.h"
-#include "vector/host/shapes/image_shape.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/canvas.h"
+#include "vector/host/shapes/image_shape.h"
 
 namespace ko::app_test {
 namespace {
@@ -251,6 +251,97 @@ TEST_F(MainWindowTest, Screenshots) {
   window_test::Pump(100);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/main_window_pictures", Main->GetForm().GetBounds());
+}
+
+// Made as small as it goes, the window keeps every group of controls apart: the tool
+// bar's three groups, the status bar's controls, and the layers beside each other.
+TEST_F(MainWindowTest, AtItsMinimumSizeNoControlsOverlap) {
+  Main->GetForm().SetBounds(60, 40, 300, 200);
+  const int W = Main->MinClientWidth(), H = Main->MinClientHeight();
+  ASSERT_TRUE(PumpUntil([&] { return Main->GetScene().GetWidth() == W && Main->GetScene().GetHeight() == H; }));
+  EXPECT_LE(W, 1033);
+  EXPECT_LE(H, 642);
+  const TkoIntRect Bounds = Main->GetForm().GetBounds();
+  EXPECT_EQ(Bounds.Right - Bounds.Left, W);
+  EXPECT_EQ(Bounds.Bottom - Bounds.Top, H);
+  // The rectangle of a layer, or of a control of a layer, in window pixels.
+  const auto LayerRect = [](TqeCustomObjectLayer* Layer) {
+    const float L = Layer->GetPosition()->GetX() - Layer->GetWidth() / 2;
+    const float T = Layer->GetPosition()->GetY() - Layer->GetHeight() / 2;
+    return TkoRect{L, T, L + Layer->GetWidth(), T + Layer->GetHeight()};
+  };
+  const auto ControlRect = [&](const char* LayerName, const char* Name) {
+    const TkoRect L = LayerRect(Part<TqeCustomObjectLayer>(LayerName));
+    const TkoRect R = Part<TkoVisualObject>(Name)->GetAbsoluteRect();
+    return TkoRect{L.Left + R.Left, L.Top + R.Top, L.Left + R.Right, L.Top + R.Bottom};
+  };
+  const auto Apart = [](const TkoRect& A, const TkoRect& B) {
+    return A.Right <= B.Left || B.Right <= A.Left || A.Bottom <= B.Top || B.Bottom <= A.Top;
+  };
+  const auto Inside = [&](const TkoRect& R) {
+    return R.Left >= 0 && R.Top >= 0 && R.Right <= static_cast<float>(W) && R.Bottom <= static_cast<float>(H);
+  };
+  const std::vector<std::pair<const char*, std::vector<const char*>>> Groups = {
+      {"ToolLayer", {"btnAddImage", "btnClear", "btnCrop", "btnExport", "btnLoad", "btnSave", "btnAbout"}},
+      {"StatusLayer",
+       {"btnAddText", "btnAddImageComment", "btnDelete", "btnResetCamera", "labelCamera", "labelMessage", "SizeGrip"}},
+  };
+  for (const auto& [LayerName, Names] : Groups)
+    for (size_t I = 0; I < Names.size(); ++I) {
+      SCOPED_TRACE(Names[I]);
+      EXPECT_TRUE(Inside(ControlRect(LayerName, Names[I])));
+      for (size_t J = I + 1; J < Names.size(); ++J)
+        EXPECT_TRUE(Apart(ControlRect(LayerName, Names[I]), ControlRect(LayerName, Names[J]))) << Names[J];
+    }
+  // The picture list, the property editor and the styling panel side by side between the bars.
+  Part<TqeCustomObjectLayer>("PropEdit")->SetVisible(true);
+  ASSERT_TRUE(WaitForFrame());
+  const char* Layers[] = {"ToolLayer", "ImageLayer", "PropEdit", "SetupLayer", "StatusLayer"};
+  for (size_t I = 0; I < std::size(Layers); ++I) {
+    SCOPED_TRACE(Layers[I]);
+    EXPECT_TRUE(Inside(LayerRect(Part<TqeCustomObjectLayer>(Layers[I]))));
+    for (size_t J = I + 1; J < std::size(Layers); ++J)
+      EXPECT_TRUE(
+          Apart(LayerRect(Part<TqeCustomObjectLayer>(Layers[I])), LayerRect(Part<TqeCustomObjectLayer>(Layers[J]))))
+          << Layers[J];
+  }
+  // Every control of the property editor inside its layer.
+  for (const char* Name : {"textFontColor", "propImageList"}) {
+    SCOPED_TRACE(Name);
+    const TkoRect R = ControlRect("PropEdit", Name), L = LayerRect(Part<TqeCustomObjectLayer>("PropEdit"));
+    EXPECT_LE(R.Right, L.Right);
+  }
+  TScreenshot("app/minimum_size", Main->GetForm().GetBounds());
+}
+
+// A real drag on an empty part of the status bar, or of the styling panel, moves the
+// window; the layers stay where the window lays them out.
+TEST_F(MainWindowTest, DraggingTheStatusBarOrTheStylingPanelMovesTheWindow) {
+  struct TCase {
+    const char* Layer;
+    float X, Y;  // the empty spot, in the layer's pixels
+  };
+  for (const TCase& C : {TCase{"StatusLayer", 100, 19}, TCase{"SetupLayer", 2, 300}}) {
+    SCOPED_TRACE(C.Layer);
+    auto* Layer = Part<TqeCustomObjectLayer>(C.Layer);
+    ASSERT_EQ(Layer->ObjectAtPoint({C.X, C.Y}), nullptr) << "the spot is empty";
+    const TqePoint Placed = Layer->GetPosition()->GetPoint();
+    const TkoIntRect Before = Main->GetForm().GetBounds();
+    const int X = ScreenX(Placed.X - Layer->GetWidth() / 2 + C.X), Y = ScreenY(Placed.Y - Layer->GetHeight() / 2 + C.Y);
+    ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(X), std::to_string(Y), "mousedown", "1"}));
+    for (int Step = 1; Step <= 5; ++Step)
+      ASSERT_TRUE(window_test::Xdotool({"mousemove", std::to_string(X + 8 * Step), std::to_string(Y - 6 * Step)}));
+    ASSERT_TRUE(window_test::Xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(PumpUntil([&] {
+      const TkoIntRect B = Main->GetForm().GetBounds();
+      return B.Left == Before.Left + 40 && B.Top == Before.Top - 30;
+    })) << Main->GetForm().GetBounds().Left
+        << "," << Main->GetForm().GetBounds().Top;
+    ASSERT_TRUE(WaitForFrame());
+    EXPECT_EQ(Layer->GetPosition()->GetPoint(), Placed);
+    Main->GetForm().SetBounds(Before.Left, Before.Top, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Main->GetForm().GetBounds().Left == Before.Left; }));
+  }
 }
 
 }  // namespace

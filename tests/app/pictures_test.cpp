@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Pictures into the main window: "Add..." through the desktop's open dialog, a real drag
 // of files from another window onto the drop zone and onto the picture list, "Clear", and
-// the preview fitted to the selected picture or its crop; a picture that cannot be read,
-// or a crop holding no pixel, leaves the preview as it was and says so in the status bar.
+// the preview fitted to the selected picture or its crop; a picture that cannot be read
+// shows as a placeholder in the list and in the preview, a crop holding no pixel leaves the
+// preview as it was, and both say so in the status bar. Keys step through the list.
 // A selection decodes its picture off the user-interface thread: only the last selected
 // one ever shows, and nothing after "Clear".
 #include <gtk/gtk.h>
@@ -11,12 +12,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app_art.h"
 #include "scene3d/core/canvas/qe_canvas.h"
 #include "scene3d/host/qe_scene.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
 #include "vector/controls/lists/image_list_box.h"
+#include "vector/controls/lists/list_box.h"
 #include "vector/core/base/text_forms.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/brush.h"
 #include "vector/host/shapes/rectangles.h"
 
@@ -144,27 +148,66 @@ TEST_F(PicturesTest, ThePreviewIsFittedToThePictureOrItsCrop) {
   EXPECT_EQ(Shown()->GetScanline(0)[0], 0xFF00FF00u);
 }
 
-TEST_F(PicturesTest, APictureThatCannotBeReadOrAnEmptyCropLeavesThePreviewAndSaysSo) {
+TEST_F(PicturesTest, AnEmptyCropLeavesThePreviewAndSaysSo) {
   Add({WritePicture("good.png", 400, 300)});
-  std::ofstream(Path("broken.png")) << "no picture in here";
-  const auto ExpectUnchanged = [&] {
+  for (const char* Crop : {"(100,50,100,350)", "(100,50,500,50)", "(2000,0,2100,100)"}) {
+    SCOPED_TRACE(Crop);
+    ShowCrop(Crop);
     EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
     EXPECT_FLOAT_EQ(Preview()->GetHeight(), 300);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->GetWidth(), 400);
     EXPECT_FALSE(Main->GetStatusMessage().empty());
-  };
-  for (const char* Crop : {"(100,50,100,350)", "(100,50,500,50)", "(2000,0,2100,100)"}) {
-    SCOPED_TRACE(Crop);
-    ShowCrop(Crop);
-    ExpectUnchanged();
   }
   ShowCrop("");
   EXPECT_TRUE(Main->GetStatusMessage().empty());
-  List()->AddFile(Path("broken.png"));
-  List()->SetItemIndex(1);
-  ExpectUnchanged();
-  EXPECT_NE(Main->GetStatusMessage().find(u"broken.png"), std::u16string::npos);
+}
+
+// A file that cannot be read (text named as a picture, empty, cut short) is no blank tile
+// and the preview never shows the previous picture for it: both show the placeholder, the
+// preview at the picture's size when its header can be read. The next readable picture
+// shows as ever.
+TEST_F(PicturesTest, AnUnreadablePictureShowsAPlaceholderInTheListAndThePreview) {
+  Add({WritePicture("good.png", 400, 300)});
+  std::ofstream(Path("text.jpg")) << "no picture in here";
+  std::ofstream(Path("empty.png"));
+  const std::string Cut = WritePicture("cut.png", 300, 200);
+  std::filesystem::resize_file(Cut, 100);
+  for (const char* Name : {"text.jpg", "empty.png", "cut.png"}) List()->AddFile(Path(Name));
+  ASSERT_EQ(List()->GetCount(), 4);
+  struct TCase {
+    int Index;
+    const char* Name;
+    float Width, Height;
+  };
+  for (const TCase& C : {TCase{1, "text.jpg", 320, 240}, {2, "empty.png", 320, 240}, {3, "cut.png", 300, 200}}) {
+    SCOPED_TRACE(C.Name);
+    List()->SetItemIndex(C.Index);
+    ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+    EXPECT_FLOAT_EQ(Preview()->GetWidth(), C.Width);
+    EXPECT_FLOAT_EQ(Preview()->GetHeight(), C.Height);
+    ASSERT_NE(Shown(), nullptr);
+    const TkoOwned<TkoBitmap> Placeholder =
+        app::DrawUnreadablePicture(static_cast<int>(C.Width), static_cast<int>(C.Height));
+    ASSERT_EQ(Shown()->GetWidth(), Placeholder->GetWidth());
+    for (const auto& [X, Y] : {std::pair{2, 2}, {static_cast<int>(C.Width) / 2, static_cast<int>(C.Height) / 2}})
+      EXPECT_EQ(Shown()->GetScanline(Y)[X], Placeholder->GetScanline(Y)[X]) << X << "," << Y;
+    EXPECT_EQ(Main->GetStatusMessage(), u"Cannot read the picture " + Utf8ToWide(C.Name));
+    // Its tile in the list shows the placeholder once the list has tried to read it.
+    auto* Item = static_cast<TkoImageListBoxItem*>(List()->GetItem(C.Index));
+    EXPECT_TRUE(PumpUntil([&] {
+      WaitForFrame();
+      const TkoBitmap* Tile = Item->GetImage() ? Item->GetImage()->GetBitmap() : nullptr;
+      return Tile && Tile->GetWidth() > 1 && Tile->GetScanline(1)[1] == 0xFF2A2C31u;
+    }));
+  }
+  TScreenshot("app/unreadable_picture", Main->GetForm().GetBounds());
+  List()->SetItemIndex(0);
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetScanline(150)[100], 0xFFFF0000u);
+  EXPECT_TRUE(Main->GetStatusMessage().empty());
 }
 
 TEST_F(PicturesTest, ClearShowsTheDropZoneAndTheGradientAgain) {
@@ -253,21 +296,6 @@ TEST_F(PicturesTest, ClearWhileThePictureIsDecodedLeavesTheDropZone) {
   EXPECT_TRUE(Main->GetStatusMessage().empty());
 }
 
-// A picture whose size can be read but whose pixels cannot fails only in the decode.
-TEST_F(PicturesTest, APictureFailingInItsDecodeLeavesThePreviewAndSaysSo) {
-  Add({WritePicture("good.png", 400, 300)});
-  const std::string Cut = WritePicture("cut.png", 300, 200);
-  std::filesystem::resize_file(Cut, 100);
-  List()->AddFile(Cut);
-  List()->SetItemIndex(1);
-  ASSERT_TRUE(Main->GetPictureLoading());
-  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
-  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 400);
-  ASSERT_NE(Shown(), nullptr);
-  EXPECT_EQ(Shown()->GetWidth(), 400);
-  EXPECT_NE(Main->GetStatusMessage().find(u"cut.png"), std::u16string::npos);
-}
-
 // A real click on an item shows its picture, and the frame after shows it on the screen.
 TEST_F(PicturesTest, AClickOnAnItemShowsItsPicture) {
   Add({WritePicture("first.png", 400, 300), WritePicture("second.png", 600, 200)});
@@ -335,6 +363,50 @@ TEST_F(PicturesTest, FilesDraggedOntoThePictureListAreAddedAndAFolderFirstIsRefu
   ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 2; }));
   EXPECT_FALSE(DragFiles({Path("folder"), Second}, X, Y));
   EXPECT_EQ(List()->GetCount(), 2);
+}
+
+// "Add..." clicked for real: the list then has the keys, and Down and Up bring each item
+// they select wholly into view.
+TEST_F(PicturesTest, AfterAddTheListHasTheKeysAndDownAndUpScrollTheWholeItemIntoView) {
+  std::vector<std::string> Files;
+  for (int I = 0; I < 8; ++I) Files.push_back(WritePicture("p" + std::to_string(I) + ".png", 40 + I, 30));
+  Services.OpenFiles = Files;
+  const TkoRect Button = Part<TkoVisualObject>("btnAddImage")->GetAbsoluteRect();
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX((Button.Left + Button.Right) / 2)),
+                       std::to_string(ScreenY((Button.Top + Button.Bottom) / 2)), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return List()->GetCount() == 8; }));
+  EXPECT_TRUE(List()->GetIsFocused());
+  ASSERT_TRUE(WaitForFrame());
+  TkoVisualObject* Viewport = List()->GetViewport();
+  ASSERT_NE(Viewport, nullptr);
+  const auto ExpectWhollyInView = [&](int Index) {
+    ASSERT_TRUE(PumpUntil([&] { return List()->GetItemIndex() == Index; }));
+    const TkoRect View = Viewport->GetAbsoluteRect(), Item = List()->GetItem(Index)->GetAbsoluteRect();
+    EXPECT_GE(Item.Top, View.Top - 0.5f) << Index;
+    EXPECT_LE(Item.Bottom, View.Bottom + 0.5f) << Index;
+  };
+  for (int I = 1; I < 8; ++I) {
+    ASSERT_TRUE(Xdotool({"key", "Down"}));
+    ExpectWhollyInView(I);
+  }
+  TScreenshot("app/list_scrolled_down", Main->GetForm().GetBounds());
+  for (int I = 6; I >= 0; --I) {
+    ASSERT_TRUE(Xdotool({"key", "Up"}));
+    ExpectWhollyInView(I);
+  }
+}
+
+// The corner-type list highlights the type the picture has from the start, unfocused.
+TEST_F(PicturesTest, TheCornerTypeListHighlightsTheActiveTypeFromTheStart) {
+  auto* Corners = Part<TkoListBox>("cornerList");
+  EXPECT_EQ(Corners->GetItemIndex(), static_cast<int32_t>(Preview()->GetCornerType()));
+  EXPECT_FALSE(Corners->GetIsFocused());
+  TkoVisualObject* Highlight = Corners->SelectionPart();
+  ASSERT_NE(Highlight, nullptr);
+  EXPECT_TRUE(Highlight->GetVisible());
+  const TkoRect H = Highlight->GetAbsoluteRect(), Item = Corners->GetItem(Corners->GetItemIndex())->GetAbsoluteRect();
+  EXPECT_NEAR(H.Left, Item.Left, 1);
+  EXPECT_NEAR(H.Top, Item.Top, 1);
 }
 
 }  // namespace

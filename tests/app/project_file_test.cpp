@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_values.h"
@@ -171,8 +172,7 @@ TEST(ProjectFileFormat, ReadsTheStoredSamplesAndRefusesTheDamagedOnes) {
   EXPECT_EQ(Two.Comments[1].rfind("object TkoImage", 0), 0u);
   EXPECT_EQ(app::FormatProject(Two), ReadAll(Folder + "two_comments.mrvl"));
   EXPECT_TRUE(app::ReadProjectFile(Folder + "no_comments.mrvl").Comments.empty());
-  const std::pair<const char*, int> Damaged[] = {
-      {"bad_colour.mrvl", 3}, {"huge_count.mrvl", 33}, {"oversized_picture.mrvl", 34}, {"unknown_class.mrvl", 34}};
+  const std::pair<const char*, int> Damaged[] = {{"bad_colour.mrvl", 3}, {"huge_count.mrvl", 33}};
   for (const auto& [Name, Line] : Damaged) {
     try {
       app::ReadProjectFile(Folder + Name);
@@ -180,6 +180,12 @@ TEST(ProjectFileFormat, ReadsTheStoredSamplesAndRefusesTheDamagedOnes) {
     } catch (const EProjectError& E) {
       EXPECT_EQ(E.Line(), Line) << Name << ": " << E.what();
     }
+  }  // A comment that makes no comment is left out; the rest of the file loads.
+  for (const char* Name : {"oversized_picture.mrvl", "unknown_class.mrvl"}) {
+    const TProject Read = app::ReadProjectFile(Folder + Name);
+    EXPECT_TRUE(Read.Comments.empty()) << Name;
+    ASSERT_EQ(Read.Skipped.Named.size(), 1u) << Name;
+    EXPECT_EQ(Read.Skipped.Named.front().rfind("item0 (line 34): ", 0), 0u) << Read.Skipped.Named.front();
   }
 }
 
@@ -220,10 +226,6 @@ std::vector<TDamage> Damages() {
       Lines.push_back("item0=" + Hex);
     };
   };
-  const auto Comment = [&Item](const std::string& Stream) { return Item(app::StringToHex(Stream)); };
-  const auto Picture = [&Comment](const std::string& PngHex) {
-    return Comment("object TkoImage\r\n  Bitmap.PNG = {" + PngHex + "}\r\nend\r\n");
-  };
   return {
       {"truncated in a value",
        [](auto& L) {
@@ -259,17 +261,33 @@ std::vector<TDamage> Damages() {
        33, "no item1"},
       {"broken hexadecimal", Item(app::StringToHex(TextComment).substr(1)), 34, "item0"},
       {"not hexadecimal", Item("4X"), 34, "hexadecimal"},
-      {"unknown comment class", Comment("object TkoRectangle\r\n  Width = 10\r\nend\r\n"), 34, "TkoRectangle"},
-      {"comment holding another object", Comment("object TkoText\r\n  object TkoImage\r\n  end\r\nend\r\n"), 34,
+  };
+}
+
+// One comment that makes no comment, and the words that name why it was left out.
+struct TUnreadableComment {
+  const char* What;
+  std::string Hex;
+  const char* Says;
+};
+
+std::vector<TUnreadableComment> UnreadableComments() {
+  const auto Comment = [](const std::string& Stream) { return app::StringToHex(Stream); };
+  const auto Picture = [&Comment](const std::string& PngHex) {
+    return Comment("object TkoImage\r\n  Bitmap.PNG = {" + PngHex + "}\r\nend\r\n");
+  };
+  return {
+      {"unknown comment class", Comment("object TkoRectangle\r\n  Width = 10\r\nend\r\n"), "TkoRectangle"},
+      {"comment holding another object", Comment("object TkoText\r\n  object TkoImage\r\n  end\r\nend\r\n"),
        "no other objects"},
-      {"comment that is no stream", Comment("hello"), 34, "readable"},
-      {"oversized picture", Picture(PngHeaderHex(100000, 100000)), 34, "100000 x 100000"},
-      {"picture that is no PNG", Picture("FFD8FFE0"), 34, "no PNG"},
+      {"comment that is no stream", Comment("hello"), "readable"},
+      {"oversized picture", Picture(PngHeaderHex(100000, 100000)), "100000 x 100000"},
+      {"picture that is no PNG", Picture("FFD8FFE0"), "no PNG"},
       {"oversized text",
-       Comment("object TkoText\r\n  Text = '" + std::string(app::MaxCommentTextLength + 1, 'x') + "'\r\nend\r\n"), 34,
+       Comment("object TkoText\r\n  Text = '" + std::string(app::MaxCommentTextLength + 1, 'x') + "'\r\nend\r\n"),
        "longer than"},
-      {"huge font", Comment("object TkoText\r\n  Font.Size = 1000000\r\nend\r\n"), 34, "Font.Size"},
-      {"number beyond a float in a comment", Comment("object TkoText\r\n  Opacity = 1e4000\r\nend\r\n"), 34, "Opacity"},
+      {"huge font", Comment("object TkoText\r\n  Font.Size = 1000000\r\nend\r\n"), "Font.Size"},
+      {"number beyond a float in a comment", Comment("object TkoText\r\n  Opacity = 1e4000\r\nend\r\n"), "Opacity"},
   };
 }
 
@@ -298,6 +316,29 @@ TEST(ProjectFileFormat, RefusesEveryDamagedFileNamingTheLineAtFault) {
   }
 }
 
+// A comment that makes no comment is left out, named with its line and why, between two
+// sound ones that still load; the look loads as well.
+TEST(ProjectFileFormat, ACommentThatMakesNoCommentIsSkippedNamedAndTheRestLoads) {
+  for (const TUnreadableComment& C : UnreadableComments()) {
+    SCOPED_TRACE(C.What);
+    std::vector<std::string> Lines = LinesOf(app::FormatProject(SampleProject()));
+    Lines.push_back("count=3");
+    Lines.push_back("item0=" + app::StringToHex(TextComment));
+    Lines.push_back("item1=" + C.Hex);
+    Lines.push_back("item2=" + app::StringToHex(ImageComment));
+    const TProject Read = app::ParseProject(Joined(Lines));
+    EXPECT_EQ(Read.Look.Rotate, -12.5f);
+    ASSERT_EQ(Read.Comments, (std::vector<std::string>{TextComment, ImageComment}));
+    EXPECT_EQ(Read.CommentLines, (std::vector<int>{34, 36}));
+    EXPECT_EQ(Read.CommentItems, (std::vector<size_t>{0, 2}));
+    ASSERT_EQ(Read.Skipped.Count, 1u);
+    ASSERT_EQ(Read.Skipped.Named.size(), 1u);
+    const std::string& Skipped = Read.Skipped.Named.front();
+    EXPECT_EQ(Skipped.rfind("item1 (line 35): ", 0), 0u) << Skipped;
+    EXPECT_NE(Skipped.find(C.Says), std::string::npos) << Skipped;
+  }
+}
+
 TEST(ProjectFileFormat, HexTextHasTwoUpperCaseDigitsPerByteAndRefusesBrokenDigits) {
   EXPECT_EQ(app::StringToHex("a"), "61");
   EXPECT_EQ(app::StringToHex(std::string("\0\xFF\x0A", 3)), "00FF0A");
@@ -321,8 +362,8 @@ TEST(ProjectFileFormat, AddsTheExtensionOnlyWhenTheFileNameHasNone) {
   for (const auto& [Chosen, Saved] : Names) EXPECT_EQ(app::WithProjectExtension(Chosen), Saved) << Chosen;
 }
 
-// Files larger or stranger than any the program writes: each is refused promptly without
-// taking memory in proportion to what it declares.
+// Files larger or stranger than any the program writes: each is read promptly, its
+// comments left out, without taking memory in proportion to what it declares.
 class ProjectFileHostile : public TkoTempFolder {};
 
 long PeakKilobytes() {
@@ -345,13 +386,16 @@ TEST_F(ProjectFileHostile, LargeOrLyingFilesAreRefusedWithoutHangingOrBallooning
                                return Deep;
                              }()) +
                              "\r\n";
-  const std::pair<const char*, std::string> Files[] = {
-      {"many.mrvl", ManyLines}, {"picture.mrvl", LyingPicture}, {"nested.mrvl", Nested}};
+  const std::tuple<const char*, std::string, size_t> Files[] = {
+      {"many.mrvl", ManyLines, 1000000}, {"picture.mrvl", LyingPicture, 1}, {"nested.mrvl", Nested, 1}};
   const long Before = PeakKilobytes();
   const auto Start = std::chrono::steady_clock::now();
-  for (const auto& [Name, Bytes] : Files) {
+  for (const auto& [Name, Bytes, Skipped] : Files) {
     WriteAll(Path(Name), Bytes);
-    EXPECT_THROW(app::ReadProjectFile(Path(Name)), EProjectError) << Name;
+    const TProject Read = app::ReadProjectFile(Path(Name));
+    EXPECT_TRUE(Read.Comments.empty()) << Name;
+    EXPECT_EQ(Read.Skipped.Count, Skipped) << Name;
+    EXPECT_LE(Read.Skipped.Named.size(), app::TSkippedComments::MaxNamed) << Name;
   }
   // A sparse file beyond the bound is refused before it is read.
   const std::string Huge = Path("huge.mrvl");
@@ -644,6 +688,32 @@ TEST_F(ProjectFileWindow, ADamagedFileChangesNothingAndNamesItsLine) {
     EXPECT_EQ(WideToUtf8(Services.Messages[0]), Status);
     EXPECT_EQ(State(), Before);
   }
+}
+
+// A comment that makes no comment is left out, and said once by name; the look and the
+// other comment load through the real "Load..." button.
+TEST_F(ProjectFileWindow, ACommentThatCannotBeMadeIsSkippedNamedAndTheRestLoads) {
+  MakeALook();
+  Services.SaveFile = Path("good.mrvl");
+  Main->btnSaveClick(nullptr);
+  std::vector<std::string> Lines = LinesOf(ReadAll(Path("good.mrvl")));
+  ASSERT_EQ(Lines.size(), std::size(KeyOrder) + 3);
+  Lines[std::size(KeyOrder) + 1] = "item0=" + app::StringToHex("hello");
+  WriteAll(Path("half.mrvl"), Joined(Lines));
+  for (TkoVisualObject* Comment : Comments()) TkoPersistent::Free(Comment);
+  Part<TkoCompoundTrackBar>("trackRotate")->SetValue(50);
+
+  Services.OpenFiles = {Path("half.mrvl")};
+  ClickToolButton("btnLoad");
+  ASSERT_TRUE(PumpUntil([&] { return !Services.Messages.empty(); }));
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_NE(dynamic_cast<TkoImage*>(Comments().front()), nullptr);
+  EXPECT_EQ(Part<TkoCompoundTrackBar>("trackRotate")->GetValue(), -25);
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  const std::string Message = WideToUtf8(Services.Messages[0]);
+  EXPECT_NE(Message.find("half.mrvl"), std::string::npos) << Message;
+  EXPECT_NE(Message.find("item0 (line 34)"), std::string::npos) << Message;
+  EXPECT_NE(WideToUtf8(Main->GetStatusMessage()).find("item0"), std::string::npos);
 }
 
 TEST_F(ProjectFileWindow, ASaveThatCannotBeMadeIsReportedAndWritesNothing) {

@@ -15,6 +15,8 @@
 #include "tests/support/fake_platform_services.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/buttons/button.h"
+#include "vector/controls/properties/property_tree.h"
+#include "vector/controls/text/label.h"
 #include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/control.h"
@@ -112,6 +114,74 @@ TEST_F(StyleDesignerTest, ADamagedOrEmptyStyleLeavesTheTreeAsItWas) {
   EXPECT_EQ(Editor->ObjectsTree->GetCount(), 2);
   ASSERT_EQ(Services.Messages.size(), 3u);
   EXPECT_TRUE(WideToUtf8(Services.Messages[0]).starts_with("The style could not be read"));
+}
+
+// What a read leaves out is said when the file opens, since the next save would write the
+// tree without it; what could be read loads.
+TEST_F(StyleDesignerTest, WhatTheReadLeavesOutIsSaidWhenTheStyleOpens) {
+  Load(
+      u"object TkoBackground\n"
+      u"  object TkoRectangle\n    ResourceName = 'keptstyle'\n    Width = 1e999\n    Height = 30\n  end\n"
+      u"  object TkoNoSuchShape\n    ResourceName = 'loststyle'\n  end\n"
+      u"end\n");
+  ASSERT_NE(Editor->GetStyleRoot(), nullptr);
+  ASSERT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 1);
+  EXPECT_EQ(static_cast<TkoVisualObject*>(Style(0))->GetHeight(), 30);
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  const std::string Message = WideToUtf8(Services.Messages[0]);
+  EXPECT_TRUE(Message.starts_with("The style was read without what it could not take")) << Message;
+  EXPECT_NE(Message.find("TkoNoSuchShape"), std::string::npos) << Message;
+  EXPECT_NE(Message.find("Width"), std::string::npos) << Message;
+  // A sound style says nothing.
+  Load(Book);
+  EXPECT_EQ(Services.Messages.size(), 1u);
+}
+
+// Unsaved work is what differs from the tree last loaded or saved; which style the scene
+// shows is none.
+TEST_F(StyleDesignerTest, ChangesAreUnsavedUntilSavedAndShowingAnotherStyleIsNone) {
+  Load(Book);
+  EXPECT_FALSE(Editor->GetModified());
+  Select(Style(1));
+  Select(Style(0));
+  EXPECT_FALSE(Editor->GetModified());
+  static_cast<TkoVisualObject*>(Style(0))->SetWidth(120);
+  EXPECT_TRUE(Editor->GetModified());
+  const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "unsaved";
+  std::filesystem::create_directories(Folder);
+  Services.SaveFile = (Folder / "kept.kostyle").string();
+  Editor->Button2Click(nullptr);
+  EXPECT_FALSE(Editor->GetModified());
+  Editor->btnClearClick(nullptr);
+  EXPECT_TRUE(Editor->GetModified());
+}
+
+// After an edit in the design scene the inspector shows the values it left and the tree
+// the parents; a style moved into another is found under it, still selected.
+TEST_F(StyleDesignerTest, TheInspectorAndTheTreeFollowAnEditInTheDesignScene) {
+  Load(Book);
+  auto* Label = static_cast<TkoVisualObject*>(Style(1));
+  Select(Label);
+  const auto RowText = [&](const std::string& Name) {
+    for (TkoComponent* Owned : Editor->Inspector->GetComponents())
+      if (auto* Row = dynamic_cast<TkoInspectorItem*>(Owned);
+          Row && Row->GetObject() == Label && Row->GetPropName() == Name)
+        return WideToUtf8(Row->GetValueLabel()->GetText());
+    return std::string("no row");
+  };
+  EXPECT_EQ(RowText("Width"), "60");
+  Label->SetWidth(75);
+  Label->SetRotateAngle(30);
+  Editor->DesignModified();
+  EXPECT_EQ(RowText("Width"), "75");
+  EXPECT_EQ(RowText("RotateAngle"), "30");
+  Label->SetParent(Style(0));
+  Editor->DesignModified();
+  TkoTreeViewItem* Item = Editor->ItemOf(Label);
+  ASSERT_NE(Item, nullptr);
+  EXPECT_EQ(Item->GetParent(), Editor->ItemOf(Style(0)));
+  EXPECT_EQ(Editor->ObjectsTree->GetSelected(), Item);
+  EXPECT_EQ(Editor->GetInspected(), Label);
 }
 
 TEST_F(StyleDesignerTest, SavingAndLoadingBackGivesTheSameTreeWithStylesUnlocked) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr TqeColor SelectionColor = 0xB200CC5Au;
 constexpr TqeColor DragOverColor = 0xB2005ACCu;
+// Screen distances closer than this are one depth (pixels).
+constexpr float ScreenPickTie = 1e-2f;
 
 // Rounds to the nearest whole number, halves to even, within the 32-bit range.
 std::int32_t RoundToInt(double Value) {
@@ -209,14 +211,19 @@ TqeVisualObject* TqeVisualObject::PickWalk(TqeProjection Projection, float& Dist
   TqeVector Hit;
   if (!RayCastIntersect(LocalPos, LocalDir, Hit) || Projection_ != Projection) return nullptr;
   float Dist;
+  // Screen layers at one depth are drawn in child order, the later over the earlier: the
+  // one found first (the later) keeps the hit unless another is nearer by more than the
+  // rounding of their transforms (about 1e-4 of a pixel here).
+  float Tie = 0;
   if (Projection == TqeProjection::qeProjectionScreen) {
     Dist = std::sqrt(qeVectorDistanceSquared(Hit, O));
+    Tie = ScreenPickTie;
   } else if (TqeCamera* Camera = Canvas->GetCamera()) {
     Dist = std::sqrt(qeVectorDistanceSquared(Hit, Camera->GetAbsolutePosition()));
   } else {
     return nullptr;
   }
-  if (!(Dist < Distance)) return nullptr;
+  if (!(Dist < Distance - Tie)) return nullptr;
   Distance = Dist;
   if (!Data) return this;
   bool Accept = false;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,15 +28,19 @@
 #include "design/style_design.h"
 #include "platform/form.h"
 #include "tests/platform/window/window_test_support.h"
+#include "tests/support/fake_platform_services.h"
 #include "tests/support/test_fonts.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/layouts/tab_control.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/list_box.h"
+#include "vector/controls/properties/property_tree.h"
+#include "vector/controls/text/label.h"
 #include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/event_loop.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/lang.h"
@@ -44,6 +49,8 @@
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/gradient.h"
 #include "vector/core/values/path_data.h"
+#include "vector/host/scene/design/scene_design.h"
+#include "vector/host/scene/scene.h"
 #include "vector/host/shapes/path_shape.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/selection.h"
@@ -248,6 +255,148 @@ TEST_F(ModalDesignersWindowTest, TheStyleDesignerShowsItsPanesAndApplyWritesTheB
   EXPECT_TRUE(OpenStyleDesigner(Resources.get(), "onestyle"));
   EXPECT_NE(Resources->GetResourceRoot()->FindResource("buttonstyle"), nullptr);
   EXPECT_EQ(Resources->GetResourceRoot()->FindResource("onestyle"), nullptr);
+}
+
+// The style designer opened on a book of one style, with the desktop's message boxes
+// answered by the test.
+class StyleDesignerWindowTest : public ModalDesignersWindowTest {
+ protected:
+  void SetUp() override {
+    ModalDesignersWindowTest::SetUp();
+    Previous = GetPlatformServices();
+    SetPlatformServices(&Services);
+    Resources->GetResource()->SetTextStr(
+        u"object TkoBackground\n  object TkoRectangle\n    ResourceName = 'onestyle'\n"
+        u"    Width = 120\n    Height = 60\n  end\nend\n");
+  }
+  void TearDown() override {
+    SetPlatformServices(Previous);
+    ModalDesignersWindowTest::TearDown();
+  }
+  // Runs Steps with the open designer once its window shows; the window is closed
+  // afterwards if the steps left it open.
+  static void WhenOpened(std::function<void(TkoStyleDesigner&)> Steps) {
+    GetEventLoop()->Idle([Steps = std::move(Steps)] {
+      const auto Shown = [] {
+        TkoStyleDesigner* Open = OpenedStyleDesigner();
+        return Open && Open->GetForm() && Open->GetForm()->GetVisible();
+      };
+      if (PumpUntil(Shown)) {
+        Pump(300);
+        Steps(*OpenedStyleDesigner());
+      }
+      if (Shown() && OpenedStyleDesigner()->GetForm()->GetModalResult() == mrNone) {
+        OpenedStyleDesigner()->MarkUnmodified();
+        OpenedStyleDesigner()->GetForm()->Close();
+      }
+    });
+  }
+  // The screen point of the design scene's point P (the scene sits right of the tree pane,
+  // under the button bar).
+  static std::pair<int, int> DesignPoint(TkoStyleDesigner& Open, const TkoPoint& P) {
+    const TkoIntRect Window = Open.GetForm()->GetBounds();
+    return {Window.Left + 260 + static_cast<int>(P.X), Window.Top + 40 + static_cast<int>(P.Y)};
+  }
+  static TkoVisualObject* OneStyle(TkoStyleDesigner& Open) {
+    return dynamic_cast<TkoVisualObject*>(Open.GetStyleRoot()->FindResource("onestyle"));
+  }
+  static std::string InspectorText(TkoStyleDesigner& Open, const TkoPersistent* Object, const std::string& Name) {
+    for (TkoComponent* Owned : Open.Inspector->GetComponents())
+      if (auto* Row = dynamic_cast<TkoInspectorItem*>(Owned);
+          Row && Row->GetObject() == Object && Row->GetPropName() == Name)
+        return WideToUtf8(Row->GetValueLabel()->GetText());
+    return "no row";
+  }
+
+  TkoFakePlatformServices Services;
+  TkoPlatformServices* Previous = nullptr;
+  TkoOwned<TkoResources> Resources{new TkoResources(nullptr)};
+};
+
+// Escape (as when dismissing a menu) and the window's close button ask before unsaved work
+// is lost: "No" keeps the designer open, "Yes" closes it and writes nothing back. Without
+// changes Escape closes it at once.
+TEST_F(StyleDesignerWindowTest, EscapeOrClosingAsksBeforeUnsavedWorkIsLost) {
+  LoadDefaultStyle();
+  Resources->UpdateResourceText();
+  const std::u16string Before = Resources->GetResource()->GetTextStr();
+  bool Asked = false, StayedOpen = false;
+  WhenOpened([&](TkoStyleDesigner& Open) {
+    OneStyle(Open)->SetWidth(200);
+    Services.MessageAnswer = mrNo;
+    // The design scene has the keys once clicked (on an empty spot, selecting its root).
+    const auto Empty = DesignPoint(Open, {10, 10});
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Empty.first), std::to_string(Empty.second), "click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    Asked = PumpUntil([&] { return !Services.Messages.empty(); });
+    Pump(200);
+    StayedOpen = Open.GetForm()->GetVisible();
+    ASSERT_TRUE(CloseWindowLikeAWindowManager("Mirrox Style Designer"));
+    ASSERT_TRUE(PumpUntil([&] { return Services.Messages.size() == 2; }));
+    Pump(200);
+    EXPECT_TRUE(Open.GetForm()->GetVisible());
+    Services.MessageAnswer = mrYes;
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    // The modal loop ends once these steps return.
+    EXPECT_TRUE(PumpUntil([&] { return Open.GetForm()->GetModalResult() == mrCancel; }));
+  });
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "onestyle"));
+  EXPECT_TRUE(Asked);
+  EXPECT_TRUE(StayedOpen);
+  ASSERT_EQ(Services.Messages.size(), 3u);
+  EXPECT_NE(WideToUtf8(Services.Messages[0]).find("neither applied nor saved"), std::string::npos);
+  EXPECT_EQ(Resources->GetResource()->GetTextStr(), Before);
+
+  // Nothing changed: Escape closes it without a question.
+  Services.Messages.clear();
+  WhenOpened([&](TkoStyleDesigner& Open) {
+    const auto Empty = DesignPoint(Open, {10, 10});
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Empty.first), std::to_string(Empty.second), "click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(PumpUntil([&] { return Open.GetForm()->GetModalResult() == mrCancel; }));
+  });
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "onestyle"));
+  EXPECT_TRUE(Services.Messages.empty());
+}
+
+// A style resized with its grip in the design scene: the inspector shows the new size at
+// the release. Clicked, the scene has the keys, and Delete takes the style out of the
+// scene and out of the tree.
+TEST_F(StyleDesignerWindowTest, TheInspectorFollowsAGripDragAndDeleteWorksOnceTheSceneWasClicked) {
+  LoadDefaultStyle();
+  std::string WidthBefore, WidthAfter, WidthShown;
+  bool Deleted = false;
+  WhenOpened([&](TkoStyleDesigner& Open) {
+    TkoVisualObject* Style = OneStyle(Open);
+    ASSERT_NE(Style, nullptr);
+    ASSERT_EQ(Open.GetInspected(), Style);
+    WidthBefore = InspectorText(Open, Style, "Width");
+    const TkoRect Grip = TkoSceneDesign::GripRect(*Style, TkoGrip::BottomRight);
+    const auto From =
+        DesignPoint(Open, Style->LocalToAbsolute({(Grip.Left + Grip.Right) / 2, (Grip.Top + Grip.Bottom) / 2}));
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(From.first), std::to_string(From.second), "mousedown", "1",
+                         "mousemove", std::to_string(From.first + 20), std::to_string(From.second + 10), "mousemove",
+                         std::to_string(From.first + 40), std::to_string(From.second + 20), "mouseup", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return Style->GetWidth() > 150; })) << Style->GetWidth();
+    WidthAfter = std::to_string(static_cast<int>(std::lround(Style->GetWidth())));
+    ASSERT_TRUE(PumpUntil([&] { return InspectorText(Open, Style, "Width") == WidthAfter; }));
+    WidthShown = InspectorText(Open, Style, "Width");
+    { TScreenshot("design/style_designer_resized", Open.GetForm()->GetBounds()); }
+    // A click on the style selects it and gives the scene the keys.
+    const TkoRect R = Style->GetAbsoluteRect();
+    const auto Middle = DesignPoint(Open, {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Middle.first), std::to_string(Middle.second), "click", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return Open.DesignScene->GetSelected() == Style; }));
+    const TkoWeakPtr<TkoVisualObject> Alive(Style);
+    ASSERT_TRUE(Xdotool({"key", "Delete"}));
+    Deleted = PumpUntil([&] { return !Alive; });
+    EXPECT_EQ(Open.GetStyleRoot()->FindResource("onestyle"), nullptr);
+    EXPECT_EQ(Open.ObjectsTree->GetCount(), Open.GetStyleRoot()->GetChildrenCount());
+  });
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "onestyle"));
+  EXPECT_EQ(WidthBefore, "120");
+  EXPECT_EQ(WidthShown, WidthAfter);
+  EXPECT_TRUE(Deleted);
 }
 
 class LangDesignWindowTest : public DesignersWindowTest {

@@ -28,7 +28,11 @@
 #include "vector/controls/compound/compound_bars.h"
 #include "vector/controls/edit/text_box.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/lists/list_box.h"
+#include "vector/controls/lists/string_lists.h"
 #include "vector/controls/tracks/custom_track.h"
+#include "vector/controls/tracks/scroll_bar.h"
+#include "vector/core/base/color.h"
 #include "vector/core/base/event_loop.h"
 
 namespace ko::window_test {
@@ -192,6 +196,37 @@ TEST_F(SceneDesignersWindowTest, TheMaterialDesignerWritesPickedColoursAtOnce) {
   EXPECT_EQ(D.Cube1->GetMaterial()->GetDiffuseColor(), D.ColorBox1->GetColor());
   Designer->Close();
   EXPECT_FALSE(Designer->GetForm()->GetVisible());
+}
+
+// The colour list shows "Ambient" and "Diffuse" side by side in its one row, with no
+// scroll bar over them, and a real click on either chooses it.
+TEST_F(SceneDesignersWindowTest, TheMaterialDesignersColourListShowsAmbientAndDiffuseSideBySide) {
+  TqeMaterial Edited;
+  Edited.SetAmbient("#FF102030");
+  const TkoOwned<TfrmMaterialDesign> Designer(new TfrmMaterialDesign(nullptr));
+  Designer->SetMaterial(&Edited);
+  Designer->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Designer->GetForm()->GetVisible(); }));
+  Pump(1000);
+  TfrmMaterialDesign& D = *Designer;
+  TkoListBox& List = *D.colorList;
+  ASSERT_EQ(List.GetCount(), 2);
+  const TkoRect View = List.GetViewport()->GetAbsoluteRect();
+  const TkoRect Ambient = List.GetItem(0)->GetAbsoluteRect(), Diffuse = List.GetItem(1)->GetAbsoluteRect();
+  EXPECT_FLOAT_EQ(Ambient.Top, Diffuse.Top);
+  EXPECT_LE(Ambient.Right, Diffuse.Left + 0.5f);
+  for (const TkoRect& R : {Ambient, Diffuse}) {
+    EXPECT_GE(R.Left, View.Left - 0.5f);
+    EXPECT_LE(R.Right, View.Right + 0.5f);
+    EXPECT_GE(R.Top, View.Top - 0.5f);
+    EXPECT_LE(R.Bottom, View.Bottom + 0.5f);
+  }
+  EXPECT_FALSE(List.GetVScrollBar() && List.GetVScrollBar()->GetVisible());
+  { TScreenshot("design/material_designer", D.GetForm()->GetBounds()); }
+  ASSERT_TRUE(ClickAt(ScreenPoint(D, *D.GUIObjectLayer1, *List.GetItem(0), 0.5f, 0.5f)));
+  ASSERT_TRUE(PumpUntil([&] { return List.GetItemIndex() == 0; }));
+  EXPECT_EQ(D.ColorBox1->GetColor(), TextToColor("#FF102030"));
+  Designer->Close();
 }
 
 // The property editor of materials shows one shared designer, whatever material it is

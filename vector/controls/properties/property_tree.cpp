@@ -144,6 +144,16 @@ TkoPersistent* ClassValue(const TkoPersistent& Object, const TkoPropInfo& Prop) 
   return P ? *P : nullptr;
 }
 
+// What a row's value label shows: the value's text, a referenced or owned object's name,
+// or the class of an object opened below the row.
+std::u16string LabelText(const TkoPersistent& Object, const TkoPropInfo& Prop) {
+  if (!IsClassKind(Prop.Kind)) return ValueText(Object, Prop);
+  TkoPersistent* Value = ClassValue(Object, Prop);
+  if (auto* Named = dynamic_cast<TkoObject*>(Value))
+    return Utf8ToWide(Named->GetName().empty() ? Named->GetResourceName() : Named->GetName());
+  return Value ? Utf8ToWide(std::string(Value->ClassName())) : std::u16string();
+}
+
 // The objects "Edit..." opens a designer for.
 bool IsEditedClass(const TkoPersistent* Value) {
   return dynamic_cast<const TkoBrush*>(Value) || dynamic_cast<const TkoBitmap*>(Value) ||
@@ -263,6 +273,23 @@ void TkoInspector::Rebuild() {
   if (Alive) EndUpdate();
 }
 
+void TkoInspector::UpdateValues() {
+  for (TkoComponent* Owned : GetComponents()) {
+    auto* Row = dynamic_cast<TkoInspectorItem*>(Owned);
+    const TkoPropInfo* Prop = Row ? Row->FindProp() : nullptr;
+    TkoLabel* Label = Row ? Row->GetValueLabel() : nullptr;
+    if (!Prop || !Label || Prop->Kind == TkoPropKind::Event) continue;
+    Label->SetText(LabelText(*Row->GetObject(), *Prop));
+  }
+  // The text editor shows the new value too, unless the user is typing in it.
+  TkoTextBox* Text = GetTextEditor();
+  TkoInspectorItem* Shown = TextEditor_.Row.get();
+  const TkoPropInfo* Prop = Shown ? Shown->FindProp() : nullptr;
+  if (!Text || !Prop || !Text->GetVisible() || Text->GetIsFocused()) return;
+  Text->SetText(EditorText(*Shown, *Prop));
+  FilledText_ = Text->GetText();
+}
+
 void TkoInspector::AddRows(TkoPersistent& Object, TkoObject& Parent, int32_t Depth,
                            std::vector<const TkoPersistent*>& Listed) {
   const bool Selected = &Object == SelectedObject_.get();
@@ -293,12 +320,8 @@ void TkoInspector::AddRows(TkoPersistent& Object, TkoObject& Parent, int32_t Dep
     Parent.AddObject(Row);
 
     TkoPersistent* Value = ClassValue(Object, Prop);
-    if (!IsClassKind(Prop.Kind)) {
-      Label->SetText(ValueText(Object, Prop));
-    } else if (auto* Named = dynamic_cast<TkoObject*>(Value)) {
-      Label->SetText(Utf8ToWide(Named->GetName().empty() ? Named->GetResourceName() : Named->GetName()));
-    } else if (Value) {
-      Label->SetText(Utf8ToWide(std::string(Value->ClassName())));
+    Label->SetText(LabelText(Object, Prop));
+    if (Value && !dynamic_cast<TkoObject*>(Value)) {
       // Each object opens once, and only so deep: a cyclic graph ends.
       if (Depth < MaxInspectorDepth && std::find(Listed.begin(), Listed.end(), Value) == Listed.end()) {
         Listed.push_back(Value);

@@ -95,6 +95,9 @@ class TkoInspector : public TkoTreeView {
   TkoPopupBox* GetChoiceEditor() const { return ChoiceEditor_.Editor.get(); }
   // The choice editor if visible, else the text editor if visible, else the edit button.
   TkoControl* CurrentEditor() const;
+  // Shows the values the properties hold now in the rows made for them (and in the text
+  // editor, unless it is being typed in): after the object was changed elsewhere.
+  void UpdateValues();
   // Why the last text did not convert; empty after a value was written.
   const std::u16string& GetEditError() const { return EditError_; }
 

@@ -74,7 +74,9 @@ void TkoCustomScene::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float
   // A move or resize the window system ran ended without a release reaching the host.
   MovingWindow_ = false;
   ResizingWindow_ = false;
-  if (!Designing_ && !IsDesigning() && Window_) Window_->GrabFocus();
+  // A scene designed in the running program (a designer's surface) takes the keys too, so
+  // that Delete reaches its selection; only one edited by a host designer leaves them.
+  if (!IsDesigning() && Window_) Window_->GrabFocus();
   LastMousePoint_ = MakePoint(X, Y);
   MousePos_ = LastMousePoint_;
   DragStart_ = MousePos_;
