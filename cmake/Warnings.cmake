@@ -6,6 +6,12 @@ target_compile_options(zentaro_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   # Single-precision results must not change with the compiler's contraction choices.
   -ffp-contract=off)
+# GCC 12 warns of an overlapping copy inside libstdc++'s `"text" + std::string&&` once it
+# inlines it at -O3 (GCC bug 105651, mended in GCC 13): a false alarm at every such
+# concatenation of the Release build. The other builds, CI's among them, keep the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zentaro_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(ZENTARO_SANITIZE)
   # -Og: instrumented code at -O2 takes twice as long to compile and finds nothing more;
   # -g1 keeps the line tables that the sanitizers' reports print.

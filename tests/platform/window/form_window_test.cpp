@@ -68,12 +68,15 @@ TEST_F(FormSizeWindowTest, TheSizeGripStopsAtTheMinimumSize) {
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(FormWidth - 8)), std::to_string(ScreenY(FormHeight - 8)),
                        "mousedown", "1", "mousemove", "--sync", "300", "300", "mousemove", "--sync", "20", "20",
                        "mouseup", "1"}));
+  // The window has its new size once the window system has told of it; the scene has it
+  // from GTK's next layout, a step of the loop later.
   const auto AtMinimum = [&] {
     const TkoIntRect B = Form->GetBounds();
-    return B.Right - B.Left == Form->GetMinWidth() && B.Bottom - B.Top == Form->GetMinHeight();
+    return B.Right - B.Left == Form->GetMinWidth() && B.Bottom - B.Top == Form->GetMinHeight() &&
+           Scene->GetWidth() == Form->GetMinWidth() && Scene->GetHeight() == Form->GetMinHeight();
   };
-  EXPECT_TRUE(PumpUntil(AtMinimum)) << Scene->GetWidth() << " x " << Scene->GetHeight();
-  EXPECT_EQ(Scene->GetWidth(), Form->GetMinWidth());
+  EXPECT_TRUE(PumpUntil(AtMinimum)) << "form " << Form->GetBounds().Right - Form->GetBounds().Left << " wide, scene "
+                                    << Scene->GetWidth() << " x " << Scene->GetHeight();
   // The program cannot make it smaller either, and a larger minimum grows it.
   Form->SetBounds(FormLeft, FormTop, 1, 1);
   Form->SetMinimumSize(120, 80);

@@ -34,7 +34,9 @@ TEST_F(PopupWindowTest, OpensBesideItsTargetAndClosesOnAClickOutside) {
   });
   EXPECT_EQ(X, ScreenX(40));
   EXPECT_EQ(Y, ScreenY(70));
+  // The popup and its form are separate windows, painted each in its own time.
   ASSERT_TRUE(WaitForScreen(ScreenX(100), ScreenY(110), 0xFFF0A020u));
+  ASSERT_TRUE(WaitForScreen(ScreenX(100), ScreenY(55), 0xFF4080C0u));
   {
     const TScreenshot Shot("popup_open");
     EXPECT_EQ(Shot.Pixel(ScreenX(100), ScreenY(110)), 0xFFF0A020u) << Shot.Path;

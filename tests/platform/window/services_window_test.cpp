@@ -170,8 +170,18 @@ TEST_F(ServicesTest, MenusFollowTheProgramsDarkLook) {
   Menu->AddItem(u"First", [] {});
   Menu->AddItem(u"Second", [] {});
   Menu->Popup(ScreenX(50), ScreenY(50));
-  Pump(300);
+  // Drawn on the screen once a frame has drawn the menu's window: the loop step that ran
+  // its "draw" also put the picture on the window.
   GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  int Draws = 0;
+  const gulong Counting = g_signal_connect_swapped(Top, "draw", G_CALLBACK(+[](int* Count) -> gboolean {
+                                                     ++*Count;
+                                                     return FALSE;
+                                                   }),
+                                                   &Draws);
+  const bool Drawn = PumpUntil([&] { return Draws > 0 && gtk_widget_get_mapped(Top); });
+  g_signal_handler_disconnect(Top, Counting);
+  ASSERT_TRUE(Drawn);
   int X = 0, Y = 0;
   gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
   const int Width = gtk_widget_get_allocated_width(Top), Height = gtk_widget_get_allocated_height(Top);

@@ -3,6 +3,8 @@
 // tooltip GTK shows for an object's hint follows the pointer to the next hinted object.
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "tests/platform/window/window_test_support.h"
 #include "vector/core/base/unicode.h"
 
@@ -57,18 +59,26 @@ TEST_F(TooltipWindowTest, TheTooltipFollowsThePointerToTheNextHintedObject) {
     float Left, Top;
   };
   const TCase Cases[] = {{"a", "The first shape", 40, 40}, {"b", "The second shape", 220, 150}};
+  std::vector<scene_test::TLoggingObject*> Objects;
   for (const TCase& C : Cases) {
     scene_test::TLoggingObject* Object = Add(C.Name, C.Left, C.Top, 100, 60, 0xFF4080C0u);
     Object->SetHint(Utf8ToWide(C.Hint));
     Object->SetShowHint(true);
+    Objects.push_back(Object);
   }
   ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(1)), Num(ScreenY(1))}));
 
-  for (const TCase& C : Cases) {
+  for (std::size_t I = 0; I < std::size(Cases); ++I) {
+    const TCase& C = Cases[I];
     SCOPED_TRACE(C.Name);
-    // As a hand moves it: into the object, then on a little inside it.
+    // As a hand moves it: into the object, then on a little inside it. GTK hides the tooltip
+    // on the first motion and times the next one from the second: each must arrive on its
+    // own, not merged into one by a loaded machine.
     ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(C.Left + 50)), Num(ScreenY(C.Top + 30))}));
+    ASSERT_TRUE(PumpUntil([&] { return Scene->GetHovered() == Objects[I]; }));
     ASSERT_TRUE(Xdotool({"mousemove", Num(ScreenX(C.Left + 52)), Num(ScreenY(C.Top + 31))}));
+    const std::string Moved = std::string(C.Name) + ".MouseMove(52,31)";
+    ASSERT_TRUE(PumpUntil([&] { return std::find(Log.begin(), Log.end(), Moved) != Log.end(); }));
     TkoIntRect Tip{};
     ASSERT_TRUE(PumpUntil([&] { return Shows(Tip = ShownTooltip(C.Hint)); }, 10000))
         << "no tooltip shows \"" << C.Hint << "\"";

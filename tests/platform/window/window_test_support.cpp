@@ -96,6 +96,32 @@ bool WaitForScreen(int X, int Y, uint32_t Color) {
   return PumpUntil([&] { return TScreenshot("last_wait", MakeIntRect(X, Y, X + 1, Y + 1)).Pixel(X, Y) == Color; });
 }
 
+namespace {
+
+// GDK holds back the latest pointer motion until the next frame of a window's clock
+// begins, so that a window sees at most one motion a frame, and a later motion replaces
+// one still held. Runs one frame, then handles what it let go.
+void ReleaseHeldMotion() {
+  GdkFrameClock* Clock = nullptr;
+  GList* Windows = gtk_window_list_toplevels();
+  for (GList* W = Windows; W && !Clock; W = W->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(W->data)))
+      if (GdkFrameClock* Own = gtk_widget_get_frame_clock(GTK_WIDGET(W->data)))
+        Clock = GDK_FRAME_CLOCK(g_object_ref(Own));
+  g_list_free(Windows);
+  if (!Clock) return;
+  bool Resumed = false;
+  const gulong Handler =
+      g_signal_connect_swapped(Clock, "resume-events", G_CALLBACK(+[](bool* Flag) { *Flag = true; }), &Resumed);
+  gdk_frame_clock_request_phase(Clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+  PumpUntil([&] { return Resumed; });
+  g_signal_handler_disconnect(Clock, Handler);
+  g_object_unref(Clock);
+  Application()->ProcessMessages();
+}
+
+}  // namespace
+
 bool Xdotool(const std::vector<std::string>& Arguments) {
   std::vector<char*> Argv;
   std::string Program = "xdotool";
@@ -129,6 +155,7 @@ bool Xdotool(const std::vector<std::string>& Arguments) {
     gdk_display_sync(gdk_display_get_default());
     Application()->ProcessMessages();
   }
+  ReleaseHeldMotion();
   return State.Done && g_spawn_check_wait_status(State.Status, nullptr);
 }
 

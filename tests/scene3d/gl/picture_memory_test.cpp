@@ -75,18 +75,22 @@ TEST_F(PictureMemory, ATextureBeyondTheDeviceIsReducedWithoutACopy) {
   MaxTextureSize = Limit;
   TqeBitmap Target(Limit, Limit);
   TqeCanvasGL& Canvas = CanvasOf(Target);
-  // The device makes the render target's memory on its first frame: not the texture's.
-  Frame(Canvas, [] {});
-  const std::int64_t Used = PeakOf([&] {
+  const auto DrawTextured = [&](TqeBitmap* Bitmap) {
     Frame(
         Canvas,
         [&] {
           Canvas.SetRenderState(TqeRenderState::qeRsFilterNearest);
-          UseTexture(Canvas, Texture.get());
+          UseTexture(Canvas, Bitmap);
           ScreenQuad(Canvas, 0, 0, Limit, Limit, 0xFFFFFFFFu);
         },
         0xFF000000u, true);
-  });
+  };
+  // Not counted: the device makes the render target's memory on its first frame, and the
+  // driver compiles its shaders for this drawing on first use (megabytes, on this thread).
+  // A texture of the same size that the device takes as it is draws that frame.
+  TkoOwned<TqeBitmap> Fitting(new TqeBitmap(Limit, Limit));
+  DrawTextured(Fitting.get());
+  const std::int64_t Used = PeakOf([&] { DrawTextured(Texture.get()); });
   MaxTextureSize = Saved;
   EXPECT_EQ(Canvas.GetTextureSize(Texture.get()).X, Limit);
   EXPECT_LT(Used, std::int64_t{Limit} * Limit * 4) << "less than the reduced picture itself";
