@@ -13,8 +13,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(zentaro_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 if(ZENTARO_SANITIZE)
-  # -Og: instrumented code at -O2 takes twice as long to compile and finds nothing more;
-  # -g1 keeps the line tables that the sanitizers' reports print.
+  # -Og: the sanitizers check the same code, which at -O2 took twice as long to compile;
+  # -g1 keeps the line tables that their reports print.
   target_compile_options(zentaro_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Og -g1)
   target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
