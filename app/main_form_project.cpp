@@ -34,6 +34,29 @@ bool IsComment(const TkoObject* Object) {
   return &Class == &TkoText::ClassInfo || &Class == &TkoImage::ClassInfo;
 }
 
+}  // namespace
+
+std::vector<TkoVisualObject*> MakeCommentObjects(const TProject& Project, TkoComponent& Holder) {
+  std::vector<TkoVisualObject*> Comments;
+  Comments.reserve(Project.Comments.size());
+  for (size_t I = 0; I < Project.Comments.size(); ++I) {
+    const int Line = I < Project.CommentLines.size() ? Project.CommentLines[I] : 0;
+    std::istringstream Stream(Project.Comments[I]);
+    TkoObject* Object = nullptr;
+    try {
+      Object = ReadObjectFromTextStream(&Holder, Stream);
+    } catch (const EKoError& E) {
+      throw EProjectError(Line, "item" + std::to_string(I) + ": " + E.what());
+    }
+    if (!Object || !IsComment(Object) || !Object->AsVisualObject())
+      throw EProjectError(Line, "item" + std::to_string(I) + " is no comment");
+    Comments.push_back(Object->AsVisualObject());
+  }
+  return Comments;
+}
+
+namespace {
+
 const char* const CornerBoxes[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
 
 // "Cannot load the project a.mrvl: Line 12: ...".
@@ -101,20 +124,7 @@ void TfrmMain::ApplyProject(const TProject& Project) {
   // leaves the window as it was, and their streams reach none of the window's handlers
   // or components by name.
   TkoOwned<TkoComponent> Holder(new TkoComponent(nullptr));
-  std::vector<TkoVisualObject*> Comments;
-  for (size_t I = 0; I < Project.Comments.size(); ++I) {
-    const int Line = I < Project.CommentLines.size() ? Project.CommentLines[I] : 0;
-    std::istringstream Stream(Project.Comments[I]);
-    TkoObject* Object = nullptr;
-    try {
-      Object = ReadObjectFromTextStream(Holder.get(), Stream);
-    } catch (const EKoError& E) {
-      throw EProjectError(Line, "item" + std::to_string(I) + ": " + E.what());
-    }
-    if (!Object || !IsComment(Object) || !Object->AsVisualObject())
-      throw EProjectError(Line, "item" + std::to_string(I) + " is no comment");
-    Comments.push_back(Object->AsVisualObject());
-  }
+  const std::vector<TkoVisualObject*> Comments = MakeCommentObjects(Project, *Holder);
 
   const TProjectLook& L = Project.Look;
   const auto Track = [this](const char* Name, float Value) { Find<TkoCompoundTrackBar>(Name)->SetValue(Value); };

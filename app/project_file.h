@@ -14,6 +14,11 @@
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/base/errors.h"
 
+namespace ko {
+class TkoComponent;
+class TkoVisualObject;
+}  // namespace ko
+
 namespace ko::app {
 
 // Every setting a project holds, as the window's controls hold them: numbers are track
@@ -92,5 +97,10 @@ std::string WithProjectExtension(const std::string& FileName);
 void WriteProjectFile(const std::string& FileName, const TProject& Project);
 // Reads FileName (a regular file of at most MaxProjectBytes) and checks it whole.
 TProject ReadProjectFile(const std::string& FileName);
+
+// The comments of Project made into objects owned by Holder, in order (main_form_project):
+// EProjectError names the line of the first that cannot be made or is no text or picture
+// comment; what was made by then stays with Holder, which the caller frees.
+std::vector<TkoVisualObject*> MakeCommentObjects(const TProject& Project, TkoComponent& Holder);
 
 }  // namespace ko::app

@@ -419,6 +419,11 @@ int TkoWideStringList::CompareStrings(const std::u16string& S1, const std::u16st
   return S1.size() < S2.size() ? -1 : 1;
 }
 
+void TkoWideStringList::SwapEntries(TkoWideStringList& Other) noexcept {
+  List_.swap(Other.List_);
+  std::swap(Capacity_, Other.Capacity_);
+}
+
 std::u16string TkoWideStringList::Get(int Index) const {
   if (!ValidIndex(Index)) {
     Error("list index error", Index);
