@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/project_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -416,13 +414,6 @@ std::string WithProjectExtension(const std::string& FileName) {
 }
 
 void WriteProjectFile(const std::string& FileName, const TProject& Project) {
-  // A target that cannot be replaced by a rename would be written in place, and a
-  // failure then would leave it half written.
-  struct stat Info;
-  if (stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode))
-    throw EFileError("Cannot save the project as " + QuotedExcerpt(FileName, 4096) + ": it is " +
-                         (S_ISDIR(Info.st_mode) ? "a folder" : "not a regular file"),
-                     S_ISDIR(Info.st_mode) ? TkoFileErrorCode::IsFolder : TkoFileErrorCode::NotRegular);
   const std::string Text = FormatProject(Project);
   if (Text.size() > MaxProjectBytes)
     throw EProjectError(
