@@ -74,6 +74,7 @@ inline constexpr const char* ProjectFileExtension = "mrvl";
 inline constexpr size_t MaxProjectBytes = size_t{256} << 20;
 inline constexpr size_t MaxCommentTextLength = 65536;             // characters of a comment's text
 inline constexpr int32_t MaxCommentPictureSide = 4096;            // pixels of a comment's picture
+inline constexpr uint64_t MaxCommentPixels = uint64_t{64} << 20;  // of all the comments' pictures together
 inline constexpr float MaxCommentExtent = 16384;                  // a comment's width, height and font size
 inline constexpr float CameraNearest = -6, CameraFarthest = -40;  // the camera's Y, as the wheel keeps it
 

@@ -265,6 +265,16 @@ std::vector<TDamage> Damages() {
       {"comment that is no stream", Comment("hello"), 34, "readable"},
       {"oversized picture", Picture(PngHeaderHex(100000, 100000)), 34, "100000 x 100000"},
       {"picture that is no PNG", Picture("FFD8FFE0"), 34, "no PNG"},
+      {"pictures beyond their total",
+       [](auto& L) {
+         // Each within its bound, five of 4096 x 4096 pass the total.
+         L.push_back("count=5");
+         for (int I = 0; I < 5; ++I)
+           L.push_back(
+               "item" + std::to_string(I) + "=" +
+               app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(4096, 4096) + "}\r\nend\r\n"));
+       },
+       38, "in all"},
       {"oversized text",
        Comment("object TkoText\r\n  Text = '" + std::string(app::MaxCommentTextLength + 1, 'x') + "'\r\nend\r\n"), 34,
        "longer than"},

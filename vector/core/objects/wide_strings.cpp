@@ -12,6 +12,7 @@
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/streams/filer.h"
+#include "vector/core/streams/stream_value.h"
 
 namespace ko {
 
@@ -182,7 +183,7 @@ void TkoWideStrings::LoadFromFile(const std::string& FileName) {
   // Callers load optional files (translations, word lists); a missing or unreadable
   // one simply leaves the list as it was.
   try {
-    std::istringstream Stream(ReadFileBytes(FileName));
+    std::istringstream Stream(ReadFileBytes(FileName, kMaxStreamBytes));
     LoadFromStream(Stream);
   } catch (...) {
   }
