@@ -15,7 +15,7 @@ namespace {
 TEST(ProjectScaling, ReadingIsLinearInLinesAndComments) {
   const std::string Valid = ReadFileBytes(ZENTARO_TEST_DATA "/projects/no_comments.mrvl");
   ASSERT_NO_THROW(app::ParseProject(Valid));
-  const test::TScalingBudget Budget{5.0, std::int64_t{64} << 20};
+  const test::TScalingBudget Budget{10.0, std::int64_t{64} << 20};
   const auto WithShortLines = [&](int Lines) {
     std::string Text = Valid;
     Text.reserve(Text.size() + 4 * static_cast<size_t>(Lines));

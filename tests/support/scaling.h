@@ -4,10 +4,13 @@
 // N, both within a fixed budget at 4N. Quadratic work grows 16-fold, so the checks allow 8:
 // far from both, and the least of three runs is taken, so a busy machine does not make them
 // flake. Times below a floor count as the floor: fixed costs and timer grain dominate there.
+// The work runs once at 4N before it is measured, and the heap keeps what it grew to, so
+// the page faults of fresh memory (slow on a virtual machine) do not count as work.
 // Includes counted_allocations.h, so include it in exactly one file of a test program.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -28,6 +31,13 @@ inline double ThreadCpuSeconds() {
   timespec Now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
   return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// Freed memory stays in the heap instead of going back to the system (which the next run
+// would fault in again); without effect under a sanitizer's allocator.
+inline void KeepFreedMemory() {
+  static const bool Kept = (mallopt(M_TRIM_THRESHOLD, 1 << 30), mallopt(M_MMAP_THRESHOLD, 32 << 20), true);
+  (void)Kept;
 }
 
 // The least processor time and the least peak of three runs of Run(Count).
@@ -55,6 +65,8 @@ void ExpectLinearScaling(const std::string& What, TRun&& Run, int Count, TScalin
   SCOPED_TRACE(What);
   constexpr double CpuFloor = 0.02;                          // seconds
   constexpr std::int64_t PeakFloor = std::int64_t{1} << 20;  // bytes
+  KeepFreedMemory();
+  Run(4 * Count);  // the heap grows to what the largest run needs
   const TScalingCost Small = ScalingCostOf(Run, Count);
   const TScalingCost Large = ScalingCostOf(Run, 4 * Count);
   EXPECT_LE(Large.CpuSeconds, 8 * std::max(Small.CpuSeconds, CpuFloor))

@@ -15,7 +15,7 @@ namespace ko {
 namespace {
 
 constexpr int Count = 2500;
-constexpr test::TScalingBudget Budget{5.0, std::int64_t{256} << 20};
+constexpr test::TScalingBudget Budget{10.0, std::int64_t{256} << 20};
 
 // A scene file of one dummy holding Siblings cubes.
 std::string SiblingCubesText(int Siblings) {

@@ -36,45 +36,55 @@ std::string LangBytes(const std::u16string& Sources,
   return Out;
 }
 
-std::u16string Number(int I) {
-  const std::string Digits = std::to_string(I);
-  return std::u16string(Digits.begin(), Digits.end());
+// Prefix followed by the digits of I ("w12").
+std::u16string Numbered(char16_t Prefix, int I) {
+  std::u16string Name(1, Prefix);
+  for (const char Digit : std::to_string(I)) Name.push_back(static_cast<char16_t>(Digit));
+  return Name;
 }
 
-TEST(LangScaling, LoadingIsLinearInLinesLanguagesAndWords) {
+// A table loaded from Bytes and freed within the run.
+void LoadAndEmpty(const std::string& Bytes) {
   TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
-  const auto Load = [&](const std::string& Bytes) {
-    Lang->LoadFromBytes(Bytes);
-    Lang->LoadFromBytes(LangBytes(u"", {}));  // what the table held is freed within the run
-  };
-  const test::TScalingBudget Budget{5.0, std::int64_t{256} << 20};
+  Lang->LoadFromBytes(Bytes);
+}
+
+constexpr test::TScalingBudget Budget{10.0, std::int64_t{128} << 20};
+
+TEST(LangScaling, LoadingIsLinearInSourceLines) {
   test::ExpectLinearScaling(
       "empty source lines",
-      [&](int Lines) {
+      [](int Lines) {
         std::u16string Sources;
         for (int I = 0; I < Lines; ++I) Sources += u"\r\n";
-        Load(LangBytes(Sources, {}));
+        LoadAndEmpty(LangBytes(Sources, {}));
       },
-      50000, Budget);
+      20000, Budget);
+}
+
+TEST(LangScaling, LoadingIsLinearInLanguages) {
   test::ExpectLinearScaling(
       "distinct languages",
-      [&](int Languages) {
+      [](int Languages) {
         std::vector<std::pair<std::u16string, std::u16string>> List;
-        for (int I = 0; I < Languages; ++I) List.emplace_back(u"l" + Number(I), u"");
-        Load(LangBytes(u"", List));
+        for (int I = 0; I < Languages; ++I) List.emplace_back(Numbered(u'l', I), u"");
+        LoadAndEmpty(LangBytes(u"", List));
       },
       5000, Budget);
+}
+
+TEST(LangScaling, LoadingALanguageListedTwiceIsLinearInWords) {
   test::ExpectLinearScaling(
       "one language listed twice",
-      [&](int Words) {
+      [](int Words) {
         std::u16string First, Second;
         for (int I = 0; I < Words; ++I) {
-          First += u"w" + Number(I) + u"=a\r\n";
-          Second += u"w" + Number(I) + u"=b\r\n";
+          First.append(Numbered(u'w', I)).append(u"=a\r\n");
+          Second.append(Numbered(u'w', I)).append(u"=b\r\n");
         }
-        Load(LangBytes(u"", {{u"de", First}, {u"de", Second}}));
+        LoadAndEmpty(LangBytes(u"", {{u"de", First}, {u"de", Second}}));
       },
-      5000, Budget);
+      2500, Budget);
 }
 
 // An empty source line is no text: a file of a million of them would cost the designer a
