@@ -240,7 +240,9 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
   // reader with half the data.
   struct stat Info;
   if (stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) {
-    if (S_ISDIR(Info.st_mode)) ThrowFileError("Cannot write file", FileName, EISDIR);
+    if (S_ISDIR(Info.st_mode))
+      throw EFileError("Cannot write file " + QuotedExcerpt(FileName, PATH_MAX) + ": it is a folder",
+                       TkoFileErrorCode::IsFolder);
     ThrowNotRegular("Cannot write file", FileName, Info.st_mode);
   }
   const std::string Target = FollowLinks(FileName);

@@ -207,7 +207,7 @@ TEST_F(AtomicFile, WhatIsNoRegularFileIsRefusedAtOnce) {
   };
   for (const TCase& C : {TCase{"pipe", TkoFileErrorCode::NotRegular, "a named pipe, not a regular file"},
                          TCase{"null", TkoFileErrorCode::NotRegular, "a character device, not a regular file"},
-                         TCase{"folder", TkoFileErrorCode::IsFolder, ""}}) {
+                         TCase{"folder", TkoFileErrorCode::IsFolder, "it is a folder"}}) {
     SCOPED_TRACE(C.Name);
     try {
       WriteFileAtomically(Path(C.Name), "never written");
