@@ -33,6 +33,34 @@ bool IsComment(const TkoObject* Object) {
   return &Class == &TkoText::ClassInfo || &Class == &TkoImage::ClassInfo;
 }
 
+}  // namespace
+
+std::vector<TkoVisualObject*> MakeCommentObjects(const TProject& Project, TkoComponent& Holder,
+                                                 TSkippedComments& Skipped) {
+  std::vector<TkoVisualObject*> Comments;
+  Comments.reserve(Project.Comments.size());
+  for (size_t I = 0; I < Project.Comments.size(); ++I) {
+    const int Line = I < Project.CommentLines.size() ? Project.CommentLines[I] : 0;
+    const size_t Item = I < Project.CommentItems.size() ? Project.CommentItems[I] : I;
+    std::istringstream Stream(Project.Comments[I]);
+    TkoObject* Object = nullptr;
+    try {
+      Object = ReadObjectFromTextStream(&Holder, Stream);
+    } catch (const EKoError& E) {
+      Skipped.Add(SkippedCommentText(Item, Line, E.what()));
+      continue;
+    }
+    if (!Object || !IsComment(Object) || !Object->AsVisualObject()) {
+      Skipped.Add(SkippedCommentText(Item, Line, "it is no comment"));
+      continue;
+    }
+    Comments.push_back(Object->AsVisualObject());
+  }
+  return Comments;
+}
+
+namespace {
+
 const char* const CornerBoxes[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
 
 // "Cannot load the project a.mrvl: Line 12: ...".
@@ -100,25 +128,8 @@ TSkippedComments TfrmMain::ApplyProject(const TProject& Project) {
   // reach none of the window's handlers or components by name. One that cannot be made is
   // left out, and the rest of the project loads.
   TkoOwned<TkoComponent> Holder(new TkoComponent(nullptr));
-  std::vector<TkoVisualObject*> Comments;
   TSkippedComments Skipped = Project.Skipped;
-  for (size_t I = 0; I < Project.Comments.size(); ++I) {
-    const int Line = I < Project.CommentLines.size() ? Project.CommentLines[I] : 0;
-    const size_t Item = I < Project.CommentItems.size() ? Project.CommentItems[I] : I;
-    std::istringstream Stream(Project.Comments[I]);
-    TkoObject* Object = nullptr;
-    try {
-      Object = ReadObjectFromTextStream(Holder.get(), Stream);
-    } catch (const EKoError& E) {
-      Skipped.Add(SkippedCommentText(Item, Line, E.what()));
-      continue;
-    }
-    if (!Object || !IsComment(Object) || !Object->AsVisualObject()) {
-      Skipped.Add(SkippedCommentText(Item, Line, "it is no comment"));
-      continue;
-    }
-    Comments.push_back(Object->AsVisualObject());
-  }
+  const std::vector<TkoVisualObject*> Comments = MakeCommentObjects(Project, *Holder, Skipped);
 
   const TProjectLook& L = Project.Look;
   const auto Track = [this](const char* Name, float Value) { Find<TkoCompoundTrackBar>(Name)->SetValue(Value); };

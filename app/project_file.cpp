@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/project_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/text_forms.h"
@@ -218,19 +218,21 @@ bool PngSize(std::string_view Bytes, uint32_t& Width, uint32_t& Height) {
 // class, no children, every number finite and its size, text and picture within bounds.
 class TCommentCheck : public TkoStreamSink {
  public:
+  // Pixels counts the pixels of the pictures of every comment checked so far.
+  explicit TCommentCheck(uint64_t& Pixels) : Pixels_(Pixels) {}
   void BeginComponent(TkoStreamComponentHead&& Head) override {
     if (Depth_++ > 0) throw EConvertError("a comment holds no other objects");
     if (Head.ClassName != "TkoText" && Head.ClassName != "TkoImage")
       throw EConvertError("a comment must be a TkoText or a TkoImage, not " + QuotedExcerpt(Head.ClassName));
   }
-  void Property(TkoStreamProperty&& Property) override { CheckValue(Property.Name, Property.Value); }
+  void Property(TkoStreamProperty&& Property) override { CheckValue(Property.Name, Property.Value, Pixels_); }
   void EndComponent() override { --Depth_; }
 
  private:
   static bool IsExtent(const std::string& Name) {
     return SameText(Name, "Width") || SameText(Name, "Height") || SameText(Name, "Font.Size");
   }
-  static void CheckValue(const std::string& Name, const TkoStreamValue& Value) {
+  static void CheckValue(const std::string& Name, const TkoStreamValue& Value, uint64_t& Pixels) {
     if (Value.IsFloat()) {
       const double V = Value.Kind == TkoValueKind::muValueSingle ? Value.Single : Value.Extended.ToDouble();
       if (!std::isfinite(V)) throw EConvertError(Name + " is not a finite number");
@@ -250,20 +252,27 @@ class TCommentCheck : public TkoStreamSink {
           Height > static_cast<uint32_t>(MaxCommentPictureSide))
         throw EConvertError("the picture " + Name + " of " + std::to_string(Width) + " x " + std::to_string(Height) +
                             " pixels is outside 1 to " + std::to_string(MaxCommentPictureSide) + " pixels a side");
+      // Each picture within its bound, many could still take gigabytes together.
+      Pixels += uint64_t{Width} * Height;
+      if (Pixels > MaxCommentPixels)
+        throw EConvertError("the pictures of the comments hold more than " + std::to_string(MaxCommentPixels >> 20) +
+                            " Mi pixels in all");
     }
-    for (const TkoStreamValue& Item : Value.Items) CheckValue(Name, Item);
+    for (const TkoStreamValue& Item : Value.Items) CheckValue(Name, Item, Pixels);
     for (const TkoStreamCollectionItem& Item : Value.Collection)
-      for (const TkoStreamProperty& Property : Item.Properties) CheckValue(Name + "." + Property.Name, Property.Value);
+      for (const TkoStreamProperty& Property : Item.Properties)
+        CheckValue(Name + "." + Property.Name, Property.Value, Pixels);
   }
   static EConvertError TooLarge(const std::string& Name) {
     return EConvertError(Name + " lies beyond " + qeFloatToDotText(MaxCommentExtent));
   }
 
   int Depth_ = 0;
+  uint64_t& Pixels_;
 };
 
-void CheckComment(const std::string& Stream) {
-  TCommentCheck Check;
+void CheckComment(const std::string& Stream, uint64_t& Pixels) {
+  TCommentCheck Check(Pixels);
   try {
     ReadTextComponentStream(Stream, Check);
   } catch (const EStreamError& E) {
@@ -275,13 +284,14 @@ void CheckComment(const std::string& Stream) {
 
 struct TLine {
   std::string_view Name, Value;
-  int Number;
+  int Number = 0;
 };
 
-// The lines of Text (ended by CR LF, LF or CR) as name and value. Blank lines are allowed;
-// any other line must hold a name and "=".
-std::vector<TLine> SplitLines(std::string_view Text) {
-  std::vector<TLine> Lines;
+// Hands each line of Text (ended by CR LF, LF or CR) to Visit as name and value, keeping
+// none: a file of millions of short lines costs no memory for them. Blank lines are
+// allowed; any other line must hold a name and "=".
+template <class F>
+void ForEachLine(std::string_view Text, F&& Visit) {
   int Number = 0;
   size_t Start = 0;
   while (Start < Text.size()) {
@@ -294,31 +304,59 @@ std::vector<TLine> SplitLines(std::string_view Text) {
     const size_t Equals = Line.find('=');
     if (Equals == std::string_view::npos || Equals == 0)
       throw EProjectError(Number, QuotedExcerpt(Line) + " is no name=value line of a project file");
-    Lines.push_back({Line.substr(0, Equals), Line.substr(Equals + 1), Number});
+    Visit(TLine{Line.substr(0, Equals), Line.substr(Equals + 1), Number});
   }
-  return Lines;
 }
 
-// The first line of that name (names compare without regard to case); nullptr when none.
-const TLine* FindLine(const std::vector<TLine>& Lines, std::string_view Name) {
-  for (const TLine& Line : Lines)
-    if (SameText(Line.Name, Name)) return &Line;
-  return nullptr;
+// The index of a comment's line "item<Index>" (no leading zero: "item01" is not item 1);
+// false for any other name.
+bool ItemIndex(std::string_view Name, size_t& Index) {
+  if (Name.size() < 5 || !SameText(Name.substr(0, 4), "item")) return false;
+  const std::string_view Digits = Name.substr(4);
+  const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Index);
+  return Error == std::errc() && End == Digits.data() + Digits.size() && (Digits.size() == 1 || Digits[0] != '0');
 }
 
-// The first line of each name "item0" .. "item<Count - 1>", found in one pass.
-std::vector<const TLine*> FindItems(const std::vector<TLine>& Lines, size_t Count) {
-  std::vector<const TLine*> Items(Count, nullptr);
-  for (const TLine& Line : Lines) {
-    if (Line.Name.size() < 5 || !SameText(Line.Name.substr(0, 4), "item")) continue;
-    const std::string_view Digits = Line.Name.substr(4);
+// What the first pass keeps of the file: the first line of each setting and of "count",
+// and how many lines and comment lines there are.
+struct TSettingLines {
+  TLine Settings[std::size(Keys)];  // Number 0: not found
+  TLine Count;
+  size_t Lines = 0, ItemLines = 0;
+};
+
+TSettingLines FindSettingLines(std::string_view Text) {
+  TSettingLines Found;
+  ForEachLine(Text, [&](const TLine& Line) {
+    ++Found.Lines;
     size_t Index = 0;
-    const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Index);
-    // "item01" is not the name of item 1.
-    if (Error != std::errc() || End != Digits.data() + Digits.size() || (Digits.size() > 1 && Digits[0] == '0'))
-      continue;
-    if (Index < Count && !Items[Index]) Items[Index] = &Line;
-  }
+    if (ItemIndex(Line.Name, Index)) {
+      ++Found.ItemLines;
+      return;
+    }
+    if (!Found.Count.Number && SameText(Line.Name, "count")) {
+      Found.Count = Line;
+      return;
+    }
+    for (size_t K = 0; K < std::size(Keys); ++K) {
+      // Names compare without regard to case; the first line of a name counts.
+      if (Found.Settings[K].Number || Line.Name.size() != std::strlen(Keys[K].Name) ||
+          !SameText(Line.Name, Keys[K].Name))
+        continue;
+      Found.Settings[K] = Line;
+      return;
+    }
+  });
+  return Found;
+}
+
+// The first line of each name "item0" .. "item<Bound - 1>", found in a second pass.
+std::vector<TLine> FindItems(std::string_view Text, size_t Bound) {
+  std::vector<TLine> Items(Bound);
+  ForEachLine(Text, [&](const TLine& Line) {
+    size_t Index = 0;
+    if (ItemIndex(Line.Name, Index) && Index < Bound && !Items[Index].Number) Items[Index] = Line;
+  });
   return Items;
 }
 
@@ -364,51 +402,58 @@ std::string FormatProject(const TProject& Project) {
 }
 
 TProject ParseProject(std::string_view Text) {
-  const std::vector<TLine> Lines = SplitLines(Text);
+  const TSettingLines Found = FindSettingLines(Text);
   TProject Project;
-  for (const TKey& Key : Keys) {
-    const TLine* Line = FindLine(Lines, Key.Name);
-    if (!Line) throw EProjectError(0, std::string("The project file lacks the setting \"") + Key.Name + "\"");
+  for (size_t K = 0; K < std::size(Keys); ++K) {
+    const TKey& Key = Keys[K];
+    const TLine& Line = Found.Settings[K];
+    if (!Line.Number) throw EProjectError(0, std::string("The project file lacks the setting \"") + Key.Name + "\"");
     try {
-      ReadValue(Project.Look, Key, Line->Value);
+      ReadValue(Project.Look, Key, Line.Value);
       CheckLimits(Project.Look, Key.Name);
     } catch (const EConvertError& E) {
-      throw EProjectError(Line->Number, std::string(Key.Name) + ": " + E.what());
+      throw EProjectError(Line.Number, std::string(Key.Name) + ": " + E.what());
     }
   }
-  const TLine* Count = FindLine(Lines, "count");
-  if (!Count || Count->Value.empty()) return Project;
+  const TLine& Count = Found.Count;
+  if (!Count.Number || Count.Value.empty()) return Project;
   int32_t Comments = 0;
   try {
-    Comments = ReadInteger(Count->Value);
+    Comments = ReadInteger(Count.Value);
   } catch (const EConvertError& E) {
-    throw EProjectError(Count->Number, std::string("count: ") + E.what());
+    throw EProjectError(Count.Number, std::string("count: ") + E.what());
   }
   // Each comment takes a line of its own, so no count beyond the lines is true.
-  if (Comments < 0 || static_cast<size_t>(Comments) > Lines.size())
-    throw EProjectError(Count->Number, "count " + std::to_string(Comments) + " is not 0 to the " +
-                                           std::to_string(Lines.size()) + " lines of the file");
-  const std::vector<const TLine*> Items = FindItems(Lines, static_cast<size_t>(Comments));
+  if (Comments < 0 || static_cast<size_t>(Comments) > Found.Lines)
+    throw EProjectError(Count.Number, "count " + std::to_string(Comments) + " is not 0 to the " +
+                                          std::to_string(Found.Lines) + " lines of the file");
+  // With fewer comment lines than the count, one of the first of them is missing: the
+  // search stops there, so what it keeps is bounded by the lines there are.
+  const std::vector<TLine> Items = FindItems(Text, std::min(static_cast<size_t>(Comments), Found.ItemLines + 1));
   Project.Comments.reserve(Items.size());
-  for (size_t I = 0; I < Items.size(); ++I) {
+  uint64_t Pixels = 0;
+  for (size_t I = 0; I < static_cast<size_t>(Comments); ++I) {
     const std::string Name = "item" + std::to_string(I);
-    if (!Items[I])
-      throw EProjectError(Count->Number, "count is " + std::to_string(Comments) + " but there is no " + Name);
+    if (I >= Items.size() || !Items[I].Number)
+      throw EProjectError(Count.Number, "count is " + std::to_string(Comments) + " but there is no " + Name);
     std::string Comment;
     try {
-      Comment = HexToString(Items[I]->Value);
+      Comment = HexToString(Items[I].Value);
     } catch (const EConvertError& E) {
-      throw EProjectError(Items[I]->Number, Name + ": " + E.what());
+      throw EProjectError(Items[I].Number, Name + ": " + E.what());
     }
-    // A comment that makes no comment is left out; the rest of the project still loads.
+    // A comment that makes no comment is left out, its pictures uncounted; the rest of the
+    // project still loads.
+    uint64_t WithThis = Pixels;
     try {
-      CheckComment(Comment);
+      CheckComment(Comment, WithThis);
     } catch (const EConvertError& E) {
-      Project.Skipped.Add(SkippedCommentText(I, Items[I]->Number, E.what()));
+      Project.Skipped.Add(SkippedCommentText(I, Items[I].Number, E.what()));
       continue;
     }
+    Pixels = WithThis;
     Project.Comments.push_back(std::move(Comment));
-    Project.CommentLines.push_back(Items[I]->Number);
+    Project.CommentLines.push_back(Items[I].Number);
     Project.CommentItems.push_back(I);
   }
   return Project;
@@ -429,13 +474,6 @@ std::string WithProjectExtension(const std::string& FileName) {
 }
 
 void WriteProjectFile(const std::string& FileName, const TProject& Project) {
-  // A target that cannot be replaced by a rename would be written in place, and a
-  // failure then would leave it half written.
-  struct stat Info;
-  if (stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode))
-    throw EFileError("Cannot save the project as " + QuotedExcerpt(FileName, 4096) + ": it is " +
-                         (S_ISDIR(Info.st_mode) ? "a folder" : "not a regular file"),
-                     S_ISDIR(Info.st_mode) ? TkoFileErrorCode::IsFolder : TkoFileErrorCode::NotRegular);
   const std::string Text = FormatProject(Project);
   if (Text.size() > MaxProjectBytes)
     throw EProjectError(

@@ -15,6 +15,11 @@
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/base/errors.h"
 
+namespace ko {
+class TkoComponent;
+class TkoVisualObject;
+}  // namespace ko
+
 namespace ko::app {
 
 // Every setting a project holds, as the window's controls hold them: numbers are track
@@ -86,6 +91,7 @@ inline constexpr const char* ProjectFileExtension = "mrvl";
 inline constexpr size_t MaxProjectBytes = size_t{256} << 20;
 inline constexpr size_t MaxCommentTextLength = 65536;             // characters of a comment's text
 inline constexpr int32_t MaxCommentPictureSide = 4096;            // pixels of a comment's picture
+inline constexpr uint64_t MaxCommentPixels = uint64_t{64} << 20;  // of all the comments' pictures together
 inline constexpr float MaxCommentExtent = 16384;                  // a comment's width, height and font size
 inline constexpr float CameraNearest = -6, CameraFarthest = -40;  // the camera's Y, as the wheel keeps it
 
@@ -112,5 +118,11 @@ std::string WithProjectExtension(const std::string& FileName);
 void WriteProjectFile(const std::string& FileName, const TProject& Project);
 // Reads FileName (a regular file of at most MaxProjectBytes) and checks it whole.
 TProject ReadProjectFile(const std::string& FileName);
+
+// The comments of Project made into objects owned by Holder, in order (main_form_project);
+// one that cannot be made or is no text or picture comment is left out and named in
+// Skipped. Whatever was made stays with Holder, which the caller frees.
+std::vector<TkoVisualObject*> MakeCommentObjects(const TProject& Project, TkoComponent& Holder,
+                                                 TSkippedComments& Skipped);
 
 }  // namespace ko::app

@@ -18,6 +18,7 @@
 #include "vector/core/objects/lang.h"
 #include "vector/core/objects/translation.h"
 #include "vector/core/objects/wide_strings.h"
+#include "vector/core/streams/stream_value.h"
 #include "vector/host/scene/platform_services.h"
 #include "vector/host/scene/scene.h"
 
@@ -66,10 +67,9 @@ std::string AskSave(const char* Filter, const std::string& Start) {
   return File;
 }
 
-// The lines of a text file as translators send it back: UTF-16 after a byte-order mark in
-// either order, else UTF-8 (its mark no part of the first line).
-void ReadTextLines(const std::string& FileName, TkoWideStringList& Lines) {
-  std::string Bytes = ReadFileBytes(FileName);
+}  // namespace
+
+void ReadTranslatedLines(std::string Bytes, TkoWideStringList& Lines) {
   if (Bytes.starts_with("\xFE\xFF")) {
     // Big-endian: the list reads little-endian units after either mark.
     for (size_t I = 2; I + 1 < Bytes.size(); I += 2) std::swap(Bytes[I], Bytes[I + 1]);
@@ -80,7 +80,18 @@ void ReadTextLines(const std::string& FileName, TkoWideStringList& Lines) {
   Lines.LoadFromStream(Stream);
 }
 
-}  // namespace
+void MergeTranslatedLines(const TkoWideStringList& Lines, TkoWideStringList& Words) {
+  for (int I = 0; I < Lines.GetCount(); ++I) {
+    const std::u16string Line = Lines.Get(I);
+    const std::u16string Name = Lines.GetName(I);
+    // A line without a source text translates nothing.
+    if (Name.empty()) continue;
+    if (Words.IndexOfName(Name) < 0)
+      Words.Add(Line);
+    else
+      Words.SetValue(Name, Line.substr(Name.size() + 1));
+  }
+}
 
 TkoLangDesigner::TkoLangDesigner(TkoComponent* Owner) : TkoDesignForm(Owner) {
   AddHandlers();
@@ -312,26 +323,16 @@ void TkoLangDesigner::CreateTemplate(const std::string& FileName) const {
 void TkoLangDesigner::LoadTxtFile(const std::string& FileName) {
   TkoLang* Lang = Lang_.get();
   if (!Lang) return;
-  // The file first: one that cannot be read adds no language.
+  // The file first: one that cannot be read adds no language. It is no larger than a
+  // language file's texts may be, so that what is imported loads again.
   TkoWideStringList Lines;
-  ReadTextLines(FileName, Lines);
+  ReadTranslatedLines(ReadFileBytes(FileName, kMaxStreamBytes), Lines);
   const std::u16string Code = inputLang->GetText();
   if (Code.empty()) throw EKoError("Type the two letters of the language the file translates to first");
   Lang->AddLang(WideToUtf8(Code));
   FillLangList(Code);
   ShowLangBar();
-  if (TkoWideStringList* Words = SelectedWords()) {
-    for (int I = 0; I < Lines.GetCount(); ++I) {
-      const std::u16string Line = Lines.Get(I);
-      const std::u16string Name = Lines.GetName(I);
-      // A line without a source text translates nothing.
-      if (Name.empty()) continue;
-      if (Words->IndexOfName(Name) < 0)
-        Words->Add(Line);
-      else
-        Words->SetValue(Name, Line.substr(Name.size() + 1));
-    }
-  }
+  if (TkoWideStringList* Words = SelectedWords()) MergeTranslatedLines(Lines, *Words);
   RefreshList();
 }
 

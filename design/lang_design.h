@@ -115,6 +115,13 @@ class TkoLangDesigner : public TkoDesignForm {
   std::string FileName_;
 };
 
+// The lines of a translated text file's bytes as translators send it back: UTF-16 after a
+// byte-order mark in either order, else UTF-8 (its mark no part of the first line).
+void ReadTranslatedLines(std::string Bytes, TkoWideStringList& Lines);
+// Puts each "source=translation" line of Lines into the word list Words: a source text it
+// has takes the new translation, a new one joins it; lines without a source text are left.
+void MergeTranslatedLines(const TkoWideStringList& Lines, TkoWideStringList& Words);
+
 // Shows a designer for Lang modally (the unit's open designer meanwhile); on OK Lang's
 // language becomes the chosen one. FileName is where the file dialogs start. Returns the
 // modal result.

@@ -19,6 +19,7 @@
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/wide_strings.h"
+#include "vector/core/streams/stream_value.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/values/brush.h"
 #include "vector/host/scene/design/scene_design.h"
@@ -328,6 +329,15 @@ void TkoStyleDesigner::TakeNewRoot() {
   MarkUnmodified();
 }
 
+void ReadStyleFile(const std::string& FileName, TkoWideStrings& Lines) {
+  ReadStyleLines(ReadFileBytes(FileName, kMaxStreamBytes), Lines);
+}
+
+void ReadStyleLines(std::string Bytes, TkoWideStrings& Lines) {
+  std::istringstream Stream(std::move(Bytes));
+  Lines.LoadFromStream(Stream);
+}
+
 void TkoStyleDesigner::SaveStyle(TkoWideStrings& Lines) {
   Lines.Clear();
   TkoObject* Root = DesignScene->GetRoot();
@@ -348,8 +358,7 @@ void TkoStyleDesigner::Button1Click(TkoPersistent*) {
   if (!Services || !Services->OpenDialog(Options, Files) || Files.empty()) return;
   TkoWideStringList Lines;
   try {
-    std::istringstream Stream(ReadFileBytes(Files.front()));
-    Lines.LoadFromStream(Stream);
+    ReadStyleFile(Files.front(), Lines);
   } catch (const std::exception& E) {
     ShowMessage(std::string("The style file could not be read: ") + E.what());
     return;

@@ -136,6 +136,13 @@ class TkoStyleIDEDesigner : public TkoDesigner {
   bool IsSelected(TkoComponent*, TkoObject*) override { return false; }
 };
 
+// The lines of the style file FileName, read whole: EFileError when it cannot be read or
+// holds more than the style's stream reader takes (kMaxStreamBytes), refused before it is
+// read. The designer's "Load..." and the `zentaro-design style` command read through it.
+void ReadStyleFile(const std::string& FileName, TkoWideStrings& Lines);
+// The lines of a style file's bytes (UTF-16 after a byte-order mark, else UTF-8).
+void ReadStyleLines(std::string Bytes, TkoWideStrings& Lines);
+
 // Edits the style book of Resources in a modal style designer, showing the style named
 // StyleName first when there is one. True when the user applied the designer and the
 // book took the edited tree. Nothing is shown when Resources is nullptr.

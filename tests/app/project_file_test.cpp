@@ -339,6 +339,21 @@ TEST(ProjectFileFormat, ACommentThatMakesNoCommentIsSkippedNamedAndTheRestLoads)
   }
 }
 
+// Each picture within its bound, many could still take gigabytes together: the comments
+// past the total are left out and named.
+TEST(ProjectFileFormat, CommentsWhosePicturesPassTheTotalAreSkipped) {
+  std::vector<std::string> Lines = LinesOf(app::FormatProject(SampleProject()));
+  Lines.push_back("count=5");
+  for (int I = 0; I < 5; ++I)
+    Lines.push_back("item" + std::to_string(I) + "=" +
+                    app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(4096, 4096) + "}\r\nend\r\n"));
+  const TProject Read = app::ParseProject(Joined(Lines));
+  EXPECT_EQ(Read.Comments.size(), 4u);
+  ASSERT_EQ(Read.Skipped.Count, 1u);
+  EXPECT_EQ(Read.Skipped.Named.front().rfind("item4 (line 38): ", 0), 0u) << Read.Skipped.Named.front();
+  EXPECT_NE(Read.Skipped.Named.front().find("in all"), std::string::npos) << Read.Skipped.Named.front();
+}
+
 TEST(ProjectFileFormat, HexTextHasTwoUpperCaseDigitsPerByteAndRefusesBrokenDigits) {
   EXPECT_EQ(app::StringToHex("a"), "61");
   EXPECT_EQ(app::StringToHex(std::string("\0\xFF\x0A", 3)), "00FF0A");

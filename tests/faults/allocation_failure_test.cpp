@@ -9,9 +9,13 @@
 
 #include <cstdlib>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/project_file.h"
+#include "scene3d/core/objects/qe_library.h"
+#include "scene3d/core/objects/qe_object.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/support/test_fonts.h"
 #include "vector/controls/buttons/button.h"
@@ -22,6 +26,7 @@
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
+#include "vector/core/objects/lang.h"
 #include "vector/core/objects/library_context.h"
 
 namespace {
@@ -180,6 +185,80 @@ TEST_F(AllocationFailure, MakingA3DLayerHoldingAControl) {
     auto* Button = new TkoButton(&Form);
     Layer->AddObject(Button);
     Button->ApplyResource();
+  });
+}
+
+// A language table is built aside and swapped in whole: memory running out anywhere in a
+// load leaves the table exactly as it was (the designer may save it over the user's file).
+TEST_F(AllocationFailure, LoadingALanguageTableIsAllOrNothing) {
+  const std::string Old = ReadFileBytes(ZENTARO_TEST_DATA "/lang/two_languages.lng");
+  // Two languages, the first named twice, so that the lists are merged as well.
+  const auto Wide = [](std::string& Out, const std::u16string& Text) {
+    for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>((Text.size() >> (8 * I)) & 0xFF));
+    for (const char16_t Unit : Text) {
+      Out.push_back(static_cast<char>(Unit & 0xFF));
+      Out.push_back(static_cast<char>(Unit >> 8));
+    }
+  };
+  std::string New;
+  Wide(New, u"Yes\r\nNo\r\n");
+  New.append("\x03\0\0\0", 4);
+  for (const auto& [Code, Words] : {std::pair<std::u16string, std::u16string>{u"it", u"Yes=S\u00EC\r\n"},
+                                    {u"es", u"Yes=S\u00ED\r\nNo=No\r\n"},
+                                    {u"it", u"Yes=Certo\r\nNo=No\r\n"}}) {
+    Wide(New, Code);
+    Wide(New, Words);
+  }
+  TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+  Lang->LoadFromBytes(New);
+  const std::string Loaded = Lang->SaveToBytes();
+  Lang->LoadFromBytes(Old);
+  const std::string Before = Lang->SaveToBytes();
+  ASSERT_NE(Loaded, Before);
+  for (long N = 1;; ++N) {
+    bool Fired = false;
+    {
+      const TFailAllocation Fail(N);
+      try {
+        Lang->LoadFromBytes(New);
+      } catch (const std::bad_alloc&) {
+      }
+      Fired = Fail.Fired();
+    }
+    const std::string After = Lang->SaveToBytes();
+    if (!Fired) {
+      EXPECT_EQ(After, Loaded);
+      EXPECT_GT(N, 1) << "the load allocates";
+      break;
+    }
+    ASSERT_EQ(After, Before) << "allocation " << N << " failing";
+  }
+}
+
+// A scene file's objects are owned by the form they are read into: a read that fails
+// leaves none of them behind.
+TEST_F(AllocationFailure, ReadingASceneFile) {
+  RegisterScene3DCoreClasses();
+  const std::string Text = ReadFileBytes(ZENTARO_TEST_DATA "/scene3d/scene.quenzel");
+  FailEachAllocationOf([&](TkoComponent& Form) {
+    std::istringstream Stream(Text);
+    try {
+      ReadObject3DFromTextStream(&Form, Stream);
+    } catch (...) {
+      EXPECT_EQ(Form.GetComponentCount(), 0);
+      throw;
+    }
+  });
+}
+
+// A project is checked whole, then its comments are made into objects of a holder of their
+// own, which a failure leaves whole for its owner to free.
+TEST_F(AllocationFailure, ReadingAProjectAndMakingItsComments) {
+  const std::string Text = ReadFileBytes(ZENTARO_TEST_DATA "/projects/two_comments.mrvl");
+  ASSERT_EQ(app::ParseProject(Text).Comments.size(), 2u);
+  FailEachAllocationOf([&](TkoComponent& Form) {
+    app::TSkippedComments Skipped;
+    app::MakeCommentObjects(app::ParseProject(Text), Form, Skipped);
   });
 }
 

@@ -52,8 +52,7 @@ int RunStyle(const std::vector<std::string>& Arguments) {
   if (!Arguments.empty()) {
     // The whole file is read first: one that cannot be read opens nothing.
     TkoWideStringList Lines;
-    std::istringstream Stream(ReadFileBytes(Arguments.front()));
-    Lines.LoadFromStream(Stream);
+    design::ReadStyleFile(Arguments.front(), Lines);
     Book->SetResource(Lines);
   }
   LoadDefaultStyle();  // what "Load Default" offers

@@ -25,7 +25,11 @@ const TkoClassInfo TqeObject::ClassInfo = DefineClass<TqeObject, TkoComponent>(
                      EventProp("OnTick", &TqeObject::GetOnTick, &TqeObject::SetOnTick),
                  });
 
-TqeObject::TqeObject(TkoComponent* Owner) : TkoComponent(Owner) {}
+// A 3D object does not hear of its siblings' insertion and removal: a form or a scene file
+// owns them by the thousand, and telling each of every other would make building, reading
+// and freeing n objects cost n squared. Its references to other objects go through free
+// notification (camera target, proxy source) or weak references.
+TqeObject::TqeObject(TkoComponent* Owner) : TkoComponent(Owner, false) {}
 
 TqeObject::~TqeObject() {
   // A constructor that threw never reached Free: the object leaves its parent and host
@@ -84,15 +88,23 @@ void TqeObject::AddObject(TqeObject* Child) {
 }
 
 void TqeObject::RemoveObject(TqeObject* Child) {
-  if (Children_) Children_->Remove(Child);
+  // Children mostly leave from the end (an owner frees its components newest first), so
+  // the search starts there.
+  if (Children_)
+    if (const int32_t Index = Children_->LastIndexOf(Child); Index >= 0) Children_->Delete(Index);
   ChildRemoved(Child);
 }
 
 void TqeObject::DeleteChildren() {
   if (!Children_) return;
+  // Child 0 goes first, as ever; the list is turned round in place so that each child
+  // leaves from its end instead of moving every other one down. Nothing here allocates:
+  // freeing must work when memory has run out.
+  Children_->Reverse();
   while (Children_->Count() > 0) {
-    auto* Child = static_cast<TqeObject*>(Children_->GetItem(0));
-    Children_->Delete(0);
+    const int32_t Last = Children_->Count() - 1;
+    auto* Child = static_cast<TqeObject*>(Children_->GetItem(Last));
+    Children_->Delete(Last);
     Child->Parent_ = nullptr;
     Free(Child);
   }

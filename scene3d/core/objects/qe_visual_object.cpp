@@ -428,15 +428,17 @@ void TqeVisualObject::ChildAdded(TqeObject* Child) {
     C->RecalcAbsolute();
     C->RecalcOpacity();
   }
-  // Only an aligned child moves its siblings; the others keep the layout as it is.
-  const bool Aligns =
-      C && (C->GetAlign() != TqeAlign::qeNone || (C->IsLayer() && C->GetLayerAlign() != TqeLayerAlign::qeLayerNone));
-  if (Aligns && !IsLoading()) Realign();
+  if (C && C->MovesSiblings() && !IsLoading()) Realign();
 }
 
-void TqeVisualObject::ChildRemoved(TqeObject*) {
-  Realign();
+void TqeVisualObject::ChildRemoved(TqeObject* Child) {
+  // Only an aligned child leaving moves the others: freeing n plain children costs n.
+  if (const TqeVisualObject* C = Child ? Child->GetVisual() : nullptr; C && C->MovesSiblings()) Realign();
   Repaint();
+}
+
+bool TqeVisualObject::MovesSiblings() const {
+  return Align_ != TqeAlign::qeNone || (IsLayer() && GetLayerAlign() != TqeLayerAlign::qeLayerNone);
 }
 
 void TqeVisualObject::ProcessTick(float Time, float DeltaTime) {

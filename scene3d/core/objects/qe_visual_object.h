@@ -277,6 +277,9 @@ class TqeVisualObject : public TqeObject {
   // A screen layer and its layout rule; the layer classes override these.
   virtual bool IsLayer() const { return false; }
   virtual TqeLayerAlign GetLayerAlign() const { return TqeLayerAlign::qeLayerNone; }
+  // Whether the object's place follows a layout rule, so that its coming or going moves
+  // its siblings.
+  bool MovesSiblings() const;
 
   // Asks the scene for a new frame (not while invisible, destroyed or in real time).
   void Repaint();

@@ -29,7 +29,10 @@ std::string WithoutPrefix(std::string_view Name) {
 // under each its classes in registry order.
 TkoDesignMenu AddObjectEntries(const std::function<void(const std::string&)>& Insert) {
   TkoDesignMenu Categories;
-  for (const auto& [Category, Class] : qeObjectRegistry()) {
+  for (const auto& Registered : qeObjectRegistry()) {
+    // Named, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const auto& Category = Registered.first;
+    const auto& Class = Registered.second;
     auto Entry = std::find_if(Categories.begin(), Categories.end(),
                               [&](const TkoDesignMenuItem& E) { return E.Caption == Category; });
     if (Entry == Categories.end()) {

@@ -9,6 +9,7 @@
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
+#include "vector/core/streams/stream_value.h"
 #include "vector/host/scene/platform_services.h"
 
 namespace ko {
@@ -149,7 +150,7 @@ void SaveSceneFile(TqeObject& Object, const std::string& FileName) {
 }
 
 TqeObject* LoadSceneFile(TqeScene& Scene, const std::string& FileName) {
-  std::istringstream Text(ReadFileBytes(FileName));
+  std::istringstream Text(ReadFileBytes(FileName, kMaxStreamBytes));
   return AddObjectFromStream(Scene, Text);
 }
 

@@ -2,6 +2,8 @@
 #include "scene3d/objects/shapes/qe_mesh_objects.h"
 
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "scene3d/objects/shapes/qe_mesh_tables.h"
@@ -30,20 +32,28 @@ TqeCustomMesh::TqeCustomMesh(TkoComponent* Owner) : TqeShape(Owner), Data_(new T
 
 TqeCustomMesh::~TqeCustomMesh() = default;
 
-void TqeCustomMesh::CopyTable(const TqeMeshTable& Table) {
-  Data_->Vertices = Table.Vertices;
-  Data_->Indices = Table.Indices;
+void TqeCustomMesh::UseTable(const TqeMeshTable& Table) {
+  // Each table's mesh, never freed (reachable to the end); objects are made on one thread.
+  static auto& Meshes = *new std::map<const TqeMeshTable*, const TqeMeshData*>;
+  const TqeMeshData*& Mesh = Meshes[&Table];
+  if (!Mesh) {
+    auto Made = std::make_unique<TqeMeshData>();
+    Made->Vertices = Table.Vertices;
+    Made->Indices = Table.Indices;
+    Mesh = Made.release();
+  }
+  Fixed_ = Mesh;
 }
 
 void TqeCustomMesh::Render() {
   if (TqeCanvas* Canvas = GetCanvas())
-    Canvas->FillMesh({0, 0, 0, 1}, {GetWidth(), GetHeight(), GetDepth(), 1}, *Data_, GetAbsoluteOpacity());
+    Canvas->FillMesh({0, 0, 0, 1}, {GetWidth(), GetHeight(), GetDepth(), 1}, GetMesh(), GetAbsoluteOpacity());
 }
 
 bool TqeCustomMesh::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {
   TqeVector Entry;
   if (!qeRayBoxEntry(RayPos, RayDir, {GetWidth(), GetHeight(), GetDepth(), 0}, 0.501f, Entry)) return false;
-  const TqeMeshData& Mesh = *Data_;
+  const TqeMeshData& Mesh = GetMesh();
   if (Mesh.Vertices.empty() || Mesh.Indices.empty()) {
     if (!SceneDesigning()) return false;
     Hit = WorldHit(*this, Entry);
@@ -90,7 +100,7 @@ const TkoClassInfo TqePlane::ClassInfo = DefineClass<TqePlane, TqeCustomMesh>(
                                       std::optional(PlaneDepth)))});
 
 TqePlane::TqePlane(TkoComponent* Owner) : TqeCustomMesh(Owner) {
-  CopyTable(PlaneMeshTable());
+  UseTable(PlaneMeshTable());
   TqePlane::SetDepth(PlaneDepth);
 }
 
@@ -104,7 +114,7 @@ bool TqePlane::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir
 
 const TkoClassInfo TqeCube::ClassInfo = DefineClass<TqeCube, TqeCustomMesh>("TqeCube", {});
 
-TqeCube::TqeCube(TkoComponent* Owner) : TqeCustomMesh(Owner) { CopyTable(CubeMeshTable()); }
+TqeCube::TqeCube(TkoComponent* Owner) : TqeCustomMesh(Owner) { UseTable(CubeMeshTable()); }
 
 bool TqeCube::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {
   return RayCastBox(*this, RayPos, RayDir, Hit);
@@ -114,7 +124,7 @@ bool TqeCube::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir,
 
 const TkoClassInfo TqeSphere::ClassInfo = DefineClass<TqeSphere, TqeCustomMesh>("TqeSphere", {});
 
-TqeSphere::TqeSphere(TkoComponent* Owner) : TqeCustomMesh(Owner) { CopyTable(SphereMeshTable()); }
+TqeSphere::TqeSphere(TkoComponent* Owner) : TqeCustomMesh(Owner) { UseTable(SphereMeshTable()); }
 
 bool TqeSphere::RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) {
   const float RX = GetWidth() / 2, RY = GetHeight() / 2, RZ = GetDepth() / 2;
@@ -134,7 +144,7 @@ void TqeSphere::CreateBody() { MakeBody(&TqePhysics::CreateSphereBody, false); }
 
 const TkoClassInfo TqeCylinder::ClassInfo = DefineClass<TqeCylinder, TqeCustomMesh>("TqeCylinder", {});
 
-TqeCylinder::TqeCylinder(TkoComponent* Owner) : TqeCustomMesh(Owner) { CopyTable(CylinderMeshTable()); }
+TqeCylinder::TqeCylinder(TkoComponent* Owner) : TqeCustomMesh(Owner) { UseTable(CylinderMeshTable()); }
 
 void TqeCylinder::CreateBody() { MakeBody(&TqePhysics::CreateCylinderBody, false); }
 
@@ -142,13 +152,13 @@ void TqeCylinder::CreateBody() { MakeBody(&TqePhysics::CreateCylinderBody, false
 
 const TkoClassInfo TqeRoundCube::ClassInfo = DefineClass<TqeRoundCube, TqeCustomMesh>("TqeRoundCube", {});
 
-TqeRoundCube::TqeRoundCube(TkoComponent* Owner) : TqeCustomMesh(Owner) { CopyTable(RoundCubeMeshTable()); }
+TqeRoundCube::TqeRoundCube(TkoComponent* Owner) : TqeCustomMesh(Owner) { UseTable(RoundCubeMeshTable()); }
 
 // --- TqeCone ---
 
 const TkoClassInfo TqeCone::ClassInfo = DefineClass<TqeCone, TqeCustomMesh>("TqeCone", {});
 
-TqeCone::TqeCone(TkoComponent* Owner) : TqeCustomMesh(Owner) { CopyTable(ConeMeshTable()); }
+TqeCone::TqeCone(TkoComponent* Owner) : TqeCustomMesh(Owner) { UseTable(ConeMeshTable()); }
 
 void TqeCone::CreateBody() { MakeBody(&TqePhysics::CreateConeBody, false); }
 

@@ -21,7 +21,10 @@ class TqeCustomMesh : public TqeShape {
   explicit TqeCustomMesh(TkoComponent* Owner);
   ~TqeCustomMesh() override;
 
+  // The object's own mesh data, which TqeMesh publishes; a primitive leaves it empty.
   TqeMeshData* GetData() const { return Data_.get(); }
+  // The mesh drawn and picked: a primitive's fixed mesh, else the object's own data.
+  const TqeMeshData& GetMesh() const { return Fixed_ ? *Fixed_ : *Data_; }
 
   void Render() override;
   // The box first, then the nearest triangle the ray crosses. Without vertices or
@@ -29,13 +32,15 @@ class TqeCustomMesh : public TqeShape {
   bool RayCastIntersect(const TqeVector& RayPos, const TqeVector& RayDir, TqeVector& Hit) override;
 
  protected:
-  // A primitive's table, copied in one block without a change event.
-  void CopyTable(const TqeMeshTable& Table);
+  // A primitive draws Table's mesh, made once per process and shared by every object of
+  // its class: a scene of 100,000 cubes holds one cube mesh, not 100,000 copies.
+  void UseTable(const TqeMeshTable& Table);
 
  private:
   void DataChanged(TkoPersistent*) { Repaint(); }
 
   TkoOwned<TqeMeshData> Data_;
+  const TqeMeshData* Fixed_ = nullptr;
 };
 
 class TqeMesh : public TqeCustomMesh {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +83,12 @@ std::string TempPrefix(const std::string& Target) {
   return Folder + "/." + Base.substr(0, Keep) + ".tmp";
 }
 
-// The temporary file of one save: removed when it goes out of scope unless it was renamed.
+// The temporary file of one save, removed when it goes out of scope unless it was renamed.
+// It is ".name.tmp" beside the target, held under an exclusive lock from its opening to its
+// rename. A save killed midway (SIGKILL, a crash, a power cut) leaves it behind, and the
+// lock goes with the process: the next save of the same file finds it unlocked and takes it
+// over, so leftovers never pile up. While another save of the same file holds it, a save
+// writes a temporary of its own, the name followed by six random letters.
 class TempFile {
  public:
   TempFile(const TempFile&) = delete;
@@ -90,9 +96,10 @@ class TempFile {
 
   // Fd() is negative and errno says why when it could not be created.
   explicit TempFile(const std::string& Target) {
-    const std::string Prefix = TempPrefix(Target);
+    const std::string Name = TempPrefix(Target);
+    if (TakeOver(Name)) return;
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-      Name_ = Prefix + RandomSuffix();
+      Name_ = Name + RandomSuffix();
       Fd_ = open(Name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (Fd_ >= 0) return;
       if (errno != EEXIST) break;
@@ -102,24 +109,52 @@ class TempFile {
     errno = Code;
   }
   ~TempFile() {
-    if (Fd_ >= 0) close(Fd_);
+    // Removed while still locked, so no other save takes it over in between.
     if (!Name_.empty()) unlink(Name_.c_str());
+    if (Fd_ >= 0) close(Fd_);
   }
 
   int Fd() const { return Fd_; }
-  // Closes the file; false with errno set when the data did not reach it.
-  bool Close() {
-    const int Result = close(Fd_);
-    Fd_ = -1;
-    return Result == 0;
-  }
+  // Renames the file over Target, still holding it, then closes it. fsync has put the data
+  // on disk before, so the close has nothing left to report.
   bool RenameTo(const std::string& Target) {
     if (rename(Name_.c_str(), Target.c_str()) != 0) return false;
     Name_.clear();
+    close(Fd_);
+    Fd_ = -1;
     return true;
   }
 
  private:
+  // Opens Name, made now or left by an earlier save, locked and emptied; false when another
+  // save holds it or something else than a plain file of one link stands there.
+  bool TakeOver(const std::string& Name) {
+    for (int Attempt = 0; Attempt < 8; ++Attempt) {
+      // Not blocking: a pipe put in its place opens without waiting, or fails.
+      const int Fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+      if (Fd < 0) return false;
+      struct stat Held, Named;
+      if (flock(Fd, LOCK_EX | LOCK_NB) != 0 || fstat(Fd, &Held) != 0 || !S_ISREG(Held.st_mode) || Held.st_nlink != 1) {
+        close(Fd);
+        return false;
+      }
+      // Opened just before another save renamed it: the name now stands for another file,
+      // or none, and the next attempt makes a new one.
+      if (lstat(Name.c_str(), &Named) != 0 || Named.st_dev != Held.st_dev || Named.st_ino != Held.st_ino) {
+        close(Fd);
+        continue;
+      }
+      if (ftruncate(Fd, 0) != 0 || fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(Fd);
+        return false;
+      }
+      Fd_ = Fd;
+      Name_ = Name;
+      return true;
+    }
+    return false;
+  }
+
   std::string Name_;
   int Fd_ = -1;
 };
@@ -164,18 +199,6 @@ void SyncFolder(const std::string& Folder) {
   close(Fd);
 }
 
-// A pipe, a terminal or a device cannot be replaced; what is written goes straight to it.
-void WriteDirectly(const std::string& FileName, std::string_view Bytes) {
-  const int Fd = open(FileName.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (Fd < 0) ThrowFileError("Cannot open file", FileName, errno);
-  if (!WriteAll(Fd, Bytes)) {
-    const int Code = errno;
-    close(Fd);
-    ThrowFileError("Cannot write file", FileName, Code);
-  }
-  if (close(Fd) != 0) ThrowFileError("Cannot write file", FileName, errno);
-}
-
 std::string ByteCountText(size_t Bytes) {
   if (Bytes >= (size_t{1} << 20) && Bytes % (size_t{1} << 20) == 0) return std::to_string(Bytes >> 20) + " MiB";
   return std::to_string(Bytes) + " bytes";
@@ -203,19 +226,24 @@ const char* KindOfFile(mode_t Mode) {
   return "";
 }
 
-[[noreturn]] void ThrowNotRegular(const std::string& FileName, mode_t Mode) {
+[[noreturn]] void ThrowNotRegular(const std::string& What, const std::string& FileName, mode_t Mode) {
   throw EFileError(
-      "Cannot open file " + QuotedExcerpt(FileName, PATH_MAX) + ": it is " + KindOfFile(Mode) + "not a regular file",
+      What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": it is " + KindOfFile(Mode) + "not a regular file",
       TkoFileErrorCode::NotRegular);
 }
 
 }  // namespace
 
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
+  // What cannot be replaced by a rename would be written in place: a pipe without a reader
+  // would hang the save for good, and a failure halfway would leave a device or a pipe's
+  // reader with half the data.
   struct stat Info;
   if (stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) {
-    if (S_ISDIR(Info.st_mode)) ThrowFileError("Cannot write file", FileName, EISDIR);
-    return WriteDirectly(FileName, Bytes);
+    if (S_ISDIR(Info.st_mode))
+      throw EFileError("Cannot write file " + QuotedExcerpt(FileName, PATH_MAX) + ": it is a folder",
+                       TkoFileErrorCode::IsFolder);
+    ThrowNotRegular("Cannot write file", FileName, Info.st_mode);
   }
   const std::string Target = FollowLinks(FileName);
   const TerminationSignalsHeld Held;
@@ -223,8 +251,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
   if (Temp.Fd() < 0) ThrowFileError("Cannot create file", FileName, errno);
   if (stat(Target.c_str(), &Info) == 0 && fchmod(Temp.Fd(), Info.st_mode & 07777) != 0)
     ThrowFileError("Cannot write file", FileName, errno);
-  if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0 || !Temp.Close())
-    ThrowFileError("Cannot write file", FileName, errno);
+  if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0) ThrowFileError("Cannot write file", FileName, errno);
   if (!Temp.RenameTo(Target)) ThrowFileError("Cannot replace file", FileName, errno);
   SyncFolder(FolderOf(Target));
 }
@@ -236,14 +263,14 @@ int OpenRegularFile(const std::string& FileName) {
   struct stat Info;
   if (stat(FileName.c_str(), &Info) != 0) ThrowFileError("Cannot open file", FileName, errno);
   if (S_ISDIR(Info.st_mode)) ThrowFileError("Cannot open file", FileName, EISDIR);
-  if (!S_ISREG(Info.st_mode)) ThrowNotRegular(FileName, Info.st_mode);
+  if (!S_ISREG(Info.st_mode)) ThrowNotRegular("Cannot open file", FileName, Info.st_mode);
   const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (Fd < 0) ThrowFileError("Cannot open file", FileName, errno);
   if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
     const mode_t Mode = Info.st_mode;
     close(Fd);
     if (S_ISDIR(Mode)) ThrowFileError("Cannot open file", FileName, EISDIR);
-    ThrowNotRegular(FileName, Mode);
+    ThrowNotRegular("Cannot open file", FileName, Mode);
   }
   // Reads of a regular file never wait on a writer; clearing the flag keeps them plain.
   fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);

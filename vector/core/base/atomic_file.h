@@ -10,14 +10,16 @@
 
 namespace ko {
 
-// Writes Bytes to a new file in the folder of the file FileName names, flushes it to
-// disk, then renames it over that file (an existing file keeps its permission bits). A
-// symbolic link is followed: its target is replaced and the link stays. What is not a
-// regular file (a pipe, a terminal, a device) is written directly, as it cannot be
-// replaced. On failure the temporary file is removed, the file is untouched and EFileError
-// names the file and the cause. The termination signals (interrupt, hang-up, quit,
-// terminate, file size limit) wait in the calling thread until the temporary file is
-// renamed or removed, so an interrupted save leaves nothing behind.
+// Writes Bytes to a temporary file in the folder of the file FileName names (hidden:
+// ".name.tmp"), flushes it to disk, then renames it over that file (an existing file keeps
+// its permission bits). A symbolic link is followed: its target is replaced and the link
+// stays. What is not a regular file (a folder, a pipe, a terminal, a device) cannot be
+// replaced and is refused at once (EFileError with IsFolder or NotRegular). On failure the
+// temporary file is removed, the file is untouched and EFileError names the file and the
+// cause. The termination signals (interrupt, hang-up, quit, terminate, file size limit)
+// wait in the calling thread until the temporary file is renamed or removed, so an
+// interrupted save leaves nothing behind; what a killed save left, the next save of the
+// same file takes over and removes.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
 
 // Input is read whole; this is the most a read takes unless its caller says otherwise.

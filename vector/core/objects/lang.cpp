@@ -7,7 +7,10 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "vector/core/base/atomic_file.h"
 #include "vector/core/base/errors.h"
@@ -88,11 +91,6 @@ TkoLang::TkoLang(TkoComponent* Owner) : TkoComponent(Owner), LangTable_(NewList(
 
 TkoLang::~TkoLang() = default;
 
-void TkoLang::ClearTable() {
-  LangTable_->Clear();
-  WordLists_.clear();
-}
-
 TkoWideStringList* TkoLang::AppendLang(const std::string& Code, TkoOwned<TkoWideStringList> Words) {
   TkoWideStringList* List = Words.get();
   WordLists_.push_back(std::move(Words));
@@ -120,6 +118,73 @@ TkoWideStringList* TkoLang::GetLangStrings(const std::string& Code) const {
 
 // --- the file format ---
 
+namespace {
+
+// The word lists of a language named more than once, joined in linear time: each entry of a
+// later list replaces the first entry (in the sorted list's order) of the same source text,
+// as IndexOfName finds it, and joins the list; the joined list is sorted once at the end.
+class TWordListMerge {
+ public:
+  explicit TWordListMerge(const TkoWideStringList& First) {
+    for (int I = 0; I < First.GetCount(); ++I) Add(First.Get(I));
+  }
+  // The sets' order points into the object: it stays where it was made.
+  TWordListMerge(const TWordListMerge&) = delete;
+  TWordListMerge& operator=(const TWordListMerge&) = delete;
+
+  void Merge(const TkoWideStringList& Later) {
+    for (int I = 0; I < Later.GetCount(); ++I) {
+      const std::u16string Entry = Later.Get(I);
+      const size_t Equal = Entry.find(u'=');
+      const std::u16string Name = Equal == std::u16string::npos ? std::u16string() : Entry.substr(0, Equal);
+      if (const auto Named = ByName_.find(Name); Named != ByName_.end() && !Named->second.empty())
+        Named->second.erase(Named->second.begin());
+      // A sorted list ignores a text it holds already.
+      if (!Holds(Entry)) Add(Entry);
+    }
+  }
+
+  // The joined entries as one text, a line each (entries hold no line breaks).
+  std::u16string Text() const {
+    std::u16string Out;
+    for (const auto& [Name, Entries] : ByName_)
+      for (const std::u16string& Entry : Entries) Out.append(Entry).append(u"\r\n");
+    for (const std::u16string& Entry : Unnamed_) Out.append(Entry).append(u"\r\n");
+    return Out;
+  }
+
+ private:
+  // The order of the sorted word lists (case-sensitive).
+  struct TListLess {
+    bool operator()(const std::u16string& A, const std::u16string& B) const { return Order->CompareStrings(A, B) < 0; }
+    const TkoWideStringList* Order;
+  };
+
+  bool Holds(const std::u16string& Entry) const {
+    const size_t Equal = Entry.find(u'=');
+    if (Equal == std::u16string::npos) return UnnamedSet_.contains(Entry);
+    const auto Named = ByName_.find(Entry.substr(0, Equal));
+    return Named != ByName_.end() && Named->second.contains(Entry);
+  }
+
+  void Add(const std::u16string& Entry) {
+    const size_t Equal = Entry.find(u'=');
+    if (Equal == std::u16string::npos) {
+      Unnamed_.push_back(Entry);  // no source text: no later entry replaces it
+      UnnamedSet_.insert(Entry);
+      return;
+    }
+    ByName_.try_emplace(Entry.substr(0, Equal), TListLess{Order_.get()}).first->second.insert(Entry);
+  }
+
+  TkoOwned<TkoWideStringList> Order_ = MakeWordList(std::u16string());
+  std::unordered_map<std::u16string, std::multiset<std::u16string, TListLess>> ByName_;
+  std::vector<std::u16string> Unnamed_;
+  std::unordered_set<std::u16string> UnnamedSet_;
+};
+
+}  // namespace
+
 void TkoLang::LoadFromBytes(std::string_view Bytes) {
   TLangReader Reader(Bytes);
   const std::u16string Sources = Reader.ReadWideString("the source texts");
@@ -128,38 +193,47 @@ void TkoLang::LoadFromBytes(std::string_view Bytes) {
   // Each language takes at least its two counts.
   if (static_cast<uint64_t>(Count) * 8 > Reader.Remaining())
     Reader.Fail(TkoStreamErrorCode::CountBeyondInput, "number of languages beyond the data");
-  std::vector<std::pair<std::string, std::u16string>> Languages;
-  Languages.reserve(static_cast<size_t>(Count));
-  for (int32_t I = 0; I < Count; ++I) {
-    std::u16string Code = Reader.ReadWideString("a language code");
-    std::u16string Words = Reader.ReadWideString("a word list");
-    Languages.emplace_back(WideToUtf8(Code), std::move(Words));
-  }
   // A language named twice is one: the later list's entries join the earlier one's,
   // replacing those of the same source text.
   std::vector<std::string> Codes;
   std::vector<TkoOwned<TkoWideStringList>> Lists;
-  for (const auto& Language : Languages) {
-    TkoOwned<TkoWideStringList> Words = MakeWordList(Language.second);
-    const auto Earlier = std::find(Codes.begin(), Codes.end(), Language.first);
-    if (Earlier == Codes.end()) {
-      Codes.push_back(Language.first);
+  std::unordered_map<std::string, size_t> IndexOfCode;
+  std::unordered_map<size_t, TWordListMerge> Merges;  // by index, the languages named again
+  for (int32_t I = 0; I < Count; ++I) {
+    std::string Code = WideToUtf8(Reader.ReadWideString("a language code"));
+    TkoOwned<TkoWideStringList> Words = MakeWordList(Reader.ReadWideString("a word list"));
+    const auto [Earlier, IsNew] = IndexOfCode.try_emplace(Code, Codes.size());
+    if (IsNew) {
+      Codes.push_back(std::move(Code));
       Lists.push_back(std::move(Words));
       continue;
     }
-    TkoWideStringList& Merged = *Lists[static_cast<size_t>(Earlier - Codes.begin())];
-    for (int I = 0; I < Words->GetCount(); ++I) {
-      if (const int Old = Merged.IndexOfName(Words->GetName(I)); Old >= 0) Merged.Delete(Old);
-      Merged.Add(Words->Get(I));
-    }
+    auto Merge = Merges.find(Earlier->second);
+    if (Merge == Merges.end()) Merge = Merges.try_emplace(Earlier->second, *Lists[Earlier->second]).first;
+    Merge->second.Merge(*Words);
   }
+  for (auto& [Index, Merge] : Merges) Lists[Index] = MakeWordList(Merge.Text());
+  // One source text a line. An empty line is no text: it translates nothing, and kept it
+  // would cost a row of the designer each (a small file of empty lines, gigabytes).
+  TkoOwned<TkoWideStringList> Lines = NewList();
+  Lines->SetTextStr(Sources);
   TkoOwned<TkoWideStringList> Texts = NewList();
-  Texts->SetTextStr(Sources);
-  for (int I = 0; I < Texts->GetCount(); ++I) Texts->Put(I, UnescapeLangText(Texts->Get(I)));
-  // Everything read: only now does the table change.
-  SourceTexts_->Assign(*Texts);
-  ClearTable();
-  for (size_t I = 0; I < Codes.size(); ++I) AppendLang(Codes[I], std::move(Lists[I]));
+  for (int I = 0; I < Lines->GetCount(); ++I)
+    if (std::u16string Text = Lines->Get(I); !Text.empty()) Texts->Add(UnescapeLangText(Text));
+  Lines.reset();
+  // The new table is built aside in full, so memory running out anywhere before the swaps
+  // leaves the old one as it was; the swaps themselves cannot fail.
+  TkoOwned<TkoWideStringList> Table = NewList();
+  std::vector<TkoOwned<TkoWideStringList>> WordLists;
+  WordLists.reserve(Codes.size());
+  Table->SetCapacity(static_cast<int>(Codes.size()));
+  for (size_t I = 0; I < Codes.size(); ++I) {
+    Table->AddObject(Utf8ToWide(Codes[I]), Lists[I].get());
+    WordLists.push_back(std::move(Lists[I]));
+  }
+  SourceTexts_->SwapEntries(*Texts);
+  LangTable_->SwapEntries(*Table);
+  WordLists_.swap(WordLists);
 }
 
 std::string TkoLang::SaveToBytes() const {

@@ -10,7 +10,8 @@
 //   int32         N, the number of languages
 //   N times       wide string: the language code ("de"), then wide string: its word list
 // Word list entries hold escaped texts in memory too, so the lists are written as they
-// stand; a language named twice in the data is read as one.
+// stand; a language named twice in the data is read as one, and empty source lines are
+// skipped.
 // Reading checks every count against the bytes that are left before it takes anything,
 // and builds the new table aside: damaged data throws EStreamError and changes nothing.
 #pragma once
@@ -75,7 +76,6 @@ class TkoLang : public TkoComponent {
   void DefineProperties(TkoFiler& Filer) override;
 
  private:
-  void ClearTable();
   TkoWideStringList* AppendLang(const std::string& Code, TkoOwned<TkoWideStringList> Words);
 
   std::string Lang_;

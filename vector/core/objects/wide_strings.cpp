@@ -12,6 +12,7 @@
 #include "vector/core/base/errors.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/streams/filer.h"
+#include "vector/core/streams/stream_value.h"
 
 namespace ko {
 
@@ -182,7 +183,7 @@ void TkoWideStrings::LoadFromFile(const std::string& FileName) {
   // Callers load optional files (translations, word lists); a missing or unreadable
   // one simply leaves the list as it was.
   try {
-    std::istringstream Stream(ReadFileBytes(FileName));
+    std::istringstream Stream(ReadFileBytes(FileName, kMaxStreamBytes));
     LoadFromStream(Stream);
   } catch (...) {
   }
@@ -417,6 +418,11 @@ int TkoWideStringList::CompareStrings(const std::u16string& S1, const std::u16st
   }
   if (S1.size() == S2.size()) return 0;
   return S1.size() < S2.size() ? -1 : 1;
+}
+
+void TkoWideStringList::SwapEntries(TkoWideStringList& Other) noexcept {
+  List_.swap(Other.List_);
+  std::swap(Capacity_, Other.Capacity_);
 }
 
 std::u16string TkoWideStringList::Get(int Index) const {

@@ -154,6 +154,9 @@ class TkoWideStringList : public TkoWideStrings {
   void PutObject(int Index, void* Object) override;
   // Never drops entries: a capacity below the count is taken as the count.
   void SetCapacity(int NewCapacity) override;
+  // Exchanges the entries (texts and objects) with Other's, and nothing else: allocates
+  // nothing, fires no change event and sorts nothing, so it cannot fail.
+  void SwapEntries(TkoWideStringList& Other) noexcept;
 
  protected:
   void SetUpdateState(bool Updating) override;

@@ -59,7 +59,7 @@ TEST_F(MeshPrimitives, GeneratedTablesKeepTheirInvariants) {
   for (const Primitive& P : Primitives) {
     SCOPED_TRACE(P.Name);
     const TkoOwned<TqeCustomMesh> Object(P.Make(nullptr));
-    const TqeMeshData& Mesh = *Object->GetData();
+    const TqeMeshData& Mesh = Object->GetMesh();
     ASSERT_FALSE(Mesh.Vertices.empty());
     ASSERT_EQ(Mesh.Indices.size() % 3, 0u);
     ASSERT_TRUE(Mesh.IndicesInRange());
@@ -110,15 +110,15 @@ TEST_F(MeshPrimitives, GeneratedTablesKeepTheirInvariants) {
 
 TEST_F(MeshPrimitives, PlaneAndSphereHaveTheirVertexCounts) {
   const TkoOwned<TqePlane> Plane(new TqePlane(nullptr));
-  EXPECT_EQ(Plane->GetData()->Vertices.size(), 121u);
-  EXPECT_EQ(Plane->GetData()->Indices.size(), 600u);
-  const TqeTexVertexNormal& Corner = Plane->GetData()->Vertices[120];
+  EXPECT_EQ(Plane->GetMesh().Vertices.size(), 121u);
+  EXPECT_EQ(Plane->GetMesh().Indices.size(), 600u);
+  const TqeTexVertexNormal& Corner = Plane->GetMesh().Vertices[120];
   EXPECT_FLOAT_EQ(Corner.X, 0.5f);
   EXPECT_FLOAT_EQ(Corner.Y, 0.5f);
   EXPECT_FLOAT_EQ(Corner.U, 1);
   EXPECT_NEAR(Corner.V, 0, 1e-6f);
   const TkoOwned<TqeSphere> Sphere(new TqeSphere(nullptr));
-  const TqeMeshData& Mesh = *Sphere->GetData();
+  const TqeMeshData& Mesh = Sphere->GetMesh();
   EXPECT_EQ(Mesh.Indices.size(), 2160u);
   // 362 places on the sphere, each pole five times, and the seam's copies.
   std::map<std::string, int> Places;

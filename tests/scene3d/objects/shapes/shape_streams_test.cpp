@@ -62,7 +62,8 @@ TEST_F(ShapeStreams, MaterialAndSizeComeBack) {
   EXPECT_EQ(Loaded->GetMaterial()->GetDiffuseColor(), 0xFF123456u);
   EXPECT_EQ(Loaded->GetMaterial()->GetBitmap(), "wood");
   EXPECT_FLOAT_EQ(Loaded->GetWidth(), 3);
-  EXPECT_EQ(Loaded->GetData()->Vertices, Sphere->GetData()->Vertices);
+  EXPECT_EQ(Loaded->GetMesh().Vertices, Sphere->GetMesh().Vertices);
+  EXPECT_EQ(&Loaded->GetMesh(), &Sphere->GetMesh()) << "one mesh for the class";
 }
 
 TEST_F(ShapeStreams, GridWritesItsSettingsAlways) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -192,40 +193,84 @@ TEST_F(AtomicFile, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_THROW(WriteFileAtomically(Path("loop.txt"), "x"), EFileError);
 }
 
-TEST_F(AtomicFile, WhatIsNoRegularFileIsWrittenDirectly) {
-  // A pipe cannot be replaced by a file: the bytes go into it, and it stays a pipe.
+// A pipe, a device or a folder cannot be replaced by a rename: written in place, a pipe
+// without a reader would hang the save for good. Each is refused at once with its reason,
+// and stays as it was.
+TEST_F(AtomicFile, WhatIsNoRegularFileIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-  const pid_t Reader = fork();
-  ASSERT_GE(Reader, 0);
-  if (Reader == 0) {
-    alarm(10);  // a save that never opens the pipe must not hang the test
-    const int In = open(Path("pipe").c_str(), O_RDONLY);
-    const int Out = open(Path("received").c_str(), O_WRONLY | O_CREAT, 0600);
-    char Buffer[64];
-    ssize_t N;
-    while ((N = read(In, Buffer, sizeof(Buffer))) > 0)
-      if (write(Out, Buffer, static_cast<size_t>(N)) != N) _exit(1);
-    _exit(0);
+  ASSERT_EQ(symlink("/dev/null", Path("null").c_str()), 0);  // a device reached through a link
+  ASSERT_EQ(mkdir(Path("folder").c_str(), 0700), 0);
+  struct TCase {
+    std::string Name;
+    TkoFileErrorCode Code;
+    const char* Reason;
+  };
+  for (const TCase& C : {TCase{"pipe", TkoFileErrorCode::NotRegular, "a named pipe, not a regular file"},
+                         TCase{"null", TkoFileErrorCode::NotRegular, "a character device, not a regular file"},
+                         TCase{"folder", TkoFileErrorCode::IsFolder, "it is a folder"}}) {
+    SCOPED_TRACE(C.Name);
+    try {
+      WriteFileAtomically(Path(C.Name), "never written");
+      ADD_FAILURE() << "written";
+    } catch (const EFileError& E) {
+      EXPECT_EQ(E.GetCode(), C.Code) << E.what();
+      EXPECT_NE(std::string(E.what()).find(Path(C.Name)), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find(C.Reason), std::string::npos) << E.what();
+    }
   }
-  WriteFileAtomically(Path("pipe"), "through the pipe");
-  std::vector<std::string> Names;
-  int Status = 0;
-  ASSERT_EQ(waitpid(Reader, &Status, 0), Reader);
   struct stat Info;
   ASSERT_EQ(lstat(Path("pipe").c_str(), &Info), 0);
   EXPECT_TRUE(S_ISFIFO(Info.st_mode));
-  EXPECT_EQ(ReadFileBytes(Path("received")), "through the pipe");
+  EXPECT_EQ(LinkTarget(Path("null")), "/dev/null");
+  std::vector<std::string> Names = Entries();
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"folder", "null", "pipe"})) << "no temporary file is left";
+}
+
+// A save killed where no signal can be held back (SIGKILL) leaves its hidden temporary file;
+// the next save of the same file takes it over. While a save runs, its temporary file is
+// locked, and another save of the same file writes one of its own beside it.
+TEST_F(AtomicFile, TheNextSaveClearsWhatAKilledSaveLeft) {
+  WriteFileAtomically(Path("out.txt"), "old");
+  const std::string Leftover = Path(".out.txt.tmp");
+  int Ready[2];
+  ASSERT_EQ(pipe(Ready), 0);
+  const pid_t Saver = fork();
+  ASSERT_GE(Saver, 0);
+  if (Saver == 0) {
+    // A save caught halfway: its temporary file open, locked and half written.
+    const int Fd = open(Leftover.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (Fd < 0 || flock(Fd, LOCK_EX) != 0 || write(Fd, "half", 4) != 4 || write(Ready[1], "x", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(Ready[1]);
+  char Byte;
+  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
+  close(Ready[0]);
+
+  WriteFileAtomically(Path("out.txt"), "while another saves");
+  EXPECT_EQ(ReadFileBytes(Path("out.txt")), "while another saves");
+  EXPECT_EQ(ReadFileBytes(Leftover), "half") << "the running save's file is not touched";
+  std::vector<std::string> Names = Entries();
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{".out.txt.tmp", "out.txt"}));
+
+  ASSERT_EQ(kill(Saver, SIGKILL), 0);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Saver, &Status, 0), Saver);
+  WriteFileAtomically(Path("out.txt"), "after the kill");
+  EXPECT_EQ(ReadFileBytes(Path("out.txt")), "after the kill");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+
+  // A leftover with a link of its own, or a pipe in its place, is left alone: the save
+  // writes beside it.
+  ASSERT_EQ(mkfifo(Leftover.c_str(), 0600), 0);
+  WriteFileAtomically(Path("out.txt"), "beside a pipe");
+  EXPECT_EQ(ReadFileBytes(Path("out.txt")), "beside a pipe");
   Names = Entries();
   std::sort(Names.begin(), Names.end());
-  EXPECT_EQ(Names, (std::vector<std::string>{"pipe", "received"}));
-
-  // A device, reached through a link as /dev/stdout is: both stay as they are.
-  ASSERT_EQ(symlink("/dev/null", Path("null").c_str()), 0);
-  WriteFileAtomically(Path("null"), "gone");
-  EXPECT_EQ(LinkTarget(Path("null")), "/dev/null");
-  ASSERT_EQ(stat("/dev/null", &Info), 0);
-  EXPECT_TRUE(S_ISCHR(Info.st_mode));
-  EXPECT_THROW(WriteFileAtomically(Folder_, "x"), EFileError);
+  EXPECT_EQ(Names, (std::vector<std::string>{".out.txt.tmp", "out.txt"}));
 }
 
 TEST_F(AtomicFile, NamesUpToTheLongestAFolderTakesCanBeSaved) {

@@ -43,10 +43,13 @@ void ShowError(const std::string& Text) {
 std::vector<TkoDesignMenuItem> AddObjectEntries(const std::function<void(const std::string&)>& Insert) {
   const auto& Registry = CategoryRegistry();
   std::vector<TkoDesignMenuItem> Categories;
-  for (const auto& [Category, Class] : Registry)
+  for (const auto& Entry : Registry) {
+    // Named, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const auto& Category = Entry.first;
     if (std::none_of(Categories.begin(), Categories.end(),
                      [&](const TkoDesignMenuItem& E) { return E.Caption == Category; }))
       Categories.push_back(DesignMenuSubmenu(Category, {}));
+  }
   std::vector<std::string> Names;
   for (const auto& Pair : Registry) Names.push_back(WithoutPrefix(Pair.second->Name));
   std::sort(Names.begin(), Names.end(), LessNoCase);
