@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -19,6 +21,22 @@ namespace ko {
 // terminate, file size limit) wait in the calling thread until the temporary file is
 // renamed or removed, so an interrupted save leaves nothing behind.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
+// The same, answering the system's error number (errno) that stopped it instead of
+// raising; 0 when written.
+int TryWriteFileAtomically(const std::string& FileName, std::string_view Bytes);
+
+// Where WriteNewFile put its bytes, or the system's error number (errno) that stopped it.
+struct TkoNewFile {
+  std::string Name;
+  int Error = 0;
+};
+
+// Writes Bytes to a hidden file beside NameFor(0), flushed to disk, and gives it the
+// first of the names NameFor(0), NameFor(1), ... that nothing has (all in one folder),
+// never replacing anything, not even what took a name meanwhile. The hidden name is
+// never longer than the folder allows, so every name that fits the folder works. On
+// failure nothing is left behind. The termination signals wait as in WriteFileAtomically.
+TkoNewFile WriteNewFile(std::string_view Bytes, const std::function<std::string(std::int32_t)>& NameFor);
 
 // Input is read whole; this is the most a read takes unless its caller says otherwise.
 inline constexpr size_t kMaxReadBytes = size_t{1} << 30;
