@@ -237,6 +237,30 @@ void TkoSelection::DragCorner(TGrip Grip) {
       H = D.Y;
       break;
   }
+  // A corner dragged past the opposite one flips the rectangle about the corner that
+  // stays, and the drag goes on with the mirrored grip, whose moved edge follows the
+  // mouse itself.
+  if (W < 0 || H < 0) {
+    TkoVector Across = MakeVector(W < 0 ? W : 0, H < 0 ? H : 0, 0);
+    Across = LocalToAbsoluteVector(Across);
+    if (Parent) Across = Parent->AbsoluteToLocalVector(Across);
+    const bool Left = Grip == TGrip::LeftTop || Grip == TGrip::LeftBottom;
+    const bool Top = Grip == TGrip::LeftTop || Grip == TGrip::RightTop;
+    const bool NowLeft = Left != (W < 0), NowTop = Top != (H < 0);
+    if (W < 0) {
+      X += Across.X;
+      W = -W;
+      PressPoint_.X = 0;
+    }
+    if (H < 0) {
+      Y += Across.Y;
+      H = -H;
+      PressPoint_.Y = 0;
+    }
+    Grip = NowLeft ? (NowTop ? TGrip::LeftTop : TGrip::LeftBottom) : (NowTop ? TGrip::RightTop : TGrip::RightBottom);
+    DragMode_ = NowLeft ? (NowTop ? TDragMode::LeftTop : TDragMode::LeftBottom)
+                        : (NowTop ? TDragMode::RightTop : TDragMode::RightBottom);
+  }
   if (Proportional_) {
     const auto S = static_cast<float>(std::rint((static_cast<double>(W) + H) / 2));
     if (Grip == TGrip::LeftTop || Grip == TGrip::LeftBottom) X += W - S;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/class_round_trip.h"
 #include "tests/vector/host/shapes/shapes_test_support.h"
 #include "tests/vector/host/shapes/stream_round_trip.h"
-#include "tests/support/class_round_trip.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/host/shapes/image_shape.h"
@@ -149,6 +149,49 @@ TEST_F(SelectionDrag, EachGripMovesItsCornerAndKeepsTheOppositeOne) {
     EXPECT_EQ(Tracks, 1);
     EXPECT_EQ(Changes, 1);
   }
+}
+
+TEST_F(SelectionDrag, ACornerDraggedPastTheOppositeOneFlipsTheRectangleAboutIt) {
+  // The selection is (50, 50, 150, 100); the corner that stays is where the rectangle
+  // flips, never collapsed to the minimum size beyond it.
+  struct Case {
+    const char* Name;
+    TkoPoint From, To;
+    TkoRect Expected;
+  };
+  const Case Cases[] = {
+      {"left-top past the right-bottom corner", {0, 0}, {130, 70}, {150, 100, 180, 120}},
+      {"right-bottom past the left-top corner", {100, 50}, {-30, -20}, {20, 30, 50, 50}},
+      {"right-top past the left edge only", {100, 0}, {-40, 10}, {10, 60, 50, 100}},
+      {"left-bottom past the top edge only", {0, 50}, {-10, -30}, {40, 20, 150, 50}},
+      {"left-top past the parent's corner: clamped, flipped", {0, 0}, {300, 300}, {150, 100, 200, 200}},
+      {"just past: the minimum size on the far side", {100, 50}, {-5, 20}, {45, 50, 60, 70}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Place(50, 50, 100, 50);
+    Tracks = Changes = 0;
+    Drag(C.From, C.To);
+    EXPECT_EQ(Bounds(), C.Expected);
+    EXPECT_EQ(Tracks, 1);
+    EXPECT_EQ(Changes, 1);
+  }
+  // One drag goes on with the mirrored grip: past the corner, further, and back again.
+  Place(50, 50, 100, 50);
+  const auto MoveTo = [this](TkoPoint Host) {
+    const TkoPoint P = Selection->GetPosition()->GetPoint();
+    Selection->MouseMove(LeftHeld, Host.X - P.X, Host.Y - P.Y, 0, 0);
+  };
+  Selection->MouseDown(TkoMouseButton::mbLeft, LeftHeld, 0, 0);
+  MoveTo({180, 120});
+  EXPECT_EQ(Bounds(), (TkoRect{150, 100, 180, 120}));
+  MoveTo({190, 130});
+  EXPECT_EQ(Bounds(), (TkoRect{150, 100, 190, 130}));
+  MoveTo({100, 80});
+  EXPECT_EQ(Bounds(), (TkoRect{100, 80, 150, 100}));
+  MoveTo({60, 70});
+  EXPECT_EQ(Bounds(), (TkoRect{60, 70, 150, 100}));
+  Selection->MouseUp(TkoMouseButton::mbLeft, NoKeys, 0, 0);
 }
 
 TEST_F(SelectionDrag, ProportionalMakesASquareOfTheRoundedMeanButNotBelowTheMinimum) {
