@@ -8,14 +8,15 @@
 # time, and then a pipeline of vips commands does (both installed with apt-get when
 # missing and run as root: imagemagick, libvips-tools). Prints the load average before
 # each, wall times and peak resident memories.
-#   bench/export_bench.sh [BUILD_DIR]
+#   [COUNT=N] [KEEP=1] bench/export_bench.sh [BUILD_DIR]
 set -eu
 BUILD=${1:-build}
 COUNT=${COUNT:-100}
 CACHE="$BUILD/bench-cache"
 PHOTOS="$CACHE/photos"
+# KEEP=1 keeps the pictures written (zentaro/, magick/, libvips/) and says where.
 OUT=$(mktemp -d /tmp/zentaro-export-bench.XXXXXX)
-trap 'rm -rf "$OUT"' EXIT
+if [ "${KEEP:-0}" = 1 ]; then trap 'echo "pictures kept in $OUT"' EXIT; else trap 'rm -rf "$OUT"' EXIT; fi
 CONVERT=/usr/bin/convert  # /usr/local/bin/convert may be something else
 
 # Installs the Debian package $2 when the program $1 is missing (as root), else says how.

@@ -165,7 +165,8 @@ TEST_F(SelectionDrag, ACornerDraggedPastTheOppositeOneFlipsTheRectangleAboutIt) 
       {"right-top past the left edge only", {100, 0}, {-40, 10}, {10, 60, 50, 100}},
       {"left-bottom past the top edge only", {0, 50}, {-10, -30}, {40, 20, 150, 50}},
       {"left-top past the parent's corner: clamped, flipped", {0, 0}, {300, 300}, {150, 100, 200, 200}},
-      {"just past: the minimum size on the far side", {100, 50}, {-5, 20}, {45, 50, 60, 70}},
+      {"just past: the minimum size, up to the corner that stays", {100, 50}, {-5, 20}, {35, 50, 50, 70}},
+      {"left-top short of the minimum: stops the minimum before the corner", {0, 0}, {95, 45}, {135, 85, 150, 100}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
