@@ -139,27 +139,8 @@ TEST_F(SelectionDrag, EachGripMovesItsCornerAndKeepsTheOppositeOne) {
       {"left-top, pressed off the corner", {2, 1}, {-10, -20}, {42, 31, 150, 100}},
       {"right-bottom past the parent: clamped to it", {100, 50}, {300, 300}, {50, 50, 200, 200}},
       {"right-bottom below the minimum size", {100, 50}, {5, 5}, {50, 50, 65, 65}},
-  };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    Place(50, 50, 100, 50);
-    Tracks = Changes = 0;
-    Drag(C.From, C.To);
-    EXPECT_EQ(Bounds(), C.Expected);
-    EXPECT_EQ(Tracks, 1);
-    EXPECT_EQ(Changes, 1);
-  }
-}
-
-TEST_F(SelectionDrag, ACornerDraggedPastTheOppositeOneFlipsTheRectangleAboutIt) {
-  // The selection is (50, 50, 150, 100); the corner that stays is where the rectangle
-  // flips, never collapsed to the minimum size beyond it.
-  struct Case {
-    const char* Name;
-    TkoPoint From, To;
-    TkoRect Expected;
-  };
-  const Case Cases[] = {
+      // Past the opposite corner the rectangle flips about the corner that stays, never
+      // collapsed to the minimum size beyond it.
       {"left-top past the right-bottom corner", {0, 0}, {130, 70}, {150, 100, 180, 120}},
       {"right-bottom past the left-top corner", {100, 50}, {-30, -20}, {20, 30, 50, 50}},
       {"right-top past the left edge only", {100, 0}, {-40, 10}, {10, 60, 50, 100}},
@@ -177,6 +158,9 @@ TEST_F(SelectionDrag, ACornerDraggedPastTheOppositeOneFlipsTheRectangleAboutIt) 
     EXPECT_EQ(Tracks, 1);
     EXPECT_EQ(Changes, 1);
   }
+}
+
+TEST_F(SelectionDrag, ADragGoesOnWithTheMirroredGripPastTheOppositeCorner) {
   // One drag goes on with the mirrored grip: past the corner, further, and back again.
   Place(50, 50, 100, 50);
   const auto MoveTo = [this](TkoPoint Host) {
