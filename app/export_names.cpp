@@ -157,7 +157,9 @@ void SavePictureOver(const TkoBitmap& Picture, const std::string& Target) {
 
 std::string SingleSaveName(const std::string& Chosen, std::string_view FormatText) {
   std::filesystem::path Path(Chosen);
-  Path.replace_extension("." + LowerCase(FormatText));
+  std::string Extension = LowerCase(FormatText);
+  Extension.insert(Extension.begin(), '.');
+  Path.replace_extension(Extension);
   return Path.string();
 }
 

@@ -502,21 +502,30 @@ TEST_F(BatchExport, ALongReportStaysInsideTheStatusBar) {
   Label->SetText(Export->GetBatchReport());
   Label->SetVisible(true);
   // Painted on one line inside the label: the bar's pixels around it are as the bar
-  // paints them with no text at all.
-  const auto Paint = [&] {
-    // The window's parts fade back in after the batch: only still pictures are compared.
-    ASSERT_TRUE(PumpUntil([] { return !GetAniThread() || GetAniThread()->GetRunningAnimations().empty(); }));
-    const int64_t Before = Export->GetControl().GetPaintCount();
-    Part<TkoVisualObject>("Root1")->Repaint();
-    ASSERT_TRUE(PumpUntil([&] { return Export->GetControl().GetPaintCount() > Before; }));
+  // paints them with no text at all. The window's parts fade back in after the batch:
+  // each picture is taken with no animation running and two paints in a row the same.
+  const auto Still = [&](TkoBitmap& Picture) {
+    TkoBitmap Last;
+    for (int Paints = 0; Paints < 200; ++Paints) {
+      ASSERT_TRUE(PumpUntil([] { return !GetAniThread() || GetAniThread()->GetRunningAnimations().empty(); }));
+      const int64_t Before = Export->GetControl().GetPaintCount();
+      Part<TkoVisualObject>("Root1")->Repaint();
+      ASSERT_TRUE(PumpUntil([&] { return Export->GetControl().GetPaintCount() > Before; }));
+      const TkoBitmap& Now = Export->GetScene().GetBackBuffer();
+      if (!Last.IsEmpty() && Last.GetWidth() == Now.GetWidth() && Last.GetHeight() == Now.GetHeight() &&
+          std::equal(Now.GetBits(), Now.GetBits() + static_cast<size_t>(Now.GetWidth()) * Now.GetHeight(),
+                     Last.GetBits())) {
+        Picture.Assign(Now);
+        return;
+      }
+      Last.Assign(Now);
+    }
+    FAIL() << "the window never stood still";
   };
-  Paint();
-  TkoBitmap WithReport;
-  WithReport.Assign(Export->GetScene().GetBackBuffer());
+  TkoBitmap WithReport, Empty;
+  Still(WithReport);
   Label->SetText(u"");
-  Label->SetVisible(true);
-  Paint();
-  const TkoBitmap& Empty = Export->GetScene().GetBackBuffer();
+  Still(Empty);
   const TkoRect L = Label->GetAbsoluteRect(), B = Bar->GetAbsoluteRect();
   int32_t InLabel = 0, Outside = 0;
   for (auto Y = static_cast<int32_t>(B.Top); Y < static_cast<int32_t>(B.Bottom); ++Y)
@@ -526,7 +535,6 @@ TEST_F(BatchExport, ALongReportStaysInsideTheStatusBar) {
     }
   EXPECT_GT(InLabel, 0) << "the report shows";
   EXPECT_EQ(Outside, 0) << "nothing of it beyond the label";
-
   // Everything above the bar as well: no line wraps into the preview.
   for (auto Y = static_cast<int32_t>(B.Top) - 40; Y < static_cast<int32_t>(B.Top); ++Y)
     for (auto X = static_cast<int32_t>(L.Left); X < static_cast<int32_t>(L.Right); ++X)
