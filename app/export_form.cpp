@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "app/app_art.h"
+#include "app/batch_writer.h"
 #include "app/export_names.h"
 #include "app/main_form.h"
 #include "platform/application.h"
@@ -26,6 +29,7 @@
 #include "vector/controls/tracks/custom_track.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/resources.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/timer.h"
 #include "vector/core/values/bitmap.h"
@@ -283,7 +287,11 @@ void TfrmExport::btnSaveClick(TkoPersistent*) {
       return;
     }
   }
-  if (!Shown->SaveToFile(Target)) Ask(u"Cannot save " + FileTitle(Target) + u".", TkoMessageButtons::mbOK);
+  try {
+    SavePictureOver(*Shown, Target);
+  } catch (const EPictureSaveError& E) {
+    Ask(u"Cannot save " + FileTitle(Target) + u": " + Utf8ToWide(E.GetReason()) + u".", TkoMessageButtons::mbOK);
+  }
 }
 
 // --- the batch ---
@@ -366,6 +374,52 @@ void TfrmExport::EndBatch() {
   if (GetUpdateScheduled()) ScheduleUpdate();
 }
 
+namespace {
+
+// One line of a batch's failures: a picture, or every picture of one folder that failed
+// for the same reason (the folder itself is the cause: read-only, full, not allowed).
+struct TBatchFailure {
+  std::u16string Title;  // the source's file name
+  std::string Why;
+  std::string Folder;  // for a folder's cause
+  int32_t Count = 1;
+};
+
+class TBatchFailures {
+ public:
+  void Add(const std::string& Source, const std::string& Why, const std::string& Folder) {
+    if (!Folder.empty())
+      for (TBatchFailure& F : Failures_)
+        if (F.Folder == Folder && F.Why == Why) {
+          ++F.Count;
+          return;
+        }
+    Failures_.push_back({FileTitle(Source), Why, Folder});
+  }
+  std::u16string Text() const {
+    std::u16string Text;
+    for (const TBatchFailure& F : Failures_) {
+      if (!Text.empty()) Text += u", ";
+      Text +=
+          F.Count == 1 ? F.Title : Utf8ToWide(std::to_string(F.Count) + " pictures into ") + FileNameToWide(F.Folder);
+      Text += u" (" + Utf8ToWide(F.Why) + u")";
+    }
+    return Text;
+  }
+
+ private:
+  std::vector<TBatchFailure> Failures_;
+};
+
+// Encoders beside the user-interface thread, which renders; a picture more than that is
+// held so a render never waits for an encoder to take its picture.
+int32_t BatchEncoders() {
+  const unsigned Processors = std::thread::hardware_concurrency();
+  return static_cast<int32_t>(std::clamp(Processors > 1 ? Processors - 1 : 1u, 1u, 3u));
+}
+
+}  // namespace
+
 std::u16string TfrmExport::RunBatch() {
   FStopBatch = false;
   const TkoAliveGuard Alive(this);
@@ -384,16 +438,42 @@ std::u16string TfrmExport::RunBatch() {
   if (Naming.Extension.empty()) Naming.Extension = ".png";
   // Only PNG keeps alpha: the other formats get the background colour.
   const bool Transparent = checkTransparent->GetIsChecked() && KeepsTransparency(Naming.Extension);
-  int32_t Saved = 0, Done = 0;
-  std::u16string Failed;
+  int32_t Done = 0;
+  // What became of each picture, kept so the report lists them in the batch's order.
+  struct TOutcome {
+    std::string Source, Folder, Why;
+    bool FolderCause = false;
+  };
+  std::vector<TOutcome> Outcomes(static_cast<size_t>(Count));
+  // The folders that took no picture, and why: no further picture is rendered for them.
+  std::map<std::string, std::string> FailedFolders;
+  const auto Fail = [&](int32_t I, const std::string& Why, bool FolderCause) {
+    TOutcome& O = Outcomes[static_cast<size_t>(I)];
+    O.Why = Why;
+    O.FolderCause = FolderCause && !O.Folder.empty();
+    if (O.FolderCause) FailedFolders.emplace(O.Folder, Why);
+  };
+  const auto Collect = [&](const std::vector<TBatchWriter::TResult>& Results) {
+    for (const TBatchWriter::TResult& R : Results)
+      if (!R.Why.empty()) Fail(R.Index, R.Why, R.FolderCause);
+  };
+  // Compressed and written off this thread while the next picture renders.
+  TBatchWriter Writer(BatchEncoders(), BatchEncoders() + 1, LibraryContext().Hooks.DefaultFilterClass);
   for (int32_t I = 0; I < Count && !FStopBatch; ++I, ++Done) {
     auto* Item = dynamic_cast<TkoImageListBoxItem*>(List->GetItem(I));
-    const std::string Source = Item ? Item->GetFileName() : std::string();
+    TOutcome& Outcome = Outcomes[static_cast<size_t>(I)];
+    Outcome.Source = Item ? Item->GetFileName() : std::string();
     try {
-      const std::string Target = BatchTargetName(Naming, Source, I);
+      const std::string Target = BatchTargetName(Naming, Outcome.Source, I);
+      Outcome.Folder = std::filesystem::path(Target).parent_path().string();
+      Collect(Writer.TakeResults());
+      if (const auto Failed = FailedFolders.find(Outcome.Folder); Failed != FailedFolders.end()) {
+        Fail(I, Failed->second, true);
+        continue;
+      }
       std::error_code Error;
-      std::filesystem::create_directories(std::filesystem::path(Target).parent_path(), Error);
-      if (Error) throw std::runtime_error("cannot create its folder");
+      std::filesystem::create_directories(Outcome.Folder, Error);
+      if (Error) throw EPictureSaveError("cannot create its folder", Error.message(), Error.value());
       labelStatus->SetText(u"Processing " + FileTitle(FreeTargetName(Target)) + u" image");
       if (TkoApplication* App = TkoApplication::Instance()) App->ProcessMessages();
       if (!Alive) return {};
@@ -405,16 +485,27 @@ std::u16string TfrmExport::RunBatch() {
       if (!Main_.ShowSelectedPicture()) throw std::runtime_error("cannot read");
       if (TkoApplication* App = TkoApplication::Instance()) App->ProcessMessages();
       if (!Alive) return {};
-      TkoBitmap Picture;
-      if (!Render(Picture, Transparent)) throw std::runtime_error("cannot render");
-      SaveUnderFreeName(Picture, Target);
-      ++Saved;
+      TkoOwned<TkoBitmap> Picture(new TkoBitmap);
+      if (!Render(*Picture, Transparent)) throw std::runtime_error("cannot render");
+      Writer.Add(I, std::move(Picture), Target);
+    } catch (const EPictureSaveError& E) {
+      Fail(I, E.what(), E.IsFolderCause());
     } catch (const std::exception& E) {
-      Failed += (Failed.empty() ? u"" : u", ") + FileTitle(Source) + u" (" + Utf8ToWide(E.what()) + u")";
+      Fail(I, E.what(), false);
     }
   }
+  Collect(Writer.Finish());
+  int32_t Saved = 0;
+  TBatchFailures Failures;
+  for (int32_t I = 0; I < Done; ++I) {
+    const TOutcome& O = Outcomes[static_cast<size_t>(I)];
+    if (O.Why.empty())
+      ++Saved;
+    else
+      Failures.Add(O.Source, O.Why, O.FolderCause ? O.Folder : std::string());
+  }
   std::u16string Report = Utf8ToWide(std::to_string(Saved) + " of " + std::to_string(Count) + " pictures saved");
-  if (!Failed.empty()) Report += u"; failed: " + Failed;
+  if (const std::u16string Failed = Failures.Text(); !Failed.empty()) Report += u"; failed: " + Failed;
   if (Done < Count) Report += Utf8ToWide("; stopped before the other " + std::to_string(Count - Done));
   return Report;
 }

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "app/export_names.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <random>
-#include <stdexcept>
+#include <sstream>
 #include <system_error>
 
+#include "vector/core/base/atomic_file.h"
 #include "vector/core/values/bitmap.h"
+#include "vector/core/values/image_filter.h"
+#include "vector/host/codec/image_codec.h"
 
 namespace ko::app {
 
@@ -26,14 +25,10 @@ std::string LowerCase(std::string_view Text) {
   return Result;
 }
 
-// A name beside Target, hidden and unlikely to be taken, with Target's extension so the
-// codec writes Target's format into it.
-std::string TemporaryName(const std::filesystem::path& Target) {
-  static std::mt19937_64 Random{std::random_device{}()};
-  const std::filesystem::path Name =
-      Target.parent_path() /
-      ("." + Target.stem().string() + "-" + std::to_string(Random() % 1000000000) + Target.extension().string());
-  return Name.string();
+// "cannot write: Read-only file system": generic_category().message is the strerror text
+// without strerror's shared buffer.
+[[noreturn]] void ThrowCannotWrite(int Errno) {
+  throw EPictureSaveError("cannot write", std::generic_category().message(Errno), Errno);
 }
 
 }  // namespace
@@ -112,34 +107,59 @@ std::string FreeTargetName(const std::string& Target) {
     if (std::string Name = NumberedName(Target, Number); !NameTaken(Name)) return Name;
 }
 
+bool EPictureSaveError::IsFolderCause() const {
+  switch (Errno_) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOSPC:
+    case EDQUOT:
+    case ENOENT:
+    case ENOTDIR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string EncodePictureFor(const TkoBitmap& Picture, const std::string& Target, TkoFilterClass Codec) {
+  const std::unique_ptr<TkoFilter> Filter = Codec ? Codec() : CreateDefaultFilter();
+  if (!Filter) throw EPictureSaveError("cannot encode", "no image codec is installed", 0);
+  std::string Format = std::filesystem::path(Target).extension().string();
+  if (!Format.empty()) Format.erase(0, 1);
+  if (!TkoImageCodec::CanSave(Target))
+    throw EPictureSaveError("cannot encode", "no picture format is written as ." + Format, 0);
+  std::ostringstream Bytes;
+  if (!Filter->SaveToStream(Bytes, Picture, Format, {})) {
+    const auto* Own = dynamic_cast<const TkoImageCodec*>(Filter.get());
+    throw EPictureSaveError("cannot encode", Own ? Own->GetLastError() : std::string("the codec refused it"), 0);
+  }
+  return std::move(Bytes).str();
+}
+
+std::string WriteUnderFreeName(std::string_view Bytes, const std::string& Target) {
+  // Given the first free name when linked, never renamed over it: a name taken meanwhile
+  // is left alone and the next number tried.
+  TkoNewFile Written =
+      WriteNewFile(Bytes, [&Target](int32_t Number) { return Number == 0 ? Target : NumberedName(Target, Number); });
+  if (Written.Error != 0) ThrowCannotWrite(Written.Error);
+  return std::move(Written.Name);
+}
+
 std::string SaveUnderFreeName(const TkoBitmap& Picture, const std::string& Target) {
-  std::string Temporary = TemporaryName(Target);
-  for (int Tries = 0; NameTaken(Temporary) && Tries < 100; ++Tries) Temporary = TemporaryName(Target);
-  if (NameTaken(Temporary) || !Picture.SaveToFile(Temporary)) {
-    unlink(Temporary.c_str());
-    throw std::runtime_error("cannot write");
-  }
-  // Linked to the free name, never renamed over it: a name taken meanwhile is left
-  // alone and the next number tried.
-  for (int32_t Number = 0;; ++Number) {
-    const std::string Name = Number == 0 ? Target : NumberedName(Target, Number);
-    if (NameTaken(Name)) continue;
-    if (renameat2(AT_FDCWD, Temporary.c_str(), AT_FDCWD, Name.c_str(), RENAME_NOREPLACE) == 0) return Name;
-    if (errno == EEXIST) continue;
-    if ((errno == EINVAL || errno == ENOSYS) && link(Temporary.c_str(), Name.c_str()) == 0) {
-      unlink(Temporary.c_str());
-      return Name;
-    }
-    if (errno == EEXIST) continue;
-    const std::string Why = std::system_category().message(errno);
-    unlink(Temporary.c_str());
-    throw std::runtime_error("cannot write: " + Why);
-  }
+  return WriteUnderFreeName(EncodePictureFor(Picture, Target), Target);
+}
+
+void SavePictureOver(const TkoBitmap& Picture, const std::string& Target) {
+  if (const int Errno = TryWriteFileAtomically(Target, EncodePictureFor(Picture, Target)); Errno != 0)
+    ThrowCannotWrite(Errno);
 }
 
 std::string SingleSaveName(const std::string& Chosen, std::string_view FormatText) {
   std::filesystem::path Path(Chosen);
-  Path.replace_extension("." + LowerCase(FormatText));
+  std::string Extension = LowerCase(FormatText);
+  Extension.insert(Extension.begin(), '.');
+  Path.replace_extension(Extension);
   return Path.string();
 }
 

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "vector/core/objects/library_hooks.h"
 
 namespace ko {
 class TkoBitmap;
@@ -53,10 +56,36 @@ std::string NumberedName(const std::string& Target, int32_t Number);
 bool NameTaken(const std::string& Name);
 // Target, or the first of its numbered names (a-1.png, a-2.png, ...) that is not taken.
 std::string FreeTargetName(const std::string& Target);
-// Picture saved in Target's format under Target or its first free numbered name, never
-// replacing anything: written whole beside it first, then given the name. Answers the
-// name written; throws std::runtime_error saying why nothing was written.
+// Why a picture was not saved: "cannot write: Read-only file system" (what failed and
+// why), the reason alone, and the system's error number (0 when it is not the system's).
+class EPictureSaveError : public std::runtime_error {
+ public:
+  EPictureSaveError(const std::string& What, const std::string& Reason, int Errno)
+      : std::runtime_error(What + ": " + Reason), Reason_(Reason), Errno_(Errno) {}
+  const std::string& GetReason() const { return Reason_; }
+  int GetErrno() const { return Errno_; }
+  // The folder is the cause, not the picture (read-only, full, not allowed, gone): every
+  // picture written there fails the same way.
+  bool IsFolderCause() const;
+
+ private:
+  std::string Reason_;
+  int Errno_;
+};
+
+// The file image of Picture in the format of Target's extension, through a codec of
+// Codec (the default codec class when nullptr; any thread may call it with a class read
+// beforehand). Throws EPictureSaveError when it cannot be encoded.
+std::string EncodePictureFor(const TkoBitmap& Picture, const std::string& Target, TkoFilterClass Codec = nullptr);
+// Bytes written under Target or its first free numbered name, never replacing anything:
+// written whole beside it first, then given the name. Answers the name written; throws
+// EPictureSaveError with the system's reason when nothing was written.
+std::string WriteUnderFreeName(std::string_view Bytes, const std::string& Target);
+// Both: Picture in Target's format under Target or its first free numbered name.
 std::string SaveUnderFreeName(const TkoBitmap& Picture, const std::string& Target);
+// Picture in Target's format written over Target (the user agreed to replace it), whole
+// or not at all. Throws EPictureSaveError.
+void SavePictureOver(const TkoBitmap& Picture, const std::string& Target);
 // The single save's name: Chosen with its extension (in its file name only, never in a
 // folder's) replaced by "." and the format's text in lower case (".jpeg" for "JPEG").
 std::string SingleSaveName(const std::string& Chosen, std::string_view FormatText);

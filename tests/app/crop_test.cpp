@@ -230,6 +230,31 @@ TEST_F(CropWindowTest, DraggingTheFrameCropsThePreview) {
   }
 }
 
+TEST_F(CropWindowTest, AGripDraggedPastTheOppositeCornerFlipsTheCrop) {
+  Add({WritePicture("wide.png", 3000, 2000)});
+  OpenCrop();
+  const TkoRect I = Image()->GetAbsoluteRect();
+  const auto At = [&](float FX, float FY) {
+    return TkoPoint{I.Left + (I.Right - I.Left) * FX, I.Top + (I.Bottom - I.Top) * FY};
+  };
+  // The right-bottom grip to the middle: the crop is the picture's left-top quarter.
+  const TkoRect F = FrameOnScene();
+  DragInCrop({F.Right - 1, F.Bottom - 1}, At(0.5f, 0.5f));
+  ASSERT_TRUE(PumpUntil([&] { return TextToRect(CropOf(0)).Right < 1600; })) << CropOf(0);
+  // The left-top grip past that corner, to three quarters of the picture: the frame
+  // flips about the corner that stayed instead of collapsing beyond it.
+  const TkoRect Quarter = FrameOnScene();
+  DragInCrop({Quarter.Left + 1, Quarter.Top + 1}, At(0.75f, 0.75f));
+  ASSERT_TRUE(PumpUntil([&] { return TextToRect(CropOf(0)).Left > 1400; })) << CropOf(0);
+  const TkoRect C = TextToRect(CropOf(0));
+  const float Pixel = 3000 / Image()->GetWidth();  // one pixel of the window on the picture
+  EXPECT_NEAR(C.Left, 1500, 3 * Pixel) << CropOf(0);
+  EXPECT_NEAR(C.Top, 1000, 3 * Pixel) << CropOf(0);
+  EXPECT_NEAR(C.Right, 2250, 3 * Pixel) << CropOf(0);
+  EXPECT_NEAR(C.Bottom, 1500, 3 * Pixel) << CropOf(0);
+  EXPECT_TRUE(PumpUntil([&] { return Shown() && Shown()->GetWidth() > 0; }));
+}
+
 TEST_F(CropWindowTest, AFrameMovedAfterAnotherPictureWasSelectedCropsThePictureItShows) {
   Add({WritePicture("first.png", 200, 100), WritePicture("second.png", 300, 150)});
   OpenCrop();

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "tests/support/temp_folder.h"
 #include "vector/controls/library_startup.h"
@@ -134,6 +136,24 @@ TEST_F(ExportSave, NeverReplacesAFileAndLeavesNothingHalfWritten) {
   std::sort(Left.begin(), Left.end());
   const std::vector<std::string> Expected{"a-1.png", "a-2.png", "a.png"};
   EXPECT_EQ(Left, Expected);
+}
+
+TEST_F(ExportSave, ANameAsLongAsTheFolderAllowsIsWrittenAndALongerOneSaysWhy) {
+  TkoBitmap Picture(4, 3);
+  Picture.Clear(0xFF336699u);
+  const auto Longest = static_cast<size_t>(pathconf(Folder_.c_str(), _PC_NAME_MAX));
+  const std::string Name = std::string(Longest - 4, 'n') + ".png";
+  EXPECT_EQ(app::SaveUnderFreeName(Picture, Path(Name)), Path(Name));
+  // Its first numbered name is two bytes too long: the system's reason, nothing left.
+  try {
+    app::SaveUnderFreeName(Picture, Path(Name));
+    FAIL() << "no error";
+  } catch (const app::EPictureSaveError& E) {
+    EXPECT_EQ(E.GetErrno(), ENAMETOOLONG);
+    EXPECT_EQ(E.GetReason(), std::generic_category().message(ENAMETOOLONG));
+    EXPECT_FALSE(E.IsFolderCause()) << "a shorter name may still be written there";
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{Name});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 
 #include "app/export_form.h"
 #include "platform/application.h"
@@ -30,6 +31,7 @@
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/scroll/image_viewer.h"
 #include "vector/controls/text/label.h"
+#include "vector/core/animation/animation_clock.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/scene/scene.h"
@@ -405,30 +407,138 @@ TEST_F(BatchExport, AnUnreadablePictureIsReportedAndSkipped) {
   EXPECT_TRUE(Usable());
 }
 
-TEST_F(BatchExport, AFolderThatCannotBeMadeIsReportedForEachPicture) {
-  AddPictures({"a.png", "b.png"});
+// The system's own words for an error number, as the report quotes them.
+std::string SystemSays(int Errno) { return std::generic_category().message(Errno); }
+
+TEST_F(BatchExport, AFolderThatCannotBeMadeIsReportedOnceWithItsReason) {
+  AddPictures({"a.png", "b.png", "c.png"});
   Open();
   std::ofstream(Path("file")) << "x";
   SetText("textDestFolder", Path("file/out"));
   Export->btnStartClick(nullptr);
-  EXPECT_EQ(Report(),
-            "0 of 2 pictures saved; failed: a.png (cannot create its folder), b.png (cannot create its folder)");
+  EXPECT_EQ(Report(), "0 of 3 pictures saved; failed: 3 pictures into " + Path("file/out") +
+                          " (cannot create its folder: " + SystemSays(ENOTDIR) + ")");
   EXPECT_TRUE(Usable());
-  const std::vector<std::string> Left{"a.png", "b.png", "file"};
+  const std::vector<std::string> Left{"a.png", "b.png", "c.png", "file"};
   EXPECT_EQ(Names(Folder_), Left);
 }
 
-TEST_F(BatchExport, AReadOnlyFolderIsReportedAndLeftEmpty) {
+TEST_F(BatchExport, AReadOnlyFolderIsReportedOnceAndLeftEmpty) {
   if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
-  AddPictures({"a.png", "b.png"});
+  AddPictures({"a.png", "b.png", "c.png"});
   Open();
   std::filesystem::create_directory(Path("out"));
   chmod(Path("out").c_str(), 0555);
   Start("t_");
   chmod(Path("out").c_str(), 0755);
-  EXPECT_EQ(Report(), "0 of 2 pictures saved; failed: a.png (cannot write), b.png (cannot write)");
+  EXPECT_EQ(Report(), "0 of 3 pictures saved; failed: 3 pictures into " + Path("out") +
+                          " (cannot write: " + SystemSays(EACCES) + ")");
   EXPECT_TRUE(Names(Path("out")).empty());
   EXPECT_TRUE(Usable());
+}
+
+TEST_F(BatchExport, EveryNameTheFolderAllowsIsWrittenAndALongerOneSaysWhy) {
+  AddPictures({"a.png", "bb.png"});
+  Open();
+  std::filesystem::create_directory(Path("out"));
+  const auto Longest = static_cast<size_t>(pathconf(Path("out").c_str(), _PC_NAME_MAX));
+  ASSERT_GT(Longest, 20u);
+  // t…a.png as long as a name may be; t…bb.png, one byte longer, is not.
+  const std::string Prefix(Longest - std::string("a.png").size(), 't');
+  Start(Prefix);
+  EXPECT_EQ(Report(), "1 of 2 pictures saved; failed: bb.png (cannot write: " + SystemSays(ENAMETOOLONG) + ")")
+      << "names as long as " << Longest;
+  const std::vector<std::string> Written{Prefix + "a.png"};
+  EXPECT_EQ(Names(Path("out")), Written) << "no temporary file left";
+  SetText("textDestFolder", Path("out"));
+  SetText("textPrefix", Prefix.substr(1));
+  SetText("textSuffix", "");
+  Export->btnStartClick(nullptr);
+  EXPECT_EQ(Report(), "2 of 2 pictures saved");
+}
+
+TEST_F(BatchExport, PicturesOfOneNameAreNumberedInTheListsOrder) {
+  std::filesystem::create_directories(Path("one"));
+  std::filesystem::create_directories(Path("two"));
+  WritePicture("one/a.png", 1600, 800);
+  WritePicture("two/a.png", 800, 1600);
+  AddPictures({"one/a.png", "two/a.png", "one/a.png"});
+  Open();
+  Start("t_");
+  ASSERT_EQ(Report(), "3 of 3 pictures saved");
+  const std::vector<std::string> Expected{"t_a-1.png", "t_a-2.png", "t_a.png"};
+  EXPECT_EQ(Names(Path("out")), Expected);
+  for (const auto& [File, Tall] :
+       {std::pair{"out/t_a.png", false}, {"out/t_a-1.png", true}, {"out/t_a-2.png", false}}) {
+    const TkoRect R = OpaqueBounds(Path(File));
+    EXPECT_EQ(RectWidth(R) < RectHeight(R), Tall) << File;
+  }
+}
+
+TEST_F(ExportWindow, ASaveThatFailsSaysWhy) {
+  AddPictures({"a.png"});
+  Open();
+  Services.SaveFile = Path("gone/shot.png");
+  Export->btnSaveClick(nullptr);
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  EXPECT_EQ(WideToUtf8(Services.Messages[0]), "Cannot save shot.png: " + SystemSays(ENOENT) + ".");
+}
+
+TEST_F(BatchExport, ALongReportStaysInsideTheStatusBar) {
+  std::vector<std::string> Many;
+  for (int I = 0; I < 12; ++I) {
+    Many.push_back("unreadable-picture-" + std::to_string(I) + ".png");
+    std::ofstream(Path(Many.back())) << "no picture";
+  }
+  AddPictures(Many);
+  Open();
+  Start("t_");
+  ASSERT_NE(Report().find("failed: unreadable-picture-0.png"), std::string::npos) << Report();
+  // The render the batch held back comes first and clears the status; then the report
+  // is shown again and the window left still.
+  ASSERT_TRUE(PumpUntil([&] { return !Export->GetUpdateScheduled(); }));
+  auto* Label = Part<TkoLabel>("labelStatus");
+  auto* Bar = Part<TkoVisualObject>("StatusBar1");
+  Label->SetText(Export->GetBatchReport());
+  Label->SetVisible(true);
+  // Painted on one line inside the label: the bar's pixels around it are as the bar
+  // paints them with no text at all. The window's parts fade back in after the batch:
+  // each picture is taken with no animation running and two paints in a row the same.
+  const auto Still = [&](TkoBitmap& Picture) {
+    TkoBitmap Last;
+    for (int Paints = 0; Paints < 200; ++Paints) {
+      ASSERT_TRUE(PumpUntil([] { return !GetAniThread() || GetAniThread()->GetRunningAnimations().empty(); }));
+      const int64_t Before = Export->GetControl().GetPaintCount();
+      Part<TkoVisualObject>("Root1")->Repaint();
+      ASSERT_TRUE(PumpUntil([&] { return Export->GetControl().GetPaintCount() > Before; }));
+      const TkoBitmap& Now = Export->GetScene().GetBackBuffer();
+      if (!Last.IsEmpty() && Last.GetWidth() == Now.GetWidth() && Last.GetHeight() == Now.GetHeight() &&
+          std::equal(Now.GetBits(), Now.GetBits() + static_cast<size_t>(Now.GetWidth()) * Now.GetHeight(),
+                     Last.GetBits())) {
+        Picture.Assign(Now);
+        return;
+      }
+      Last.Assign(Now);
+    }
+    FAIL() << "the window never stood still";
+  };
+  TkoBitmap WithReport, Empty;
+  Still(WithReport);
+  Label->SetText(u"");
+  Still(Empty);
+  const TkoRect L = Label->GetAbsoluteRect(), B = Bar->GetAbsoluteRect();
+  int32_t InLabel = 0, Outside = 0;
+  for (auto Y = static_cast<int32_t>(B.Top); Y < static_cast<int32_t>(B.Bottom); ++Y)
+    for (auto X = static_cast<int32_t>(L.Left); X < WithReport.GetWidth(); ++X) {
+      if (WithReport.GetScanline(Y)[X] == Empty.GetScanline(Y)[X]) continue;
+      (X < L.Right && Y >= L.Top && Y < L.Bottom ? InLabel : Outside)++;
+    }
+  EXPECT_GT(InLabel, 0) << "the report shows";
+  EXPECT_EQ(Outside, 0) << "nothing of it beyond the label";
+  // Everything above the bar as well: no line wraps into the preview.
+  for (auto Y = static_cast<int32_t>(B.Top) - 40; Y < static_cast<int32_t>(B.Top); ++Y)
+    for (auto X = static_cast<int32_t>(L.Left); X < static_cast<int32_t>(L.Right); ++X)
+      ASSERT_EQ(WithReport.GetScanline(Y)[X], Empty.GetScanline(Y)[X]) << X << "," << Y;
 }
 
 TEST_F(BatchExport, ClosingTheWindowStopsAfterThePictureBeingWritten) {

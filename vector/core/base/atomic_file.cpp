@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,10 +22,21 @@
 namespace ko {
 namespace {
 
+// A file error that keeps the system's error number, for TryWriteFileAtomically.
+class ESystemFileError : public EFileError {
+ public:
+  ESystemFileError(const std::string& Message, int Errno)
+      : EFileError(Message, FileErrorCodeOf(Errno)), Errno_(Errno) {}
+  int GetErrno() const { return Errno_; }
+
+ private:
+  int Errno_;
+};
+
 // generic_category().message is the strerror text without strerror's shared buffer.
 [[noreturn]] void ThrowFileError(const std::string& What, const std::string& FileName, int Code) {
-  throw EFileError(What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": " + std::generic_category().message(Code),
-                   FileErrorCodeOf(Code));
+  throw ESystemFileError(What + " " + QuotedExcerpt(FileName, PATH_MAX) + ": " + std::generic_category().message(Code),
+                         Code);
 }
 
 std::string FolderOf(const std::string& FileName) {
@@ -119,6 +131,20 @@ class TempFile {
   // on disk before, so the close has nothing left to report.
   bool RenameTo(const std::string& Target) {
     if (rename(Name_.c_str(), Target.c_str()) != 0) return false;
+    Name_.clear();
+    close(Fd_);
+    Fd_ = -1;
+    return true;
+  }
+  // Gives the file the name Target unless something has it (then false, errno EEXIST):
+  // renamed without replacing where the file system can, else linked and the temporary
+  // name removed; still held until then, and closed as RenameTo closes it.
+  bool LinkTo(const std::string& Target) {
+    if (renameat2(AT_FDCWD, Name_.c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return false;
+      if (link(Name_.c_str(), Target.c_str()) != 0) return false;
+      unlink(Name_.c_str());
+    }
     Name_.clear();
     close(Fd_);
     Fd_ = -1;
@@ -254,6 +280,38 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
   if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0) ThrowFileError("Cannot write file", FileName, errno);
   if (!Temp.RenameTo(Target)) ThrowFileError("Cannot replace file", FileName, errno);
   SyncFolder(FolderOf(Target));
+}
+
+int TryWriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
+  try {
+    WriteFileAtomically(FileName, Bytes);
+    return 0;
+  } catch (const ESystemFileError& E) {
+    return E.GetErrno();
+  } catch (const EFileError& E) {
+    // Refused before anything was written: a folder, or what no rename can replace.
+    if (E.GetCode() == TkoFileErrorCode::IsFolder) return EISDIR;
+    if (E.GetCode() == TkoFileErrorCode::NotRegular) return ESPIPE;
+    throw;
+  }
+}
+
+TkoNewFile WriteNewFile(std::string_view Bytes, const std::function<std::string(std::int32_t)>& NameFor) {
+  const std::string First = NameFor(0);
+  const TerminationSignalsHeld Held;
+  TempFile Temp(First);
+  if (Temp.Fd() < 0) return {{}, errno};
+  if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0) return {{}, errno};
+  for (std::int32_t Number = 0;; ++Number) {
+    std::string Name = Number == 0 ? First : NameFor(Number);
+    struct stat Info;
+    if (lstat(Name.c_str(), &Info) == 0) continue;
+    if (Temp.LinkTo(Name)) {
+      SyncFolder(FolderOf(Name));
+      return {std::move(Name), 0};
+    }
+    if (errno != EEXIST) return {{}, errno};
+  }
 }
 
 int OpenRegularFile(const std::string& FileName) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -21,6 +23,22 @@ namespace ko {
 // interrupted save leaves nothing behind; what a killed save left, the next save of the
 // same file takes over and removes.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
+// The same, answering the system's error number (errno) that stopped it instead of
+// raising (EISDIR for a folder, ESPIPE for a pipe or a device); 0 when written.
+int TryWriteFileAtomically(const std::string& FileName, std::string_view Bytes);
+
+// Where WriteNewFile put its bytes, or the system's error number (errno) that stopped it.
+struct TkoNewFile {
+  std::string Name;
+  int Error = 0;
+};
+
+// Writes Bytes to a hidden file beside NameFor(0), flushed to disk, and gives it the
+// first of the names NameFor(0), NameFor(1), ... that nothing has (all in one folder),
+// never replacing anything, not even what took a name meanwhile. The hidden name is
+// never longer than the folder allows, so every name that fits the folder works. On
+// failure nothing is left behind. The termination signals wait as in WriteFileAtomically.
+TkoNewFile WriteNewFile(std::string_view Bytes, const std::function<std::string(std::int32_t)>& NameFor);
 
 // Input is read whole; this is the most a read takes unless its caller says otherwise.
 inline constexpr size_t kMaxReadBytes = size_t{1} << 30;

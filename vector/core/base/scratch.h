@@ -11,7 +11,7 @@
 namespace ko {
 
 // The passes that borrow; each has one block per thread.
-enum class TkoScratchSlot { AlphaMask, BlurredMask, MaskLanes, Count };
+enum class TkoScratchSlot { AlphaMask, BlurredMask, MaskLanes, ThumbnailSums, Count };
 
 // Borrows the calling thread's block of Slot, at least Bytes long (in whole 32-bit words),
 // its contents unspecified. The block stays with the thread when the borrow ends, unless

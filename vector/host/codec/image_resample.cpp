@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 
 namespace ko {
 namespace {
@@ -31,9 +33,29 @@ TkoReducingSink::TAxis MakeAxis(std::int32_t SourceSize, std::int32_t TargetSize
   return Axis;
 }
 
+// A pixel's channels as floats, in the order of its bytes in memory (blue, green, red,
+// alpha); a sum of such is kept in the same order.
+using TChannels = float __attribute__((vector_size(16)));
+using TChannelBytes = std::uint32_t __attribute__((vector_size(16)));
+
+TChannels ChannelsOf(std::uint32_t V) {
+  const TChannelBytes Bytes = TChannelBytes{V, V >> 8, V >> 16, V >> 24} & 0xFFu;
+  return __builtin_convertvector(Bytes, TChannels);
+}
+
+TChannels LoadChannels(const float* At) {
+  TChannels Value;
+  std::memcpy(&Value, At, sizeof Value);
+  return Value;
+}
+
+void StoreChannels(float* At, TChannels Value) { std::memcpy(At, &Value, sizeof Value); }
+
+// lround of a sum, which is never negative: half away from zero is floor(x + 0.5), exact
+// in double for every float.
 std::uint32_t ToChannel(float Value, std::uint32_t Limit) {
-  const long Rounded = std::lround(Value);
-  return static_cast<std::uint32_t>(std::clamp<long>(Rounded, 0, static_cast<long>(Limit)));
+  const auto Rounded = static_cast<std::int64_t>(static_cast<double>(std::max(Value, 0.0f)) + 0.5);
+  return static_cast<std::uint32_t>(std::min<std::int64_t>(Rounded, Limit));
 }
 
 }  // namespace
@@ -49,7 +71,11 @@ void TkoReducingSink::Begin(std::int32_t Width, std::int32_t Height, int Orienta
   Rows_ = Transposed ? Width_ : Height_;
   AxisX_ = MakeAxis(Width, Columns_);
   AxisY_ = MakeAxis(Height, Rows_);
-  Sums_.assign(static_cast<std::size_t>(Columns_) * static_cast<std::size_t>(Rows_) * 4, 0.0f);
+  SumsCount_ = static_cast<std::size_t>(Columns_) * static_cast<std::size_t>(Rows_) * 4;
+  SumsBlock_.reset();
+  SumsBlock_.emplace(TkoScratchSlot::ThumbnailSums, SumsCount_ * sizeof(float));
+  Sums_ = reinterpret_cast<float*>(SumsBlock_->Words());
+  std::uninitialized_fill_n(Sums_, SumsCount_, 0.0f);
   Row_.assign(static_cast<std::size_t>(Columns_) * 4, 0.0f);
 }
 
@@ -59,26 +85,24 @@ void TkoReducingSink::Put(std::int32_t Y, std::int32_t X, std::int32_t Step, con
   const std::int32_t FirstY = AxisY_.Start[static_cast<std::size_t>(Y)];
   const std::int32_t EndY = AxisY_.Start[static_cast<std::size_t>(Y) + 1];
   if (X == 0 && Step == 1 && Count == StoredWidth_) {
-    // A whole row: reduced across first, then added into the rows it covers.
+    // A whole row: reduced across first, then added into the rows it covers. The four
+    // channels go through the lanes of one vector: each lane does what the plain code
+    // would, so the sums are the same to the bit.
     std::fill(Row_.begin(), Row_.end(), 0.0f);
     float* Row = Row_.data();
+    const std::int32_t* Start = AxisX_.Start.data();
+    const std::int32_t* Cells = AxisX_.Cell.data();
+    const float* Weights = AxisX_.Weight.data();
     for (std::int32_t I = 0; I < Count; ++I) {
-      const std::uint32_t V = Pixels[I];
-      const float A = static_cast<float>(V >> 24), R = static_cast<float>((V >> 16) & 0xFF),
-                  G = static_cast<float>((V >> 8) & 0xFF), B = static_cast<float>(V & 0xFF);
-      for (std::int32_t E = AxisX_.Start[static_cast<std::size_t>(I)];
-           E < AxisX_.Start[static_cast<std::size_t>(I) + 1]; ++E) {
-        const float W = AxisX_.Weight[static_cast<std::size_t>(E)];
-        float* Cell = Row + static_cast<std::size_t>(AxisX_.Cell[static_cast<std::size_t>(E)]) * 4;
-        Cell[0] += W * A;
-        Cell[1] += W * R;
-        Cell[2] += W * G;
-        Cell[3] += W * B;
+      const TChannels P = ChannelsOf(Pixels[I]);
+      for (std::int32_t E = Start[I]; E < Start[I + 1]; ++E) {
+        float* Cell = Row + static_cast<std::size_t>(Cells[E]) * 4;
+        StoreChannels(Cell, LoadChannels(Cell) + Weights[E] * P);
       }
     }
     for (std::int32_t E = FirstY; E < EndY; ++E) {
       const float W = AxisY_.Weight[static_cast<std::size_t>(E)];
-      float* Sum = Sums_.data() + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(E)]) * RowFloats;
+      float* Sum = Sums_ + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(E)]) * RowFloats;
       for (std::size_t I = 0; I < RowFloats; ++I) Sum[I] += W * Row[I];
     }
     return;
@@ -88,15 +112,14 @@ void TkoReducingSink::Put(std::int32_t Y, std::int32_t X, std::int32_t Step, con
     const auto Column = static_cast<std::size_t>(X + I * Step);
     const std::uint32_t V = Pixels[I];
     if (V == 0) continue;
-    const float Channels[4] = {static_cast<float>(V >> 24), static_cast<float>((V >> 16) & 0xFF),
-                               static_cast<float>((V >> 8) & 0xFF), static_cast<float>(V & 0xFF)};
+    const TChannels Channels = ChannelsOf(V);
     for (std::int32_t EY = FirstY; EY < EndY; ++EY) {
       const float WY = AxisY_.Weight[static_cast<std::size_t>(EY)];
-      float* SumRow = Sums_.data() + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(EY)]) * RowFloats;
+      float* SumRow = Sums_ + static_cast<std::size_t>(AxisY_.Cell[static_cast<std::size_t>(EY)]) * RowFloats;
       for (std::int32_t EX = AxisX_.Start[Column]; EX < AxisX_.Start[Column + 1]; ++EX) {
         const float W = WY * AxisX_.Weight[static_cast<std::size_t>(EX)];
         float* Cell = SumRow + static_cast<std::size_t>(AxisX_.Cell[static_cast<std::size_t>(EX)]) * 4;
-        for (int C = 0; C < 4; ++C) Cell[C] += W * Channels[C];
+        StoreChannels(Cell, LoadChannels(Cell) + W * Channels);
       }
     }
   }
@@ -105,13 +128,16 @@ void TkoReducingSink::Put(std::int32_t Y, std::int32_t X, std::int32_t Step, con
 void TkoReducingSink::Finish(TkoBitmap& Out) {
   TkoBitmap Stored(Columns_, Rows_);
   std::uint32_t* Pixel = Stored.GetBits();
-  for (std::size_t I = 0; I < Sums_.size(); I += 4) {
-    const float* P = Sums_.data() + I;
+  for (std::size_t I = 0; I < SumsCount_; I += 4) {
+    const float* P = Sums_ + I;
     // Averages of premultiplied pixels stay premultiplied; the clamp only guards against
     // rounding lifting a channel above its alpha.
-    const std::uint32_t A = ToChannel(P[0], 255);
-    *Pixel++ = A << 24 | ToChannel(P[1], A) << 16 | ToChannel(P[2], A) << 8 | ToChannel(P[3], A);
+    const std::uint32_t A = ToChannel(P[3], 255);
+    *Pixel++ = A << 24 | ToChannel(P[2], A) << 16 | ToChannel(P[1], A) << 8 | ToChannel(P[0], A);
   }
+  // Given back: the next sink on this thread may borrow it.
+  SumsBlock_.reset();
+  Sums_ = nullptr;
   if (Orientation_ == 1) {
     Out.MovePixelsFrom(Stored);
     return;

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "vector/core/base/scratch.h"
 #include "vector/host/codec/picture_sink.h"
 
 namespace ko {
@@ -39,8 +41,12 @@ class TkoReducingSink : public TkoPictureSink {
   std::int32_t Rows_ = 0;
   TAxis AxisX_;
   TAxis AxisY_;
-  std::vector<float> Sums_;  // A, R, G, B per stored thumbnail pixel
-  std::vector<float> Row_;   // one source row reduced across
+  // Blue, green, red, alpha per stored thumbnail pixel, in memory the decoding thread
+  // keeps for the next thumbnail: fresh pages cost more than the sums.
+  std::optional<TkoScratch> SumsBlock_;
+  float* Sums_ = nullptr;
+  std::size_t SumsCount_ = 0;
+  std::vector<float> Row_;  // one source row reduced across
 };
 
 // Fills Target, at its current size, with Source scaled to that size. Either size may

@@ -237,6 +237,34 @@ void TkoSelection::DragCorner(TGrip Grip) {
       H = D.Y;
       break;
   }
+  // A local length along the object's axes as a move of its position in the parent.
+  const auto InParent = [&](float Across, float Down) {
+    TkoVector V = LocalToAbsoluteVector(MakeVector(Across, Down, 0));
+    if (Parent) V = Parent->AbsoluteToLocalVector(V);
+    return V;
+  };
+  // A corner dragged past the opposite one flips the rectangle about the corner that
+  // stays, and the drag goes on with the mirrored grip, whose moved edge follows the
+  // mouse itself.
+  if (W < 0 || H < 0) {
+    const TkoVector Across = InParent(W < 0 ? W : 0, H < 0 ? H : 0);
+    const bool Left = Grip == TGrip::LeftTop || Grip == TGrip::LeftBottom;
+    const bool Top = Grip == TGrip::LeftTop || Grip == TGrip::RightTop;
+    const bool NowLeft = Left != (W < 0), NowTop = Top != (H < 0);
+    if (W < 0) {
+      X += Across.X;
+      W = -W;
+      PressPoint_.X = 0;
+    }
+    if (H < 0) {
+      Y += Across.Y;
+      H = -H;
+      PressPoint_.Y = 0;
+    }
+    Grip = NowLeft ? (NowTop ? TGrip::LeftTop : TGrip::LeftBottom) : (NowTop ? TGrip::RightTop : TGrip::RightBottom);
+    DragMode_ = NowLeft ? (NowTop ? TDragMode::LeftTop : TDragMode::LeftBottom)
+                        : (NowTop ? TDragMode::RightTop : TDragMode::RightBottom);
+  }
   if (Proportional_) {
     const auto S = static_cast<float>(std::rint((static_cast<double>(W) + H) / 2));
     if (Grip == TGrip::LeftTop || Grip == TGrip::LeftBottom) X += W - S;
@@ -244,7 +272,14 @@ void TkoSelection::DragCorner(TGrip Grip) {
     W = S;
     H = S;
   }
+  // Below the minimum the moved edge stops short of the corner that stays, so that corner
+  // is where the rectangle flips.
   const auto Min = static_cast<float>(MinSize_);
+  const bool MovedLeft = Grip == TGrip::LeftTop || Grip == TGrip::LeftBottom;
+  const bool MovedTop = Grip == TGrip::LeftTop || Grip == TGrip::RightTop;
+  const TkoVector Short = InParent(MovedLeft && W < Min ? W - Min : 0, MovedTop && H < Min ? H - Min : 0);
+  X += Short.X;
+  Y += Short.Y;
   if (W < Min) W = Min;
   if (H < Min) H = Min;
   // One change with the final geometry: a size that passes through a negative value on

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +96,52 @@ TEST_F(AtomicFile, AWriteThatFailsHalfwayLeavesTheOldFileUntouched) {
   }
   EXPECT_EQ(ReadFileBytes(Path("keep.txt")), "old content");
   EXPECT_EQ(Entries(), std::vector<std::string>{"keep.txt"});
+}
+
+// A new file under the first free name of a numbered series: nothing replaced, nothing
+// left behind, and names as long as the folder allows.
+TEST_F(AtomicFile, ANewFileTakesTheFirstFreeNameWhateverItsLength) {
+  const auto Longest = static_cast<size_t>(pathconf(Folder_.c_str(), _PC_NAME_MAX));
+  ASSERT_GT(Longest, 20u);
+  const std::string Long(Longest - 1, 'n');
+  const auto Series = [this](std::string Base) {
+    return [this, Base](std::int32_t Number) { return Path(Base + (Number == 0 ? "" : std::to_string(Number))); };
+  };
+  WriteFileAtomically(Path("a"), "taken");
+  ASSERT_EQ(mkdir(Path("a1").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("nowhere", Path("a2").c_str()), 0);
+  struct Case {
+    const char* Name;
+    std::function<std::string(std::int32_t)> NameFor;
+    std::string Expected;
+    int Error;
+  };
+  const Case Cases[] = {
+      {"past a file, a folder and a dangling link", Series("a"), Path("a3"), 0},
+      {"a free name as long as a name may be", Series(Long + "x"), Path(Long + "x"), 0},
+      {"numbered past that length", Series(Long + "x"), "", ENAMETOOLONG},
+      {"into a missing folder", Series("missing/b"), "", ENOENT},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TkoNewFile Written = WriteNewFile("new", C.NameFor);
+    EXPECT_EQ(Written.Name, C.Expected);
+    EXPECT_EQ(Written.Error, C.Error);
+    if (C.Error == 0) {
+      EXPECT_EQ(ReadFileBytes(C.Expected), "new");
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(Path("a")), "taken");
+  std::vector<std::string> Left = Entries();
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (std::vector<std::string>{"a", "a1", "a2", "a3", Long + "x"})) << "no temporary file left";
+}
+
+TEST_F(AtomicFile, TheTryingWriteAnswersTheSystemsReason) {
+  EXPECT_EQ(TryWriteFileAtomically(Path("out.txt"), "x"), 0);
+  EXPECT_EQ(TryWriteFileAtomically(Path("missing/out.txt"), "x"), ENOENT);
+  EXPECT_EQ(TryWriteFileAtomically(Folder_, "x"), EISDIR);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {

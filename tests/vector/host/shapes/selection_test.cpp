@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/class_round_trip.h"
 #include "tests/vector/host/shapes/shapes_test_support.h"
 #include "tests/vector/host/shapes/stream_round_trip.h"
-#include "tests/support/class_round_trip.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/host/shapes/image_shape.h"
@@ -139,6 +139,15 @@ TEST_F(SelectionDrag, EachGripMovesItsCornerAndKeepsTheOppositeOne) {
       {"left-top, pressed off the corner", {2, 1}, {-10, -20}, {42, 31, 150, 100}},
       {"right-bottom past the parent: clamped to it", {100, 50}, {300, 300}, {50, 50, 200, 200}},
       {"right-bottom below the minimum size", {100, 50}, {5, 5}, {50, 50, 65, 65}},
+      // Past the opposite corner the rectangle flips about the corner that stays, never
+      // collapsed to the minimum size beyond it.
+      {"left-top past the right-bottom corner", {0, 0}, {130, 70}, {150, 100, 180, 120}},
+      {"right-bottom past the left-top corner", {100, 50}, {-30, -20}, {20, 30, 50, 50}},
+      {"right-top past the left edge only", {100, 0}, {-40, 10}, {10, 60, 50, 100}},
+      {"left-bottom past the top edge only", {0, 50}, {-10, -30}, {40, 20, 150, 50}},
+      {"left-top past the parent's corner: clamped, flipped", {0, 0}, {300, 300}, {150, 100, 200, 200}},
+      {"just past: the minimum size, up to the corner that stays", {100, 50}, {-5, 20}, {35, 50, 50, 70}},
+      {"left-top short of the minimum: stops the minimum before the corner", {0, 0}, {95, 45}, {135, 85, 150, 100}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -149,6 +158,25 @@ TEST_F(SelectionDrag, EachGripMovesItsCornerAndKeepsTheOppositeOne) {
     EXPECT_EQ(Tracks, 1);
     EXPECT_EQ(Changes, 1);
   }
+}
+
+TEST_F(SelectionDrag, ADragGoesOnWithTheMirroredGripPastTheOppositeCorner) {
+  // One drag goes on with the mirrored grip: past the corner, further, and back again.
+  Place(50, 50, 100, 50);
+  const auto MoveTo = [this](TkoPoint Host) {
+    const TkoPoint P = Selection->GetPosition()->GetPoint();
+    Selection->MouseMove(LeftHeld, Host.X - P.X, Host.Y - P.Y, 0, 0);
+  };
+  Selection->MouseDown(TkoMouseButton::mbLeft, LeftHeld, 0, 0);
+  MoveTo({180, 120});
+  EXPECT_EQ(Bounds(), (TkoRect{150, 100, 180, 120}));
+  MoveTo({190, 130});
+  EXPECT_EQ(Bounds(), (TkoRect{150, 100, 190, 130}));
+  MoveTo({100, 80});
+  EXPECT_EQ(Bounds(), (TkoRect{100, 80, 150, 100}));
+  MoveTo({60, 70});
+  EXPECT_EQ(Bounds(), (TkoRect{60, 70, 150, 100}));
+  Selection->MouseUp(TkoMouseButton::mbLeft, NoKeys, 0, 0);
 }
 
 TEST_F(SelectionDrag, ProportionalMakesASquareOfTheRoundedMeanButNotBelowTheMinimum) {
