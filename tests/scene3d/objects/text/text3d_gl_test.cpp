@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "scene3d/objects/text/qe_shape3d.h"
@@ -134,6 +135,16 @@ TEST_F(TextObjectsGL, TextBoxShowsItsSelectionOverTheSelectedText) {
   EXPECT_LT(WhiteRight, BlueLeft) << "the selection begins after the unselected letters";
 }
 
+// The box around the lit pixels: left, top, right and bottom (exclusive).
+std::array<int, 4> LitBounds(const TqeBitmap& B) {
+  std::array<int, 4> Box{B.GetWidth(), B.GetHeight(), 0, 0};
+  for (int Y = 0; Y < B.GetHeight(); ++Y)
+    for (int X = 0; X < B.GetWidth(); ++X)
+      if (B.GetBits()[Y * B.GetWidth() + X] != Black)
+        Box = {std::min(Box[0], X), std::min(Box[1], Y), std::max(Box[2], X + 1), std::max(Box[3], Y + 1)};
+  return Box;
+}
+
 // The share of lit pixels in each cell of a Columns x Rows grid over the picture's rect.
 std::vector<double> LitShares(const TqeBitmap& B, int Left, int Top, int Right, int Bottom, int Columns, int Rows) {
   std::vector<double> Shares;
@@ -172,15 +183,7 @@ TEST_F(TextObjectsGL, ThreeThousandCharactersOfTextDrawWhole) {
   // Lines of letters from the top of the block to its bottom: every band of rows in its
   // middle has ink, and no band is a filled slab (which a fan without its cover, or a
   // stencil left over from another draw, would give).
-  int Top = 600, Bottom = 0, Left = 800, Right = 0;
-  for (int Y = 0; Y < 600; ++Y)
-    for (int X = 0; X < 800; ++X)
-      if (Target->GetBits()[Y * 800 + X] != Black) {
-        Top = std::min(Top, Y);
-        Bottom = std::max(Bottom, Y + 1);
-        Left = std::min(Left, X);
-        Right = std::max(Right, X + 1);
-      }
+  const auto [Left, Top, Right, Bottom] = LitBounds(*Target);
   ASSERT_GT(Bottom - Top, 250) << "the block is drawn";
   ASSERT_GT(Right - Left, 350);
   ASSERT_LT(Right - Left, 790) << "the whole block is in the picture";
@@ -208,15 +211,7 @@ TEST_F(TextObjectsGL, ATiledPathFillsEachTileAlike) {
   Draw(*Target, 100);
   Save(*Target, "path3d_tiled");
   constexpr int Side = 1024;
-  int Top = Side, Bottom = 0, Left = Side, Right = 0;
-  for (int Y = 0; Y < Side; ++Y)
-    for (int X = 0; X < Side; ++X)
-      if (Target->GetBits()[Y * Side + X] != Black) {
-        Top = std::min(Top, Y);
-        Bottom = std::max(Bottom, Y + 1);
-        Left = std::min(Left, X);
-        Right = std::max(Right, X + 1);
-      }
+  const auto [Left, Top, Right, Bottom] = LitBounds(*Target);
   ASSERT_GT(Right - Left, 640);
   ASSERT_GT(Bottom - Top, 640);
   ASSERT_LT(Right - Left, Side - 10) << "the whole path is in the picture";

@@ -45,6 +45,24 @@ class InspectorWindowTest : public WindowFixture {
     for (const char* Name : Names) Args.emplace_back(Name);
     return Xdotool(Args);
   }
+  // A button beside where the inspector stands.
+  TkoButton* AddButton() {
+    auto* Button = new TkoButton(nullptr);
+    Button->SetBounds(300, 20, 80, 24);
+    Button->SetParent(Root);
+    return Button;
+  }
+  // The inspector at (InspectorX, InspectorY) over Object, shown.
+  TkoInspector* AddInspector(TkoComponent* Object) {
+    auto* Inspector = new TkoInspector(nullptr);
+    Inspector->SetAnimated(false);
+    Inspector->SetBounds(InspectorX, InspectorY, 280, 280);
+    Inspector->SetParent(Root);
+    Inspector->ApplyResource();
+    Inspector->SetSelectedObject(Object);
+    Pump(200);
+    return Inspector;
+  }
   static std::string Selected(TkoInspector& Inspector) {
     auto* Row = dynamic_cast<TkoInspectorItem*>(Inspector.GetSelected());
     return Row ? Row->GetPropName() : "(none)";
@@ -52,17 +70,9 @@ class InspectorWindowTest : public WindowFixture {
 };
 
 TEST_F(InspectorWindowTest, KeysMoveBetweenRowsEnterCommitsAndEscapeTakesBack) {
-  auto* Button = new TkoButton(nullptr);
+  TkoButton* Button = AddButton();
   Button->SetText(u"Press");
-  Button->SetBounds(300, 20, 80, 24);
-  Button->SetParent(Root);
-  auto* Inspector = new TkoInspector(nullptr);
-  Inspector->SetAnimated(false);
-  Inspector->SetBounds(InspectorX, InspectorY, 280, 280);
-  Inspector->SetParent(Root);
-  Inspector->ApplyResource();
-  Inspector->SetSelectedObject(Button);
-  Pump(200);
+  TkoInspector* Inspector = AddInspector(Button);
   // The first row is the component's Name: a click there puts the text editor on it.
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(InspectorX + 40)),
                        std::to_string(ScreenY(RowTop + RowHeight / 2)), "sleep", "0.1", "click", "1"}));
@@ -100,16 +110,8 @@ TkoInspectorItem* RowOf(TkoInspector& Inspector, const std::string& Name) {
 }
 
 TEST_F(InspectorWindowTest, ARefusedValueShowsUntilItIsCorrectedOrTheRowIsLeft) {
-  auto* Button = new TkoButton(nullptr);
-  Button->SetBounds(300, 20, 80, 24);
-  Button->SetParent(Root);
-  auto* Inspector = new TkoInspector(nullptr);
-  Inspector->SetAnimated(false);
-  Inspector->SetBounds(InspectorX, InspectorY, 280, 280);
-  Inspector->SetParent(Root);
-  Inspector->ApplyResource();
-  Inspector->SetSelectedObject(Button);
-  Pump(200);
+  TkoButton* Button = AddButton();
+  TkoInspector* Inspector = AddInspector(Button);
   // The rows are scrolled to Opacity first; the row above it is the other row clicked.
   TkoInspectorItem* OpacityRow = RowOf(*Inspector, "Opacity");
   ASSERT_NE(OpacityRow, nullptr);
