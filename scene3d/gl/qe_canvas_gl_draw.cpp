@@ -445,6 +445,8 @@ void TqeCanvasGL::FillMesh(const TqeVector& Center, const TqeVector& Size, const
   if (Mesh.Vertices.size() > static_cast<std::size_t>(MaxVertices) ||
       Mesh.Indices.size() > static_cast<std::size_t>(MaxIndices))
     return;
+  // An index past the vertices would have the device read beyond the mesh's buffer.
+  if (!Mesh.IndicesInRange()) return;
   const TqeColor Color = qeColorWithOpacity(GetMaterial()->GetDiffuseColor(), Opacity);
   // Under the screen projection edges fall on pixel boundaries.
   const bool Screen = IsRenderStateInForce(TqeRenderState::qeRsScreenProjection);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "scene3d/core/canvas/qe_extrusion.h"
+#include "vector/core/base/code_points.h"
 #include "vector/core/base/unicode.h"
 #include "vector/host/canvas/glyph_rasterizer.h"
 
@@ -41,9 +42,9 @@ bool PackCells(const std::vector<std::int32_t>& Widths, std::int32_t Height, std
 
 }  // namespace
 
-const TqeGlyph* TqeFontAtlas::Find(char16_t Code) const {
-  if (Code < FirstCode || Code - FirstCode >= Glyphs.size()) return nullptr;
-  return &Glyphs[Code - FirstCode];
+const TqeGlyph* TqeFontAtlas::Find(char32_t Code) const {
+  const auto It = Code < FirstCode ? Glyphs.end() : Glyphs.find(Code);
+  return It == Glyphs.end() ? nullptr : &It->second;
 }
 
 float TqeFontAtlas::CellWidth(const TqeGlyph& G) const {
@@ -60,12 +61,11 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
     if (!SameText(Atlas.Family, Font.GetFamily()) || Atlas.Size != Font.GetSize() || Atlas.Style != Font.GetStyle())
       continue;
     bool Marked = false;
-    for (const char16_t Code : Text) {
+    for (std::size_t I = 0; I < Text.size();) {
+      const char32_t Code = NextCodePoint(Text, I);
       if (Code < FirstCode) continue;
-      const std::size_t K = Code - FirstCode;
-      if (Atlas.Glyphs.size() <= K) Atlas.Glyphs.resize(K + 1);
-      if (!Atlas.Glyphs[K].Present) {
-        Atlas.Glyphs[K].Present = 1;
+      if (TqeGlyph& G = Atlas.Glyphs[Code]; !G.Present) {
+        G.Present = 1;
         Marked = true;
       }
     }
@@ -77,13 +77,10 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
   Atlas->Family = Font.GetFamily();
   Atlas->Size = Font.GetSize();
   Atlas->Style = Font.GetStyle();
-  Atlas->Glyphs.resize(BaseGlyphs);
+  for (std::size_t K = 0; K < BaseGlyphs; ++K) Atlas->Glyphs[static_cast<char32_t>(FirstCode + K)].Present = 1;
   // The text's other characters come in at once, so its first line draws whole.
-  for (const char16_t Code : Text)
-    if (Code >= FirstCode && Code - FirstCode >= Atlas->Glyphs.size()) Atlas->Glyphs.resize(Code - FirstCode + 1);
-  for (std::size_t K = 0; K < BaseGlyphs; ++K) Atlas->Glyphs[K].Present = 1;
-  for (const char16_t Code : Text)
-    if (Code >= FirstCode) Atlas->Glyphs[Code - FirstCode].Present = 1;
+  for (std::size_t I = 0; I < Text.size();)
+    if (const char32_t Code = NextCodePoint(Text, I); Code >= FirstCode) Atlas->Glyphs[Code].Present = 1;
   if (!Build(*Atlas)) return -1;
   Atlases_.push_back(std::move(Atlas));
   return static_cast<int>(Atlases_.size()) - 1;
@@ -102,13 +99,12 @@ bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas) {
 
   // Measure the present glyphs, giving up as soon as their cells could not fit into the
   // largest atlas whatever the layout.
-  std::vector<char16_t> Codes;
+  std::vector<char32_t> Codes;
   std::vector<TkoGlyphMetrics> Metrics;
   std::vector<std::int32_t> Widths;
   std::int64_t Area = 0;
-  for (std::size_t K = 0; K < Atlas.Glyphs.size(); ++K) {
-    if (!Atlas.Glyphs[K].Present) continue;
-    const auto Code = static_cast<char16_t>(FirstCode + K);
+  for (const auto& [Code, Glyph] : Atlas.Glyphs) {
+    if (!Glyph.Present) continue;
     const TkoGlyphMetrics M = Rasterizer.Measure(Code);
     const std::int32_t W = std::max(M.InkWidth, 0) + 2;
     Area += static_cast<std::int64_t>(W + 1) * (Height + 1);
@@ -136,8 +132,8 @@ bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas) {
   std::vector<TkoGlyphPlacement> Placements;
   Placements.reserve(Codes.size());
   std::size_t I = 0;
-  for (std::size_t K = 0; K < Atlas.Glyphs.size(); ++K) {
-    TqeGlyph& G = Atlas.Glyphs[K];
+  for (auto& Entry : Atlas.Glyphs) {
+    TqeGlyph& G = Entry.second;
     if (!G.Present) continue;
     const TCell& Cell = Cells[I];
     const TkoGlyphMetrics& M = Metrics[I];
@@ -163,8 +159,8 @@ TqePoint qeMeasureAtlasText(const TqeFontAtlas& Atlas, std::u16string_view Text)
   const TqeGlyph* Space = Atlas.Find(u' ');
   if (Text.empty() || !Space) return {0, 0, 0};
   double X = 0, Widest = 0;
-  for (const char16_t Code : Text) {
-    const TqeGlyph* G = Atlas.Find(Code);
+  for (std::size_t I = 0; I < Text.size();) {
+    const TqeGlyph* G = Atlas.Find(NextCodePoint(Text, I));
     if (!G) continue;
     X += static_cast<double>(Atlas.CellWidth(*G)) + G->A + G->C;
     Widest = std::max(Widest, X);
@@ -178,14 +174,15 @@ std::int32_t qeBuildTextQuads(const TqeFontAtlas& Atlas, std::u16string_view Tex
   Vertices.clear();
   Indices.clear();
   std::size_t N = 0;
-  for (const char16_t Code : Text)
-    if (Code > FirstCode && Atlas.Find(Code)) ++N;
+  for (std::size_t I = 0; I < Text.size();)
+    if (const char32_t Code = NextCodePoint(Text, I); Code > FirstCode && Atlas.Find(Code)) ++N;
   if (N * 4 > qeMaxDrawVertices || N * 6 > qeMaxDrawIndices) return 0;
   Vertices.reserve(N * 4);
   Indices.reserve(N * 6);
   constexpr float S = 0.02f;
   double PenX = X;
-  for (const char16_t Code : Text) {
+  for (std::size_t I = 0; I < Text.size();) {
+    const char32_t Code = NextCodePoint(Text, I);
     const TqeGlyph* G = Atlas.Find(Code);
     if (!G) continue;
     const float W = Atlas.CellWidth(*G), H = Atlas.CellHeight(*G);

@@ -8,9 +8,11 @@
 //
 // Text is one line: each character of code 32 or more that has a glyph moves the pen by
 // its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
+// A surrogate pair is one character.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +34,11 @@ struct TqeFontAtlas {
   std::string Family;
   float Size = 0;
   TqeFontStyle Style = TqeFontStyle::qeFontRegular;
-  std::vector<TqeGlyph> Glyphs;  // element k for the character of code 32 + k
+  std::map<char32_t, TqeGlyph> Glyphs;  // by character, from code 32
   TkoOwned<TqeBitmap> Bitmap;
 
-  // The glyph of Code; nullptr below 32 or beyond the glyphs.
-  const TqeGlyph* Find(char16_t Code) const;
+  // The glyph of Code; nullptr below 32 or for a character the atlas does not list.
+  const TqeGlyph* Find(char32_t Code) const;
   // The size of a glyph's cell in pixels.
   float CellWidth(const TqeGlyph& G) const;
   float CellHeight(const TqeGlyph& G) const;

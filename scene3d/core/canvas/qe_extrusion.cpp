@@ -65,18 +65,43 @@ TqeVector TqeExtrusion::Place(float X, float Y, float Z) const {
           static_cast<float>(Z3), 1};
 }
 
-bool TqeExtrusion::BuildFan(bool Front, std::vector<TqeColorTexVertexNormal>& Vertices,
-                            std::vector<std::uint16_t>& Indices) const {
-  Vertices.clear();
-  Indices.clear();
+void qeSplitTriangles(const std::vector<TqeColorTexVertexNormal>& Vertices, const std::vector<std::uint32_t>& Indices,
+                      std::vector<TqeDrawBatch>& Batches) {
+  std::size_t Used = 0;
+  // Where each vertex went in the batch being built: (batch number + 1, its index there).
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> Placed(Vertices.size());
+  TqeDrawBatch* Batch = nullptr;
+  for (std::size_t T = 0; T + 2 < Indices.size(); T += 3) {
+    const auto Number = static_cast<std::uint32_t>(Used);
+    std::size_t New = 0;
+    for (std::size_t K = 0; K < 3; ++K)
+      if (Batch == nullptr || Placed[Indices[T + K]].first != Number) ++New;
+    if (Batch == nullptr || Batch->Vertices.size() + New > qeMaxDrawVertices ||
+        Batch->Indices.size() + 3 > qeMaxDrawIndices) {
+      if (Batches.size() <= Used) Batches.emplace_back();
+      Batch = &Batches[Used++];
+      Batch->Vertices.clear();
+      Batch->Indices.clear();
+    }
+    const auto Current = static_cast<std::uint32_t>(Used);
+    for (std::size_t K = 0; K < 3; ++K) {
+      auto& [InBatch, Local] = Placed[Indices[T + K]];
+      if (InBatch != Current) {
+        InBatch = Current;
+        Local = static_cast<std::uint16_t>(Batch->Vertices.size());
+        Batch->Vertices.push_back(Vertices[Indices[T + K]]);
+      }
+      Batch->Indices.push_back(Local);
+    }
+  }
+  Batches.resize(Used);
+}
+
+void TqeExtrusion::BuildFan(bool Front, std::vector<TqeDrawBatch>& Batches) const {
   const TkoPolygon& Polygon = *Polygon_;
   const std::size_t L = Polygon.size();
-  std::size_t Triangles = 0;
-  for (std::size_t I = 0; I + 1 < L; ++I)
-    if (!IsFigureSeparator(Polygon[I])) ++Triangles;
-  if (L > qeMaxDrawVertices || Triangles * 3 > qeMaxDrawIndices) return false;
-
   const float Z = Front ? 1.f : 0.f;
+  std::vector<TqeColorTexVertexNormal> Vertices;
   Vertices.reserve(L);
   for (const TkoPoint& P : Polygon) {
     if (IsFigureSeparator(P)) {
@@ -86,17 +111,18 @@ bool TqeExtrusion::BuildFan(bool Front, std::vector<TqeColorTexVertexNormal>& Ve
     const TkoPoint N = Normalize(P);
     Vertices.push_back(MakeVertex(Place(N.X, N.Y, Z), Color_));
   }
-  Indices.reserve(Triangles * 3);
+  std::vector<std::uint32_t> Indices;
+  Indices.reserve(L * 3);
   std::size_t Start = 0;
   for (std::size_t I = 0; I + 1 < L; ++I) {
     if (IsFigureSeparator(Polygon[I])) {
       Start = I + 1;
       continue;
     }
-    Indices.insert(Indices.end(), {static_cast<std::uint16_t>(Start), static_cast<std::uint16_t>(I + 1),
-                                   static_cast<std::uint16_t>(I)});
+    Indices.insert(Indices.end(), {static_cast<std::uint32_t>(Start), static_cast<std::uint32_t>(I + 1),
+                                   static_cast<std::uint32_t>(I)});
   }
-  return true;
+  qeSplitTriangles(Vertices, Indices, Batches);
 }
 
 void TqeExtrusion::BuildCover(bool Front, std::vector<TqeColorTexVertexNormal>& Vertices,
@@ -132,17 +158,9 @@ void TqeExtrusion::BuildCover(bool Front, std::vector<TqeColorTexVertexNormal>& 
     Indices = {0, 1, 3, 1, 2, 3};
 }
 
-bool TqeExtrusion::BuildWalls(std::vector<TqeColorTexVertexNormal>& Vertices,
-                              std::vector<std::uint16_t>& Indices) const {
-  Vertices.clear();
-  Indices.clear();
+void TqeExtrusion::BuildWalls(std::vector<TqeDrawBatch>& Batches) const {
   const TkoPolygon& Polygon = *Polygon_;
   const std::size_t L = Polygon.size();
-  std::size_t Edges = 0;
-  for (std::size_t I = 0; I + 1 < L; ++I)
-    if (!IsFigureSeparator(Polygon[I]) && !IsFigureSeparator(Polygon[I + 1])) ++Edges;
-  if (2 * L > qeMaxDrawVertices || Edges * 6 > qeMaxDrawIndices) return false;
-
   // The normals are those of the normalised solid, as the faces' texture coordinates are.
   TqeMeshData Mesh;
   Mesh.Vertices.resize(2 * L);
@@ -153,15 +171,17 @@ bool TqeExtrusion::BuildWalls(std::vector<TqeColorTexVertexNormal>& Vertices,
     Mesh.Vertices[I] = {N.X, 1 - N.Y, 1, 0, 0, 0, U, V};
     Mesh.Vertices[L + I] = {N.X, 1 - N.Y, 0, 0, 0, 0, U, V};
   }
-  Mesh.Indices.reserve(Edges * 6);
+  std::vector<std::uint32_t> Indices;
+  Indices.reserve(L * 6);
   for (std::size_t I = 0; I + 1 < L; ++I) {
     if (IsFigureSeparator(Polygon[I]) || IsFigureSeparator(Polygon[I + 1])) continue;
-    const auto A = static_cast<std::uint16_t>(I), B = static_cast<std::uint16_t>(I + 1);
-    const auto LA = static_cast<std::uint16_t>(L + I), LB = static_cast<std::uint16_t>(L + I + 1);
-    Mesh.Indices.insert(Mesh.Indices.end(), {A, LA, LB, LB, B, A});
+    const auto A = static_cast<std::uint32_t>(I), B = static_cast<std::uint32_t>(I + 1);
+    const auto LA = static_cast<std::uint32_t>(L + I), LB = static_cast<std::uint32_t>(L + I + 1);
+    Indices.insert(Indices.end(), {A, LA, LB, LB, B, A});
   }
-  Mesh.CalcNormals();
+  Mesh.CalcNormals(Indices);
 
+  std::vector<TqeColorTexVertexNormal> Vertices;
   Vertices.reserve(2 * L);
   for (std::size_t I = 0; I < 2 * L; ++I) {
     const TqeTexVertexNormal& M = Mesh.Vertices[I];
@@ -180,8 +200,7 @@ bool TqeExtrusion::BuildWalls(std::vector<TqeColorTexVertexNormal>& Vertices,
     V.V = M.V;
     Vertices.push_back(V);
   }
-  Indices = std::move(Mesh.Indices);
-  return true;
+  qeSplitTriangles(Vertices, Indices, Batches);
 }
 
 }  // namespace ko

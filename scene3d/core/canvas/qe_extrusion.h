@@ -24,6 +24,18 @@ namespace ko {
 inline constexpr std::size_t qeMaxDrawVertices = 65535;
 inline constexpr std::size_t qeMaxDrawIndices = 131070;
 
+// One draw's triangle list, within a single draw's limits.
+struct TqeDrawBatch {
+  std::vector<TqeColorTexVertexNormal> Vertices;
+  std::vector<std::uint16_t> Indices;
+};
+
+// Splits a triangle list whose indices reach past 16 bits into draws within a single
+// draw's limits, in the triangles' order; a vertex that triangles of two draws share is
+// repeated in each. Batches keeps its vectors' memory for the next call.
+void qeSplitTriangles(const std::vector<TqeColorTexVertexNormal>& Vertices, const std::vector<std::uint32_t>& Indices,
+                      std::vector<TqeDrawBatch>& Batches);
+
 class TqeExtrusion {
  public:
   // False when nothing can be drawn: no points, or an outline box (widened by Bounds when
@@ -36,19 +48,17 @@ class TqeExtrusion {
   // Where a normalised point lands; Z is 1 on the front face and 0 on the back.
   TqeVector Place(float X, float Y, float Z) const;
 
-  // The stencil fan of a face: one vertex per point (separators give vertices of all
-  // zeros) and the triangle (start, i + 1, i) for every point i that is not a
-  // separator, start being the first point of i's figure. False, with nothing built,
-  // when the fan exceeds a single draw.
-  bool BuildFan(bool Front, std::vector<TqeColorTexVertexNormal>& Vertices, std::vector<std::uint16_t>& Indices) const;
+  // The stencil fan of a face: one vertex per point and the triangle (start, i + 1, i)
+  // for every point i that is not a separator, start being the first point of i's
+  // figure; in as many draws as it takes (the even-odd marks add up across draws).
+  void BuildFan(bool Front, std::vector<TqeDrawBatch>& Batches) const;
   // The quad over a face's whole box, textured 0..1 from its first corner, wound so that
   // counter-clockwise culling keeps the side that faces out.
   void BuildCover(bool Front, std::vector<TqeColorTexVertexNormal>& Vertices,
                   std::vector<std::uint16_t>& Indices) const;
   // The side walls: two triangles per edge of a figure between the front and the back,
-  // with smoothed normals of the normalised solid. False, with nothing built, when they
-  // exceed a single draw.
-  bool BuildWalls(std::vector<TqeColorTexVertexNormal>& Vertices, std::vector<std::uint16_t>& Indices) const;
+  // with smoothed normals of the normalised solid; in as many draws as it takes.
+  void BuildWalls(std::vector<TqeDrawBatch>& Batches) const;
 
  private:
   TqeVector Center_, Size_;

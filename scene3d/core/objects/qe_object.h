@@ -181,6 +181,9 @@ class TqeObject : public TkoComponent {
   // Hooks for visual objects: a child joined (after the links are made), a child left.
   virtual void ChildAdded(TqeObject*) {}
   virtual void ChildRemoved(TqeObject*) {}
+  // The object is in a scene after its links were brought in line (PropagateScene):
+  // it joined one, or moved within it.
+  virtual void InScene() {}
   // Trigger dispatch passes through such children (locked decoration parts).
   virtual bool ForwardsTriggers() const { return false; }
   // The visual object's constructor registers itself, so IsVisual needs no cast.

@@ -294,6 +294,10 @@ void TqeVisualObject::RecreateBody() {
   CreateBody();
 }
 
+void TqeVisualObject::InScene() {
+  if ((Dynamic_ || Collider_) && Body_ == 0) RecreateBody();
+}
+
 void TqeVisualObject::CreateBody() { MakeBody(&TqePhysics::CreateBoxBody, true); }
 
 void TqeVisualObject::MakeBody(TqePhysicsId (TqePhysics::*Create)(TqeVisualObject&, const TqeVector&),

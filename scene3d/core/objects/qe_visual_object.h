@@ -388,6 +388,8 @@ class TqeVisualObject : public TqeObject {
  protected:
   void ChildAdded(TqeObject* Child) override;
   void ChildRemoved(TqeObject* Child) override;
+  // A Dynamic or Collider object made or read outside the scene gets its body now.
+  void InScene() override;
   bool ForwardsTriggers() const override { return Locked_ && !HitTest_; }
   void BeforeDestruction() override;
   void SetIsDragOver(bool Value) { IsDragOver_ = Value; }

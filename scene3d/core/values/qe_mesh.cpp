@@ -219,21 +219,32 @@ bool TqeMeshData::IndicesInRange() const {
   return std::all_of(Indices.begin(), Indices.end(), [&](std::uint16_t I) { return I < Vertices.size(); });
 }
 
-void TqeMeshData::CalcNormals() {
-  const auto Valid = [&](std::uint16_t I) { return I < Vertices.size(); };
-  for (std::uint16_t I : Indices)
+namespace {
+
+template <class TIndex>
+void SumTriangleNormals(std::vector<TqeTexVertexNormal>& Vertices, std::span<const TIndex> Indices) {
+  const auto Valid = [&](TIndex I) { return I < Vertices.size(); };
+  for (TIndex I : Indices)
     if (Valid(I)) Vertices[I].NX = Vertices[I].NY = Vertices[I].NZ = 0;
-  const auto P = [&](std::uint16_t I) { return TqeVector{Vertices[I].X, Vertices[I].Y, Vertices[I].Z, 1}; };
+  const auto P = [&](TIndex I) { return TqeVector{Vertices[I].X, Vertices[I].Y, Vertices[I].Z, 1}; };
   for (std::size_t T = 0; T + 2 < Indices.size(); T += 3) {
-    const std::uint16_t I0 = Indices[T], I1 = Indices[T + 1], I2 = Indices[T + 2];
+    const TIndex I0 = Indices[T], I1 = Indices[T + 1], I2 = Indices[T + 2];
     if (!Valid(I0) || !Valid(I1) || !Valid(I2)) continue;
     const TqeVector N = qeTriangleNormal(P(I2), P(I1), P(I0));
-    for (std::uint16_t I : {I0, I1, I2}) {
+    for (TIndex I : {I0, I1, I2}) {
       Vertices[I].NX += N.X;
       Vertices[I].NY += N.Y;
       Vertices[I].NZ += N.Z;
     }
   }
+}
+
+}  // namespace
+
+void TqeMeshData::CalcNormals() { SumTriangleNormals<std::uint16_t>(Vertices, Indices); }
+
+void TqeMeshData::CalcNormals(std::span<const std::uint32_t> TriangleIndices) {
+  SumTriangleNormals<std::uint32_t>(Vertices, TriangleIndices);
 }
 
 }  // namespace ko

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class TqeMeshData : public TkoPersistent {
   // The normal of every indexed vertex becomes the sum of the unit normals of its
   // triangles (not normalised again); indices beyond the vertices are skipped.
   void CalcNormals();
+  // The same over a triangle list of its own, whose indices may reach past 16 bits.
+  void CalcNormals(std::span<const std::uint32_t> TriangleIndices);
   // Every index names a vertex.
   bool IndicesInRange() const;
 

@@ -58,7 +58,8 @@ TqeShape3D::~TqeShape3D() = default;
 
 void TqeShape3D::SetFlatness(float Value) {
   if (Value == Flatness_) return;
-  Flatness_ = std::max(Value, 0.25f);
+  // Also NaN, which no comparison passes, takes the least flatness.
+  Flatness_ = Value >= 0.25f ? Value : 0.25f;
   OutlineChanged();
 }
 

@@ -20,6 +20,30 @@ float Area(const std::vector<TqeColorTexVertexNormal>& V, std::uint16_t A, std::
   return std::fabs((V[B].X - V[A].X) * (V[C].Y - V[A].Y) - (V[C].X - V[A].X) * (V[B].Y - V[A].Y)) / 2;
 }
 
+// The triangles of all the draws, three vertices each, in order; every draw within the
+// limits of one.
+std::vector<TqeColorTexVertexNormal> Corners(const std::vector<TqeDrawBatch>& Batches) {
+  std::vector<TqeColorTexVertexNormal> All;
+  for (const TqeDrawBatch& B : Batches) {
+    EXPECT_LE(B.Vertices.size(), qeMaxDrawVertices);
+    EXPECT_LE(B.Indices.size(), qeMaxDrawIndices);
+    EXPECT_EQ(B.Indices.size() % 3, 0u);
+    for (const std::uint16_t I : B.Indices) {
+      EXPECT_LT(I, B.Vertices.size());
+      All.push_back(B.Vertices[I]);
+    }
+  }
+  return All;
+}
+
+// One draw's vertices and indices, as the tests below read them.
+void OneDraw(const std::vector<TqeDrawBatch>& Batches, std::vector<TqeColorTexVertexNormal>& V,
+             std::vector<std::uint16_t>& I) {
+  ASSERT_EQ(Batches.size(), 1u);
+  V = Batches[0].Vertices;
+  I = Batches[0].Indices;
+}
+
 TEST(TqeExtrusion, ClosedSquareInCameraPlacement) {
   TkoPolygon P;
   AddSquare(P, 0, 0, 10);
@@ -27,8 +51,10 @@ TEST(TqeExtrusion, ClosedSquareInCameraPlacement) {
   ASSERT_TRUE(E.Prepare({0, 0, 0, 1}, {100, 50, 10, 1}, NoBounds, P, false, 0xFF336699));
   std::vector<TqeColorTexVertexNormal> V;
   std::vector<std::uint16_t> I;
+  std::vector<TqeDrawBatch> B;
 
-  ASSERT_TRUE(E.BuildFan(true, V, I));
+  E.BuildFan(true, B);
+  OneDraw(B, V, I);
   ASSERT_EQ(V.size(), 6u);
   EXPECT_EQ(V[5], TqeColorTexVertexNormal{}) << "a separator gives a vertex of all zeros";
   EXPECT_EQ(V[0].X, -50);
@@ -44,7 +70,8 @@ TEST(TqeExtrusion, ClosedSquareInCameraPlacement) {
       EXPECT_TRUE((I[T + 1] == 2 && I[T + 2] == 1) || (I[T + 1] == 3 && I[T + 2] == 2));
     }
   EXPECT_EQ(WithArea, 2);
-  ASSERT_TRUE(E.BuildFan(false, V, I));
+  E.BuildFan(false, B);
+  OneDraw(B, V, I);
   EXPECT_EQ(V[2].Z, -5);
 
   E.BuildCover(true, V, I);
@@ -64,24 +91,27 @@ TEST(TqeExtrusion, ClosedSquareInCameraPlacement) {
   EXPECT_EQ(V[0].NZ, -1);
   EXPECT_EQ(I, (std::vector<std::uint16_t>{0, 1, 3, 1, 2, 3}));
 
-  ASSERT_TRUE(E.BuildWalls(V, I));
-  ASSERT_EQ(V.size(), 12u);
-  ASSERT_EQ(I.size(), 24u) << "four wall quads";
-  EXPECT_EQ(I[0], 0);
-  EXPECT_EQ(I[1], 6);
-  EXPECT_EQ(I[2], 7);
-  // Each wall vertex lies on its cap vertex, front and back.
-  EXPECT_EQ(V[1].X, 50);
-  EXPECT_EQ(V[1].Y, 25);
-  EXPECT_EQ(V[1].Z, 5);
-  EXPECT_EQ(V[7].X, 50);
-  EXPECT_EQ(V[7].Z, -5);
-  EXPECT_FLOAT_EQ(V[2].U, 0.98f);
-  EXPECT_FLOAT_EQ(V[2].V, 0.02f);
+  E.BuildWalls(B);
+  const std::vector<TqeColorTexVertexNormal> W = Corners(B);
+  ASSERT_EQ(W.size(), 24u) << "four wall quads";
+  // Triangle 2K runs front K, back K, back K + 1; triangle 2K + 1 back K + 1, front K + 1,
+  // front K. Each wall vertex lies on its cap vertex, front and back.
+  EXPECT_EQ(W[0].X, -50);
+  EXPECT_EQ(W[0].Y, 25);
+  EXPECT_EQ(W[0].Z, 5);
+  EXPECT_EQ(W[1].Z, -5);
+  EXPECT_EQ(W[2].X, 50);
+  EXPECT_EQ(W[2].Z, -5);
+  EXPECT_EQ(W[4].X, 50);
+  EXPECT_EQ(W[4].Y, 25);
+  EXPECT_EQ(W[4].Z, 5);
+  // Front point 2, the square's (10, 10).
+  EXPECT_FLOAT_EQ(W[10].U, 0.98f);
+  EXPECT_FLOAT_EQ(W[10].V, 0.02f);
   // The wall along the top edge (0 -> 1) has a normal along Y only.
-  EXPECT_EQ(V[6].NX, 0);
-  EXPECT_NE(V[6].NY, 0);
-  EXPECT_EQ(V[6].NZ, 0);
+  EXPECT_EQ(W[1].NX, 0);
+  EXPECT_NE(W[1].NY, 0);
+  EXPECT_EQ(W[1].NZ, 0);
 }
 
 TEST(TqeExtrusion, NestedSquaresFanFromTheirOwnFirstPoints) {
@@ -92,12 +122,14 @@ TEST(TqeExtrusion, NestedSquaresFanFromTheirOwnFirstPoints) {
   ASSERT_TRUE(E.Prepare({0, 0, 0, 1}, {30, 30, 2, 1}, NoBounds, P, false, 0));
   std::vector<TqeColorTexVertexNormal> V;
   std::vector<std::uint16_t> I;
-  ASSERT_TRUE(E.BuildFan(true, V, I));
+  std::vector<TqeDrawBatch> B;
+  E.BuildFan(true, B);
+  OneDraw(B, V, I);
   ASSERT_EQ(I.size(), 30u);
   for (std::size_t T = 0; T < 15; T += 3) EXPECT_EQ(I[T], 0);
   for (std::size_t T = 15; T < 30; T += 3) EXPECT_EQ(I[T], 6);
-  ASSERT_TRUE(E.BuildWalls(V, I));
-  EXPECT_EQ(I.size(), 48u) << "no wall crosses from one figure to the next";
+  E.BuildWalls(B);
+  EXPECT_EQ(Corners(B).size(), 48u) << "no wall crosses from one figure to the next";
 }
 
 TEST(TqeExtrusion, BoundsWidenTheNormalisedBox) {
@@ -107,7 +139,9 @@ TEST(TqeExtrusion, BoundsWidenTheNormalisedBox) {
   ASSERT_TRUE(E.Prepare({0, 0, 0, 1}, {40, 40, 2, 1}, MakeRect(0, 0, 40, 40), P, false, 0));
   std::vector<TqeColorTexVertexNormal> V;
   std::vector<std::uint16_t> I;
-  ASSERT_TRUE(E.BuildFan(true, V, I));
+  std::vector<TqeDrawBatch> B;
+  E.BuildFan(true, B);
+  OneDraw(B, V, I);
   EXPECT_EQ(V[0].X, -10);
   EXPECT_EQ(V[0].Y, 10);
   EXPECT_EQ(V[2].X, 0);
@@ -137,7 +171,7 @@ TEST(TqeExtrusion, ScreenPlacementLandsOnHalfPixels) {
   EXPECT_EQ(V[0].Z, -2);
 }
 
-TEST(TqeExtrusion, OutlinesWithoutAreaOrOverTheLimitsDrawNothing) {
+TEST(TqeExtrusion, OutlinesWithoutAreaDrawNothing) {
   struct TCase {
     const char* Name;
     TkoPolygon Polygon;
@@ -152,19 +186,48 @@ TEST(TqeExtrusion, OutlinesWithoutAreaOrOverTheLimitsDrawNothing) {
   for (const TCase& C : Cases) EXPECT_FALSE(E.Prepare({}, {1, 1, 1, 1}, NoBounds, C.Polygon, false, 0)) << C.Name;
   // A line widened by Bounds can be normalised.
   EXPECT_TRUE(E.Prepare({}, {1, 1, 1, 1}, MakeRect(0, 0, 10, 10), Cases[2].Polygon, false, 0));
+}
 
-  std::vector<TqeColorTexVertexNormal> V;
-  std::vector<std::uint16_t> I;
-  TkoPolygon Many(32768);
-  for (std::size_t K = 0; K < Many.size(); ++K) Many[K] = {static_cast<float>(K % 100), static_cast<float>(K / 100)};
-  ASSERT_TRUE(E.Prepare({}, {1, 1, 1, 1}, NoBounds, Many, false, 0));
-  EXPECT_TRUE(E.BuildFan(true, V, I)) << "32,768 fan vertices fit one draw";
-  EXPECT_FALSE(E.BuildWalls(V, I)) << "65,536 wall vertices do not";
-  EXPECT_TRUE(V.empty());
-  Many.resize(65536, {1, 1});
-  ASSERT_TRUE(E.Prepare({}, {1, 1, 1, 1}, NoBounds, Many, false, 0));
-  EXPECT_FALSE(E.BuildFan(true, V, I));
-  EXPECT_TRUE(I.empty());
+TEST(TqeExtrusion, OutlinesPastOneDrawAreSplitIntoDrawsOfTheSameTriangles) {
+  // One figure of 70,000 points, then 3,000 small squares: past 65,535 vertices and
+  // 131,070 indices for the fan and the walls alike.
+  TkoPolygon P;
+  for (int K = 0; K < 70000; ++K) {
+    const double A = 2 * 3.14159265358979 * K / 70000;
+    P.push_back({static_cast<float>(500 + 400 * std::cos(A)), static_cast<float>(500 + 400 * std::sin(A))});
+  }
+  P.push_back(P.front());
+  P.push_back(Separator);
+  for (int K = 0; K < 3000; ++K) AddSquare(P, static_cast<float>(K % 60) * 15, static_cast<float>(K / 60) * 15, 10);
+  TqeExtrusion E;
+  ASSERT_TRUE(E.Prepare({0, 0, 0, 1}, {1000, 1000, 10, 1}, NoBounds, P, false, 0));
+  std::vector<TqeDrawBatch> B;
+  E.BuildFan(true, B);
+  EXPECT_GT(B.size(), 1u);
+  const std::vector<TqeColorTexVertexNormal> Fan = Corners(B);
+  // Triangle (start, i + 1, i) for every point i that is not a separator, in order.
+  std::size_t T = 0, Start = 0;
+  for (std::size_t I = 0; I + 1 < P.size(); ++I) {
+    if (IsFigureSeparator(P[I])) {
+      Start = I + 1;
+      continue;
+    }
+    ASSERT_LT(3 * T + 2, Fan.size());
+    for (const auto& [K, Point] : {std::pair{0, Start}, std::pair{1, I + 1}, std::pair{2, I}}) {
+      const TqeVector At =
+          IsFigureSeparator(P[Point]) ? TqeVector{} : E.Place(E.Normalize(P[Point]).X, E.Normalize(P[Point]).Y, 1);
+      ASSERT_EQ(Fan[3 * T + K].X, At.X) << "triangle " << T;
+      ASSERT_EQ(Fan[3 * T + K].Y, At.Y) << "triangle " << T;
+    }
+    ++T;
+  }
+  EXPECT_EQ(Fan.size(), 3 * T);
+  E.BuildWalls(B);
+  EXPECT_GT(B.size(), 1u);
+  std::size_t Edges = 0;
+  for (std::size_t I = 0; I + 1 < P.size(); ++I)
+    if (!IsFigureSeparator(P[I]) && !IsFigureSeparator(P[I + 1])) ++Edges;
+  EXPECT_EQ(Corners(B).size(), 6 * Edges);
 }
 
 }  // namespace

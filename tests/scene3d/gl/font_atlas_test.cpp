@@ -29,7 +29,7 @@ TkoOwned<TqeFont> MakeFont(const std::string& Family, float Size, TqeFontStyle S
 void ExpectCellsApart(const TqeFontAtlas& Atlas) {
   const int W = Atlas.Bitmap->GetWidth(), H = Atlas.Bitmap->GetHeight();
   std::vector<bool> Taken(static_cast<std::size_t>(W) * H);
-  for (const TqeGlyph& G : Atlas.Glyphs) {
+  for (const auto& [Code, G] : Atlas.Glyphs) {
     if (!G.Present) continue;
     const int L = static_cast<int>(std::lround(G.U1 * W)), T = static_cast<int>(std::lround(G.V1 * H));
     const int R = static_cast<int>(std::lround(G.U2 * W)), B = static_cast<int>(std::lround(G.V2 * H));
@@ -57,7 +57,7 @@ TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPla
   ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font), 0);
   const TqeFontAtlas& Atlas = List[0];
   ASSERT_EQ(Atlas.Glyphs.size(), 96u);
-  for (const TqeGlyph& G : Atlas.Glyphs) EXPECT_NE(G.Present, 0);
+  for (const auto& [Code, G] : Atlas.Glyphs) EXPECT_NE(G.Present, 0) << static_cast<int>(Code);
   ExpectCellsApart(Atlas);
   EXPECT_TRUE(Atlas.Bitmap->GetTextureChanged()) << "a new picture is uploaded";
   const TqeBitmap* First = Atlas.Bitmap.get();
@@ -70,10 +70,11 @@ TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPla
   EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f)), 2);
 
   EXPECT_EQ(List.GetFontAtlas(u"caf\u00E9", *Font), 0) << "rebuilt at the same index";
-  ASSERT_EQ(Atlas.Glyphs.size(), 0xE9u - 31);
-  EXPECT_NE(Atlas.Glyphs[0xE9 - 32].Present, 0);
-  EXPECT_EQ(Atlas.Glyphs[0xE8 - 32].Present, 0);
-  EXPECT_GT(Atlas.CellWidth(Atlas.Glyphs[0xE9 - 32]), 2);
+  ASSERT_EQ(Atlas.Glyphs.size(), 97u);
+  ASSERT_NE(Atlas.Find(0xE9), nullptr);
+  EXPECT_NE(Atlas.Find(0xE9)->Present, 0);
+  EXPECT_EQ(Atlas.Find(0xE8), nullptr);
+  EXPECT_GT(Atlas.CellWidth(*Atlas.Find(0xE9)), 2);
   ExpectCellsApart(Atlas);
 
   // A new atlas takes the text's other characters at once.
@@ -174,6 +175,28 @@ TEST(TqeFontAtlasList, TextQuadsFollowThePenAndSpacesAdvanceAsTheyMeasure) {
   EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16383, u'x'), 0, 0, true, 0, V, I), 16383);
   EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16384, u'x'), 0, 0, true, 0, V, I), 0);
   EXPECT_TRUE(V.empty());
+}
+
+TEST(TqeFontAtlasList, ASurrogatePairIsOneGlyph) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 20);
+  const std::u16string Emoji = u"\U0001F600";
+  ASSERT_EQ(Emoji.size(), 2u);
+  ASSERT_EQ(List.GetFontAtlas(u"a" + Emoji + u"b", *Font), 0);
+  const TqeFontAtlas& Atlas = List[0];
+  ASSERT_NE(Atlas.Find(0x1F600), nullptr);
+  EXPECT_EQ(Atlas.Find(0xD83D), nullptr) << "no glyph for either half";
+  EXPECT_EQ(Atlas.Find(0xDE00), nullptr);
+  ExpectCellsApart(Atlas);
+  TkoGlyphRasterizer R;
+  ASSERT_TRUE(R.Open("Tahoma", 20, false, false));
+  EXPECT_EQ(qeMeasureAtlasText(Atlas, Emoji).X, static_cast<float>(R.Measure(0x1F600).Advance));
+  std::vector<TqeColorTexVertexNormal> Vertices;
+  std::vector<std::uint16_t> Indices;
+  EXPECT_EQ(qeBuildTextQuads(Atlas, u"a" + Emoji + u"b", 0, 0, true, 0xFFFFFFFF, Vertices, Indices), 3);
+  // A lone half is a character of its own (drawn as the replacement mark).
+  ASSERT_EQ(List.GetFontAtlas(std::u16string(1, char16_t{0xD83D}), *Font), 0);
+  EXPECT_NE(Atlas.Find(0xD83D), nullptr);
 }
 
 }  // namespace

@@ -84,6 +84,41 @@ TEST_F(CanvasGL, ScreenAlignedQuadMapsEachTexelToOnePixel) {
     }
 }
 
+TEST_F(CanvasGL, AMeshWithAnIndexPastItsVerticesDrawsNothing) {
+  TqeBitmap Texture(2, 2);
+  std::fill_n(Texture.GetBits(), 4, 0xFFFFFFFFu);
+  TqeBitmap Target(10, 8);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  TqeMeshData Quad;
+  Quad.Vertices = {
+      {0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {1, 1, 0, 0, 0, -1, 1, 1}, {0, 1, 0, 0, 0, -1, 0, 1}};
+  // Both draw paths: held in buffers of its own (camera), streamed (screen).
+  for (const bool Screen : {false, true}) {
+    for (const std::uint16_t Bad : {std::uint16_t{4}, std::uint16_t{65535}}) {
+      Quad.Indices = {0, 1, 2, 0, 2, Bad};
+      Frame(
+          Canvas,
+          [&] {
+            UseTexture(Canvas, &Texture);
+            Canvas.FillMesh({3, 2, 0, 1}, {4, 4, 1, 0}, Quad, 1);
+          },
+          0xFF000000u, Screen);
+      for (int Y = 0; Y < 8; ++Y)
+        for (int X = 0; X < 10; ++X) ASSERT_EQ(Pixel(Target, X, Y), 0xFF000000u) << X << "," << Y << " " << Bad;
+    }
+  }
+  // The same mesh mended draws.
+  Quad.Indices = {0, 1, 2, 0, 2, 3};
+  Frame(
+      Canvas,
+      [&] {
+        UseTexture(Canvas, &Texture);
+        Canvas.FillMesh({3, 2, 0, 1}, {4, 4, 1, 0}, Quad, 1);
+      },
+      0xFF000000u, true);
+  EXPECT_EQ(Pixel(Target, 4, 3), 0xFFFFFFFFu);
+}
+
 TEST_F(CanvasGL, ModulateMultipliesTheTextureByTheVertexColour) {
   TqeBitmap Texture(2, 2);
   std::fill_n(Texture.GetBits(), 4, 0xFFFF8040u);

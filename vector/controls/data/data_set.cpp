@@ -55,6 +55,7 @@ void TDataSet::Close() {
   State_ = TDataSetState::dsInactive;
   Records_.clear();
   Buffer_ = {};
+  ForgetReadValues();
   Notify(TEvent::ActiveChange);
 }
 
@@ -107,13 +108,16 @@ void TDataSet::Post() {
     // Stored records follow their keys, which grow: the new one goes last, as a refresh
     // will find it.
     DoInsert(Buffer_);
+    DoForgetValues(Buffer_);
     Records_.push_back(std::move(Buffer_));
     Current_ = Records_.size() - 1;
   } else {
     DoUpdate(Buffer_);
+    DoForgetValues(Buffer_);
     Records_[Current_] = std::move(Buffer_);
   }
   Buffer_ = {};
+  ForgetReadValues();
   SetState(TDataSetState::dsBrowse);
   Notify(TEvent::DataSetChange);
 }
@@ -123,6 +127,7 @@ void TDataSet::Cancel() {
   if (!IsEditState(State_)) return;
   const bool Inserting = State_ == TDataSetState::dsInsert;
   Buffer_ = {};
+  ForgetReadValues();
   SetState(TDataSetState::dsBrowse);
   Notify(Inserting ? TEvent::DataSetChange : TEvent::RecordChange);
 }
@@ -131,6 +136,7 @@ void TDataSet::Refresh() {
   CheckBrowseMode();
   const int64_t Key = Records_.empty() ? 0 : Records_[Current_].Key;
   Records_ = DoLoad();
+  ForgetReadValues();
   const auto Found =
       std::find_if(Records_.begin(), Records_.end(), [Key](const TDataRecord& R) { return R.Key == Key; });
   Current_ = Found != Records_.end() ? static_cast<size_t>(Found - Records_.begin())
@@ -146,6 +152,7 @@ void TDataSet::Delete() {
   if (State_ == TDataSetState::dsEdit) Cancel();
   DoDelete(Records_[Current_]);
   Records_.erase(Records_.begin() + static_cast<std::ptrdiff_t>(Current_));
+  ForgetReadValues();
   if (Current_ >= Records_.size() && Current_ > 0) --Current_;
   Notify(TEvent::DataSetChange);
 }
@@ -170,16 +177,41 @@ TField& TDataSet::FieldByName(std::string_view Name) const {
   throw EDatabaseError("Field '" + std::string(Name) + "' not found");
 }
 
+const TDataRecord* TDataSet::ShownRecord() const {
+  if (IsEditState(State_)) return &Buffer_;
+  if (!GetActive() || Records_.empty()) return nullptr;
+  return &Records_[Current_];
+}
+
+void TDataSet::ForgetReadValues() const {
+  ReadKey_ = 0;
+  ReadValues_.clear();
+}
+
 const std::string& TDataSet::ValueOf(size_t Index) const {
-  if (IsEditState(State_)) return Buffer_.Values[Index];
-  if (!GetActive() || Records_.empty()) return NoValue;
-  return Records_[Current_].Values[Index];
+  const TDataRecord* Record = ShownRecord();
+  if (!Record) return NoValue;
+  if (!Record->IsUnread(Index)) return Record->Values[Index];
+  if (Record->Key != ReadKey_ || ReadValues_.size() != Fields_.size()) {
+    ForgetReadValues();
+    ReadValues_.resize(Fields_.size());
+    ReadKey_ = Record->Key;
+  }
+  std::optional<std::string>& Slot = ReadValues_[Index];
+  if (!Slot) Slot = const_cast<TDataSet*>(this)->DoReadValue(*Record, Index);
+  return *Slot;
+}
+
+std::string TDataSet::DoReadValue(const TDataRecord&, size_t) {
+  assert(!"a storage that leaves values unread reads them");
+  return {};
 }
 
 void TDataSet::SetValueOf(size_t Index, std::string Value) {
   if (!IsEditState(State_)) throw EDatabaseError("Dataset not in edit or insert mode");
-  if (Buffer_.Values[Index] == Value) return;
+  if (ValueOf(Index) == Value) return;
   Buffer_.Values[Index] = std::move(Value);
+  if (Index < Buffer_.Unread.size()) Buffer_.Unread[Index] = false;
   Notify(TEvent::RecordChange, Fields_[Index].get());
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,10 +65,14 @@ class TField {
   TFieldDef Def_;
 };
 
-// A record: the storage's key (0 until stored) and one value per field.
+// A record: the storage's key (0 until stored) and one value per field. A storage may
+// leave large values unread (Unread[I] true, Values[I] empty) until the record needs them.
 struct TDataRecord {
   int64_t Key = 0;
   std::vector<std::string> Values;
+  std::vector<bool> Unread;
+
+  bool IsUnread(size_t Index) const { return Index < Unread.size() && Unread[Index]; }
 };
 
 class TDataSet {
@@ -106,7 +111,8 @@ class TDataSet {
   // Deletes the current record (an inserted one is only dropped).
   void Delete();
 
-  bool GetCanModify() const { return GetActive() && !ReadOnly_; }
+  // False also while the storage itself cannot be written (a read-only file).
+  bool GetCanModify() const { return GetActive() && !ReadOnly_ && !StorageReadOnly_; }
   void SetReadOnly(bool Value);
 
   const std::vector<std::unique_ptr<TField>>& GetFields() const { return Fields_; }
@@ -127,6 +133,12 @@ class TDataSet {
   virtual void DoInsert(TDataRecord& Record) = 0;
   virtual void DoUpdate(const TDataRecord& Record) = 0;
   virtual void DoDelete(const TDataRecord& Record) = 0;
+  // The value Load left unread; empty when the record is no longer stored.
+  virtual std::string DoReadValue(const TDataRecord& Record, size_t Index);
+  // After a record was stored: a storage that reads values when needed lets them go again.
+  virtual void DoForgetValues(TDataRecord&) {}
+  // The storage refuses writes: nothing may be inserted, edited or deleted.
+  void SetStorageReadOnly(bool Value) { StorageReadOnly_ = Value; }
 
  private:
   enum class TEvent : uint8_t { ActiveChange, DataSetChange, RecordChange, StateChange, UpdateRecord };
@@ -136,6 +148,9 @@ class TDataSet {
   void MoveTo(size_t Index);
   void SetState(TDataSetState Value);
   void Notify(TEvent Event, TField* Field = nullptr);
+  // The record whose values the fields show: the edit buffer while editing.
+  const TDataRecord* ShownRecord() const;
+  void ForgetReadValues() const;
 
   std::vector<std::unique_ptr<TField>> Fields_;
   std::vector<TDataRecord> Records_;
@@ -143,7 +158,12 @@ class TDataSet {
   size_t Current_ = 0;
   TDataSetState State_ = TDataSetState::dsInactive;
   bool ReadOnly_ = false;
+  bool StorageReadOnly_ = false;
   std::vector<TDatasource*> Sources_;
+  // The values read for the shown record (ReadKey_), one slot per field: only one
+  // record's unread values are held at a time.
+  mutable int64_t ReadKey_ = 0;
+  mutable std::vector<std::optional<std::string>> ReadValues_;
 };
 
 // The component controls name as their data source. It does not own its data set.

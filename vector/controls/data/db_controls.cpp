@@ -204,15 +204,36 @@ void TkoDBTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift
       if (!DataLink_.Edit()) KeyChar = 0;
       break;
     case 27:
-      DataLink_.Reset();
-      SelectAll();
+      TakeBackTyping();
       KeyChar = 0;
       break;
     default:
       if (KeyChar >= 32 && !DataLink_.Edit()) KeyChar = 0;
       break;
   }
+  const TkoAliveGuard Alive(this);
   TkoTextBox::KeyDown(Key, KeyChar, Shift);
+  // The text is written at the commit, but whatever posts the record before it (the
+  // navigator's buttons never take the focus) asks the link, so it must know of typing.
+  if (Alive && GetTextChanged() && DataLink_.GetEditing()) DataLink_.Modified();
+}
+
+bool TkoDBTextBox::HasPendingTyping() const { return DataLink_.GetField() && GetText() != FieldText(DataLink_, *this); }
+
+void TkoDBTextBox::TakeBackTyping() {
+  DataLink_.Reset();
+  SelectAll();
+}
+
+void TkoDBTextBox::DialogKey(uint16_t& Key, TkoShiftState Shift) {
+  // The scene offers Escape here before anything else sees it (and before a modal form
+  // takes it for Cancel): typing that is not yet in the record is taken back first.
+  if (Key == VK_ESCAPE && GetIsFocused() && HasPendingTyping()) {
+    TakeBackTyping();
+    Key = 0;
+    return;
+  }
+  TkoTextBox::DialogKey(Key, Shift);
 }
 
 void TkoDBTextBox::Change() {

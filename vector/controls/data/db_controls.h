@@ -85,6 +85,11 @@ class TkoDBTextBox : public TkoTextBox {
   // Typing starts editing the record; what the field refuses, or any typing while the
   // record cannot be edited, is dropped. Escape shows the field's text again.
   void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
+  // Escape while the box holds text the record lacks takes that text back (and goes no
+  // further, so a modal form stays open); otherwise it goes on to the form.
+  void DialogKey(uint16_t& Key, TkoShiftState Shift) override;
+  // The box shows text that its field does not hold.
+  bool HasPendingTyping() const;
   // The commit (Enter, leaving the box) writes typed text to the field.
   void Change() override;
   void EnterFocus() override;
@@ -93,6 +98,7 @@ class TkoDBTextBox : public TkoTextBox {
  private:
   void DataChange();
   void UpdateData();
+  void TakeBackTyping();
 
   TFieldDataLink DataLink_;
 };

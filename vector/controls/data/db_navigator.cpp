@@ -179,7 +179,21 @@ TkoDBNavigator::TkoDBNavigator(TkoComponent* Owner) : TkoLayout(Owner), DataLink
   }
   SetWidth(241);
   SetHeight(25);
+  // A size set before the navigator joins a scene realigns nothing: lay out for it here
+  // and again when it joins a parent, so the buttons are where they are drawn and hit.
+  PlaceButtons();
   UpdateButtons();
+}
+
+void TkoDBNavigator::PlaceButtons() {
+  float W = GetWidth();
+  float H = GetHeight();
+  LayoutButtons(W, H);
+}
+
+void TkoDBNavigator::ChangeParent() {
+  TkoLayout::ChangeParent();
+  PlaceButtons();
 }
 
 TkoDBNavigator::~TkoDBNavigator() = default;
@@ -232,9 +246,7 @@ void TkoDBNavigator::Loaded() {
 
 void TkoDBNavigator::Realign() {
   TkoLayout::Realign();
-  float W = GetWidth();
-  float H = GetHeight();
-  LayoutButtons(W, H);
+  PlaceButtons();
 }
 
 void TkoDBNavigator::KeyDown(uint16_t&, char16_t&, TkoShiftState) {}

@@ -131,6 +131,7 @@ class TkoDBNavigator : public TkoLayout {
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
   void Loaded() override;
   void Realign() override;
+  void ChangeParent() override;
   void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
 
  private:
@@ -141,6 +142,8 @@ class TkoDBNavigator : public TkoLayout {
   void LayoutButtons(float& W, float& H);
   // LayoutButtons for the current size, applying the size when it changed.
   void FitToButtons();
+  // LayoutButtons for the current size, leaving the size as it is.
+  void PlaceButtons();
   int VisibleCount() const;
   bool Active() const;
   void EnableButton(TkoNavigateBtn Button, bool Value);

@@ -7,7 +7,7 @@ namespace ko {
 
 void TMemDataSet::AppendRow(std::vector<std::string> Values) {
   if (Values.size() != GetFields().size()) throw EDatabaseError("Row has the wrong number of values");
-  Rows_.push_back({NextKey_++, std::move(Values)});
+  Rows_.push_back({NextKey_++, std::move(Values), {}});
 }
 
 std::vector<TDataRecord>::iterator TMemDataSet::Find(int64_t Key) {

@@ -21,6 +21,7 @@
 #include "vector/core/values/path_data.h"
 #include "vector/core/visual/input_events.h"
 #include "vector/host/scene/platform_services.h"
+#include "vector/host/shapes/rectangles.h"
 
 namespace ko {
 
@@ -227,6 +228,30 @@ TkoInspector::TkoInspector(TkoComponent* Owner)
   Choice->SetOnChange(Change);
   Choice->SetParent(this);
   ChoiceEditor_.Editor = Choice;
+
+  // The refusal: red text on a panel of its own, which covers the row it stands on.
+  auto* Panel = new TkoRectangle(this);
+  Panel->SetStored(false);
+  Panel->SetVisible(false);
+  Panel->SetHitTest(false);
+  Panel->GetPosition()->SetX(ParkedX);
+  Panel->GetFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Panel->GetFill()->SetSolidColor(0xFF202020u);
+  Panel->GetStroke()->SetStyle(TkoBrushStyle::muBrushNone);
+  Panel->SetParent(this);
+  RefusalPanel_ = Panel;
+  auto* Refusal = new TkoLabel(this);
+  Refusal->SetStored(false);
+  Refusal->SetVisible(false);
+  Refusal->SetHitTest(false);
+  Refusal->SetAutoTranslate(false);
+  Refusal->SetTextAlign(TkoTextAlign::muTextAlignNear);
+  Refusal->SetWordWrap(false);
+  Refusal->SetAlign(TkoAlign::maClient);
+  Refusal->GetFontFill()->SetStyle(TkoBrushStyle::muBrushSolid);
+  Refusal->GetFontFill()->SetSolidColor(0xFFFF5050u);
+  Refusal->SetParent(Panel);
+  RefusalLabel_ = Refusal;
 }
 
 TkoInspector::~TkoInspector() = default;
@@ -264,6 +289,7 @@ void TkoInspector::Rebuild() {
   EditButton_.Row = nullptr;
   TextEditor_.Row = nullptr;
   ChoiceEditor_.Row = nullptr;
+  ClearError();
   Clear();
   if (!Alive) return;
   if (TkoComponent* Object = SelectedObject_.get()) {
@@ -331,7 +357,19 @@ void TkoInspector::AddRows(TkoPersistent& Object, TkoObject& Parent, int32_t Dep
   });
 }
 
+void TkoInspector::ClearError() {
+  EditError_.clear();
+  RefusedText_.clear();
+  if (TkoTextBox* Text = GetTextEditor()) Text->SetHint(u"");
+  if (TkoLabel* Refusal = RefusalLabel_.get()) Refusal->SetVisible(false);
+  if (TkoRectangle* Panel = RefusalPanel_.get()) {
+    Panel->SetVisible(false);
+    Panel->GetPosition()->SetX(ParkedX);
+  }
+}
+
 void TkoInspector::HideEditors() {
+  ClearError();
   auto Hide = [](auto& Slot) {
     if (auto* Row = Slot.Row.get())
       if (TkoLabel* Label = Row->GetValueLabel()) Label->SetVisible(true);
@@ -421,16 +459,38 @@ void TkoInspector::PlaceEditor() {
   const float Top = Content->AbsoluteToLocal(Highlight->LocalToAbsolute({0, 0})).Y + 1;
   const float Right = Content->GetClipRect().Right - 1;
   Editor->SetBounds(Left, Top, std::max(0.0f, Right - Left), std::max(0.0f, Highlight->GetHeight() - 2));
+  // The refusal stands on the row below, over whatever it shows; above at the bottom of
+  // the view.
+  if (TkoRectangle* Panel = RefusalPanel_.get(); Panel && Panel->GetVisible()) {
+    const float Height = Highlight->GetHeight();
+    const float Below = Top + Height;
+    const float At = Below + Height <= Content->GetClipRect().Bottom ? Below : Top - Height;
+    // The whole width of the view, for as much of the message as fits.
+    const float From = Content->GetClipRect().Left + 1;
+    Panel->SetBounds(From, At, std::max(0.0f, Right - From), Height);
+    Panel->BringToFront();
+  }
 }
 
 void TkoInspector::SetSelected(TkoTreeViewItem* Item) {
   if (Item == GetSelected()) return;
   const TkoAliveGuard Alive(this);
+  // The commit's setter may rebuild the rows, Item among them.
+  const TkoWeakPtr<TkoTreeViewItem> Target(Item);
   if (TkoControl* Editor = CurrentEditor(); Editor && Editor->GetVisible() && Editor != GetEditButton()) {
+    const bool InText = Editor == GetTextEditor();
+    // A refusal the user had already seen lets the row go; a new one keeps it once. A
+    // press decides as things stood before it (the tree's focus commits the text).
+    const bool Seen = Press_ ? Press_->RefusalSeen : RefusalShown();
     EditorChange(Editor);
     if (!Alive) return;
+    if (InText && !Seen && RefusalShown() && GetSelected()) {
+      PlaceEditor();
+      if (GetScene()) Editor->SetFocus();
+      return;
+    }
   }
-  TkoTreeView::SetSelected(Item);
+  TkoTreeView::SetSelected(Target.get());
   if (Alive) UpdateEditor();
 }
 
@@ -442,7 +502,18 @@ void TkoInspector::VScrollChange(TkoPersistent* Sender) {
 
 void TkoInspector::ReportError(const std::u16string& Message) {
   EditError_ = Message;
-  if (TkoTextBox* Text = GetTextEditor()) Text->SetHint(Message);
+  TkoTextBox* Text = GetTextEditor();
+  RefusedText_ = Text ? Text->GetText() : std::u16string();
+  if (Text) Text->SetHint(Message);
+  TkoLabel* Refusal = RefusalLabel_.get();
+  TkoRectangle* Panel = RefusalPanel_.get();
+  if (Refusal && Panel) {
+    Refusal->SetText(Message);
+    Refusal->SetVisible(true);
+    Panel->SetVisible(true);
+    Panel->SetLocked(true);
+    PlaceEditor();
+  }
 }
 
 void TkoInspector::CommitText(TkoInspectorItem& Row, const TkoPropInfo& Prop) {
@@ -451,14 +522,22 @@ void TkoInspector::CommitText(TkoInspectorItem& Row, const TkoPropInfo& Prop) {
   const std::u16string Typed = Text->GetText();
   // Only what was typed: a value shown where the run time gives no text (a set) is never
   // written back as empty.
-  if (!Object || Typed == FilledText_) return;
-  TkoLabel* Label = Row.GetValueLabel();
+  if (!Object || Typed == FilledText_) {
+    // Typed back to what it showed: nothing is refused any more.
+    if (Object) ClearError();
+    return;
+  }
+  // A setter may make the inspector rebuild its rows: the row and its label may be gone
+  // once the value is set, so only the weak label is touched after it.
+  const TkoWeakPtr<TkoLabel> Label(Row.GetValueLabel());
   if (Prop.Kind == TkoPropKind::Event) {
     TkoDesigner* Hook = Designer();
     if (!Hook || !Prop.SetEvent) return;
     const std::any Handler = Hook->FindMethod(WideToUtf8(Typed));
     FilledText_ = Typed;
-    if (Prop.SetEvent(*Object, Handler) && Handler.has_value() && Label) Label->SetText(Typed);
+    const TkoAliveGuard Alive(this);
+    if (Prop.SetEvent(*Object, Handler) && Alive && Handler.has_value())
+      if (TkoLabel* Shown = Label.get()) Shown->SetText(Typed);
     return;
   }
   if (!Prop.Set) return ReportError(Utf8ToWide(Prop.Name) + u" is read-only");
@@ -472,9 +551,8 @@ void TkoInspector::CommitText(TkoInspectorItem& Row, const TkoPropInfo& Prop) {
   }
   if (!Alive) return;
   FilledText_ = Typed;
-  EditError_.clear();
-  Text->SetHint(u"");
-  if (Label) Label->SetText(Typed);
+  ClearError();
+  if (TkoLabel* Shown = Label.get()) Shown->SetText(Typed);
 }
 
 void TkoInspector::CommitChoice(TkoInspectorItem& Row, const TkoPropInfo& Prop) {
@@ -483,12 +561,14 @@ void TkoInspector::CommitChoice(TkoInspectorItem& Row, const TkoPropInfo& Prop) 
   const int32_t Index = Choice->GetItemIndex();
   if (!Object || Index < 0 || Index == FilledIndex_) return;
   if (!Prop.Set) return ReportError(Utf8ToWide(Prop.Name) + u" is read-only");
+  // As for the text: the row may not outlive the set.
+  const TkoWeakPtr<TkoLabel> Label(Row.GetValueLabel());
   const TkoAliveGuard Alive(this);
   Prop.Set(*Object, static_cast<int64_t>(Index));
   if (!Alive) return;
   FilledIndex_ = Index;
-  EditError_.clear();
-  if (TkoLabel* Label = Row.GetValueLabel()) Label->SetText(Choice->GetText());
+  ClearError();
+  if (TkoLabel* Shown = Label.get()) Shown->SetText(Choice->GetText());
 }
 
 void TkoInspector::OpenDesigner(TkoInspectorItem& Row, const TkoPropInfo& Prop) {
@@ -529,6 +609,22 @@ void TkoInspector::EditorChange(TkoPersistent* Sender) {
   }
 }
 
+bool TkoInspector::RefusalShown() const {
+  const TkoTextBox* Text = GetTextEditor();
+  return !EditError_.empty() && Text && Text->GetVisible() && Text->GetText() == RefusedText_;
+}
+
+void TkoInspector::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {
+  // The tree would take the focus from the editor, committing or dropping its text, for
+  // a press that selects nothing new.
+  if (Button == TkoMouseButton::mbLeft && GetSelected() && ItemByPoint(X, Y) == GetSelected())
+    if (TkoControl* Editor = CurrentEditor(); Editor && Editor->GetVisible() && Editor->GetIsFocused()) return;
+  const TkoAliveGuard Alive(this);
+  Press_ = TPress{RefusalShown()};
+  TkoTreeView::MouseDown(Button, Shift, X, Y);
+  if (Alive) Press_.reset();
+}
+
 void TkoInspector::DialogKey(uint16_t& Key, TkoShiftState Shift) {
   const TkoAliveGuard Alive(this);
   TkoTreeView::DialogKey(Key, Shift);
@@ -547,8 +643,7 @@ void TkoInspector::DialogKey(uint16_t& Key, TkoShiftState Shift) {
     Text->SetText(EditorText(*Shown, *Prop));
     FilledText_ = Text->GetText();
     Text->SelectAll();
-    EditError_.clear();
-    Text->SetHint(u"");
+    ClearError();
     Key = 0;
     return;
   }

@@ -6,8 +6,10 @@
 // The selected row gets one of three editors over its value: a text box, a choice of the
 // enumeration's names, or an "Edit..." button opening the designer of a brush, bitmap or
 // path, or the desktop's font dialog. A text that does not convert to the property's type
-// leaves the property and its label as they were and is reported on the editor
-// (GetEditError and the editor's hint); the row can still be left.
+// leaves the property and its label as they were and is reported under the editor
+// (GetEditError, the refusal label and the editor's hint) until it is corrected, taken
+// back or the row is left; leaving a row whose text was never refused before stays on the
+// row once to show the refusal, leaving again drops the text.
 //
 // The designers live in the design layer above this library: it lends them through
 // InspectorEditors() when it starts, and an unset one makes "Edit..." do nothing.
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vector/controls/tree/tree_view.h"
@@ -29,6 +32,7 @@ class TkoButton;
 class TkoLabel;
 class TkoPathData;
 class TkoPopupBox;
+class TkoRectangle;
 class TkoTextBox;
 struct TkoPropInfo;
 
@@ -100,6 +104,8 @@ class TkoInspector : public TkoTreeView {
   void UpdateValues();
   // Why the last text did not convert; empty after a value was written.
   const std::u16string& GetEditError() const { return EditError_; }
+  // The label under the editor that shows the refusal while there is one.
+  TkoLabel* GetRefusalLabel() const { return RefusalLabel_.get(); }
 
   // The handler of all three editors: writes the editor's value into the property of the
   // row it covers, or opens the designer of the edit button's object.
@@ -112,6 +118,8 @@ class TkoInspector : public TkoTreeView {
   // Between rows while an editor has the focus: Up, Down, Home and End (not in the text
   // editor), keypad plus and minus; Escape puts the property's value back in the text editor.
   void DialogKey(uint16_t& Key, TkoShiftState Shift) override;
+  // A press on the selected row while its editor shows leaves the focus in the editor.
+  void MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) override;
 
  private:
   template <class T>
@@ -134,6 +142,10 @@ class TkoInspector : public TkoTreeView {
   void CommitChoice(TkoInspectorItem& Row, const TkoPropInfo& Prop);
   void OpenDesigner(TkoInspectorItem& Row, const TkoPropInfo& Prop);
   void ReportError(const std::u16string& Message);
+  // Forgets a refusal and hides its label.
+  void ClearError();
+  // The text editor still holds the text whose refusal shows.
+  bool RefusalShown() const;
 
   TkoWeakPtr<TkoComponent> SelectedObject_;
   std::unique_ptr<TkoWideStringList> DisabledProperties_;
@@ -147,6 +159,14 @@ class TkoInspector : public TkoTreeView {
   std::u16string FilledText_;
   int32_t FilledIndex_ = -1;
   std::u16string EditError_;
+  std::u16string RefusedText_;  // the text EditError_ refused
+  TkoWeakPtr<TkoLabel> RefusalLabel_;
+  TkoWeakPtr<TkoRectangle> RefusalPanel_;  // the label's background
+  // While a press is handled: whether a refusal showed before it.
+  struct TPress {
+    bool RefusalSeen = false;
+  };
+  std::optional<TPress> Press_;
 };
 
 }  // namespace ko

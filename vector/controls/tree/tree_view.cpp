@@ -281,6 +281,15 @@ void TkoTreeViewItem::ApplyStyle() {
   }
 }
 
+void TkoTreeViewItem::ChangeParent() {
+  TkoTextControl::ChangeParent();
+  TkoTreeView* Tree = TreeView();
+  if (!Tree || Tree->IsDestroying()) return;
+  const bool Show = Tree->GetShowCheckboxes();
+  if (TkoCheckBox* Check = Check_.get()) Check->SetVisible(Show);
+  ShowChecks(*this, Show);
+}
+
 void TkoTreeViewItem::FreeStyle() {
   TkoTextControl::FreeStyle();
   Expander_ = nullptr;

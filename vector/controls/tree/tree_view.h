@@ -94,6 +94,8 @@ class TkoTreeViewItem : public TkoTextControl {
   // The tree's items wait for their styles until they are painted inside its viewport.
   void ApplyResource() override;
   void BeforePaint() override;
+  // Joining a tree: the check boxes of a style applied before follow its ShowCheckboxes.
+  void ChangeParent() override;
   void ApplyStyle() override;
   void FreeStyle() override;
   TkoRect GetUpdateRect() override;

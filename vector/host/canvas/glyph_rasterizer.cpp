@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/host/canvas/glyph_rasterizer.h"
 
+#include "vector/core/base/code_points.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/host/canvas/cairo_handles.h"
@@ -51,12 +52,12 @@ bool TkoGlyphRasterizer::Open(std::string_view Family, std::int32_t PixelSize, b
   return true;
 }
 
-void TkoGlyphRasterizer::SetCharacter(char16_t Code) {
-  const std::string Utf8 = WideToUtf8(std::u16string_view(&Code, 1));
+void TkoGlyphRasterizer::SetCharacter(char32_t Code) {
+  const std::string Utf8 = WideToUtf8(CodePointToWide(Code));
   pango_layout_set_text(P_->Layout.Get(), Utf8.data(), static_cast<int>(Utf8.size()));
 }
 
-TkoGlyphMetrics TkoGlyphRasterizer::Measure(char16_t Code) {
+TkoGlyphMetrics TkoGlyphRasterizer::Measure(char32_t Code) {
   if (!P_) return {};
   SetCharacter(Code);
   // Ink rounded outwards to whole pixels, so a cell around it loses none of the glyph.

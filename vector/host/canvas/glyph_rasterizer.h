@@ -26,7 +26,7 @@ struct TkoGlyphMetrics {
 // Where a character is drawn: its cell (Left, Top, Width, Height), outside which nothing
 // of it is drawn, and its pen position X, the baseline lying Ascent below the cell's top.
 struct TkoGlyphPlacement {
-  char16_t Code = 0;
+  char32_t Code = 0;
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   std::int32_t PenX = 0;
 };
@@ -49,14 +49,14 @@ class TkoGlyphRasterizer {
   std::int32_t GetAscent() const { return Ascent_; }
   // A character alone, without the kerning of its neighbours. A lone surrogate measures
   // and draws as the replacement character.
-  TkoGlyphMetrics Measure(char16_t Code);
+  TkoGlyphMetrics Measure(char32_t Code);
   // Draws each glyph white into Target (premultiplied: every channel the coverage).
   // Pixels outside the cells are left as they were.
   void Draw(TkoBitmap& Target, std::span<const TkoGlyphPlacement> Glyphs);
 
  private:
   struct TPrivate;
-  void SetCharacter(char16_t Code);
+  void SetCharacter(char32_t Code);
 
   std::unique_ptr<TPrivate> P_;
   std::int32_t Height_ = 0, Ascent_ = 0;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,42 @@ TEST_F(BulletPhysics, CreateBodiesGivesTheSubtreeTheBodiesItLacks) {
   World->CreateBodies();
   EXPECT_EQ(Member->GetBody(), Body) << "an object with a body keeps it";
   EXPECT_EQ(Engine().GetBodyCount(), 2u);
+}
+
+TEST_F(BulletPhysics, ObjectsMadeOrReadOutsideTheSceneGetTheirBodiesWhenTheyJoin) {
+  Place<TqeCube>("Floor", {0, 0, 0, 1}, {20, 20, 1, 1}, false);
+  Run(0.1);
+  // Made Dynamic before it has a parent, then parented into the running scene.
+  auto* Made = new TqeCube(Scene.get());
+  Made->GetPosition()->SetVector({-3, 0, 5, 1});
+  Made->SetDynamic(true);
+  EXPECT_EQ(Made->GetBody(), 0);
+  Made->SetParent(World);
+  EXPECT_NE(Made->GetBody(), 0);
+  // A subtree read from a stream: a dummy holding a dynamic box and a collider (dummies of
+  // the default size, 1 x 1 x 1).
+  std::istringstream Stream(
+      "object Holder: TqeDummy\n"
+      "  object Dropped: TqeDummy\n    Position.Point = '(3,0,5)'\n    Dynamic = True\n  end\n"
+      "  object Post: TqeDummy\n    Position.Point = '(6,0,2)'\n    Collider = True\n  end\n"
+      "end\n");
+  TqeObject* Read = ReadObject3DFromTextStream(Scene.get(), Stream);
+  ASSERT_NE(Read, nullptr);
+  ASSERT_EQ(Read->GetChildrenCount(), 2);
+  auto* Falling = Read->GetChild(0)->GetVisual();
+  auto* Standing = Read->GetChild(1)->GetVisual();
+  EXPECT_EQ(Falling->GetBody(), 0) << "not in a scene yet";
+  Read->SetParent(World);
+  EXPECT_NE(Falling->GetBody(), 0);
+  EXPECT_NE(Standing->GetBody(), 0);
+  // Both dynamic boxes fall onto the floor.
+  Run(5);
+  EXPECT_NEAR(Made->GetPosition()->GetZ(), 1, 0.05f);
+  EXPECT_NEAR(Falling->GetPosition()->GetZ(), 1, 0.05f);
+  // Moving within the scene keeps the body it has.
+  const TqePhysicsId Body = Falling->GetBody();
+  Read->GetChild(0)->SetParent(World);
+  EXPECT_EQ(Falling->GetBody(), Body);
 }
 
 TEST_F(BulletPhysics, ABodyLeavingItsWorldStopsThere) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -39,6 +40,11 @@ TEST_F(TextObjectsTest, FlatnessHasAFloor) {
   auto* Shape = Make<TqeEllipse3D>();
   EXPECT_EQ(Shape->GetFlatness(), 1);
   Shape->SetFlatness(0.1f);
+  EXPECT_EQ(Shape->GetFlatness(), 0.25f);
+  Shape->SetFlatness(3);
+  Shape->SetFlatness(NAN);
+  EXPECT_EQ(Shape->GetFlatness(), 0.25f) << "NaN takes the least";
+  Shape->SetFlatness(-INFINITY);
   EXPECT_EQ(Shape->GetFlatness(), 0.25f);
   EXPECT_EQ(Make<TqePath3D>()->GetFlatness(), 2);
 }

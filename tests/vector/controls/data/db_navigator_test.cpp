@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -272,6 +273,36 @@ TEST_F(DBNavigator, LaysOutItsVisibleButtons) {
   }
   EXPECT_EQ(Wide, 5);
   EXPECT_EQ(Right, 205);
+}
+
+TEST_F(DBNavigator, ButtonsAreLaidOutAndHitWhereTheyAreAtEverySize) {
+  // Made at its own size (241 x 25), at a size set before it joins the scene, and
+  // resized in it: each button is one N-th of the width, and a point in the middle of the
+  // I-th place hits the I-th button.
+  struct TCase {
+    float Width, Height;
+    bool Resize;  // sized after joining the scene, else before
+  };
+  for (const TCase& Case : {TCase{0, 0, false}, TCase{300, 30, false}, TCase{400, 25, true}, TCase{205, 18, true}}) {
+    auto* Made = new TkoDBNavigator(nullptr);
+    if (Case.Width > 0 && !Case.Resize) Made->SetBounds(0, 0, Case.Width, Case.Height);
+    Made->GetPosition()->SetPoint({0, 100});
+    Made->SetParent(Root);
+    if (Case.Resize) Made->SetBounds(0, 100, Case.Width, Case.Height);
+    const float Each = std::floor(Made->GetWidth() / 10);
+    // Disabled buttons take no presses: enabled all for the hit test.
+    for (size_t I = 0; I < 10; ++I) Made->GetButton(static_cast<TkoNavigateBtn>(I))->SetEnabled(true);
+    for (size_t I = 0; I < 10; ++I) {
+      const auto B = static_cast<TkoNavigateBtn>(I);
+      EXPECT_EQ(Made->GetButton(B)->GetWidth(), Each) << Case.Width << " button " << I;
+      TkoVisualObject* Hit =
+          Scene->ObjectAtPoint({Each * static_cast<float>(I) + Each / 2, 100 + Made->GetHeight() / 2});
+      while (Hit && !dynamic_cast<TkoNavButton*>(Hit)) Hit = dynamic_cast<TkoVisualObject*>(Hit->GetParent());
+      ASSERT_NE(Hit, nullptr) << Case.Width << " button " << I;
+      EXPECT_EQ(static_cast<TkoNavButton*>(Hit)->GetIndex(), B) << Case.Width << " button " << I;
+    }
+    TkoPersistent::Free(Made);
+  }
 }
 
 TEST_F(DBNavigator, EachButtonCarriesItsGlyph) {

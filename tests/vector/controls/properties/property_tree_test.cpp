@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,35 @@ class TCycleNode : public TkoComponent {
 const TkoClassInfo TCycleNode::ClassInfo = DefineClass<TCycleNode, TkoComponent>(
     "TCycleNode", {IntProp("Weight", &TCycleNode::GetWeight, &TCycleNode::SetWeight, std::optional<int32_t>()),
                    ComponentProp("Next", &TCycleNode::GetNext, &TCycleNode::SetNext)});
+
+// A component whose setters run OnSet after storing, as a program's may (one that makes
+// the inspector show its object again, say).
+class TRebuildingSetter : public TkoComponent {
+ public:
+  static const TkoClassInfo ClassInfo;
+  const TkoClassInfo& GetClassInfo() const override { return ClassInfo; }
+  explicit TRebuildingSetter(TkoComponent* Owner) : TkoComponent(Owner) {}
+  int32_t GetWeight() const { return Weight_; }
+  void SetWeight(int32_t Value) {
+    Weight_ = Value;
+    if (OnSet) OnSet();
+  }
+  bool GetHeavy() const { return Heavy_; }
+  void SetHeavy(bool Value) {
+    Heavy_ = Value;
+    if (OnSet) OnSet();
+  }
+  std::function<void()> OnSet;
+
+ private:
+  int32_t Weight_ = 0;
+  bool Heavy_ = false;
+};
+
+const TkoClassInfo TRebuildingSetter::ClassInfo = DefineClass<TRebuildingSetter, TkoComponent>(
+    "TRebuildingSetter",
+    {IntProp("Weight", &TRebuildingSetter::GetWeight, &TRebuildingSetter::SetWeight, std::optional<int32_t>()),
+     BoolProp("Heavy", &TRebuildingSetter::GetHeavy, &TRebuildingSetter::SetHeavy, std::optional<bool>())});
 
 // A designer hook that knows one handler, "ButtonClick".
 class TFakeDesigner : public TkoDesigner {
@@ -232,6 +262,35 @@ TEST_F(InspectorTest, EditsAControlsTextAndBooleansAndCommitsWhenTheRowIsLeft) {
   Button->SetEnabled(true);
   Inspector->SetSelected(Row(*Inspector, "Visible"));
   EXPECT_TRUE(Button->GetEnabled());
+}
+
+TEST_F(InspectorTest, ASetterThatRebuildsTheRowsLeavesNoEditorOnAFreedRow) {
+  // Under the sanitizers a row or label read after the set is a use after free.
+  TkoOwned<TRebuildingSetter> Object(new TRebuildingSetter(nullptr));
+  TkoInspector* Inspector = MakeInspector(Object.get());
+  int Rebuilds = 0;
+  Object->OnSet = [&] {
+    ++Rebuilds;
+    Inspector->SetShowEvents(!Inspector->GetShowEvents());
+  };
+  // The text editor, committed by Enter.
+  Type(*Inspector, "Weight", u"42");
+  EXPECT_EQ(Object->GetWeight(), 42);
+  EXPECT_EQ(Rebuilds, 1);
+  EXPECT_EQ(Label(*Inspector, "Weight"), u"42") << "the new row reads the value";
+  // The choice editor, changed by its item.
+  Inspector->SetSelected(Row(*Inspector, "Heavy"));
+  ASSERT_EQ(Inspector->CurrentEditor(), Inspector->GetChoiceEditor());
+  Inspector->GetChoiceEditor()->SetItemIndex(1);
+  EXPECT_TRUE(Object->GetHeavy());
+  EXPECT_EQ(Label(*Inspector, "Heavy"), u"True");
+  // Typed text committed by leaving for another row, which the rebuild frees too.
+  Inspector->SetSelected(Row(*Inspector, "Weight"));
+  Inspector->GetTextEditor()->SetText(u"7");
+  Inspector->SetSelected(Row(*Inspector, "Heavy"));
+  EXPECT_EQ(Object->GetWeight(), 7);
+  EXPECT_EQ(Label(*Inspector, "Weight"), u"7");
+  Object->OnSet = nullptr;
 }
 
 TEST_F(InspectorTest, AnUnconvertibleTextIsReportedAndTheOldValueKept) {

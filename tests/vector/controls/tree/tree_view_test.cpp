@@ -360,6 +360,36 @@ TEST_F(TreeViewTest, CheckBoxesShowOnEveryLevelAndReport) {
   EXPECT_FALSE(A0->CheckPart()->GetVisible());
 }
 
+TEST_F(TreeViewTest, ItemsStyledBeforeTheyJoinATreeOfCheckBoxesShowTheirBoxes) {
+  TkoTreeView* Tree = MakeTree();
+  Tree->SetShowCheckboxes(true);
+  // Styled outside any tree (their boxes hidden there), then added: an item, and a
+  // branch whose child was styled too.
+  auto* Loose = new TkoTreeViewItem(nullptr);
+  Loose->SetText(u"D");
+  Loose->ApplyResource();
+  ASSERT_NE(Loose->CheckPart(), nullptr);
+  EXPECT_FALSE(Loose->CheckPart()->GetVisible());
+  auto* Branch = new TkoTreeViewItem(nullptr);
+  Branch->SetText(u"E");
+  TkoTreeViewItem* Leaf = AddItem(*Branch, u"E0");
+  Branch->ApplyResource();
+  Leaf->ApplyResource();
+  Tree->AddObject(Loose);
+  Tree->AddObject(Branch);
+  Branch->SetIsExpanded(true);
+  Window->Paint();
+  for (TkoTreeViewItem* Item : {Loose, Branch, Leaf}) {
+    ASSERT_NE(Item->CheckPart(), nullptr) << WideToUtf8(Item->GetText());
+    EXPECT_TRUE(Item->CheckPart()->GetVisible()) << WideToUtf8(Item->GetText());
+  }
+  // And a tree without them hides the boxes of items that come from one with them.
+  auto* Other = new TkoTreeView(nullptr);
+  Place(*Other, 10, 250, TreeW, 60);
+  Other->AddObject(Loose);
+  EXPECT_FALSE(Loose->CheckPart()->GetVisible());
+}
+
 TEST_F(TreeViewTest, FreedItemsLeaveTheSelectionAndTheRows) {
   TkoTreeView* Tree = MakeTree();
   Find(*Tree, u"A")->SetIsExpanded(true);

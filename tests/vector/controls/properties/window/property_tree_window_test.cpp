@@ -15,8 +15,8 @@
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/buttons/color_button.h"
 #include "vector/controls/edit/text_box.h"
-#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/library_startup.h"
+#include "vector/controls/properties/property_tree.h"
 #include "vector/controls/text/label.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/base/unicode.h"
@@ -45,6 +45,24 @@ class InspectorWindowTest : public WindowFixture {
     for (const char* Name : Names) Args.emplace_back(Name);
     return Xdotool(Args);
   }
+  // A button beside where the inspector stands.
+  TkoButton* AddButton() {
+    auto* Button = new TkoButton(nullptr);
+    Button->SetBounds(300, 20, 80, 24);
+    Button->SetParent(Root);
+    return Button;
+  }
+  // The inspector at (InspectorX, InspectorY) over Object, shown.
+  TkoInspector* AddInspector(TkoComponent* Object) {
+    auto* Inspector = new TkoInspector(nullptr);
+    Inspector->SetAnimated(false);
+    Inspector->SetBounds(InspectorX, InspectorY, 280, 280);
+    Inspector->SetParent(Root);
+    Inspector->ApplyResource();
+    Inspector->SetSelectedObject(Object);
+    Pump(200);
+    return Inspector;
+  }
   static std::string Selected(TkoInspector& Inspector) {
     auto* Row = dynamic_cast<TkoInspectorItem*>(Inspector.GetSelected());
     return Row ? Row->GetPropName() : "(none)";
@@ -52,17 +70,9 @@ class InspectorWindowTest : public WindowFixture {
 };
 
 TEST_F(InspectorWindowTest, KeysMoveBetweenRowsEnterCommitsAndEscapeTakesBack) {
-  auto* Button = new TkoButton(nullptr);
+  TkoButton* Button = AddButton();
   Button->SetText(u"Press");
-  Button->SetBounds(300, 20, 80, 24);
-  Button->SetParent(Root);
-  auto* Inspector = new TkoInspector(nullptr);
-  Inspector->SetAnimated(false);
-  Inspector->SetBounds(InspectorX, InspectorY, 280, 280);
-  Inspector->SetParent(Root);
-  Inspector->ApplyResource();
-  Inspector->SetSelectedObject(Button);
-  Pump(200);
+  TkoInspector* Inspector = AddInspector(Button);
   // The first row is the component's Name: a click there puts the text editor on it.
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(InspectorX + 40)),
                        std::to_string(ScreenY(RowTop + RowHeight / 2)), "sleep", "0.1", "click", "1"}));
@@ -89,6 +99,79 @@ TEST_F(InspectorWindowTest, KeysMoveBetweenRowsEnterCommitsAndEscapeTakesBack) {
   ASSERT_TRUE(PumpUntil([&] { return Selected(*Inspector) != "Name"; }, 2000));
   EXPECT_EQ(Button->GetName(), "OkButton");
   EXPECT_TRUE(Form->GetVisible()) << "Escape in the editor does not close the form";
+}
+
+// The row showing a top-level property; nullptr when there is none.
+TkoInspectorItem* RowOf(TkoInspector& Inspector, const std::string& Name) {
+  for (int32_t I = 0; I < Inspector.GetCount(); ++I)
+    if (auto* Row = dynamic_cast<TkoInspectorItem*>(Inspector.GetItem(I)); Row && Row->GetPropName() == Name)
+      return Row;
+  return nullptr;
+}
+
+TEST_F(InspectorWindowTest, ARefusedValueShowsUntilItIsCorrectedOrTheRowIsLeft) {
+  TkoButton* Button = AddButton();
+  TkoInspector* Inspector = AddInspector(Button);
+  // The rows are scrolled to Opacity first; the row above it is the other row clicked.
+  TkoInspectorItem* OpacityRow = RowOf(*Inspector, "Opacity");
+  ASSERT_NE(OpacityRow, nullptr);
+  Inspector->SetSelected(OpacityRow);
+  auto* Above = dynamic_cast<TkoInspectorItem*>(Inspector->ItemByAbsoluteIndex(OpacityRow->GetAbsoluteIndex() - 1));
+  ASSERT_NE(Above, nullptr);
+  const std::string Other = Above->GetPropName();
+  Inspector->SetSelected(Above);
+  Pump(100);
+  const auto ClickRow = [&](const std::string& Name, float X) {
+    TkoInspectorItem* Row = RowOf(*Inspector, Name);
+    if (!Row) return false;
+    const TkoRect R = Row->GetAbsoluteRect();
+    return Xdotool(
+        {"mousemove", std::to_string(ScreenX(X)), std::to_string(ScreenY((R.Top + R.Bottom) / 2)), "click", "1"});
+  };
+  ASSERT_TRUE(ClickRow("Opacity", InspectorX + 30));
+  ASSERT_TRUE(PumpUntil([&] { return Selected(*Inspector) == "Opacity"; }, 2000)) << Selected(*Inspector);
+  TkoTextBox* Text = Inspector->GetTextEditor();
+  ASSERT_TRUE(PumpUntil([&] { return Text->GetIsFocused(); }, 2000));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "30", "abc"}));
+  ASSERT_TRUE(PumpUntil([&] { return Text->GetText() == u"abc"; }, 2000)) << WideToUtf8(Text->GetText());
+  // Another row is clicked: the refusal shows, under the editor, and the row stays.
+  ASSERT_TRUE(ClickRow(Other, InspectorX + 30));
+  TkoLabel* Refusal = Inspector->GetRefusalLabel();
+  ASSERT_TRUE(PumpUntil([&] { return Refusal->GetVisible(); }, 2000));
+  EXPECT_EQ(Selected(*Inspector), "Opacity");
+  EXPECT_EQ(Refusal->GetText(), Inspector->GetEditError());
+  {
+    // On screen: inside the inspector's view, clear of the editor.
+    const TkoRect Shown = Refusal->GetAbsoluteRect(), View = Inspector->GetAbsoluteRect();
+    const TkoRect Editor = Text->GetAbsoluteRect();
+    EXPECT_GE(Shown.Top, View.Top);
+    EXPECT_LE(Shown.Bottom, View.Bottom);
+    EXPECT_TRUE(Shown.Bottom <= Editor.Top || Shown.Top >= Editor.Bottom);
+  }
+  EXPECT_NE(WideToUtf8(Refusal->GetText()).find("abc"), std::string::npos);
+  Pump(200);
+  { TScreenshot("design/inspector_refusal", {FormLeft, FormTop, FormLeft + FormWidth, FormTop + FormHeight}); }
+  // A click on the selected row's own name keeps the focus and the text in the editor.
+  ASSERT_TRUE(ClickRow("Opacity", InspectorX + 30));
+  Pump(200);
+  EXPECT_TRUE(Text->GetIsFocused());
+  EXPECT_EQ(Text->GetText(), u"abc");
+  EXPECT_TRUE(Refusal->GetVisible());
+  // Corrected: written, and the refusal goes.
+  ASSERT_TRUE(Xdotool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "30", "0.5"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(PumpUntil([&] { return Button->GetOpacity() == 0.5f; }, 2000)) << Button->GetOpacity();
+  EXPECT_FALSE(Refusal->GetVisible());
+  // Refused again after Enter, then left: the row goes, with the refusal, and the value stays.
+  ASSERT_TRUE(Xdotool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "30", "x"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(PumpUntil([&] { return Refusal->GetVisible(); }, 2000));
+  ASSERT_TRUE(ClickRow(Other, InspectorX + 30));
+  ASSERT_TRUE(PumpUntil([&] { return Selected(*Inspector) == Other; }, 2000)) << Selected(*Inspector);
+  EXPECT_FALSE(Refusal->GetVisible());
+  EXPECT_EQ(Button->GetOpacity(), 0.5f);
 }
 
 // The visible top-level window other than Own; nullptr when none.
