@@ -135,7 +135,8 @@ void TkoCustomScene::Paint(const std::vector<TkoIntRect>& Region) {
     Book_.UpdateRects.reserve(Region.size());
   } catch (const std::bad_alloc&) {
     // The region stays the window's to paint.
-    for (const TkoIntRect& R : Region) Window_->Invalidate(R);
+    if (Window_)
+      for (const TkoIntRect& R : Region) Window_->Invalidate(R);
     return;
   }
   for (const TkoIntRect& R : Region) Book_.UpdateRects.push_back(ToRect(R));
