@@ -12,6 +12,7 @@
 #include "scene3d/core/animation/qe_animation_clock.h"
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/objects/shapes/qe_grid.h"
+#include "vector/core/base/errors.h"
 #include "vector/core/base/event_loop.h"
 
 namespace ko {
@@ -270,6 +271,17 @@ void TqeScene::InvalidateScene() {
 void TqeScene::Paint(const std::vector<TkoIntRect>& Region) {
   if (!Window_ || !Canvas_) return;
   const TkoAliveGuard Alive(this);
+  try {
+    PaintRegion(Region, Alive);
+  } catch (const std::exception& E) {
+    if (!IsOutOfMemory(E)) throw;
+    // Memory ran out: the region stays the window's to paint.
+    if (Alive && Window_)
+      for (const TkoIntRect& R : Region) Window_->Invalidate(R);
+  }
+}
+
+void TqeScene::PaintRegion(const std::vector<TkoIntRect>& Region, const TkoAliveGuard& Alive) {
   if (!FrameValid_) RenderScene();
   if (!Alive || !Window_ || !Canvas_ || BackBuffer_.IsEmpty()) return;
   const TkoIntRect Client = MakeIntRect(0, 0, BackBuffer_.GetWidth(), BackBuffer_.GetHeight());
@@ -325,8 +337,8 @@ TqeCamera* TqeScene::ViewCamera() {
 
 void TqeScene::RenderScene() {
   if (Rendering_ || !Canvas_) return;
-  Rendering_ = true;
   const TkoAliveGuard Alive(this);
+  Rendering_ = true;
   struct TFinally {
     TqeScene& Scene;
     const TkoAliveGuard& Alive;
@@ -334,9 +346,19 @@ void TqeScene::RenderScene() {
       if (Alive) Scene.Rendering_ = false;
     }
   } Finally{*this, Alive};
-  const bool Drawn = RenderSceneFrame(*this, ViewCamera(), FillColor_, [this](TqeCanvas& Canvas) {
-    if (Designing_) MouseEdit_->DrawOverlays(Canvas);
-  });
+  bool Drawn = false;
+  try {
+    Drawn = RenderSceneFrame(*this, ViewCamera(), FillColor_, [this](TqeCanvas& Canvas) {
+      if (Designing_) MouseEdit_->DrawOverlays(Canvas);
+    });
+  } catch (const std::exception& E) {
+    // Memory ran out: the frame is dropped and the last one shows again; a window that
+    // paints by regions is asked for the next frame (a layered one draws it with the
+    // next request). Anything else goes on to the caller.
+    if (!IsOutOfMemory(E)) throw;
+    if (Alive && Window_ && !IsLayered()) Window_->Invalidate(MakeIntRect(0, 0, Width_, Height_));
+    return;
+  }
   if (!Alive || !Canvas_) return;
   ++FrameCount_;
   // A frame that could not start shows the last one again.

@@ -233,6 +233,8 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void CreateCanvas();
   // Reads the last frame into the back buffer when it is behind.
   void CatchUpBackBuffer();
+  // Paint's work: the frame drawn when it is not valid, then Region shown.
+  void PaintRegion(const std::vector<TkoIntRect>& Region, const TkoAliveGuard& Alive);
   // Requests are dropped while loading, destroying or windowless.
   bool AcceptsRequests() const;
   void StopRealTimeHandler();

@@ -7,8 +7,6 @@
 // half-unlinked.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/core/objects/qe_object.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
+#include "tests/faults/fail_allocation.h"
 #include "tests/support/test_fonts.h"
 #include "vector/controls/buttons/button.h"
 #include "vector/controls/library_startup.h"
@@ -29,74 +28,8 @@
 #include "vector/core/objects/lang.h"
 #include "vector/core/objects/library_context.h"
 
-namespace {
-
-// Allocations left before the one that fails (0: none fails); only this thread's count.
-thread_local long AllocationsBeforeFailure = 0;
-thread_local bool FailEveryAllocation = false;
-thread_local bool FailureFired = false;
-
-bool ShouldFail() {
-  if (FailEveryAllocation) return FailureFired = true;
-  if (AllocationsBeforeFailure == 0) return false;
-  if (--AllocationsBeforeFailure > 0) return false;
-  return FailureFired = true;
-}
-
-void* Allocate(std::size_t Size, std::size_t Alignment, bool Throw) {
-  void* Memory = nullptr;
-  if (!ShouldFail())
-    Memory = Alignment <= alignof(std::max_align_t)
-                 ? std::malloc(Size ? Size : 1)
-                 : std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
-  if (!Memory && Throw) throw std::bad_alloc();
-  return Memory;
-}
-
-}  // namespace
-
-void* operator new(std::size_t Size) { return Allocate(Size, 0, true); }
-void* operator new[](std::size_t Size) { return Allocate(Size, 0, true); }
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return Allocate(Size, 0, false); }
-void* operator new(std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
-void* operator new[](std::size_t Size, std::align_val_t A) { return Allocate(Size, static_cast<std::size_t>(A), true); }
-void* operator new(std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
-  return Allocate(Size, static_cast<std::size_t>(A), false);
-}
-void* operator new[](std::size_t Size, std::align_val_t A, const std::nothrow_t&) noexcept {
-  return Allocate(Size, static_cast<std::size_t>(A), false);
-}
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
-void operator delete(void* P, const std::nothrow_t&) noexcept { std::free(P); }
-void operator delete[](void* P, const std::nothrow_t&) noexcept { std::free(P); }
-void operator delete(void* P, std::align_val_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::align_val_t) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
-void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { std::free(P); }
-void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { std::free(P); }
-
 namespace ko {
 namespace {
-
-// While it lives, the Nth allocation of this thread fails (N = 0: every one).
-class TFailAllocation {
- public:
-  explicit TFailAllocation(long N) {
-    FailureFired = false;
-    AllocationsBeforeFailure = N;
-    FailEveryAllocation = N == 0;
-  }
-  ~TFailAllocation() {
-    AllocationsBeforeFailure = 0;
-    FailEveryAllocation = false;
-  }
-  bool Fired() const { return FailureFired; }
-};
 
 // Every owned component names its owner: none was left behind by a failed constructor.
 void ExpectOwnersConsistent(const TkoComponent& Owner) {

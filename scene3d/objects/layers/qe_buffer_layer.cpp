@@ -7,6 +7,7 @@
 
 #include "scene3d/core/values/qe_material.h"
 #include "vector/core/base/errors.h"
+#include "vector/core/base/event_loop.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/values/bitmap.h"
 
@@ -135,12 +136,27 @@ void TqeCustomBufferLayer::ResizeBitmap() {
                             std::to_string(BitmapHeight_) + " pixels is too large");
     Bitmap_->SetSize(BitmapWidth_, BitmapHeight_);
   } catch (const std::exception& E) {
-    // The layer shows nothing rather than a picture of the wrong size.
-    BitmapError_ = E.what();
-    RefusedWidth_ = BitmapWidth_;
-    RefusedHeight_ = BitmapHeight_;
+    // The layer shows nothing rather than a picture of the wrong size. Memory that ran
+    // out may be there at the next frame, which tries the size again; a size too large
+    // for any bitmap is not tried again.
     Bitmap_->SetSize(0, 0);
+    if (Pixels > MaxBitmapPixels || !IsOutOfMemory(E)) {
+      RefusedWidth_ = BitmapWidth_;
+      RefusedHeight_ = BitmapHeight_;
+    } else {
+      RepaintOnceShown();
+    }
+    BitmapError_ = E.what();
   }
+}
+
+void TqeCustomBufferLayer::RepaintOnceShown() {
+  TkoEventLoop* Loop = GetEventLoop();
+  if (!Loop) return Repaint();
+  TkoWeakPtr<TqeCustomBufferLayer> Self(this);
+  Loop->Idle([Self] {
+    if (TqeCustomBufferLayer* Layer = Self.get()) Layer->Repaint();
+  });
 }
 
 // --- drawing ---

@@ -74,6 +74,9 @@ class TqeCustomBufferLayer : public TqeCustomLayer, public ImuBitmapProvider {
   // Recomputes BitmapWidth and BitmapHeight from the size, the projection and Resolution.
   void UpdateBitmapSize();
   TqeMeshData& CurrentMesh() const;
+  // Asks the scene for a frame once the one being drawn is shown (a request made while
+  // the scene draws is lost with the frame being drawn).
+  void RepaintOnceShown();
 
  private:
   void ResizeBitmap();

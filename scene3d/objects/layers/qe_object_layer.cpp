@@ -111,23 +111,31 @@ void TqeCustomObjectLayer::ResizeCanvas() {
   if (W == RefusedCanvasWidth_ && H == RefusedCanvasHeight_) return;
   const TkoCanvasClass* Class = LibraryContext().Hooks.DefaultCanvasClass;
   if (!Class || !Class->CreateWithSize) return;
+  const auto Refuse = [&] {
+    Canvas2D_.reset();
+    RefusedCanvasWidth_ = W;
+    RefusedCanvasHeight_ = H;
+  };
+  if (std::int64_t{W} * H > MaxBitmapPixels) return Refuse();
   try {
-    if (std::int64_t{W} * H > MaxBitmapPixels) throw EOutOfResources("Can't allocate the DIB handle");
     if (Canvas2D_)
       Canvas2D_->ResizeBuffer(W, H);
     else
       Canvas2D_ = Class->CreateWithSize(W, H);
     if (!Canvas2D_->GetBufferBits()) throw EOutOfResources("Can't allocate the DIB handle");
-  } catch (const std::exception&) {
+  } catch (const std::exception& E) {
+    if (!IsOutOfMemory(E)) return Refuse();
+    // Memory that ran out may be there at the next frame, which tries again.
     Canvas2D_.reset();
-    RefusedCanvasWidth_ = W;
-    RefusedCanvasHeight_ = H;
+    RepaintOnceShown();
     return;
   }
   RefusedCanvasWidth_ = RefusedCanvasHeight_ = -1;
   HoldsPicture_ = false;
   Canvas2D_->SetTextRendering(TextRendering_);
   RealignRoot();
+  // A new buffer holds nothing yet.
+  AddWholeLayer();
 }
 
 void TqeCustomObjectLayer::RealignRoot() {
@@ -200,17 +208,7 @@ bool TqeCustomObjectLayer::PutOffPaint() {
   // an empty one.
   if (!HoldsPicture_ || PaintPutOff_ || !Frame || !Frame->LayerPaintBudgetSpent()) return false;
   PaintPutOff_ = true;
-  // A frame asked for while the scene draws is lost with the frame being drawn: ask once
-  // it is shown.
-  TkoEventLoop* Loop = GetEventLoop();
-  if (!Loop) {
-    Repaint();
-    return true;
-  }
-  TkoWeakPtr<TqeCustomObjectLayer> Self(this);
-  Loop->Idle([Self] {
-    if (TqeCustomObjectLayer* Layer = Self.get()) Layer->Repaint();
-  });
+  RepaintOnceShown();
   return true;
 }
 
@@ -222,39 +220,42 @@ void TqeCustomObjectLayer::PaintToBuffer() {
     UpdateRects.clear();
     return;
   }
-  Book_.Painting = true;
   PaintPutOff_ = false;
-  // Whatever happens, the painted list goes, what arrived meanwhile is next, and the
-  // frame being drawn counts the time.
-  struct TFinally {
-    TqeCustomObjectLayer& Layer;
+  // Whatever happens, the frame being drawn counts the time.
+  struct TTimed {
     TqeCanvas* Frame;
     double Began = ThreadProcessorMs();
-    ~TFinally() {
-      Layer.Book_.EndPaint();
+    ~TTimed() {
       if (Frame) Frame->AddLayerPaintTime(ThreadProcessorMs() - Began);
     }
-  } Finally{*this, TqeVisualObject::GetCanvas()};
+  } Timed{TqeVisualObject::GetCanvas()};
   const TkoAliveGuard Alive(this);
-  if (!Canvas->BeginScene()) return;
-  Canvas->ResetClipRect();
-  Canvas->SetMatrix(IdentityMatrix);
-  Canvas->SetClipRects(UpdateRects);
+  // A dropped paint keeps its area for the next frame, which the layer asks for: the
+  // bitmap meanwhile shows the last picture painted whole.
+  if (!Book_.PaintFrame(Alive, [&] { PaintFrame(*Canvas, Alive); }) && Alive) RepaintOnceShown();
+}
+
+void TqeCustomObjectLayer::PaintFrame(TkoCanvas& Canvas, const TkoAliveGuard& Alive) {
+  const std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
+  if (!Canvas.BeginScene()) return;
+  Canvas.ResetClipRect();
+  Canvas.SetMatrix(IdentityMatrix);
+  Canvas.SetClipRects(UpdateRects);
   const TkoBrush& Fill = *Fill_;
   if (HostFillClears(Fill)) {
     // Transparent in premultiplied pixels is 0, whatever the fill's colour.
-    for (const TkoRect& R : UpdateRects) Canvas->ClearRect(R, 0);
+    for (const TkoRect& R : UpdateRects) Canvas.ClearRect(R, 0);
   } else {
-    Canvas->GetFill()->Assign(Fill);
-    Canvas->FillRect(
+    Canvas.GetFill()->Assign(Fill);
+    Canvas.FillRect(
         MakeRect(-1, -1, static_cast<float>(GetBitmapWidth()) + 1, static_cast<float>(GetBitmapHeight()) + 1), 0, 0,
         AllCorners, 1, TkoCornerType::muCornerRound);
   }
-  ResetHostPen(*Canvas);
-  PaintHostRoots(Book_.Roots, UpdateRects, *Canvas, *this);
+  ResetHostPen(Canvas);
+  PaintHostRoots(Book_.Roots, UpdateRects, Canvas, *this);
   if (!Alive) return;
-  if (Designing_) Design_->Design().PaintOverlays(*Canvas);
-  Canvas->EndScene();
+  if (Designing_) Design_->Design().PaintOverlays(Canvas);
+  Canvas.EndScene();
   BufferPainted_ = true;
   HoldsPicture_ = true;
 }

@@ -202,6 +202,8 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   // Whether Render leaves this frame's painting to the next (asked for once this one
   // is shown).
   bool PutOffPaint();
+  // PaintToBuffer's frame: the background, the roots and the overlays into Canvas.
+  void PaintFrame(TkoCanvas& Canvas, const TkoAliveGuard& Alive);
   void LoadedTimer();
 
   TkoOwned<TkoCanvas> Canvas2D_;

@@ -42,7 +42,7 @@ void PaintCachedPicture(TkoCanvas& Canvas, TkoOwned<TkoBitmap>& Picture, float W
 }
 
 void PaintCheckerboard(TkoCanvas& Canvas, const TkoRect& Area, float Width, float Height, float Opacity) {
-  const int State = Canvas.SaveCanvas();
+  const TkoCanvasSaveScope Saved(Canvas);
   Canvas.IntersectClipRect(Area);
   SetSolidFill(Canvas, 0xFFFFFFFF);
   FillPlainRect(Canvas, Area, Opacity);
@@ -55,7 +55,6 @@ void PaintCheckerboard(TkoCanvas& Canvas, const TkoRect& Area, float Width, floa
       const TkoRect Cell{X, Y, X + CheckerCell, Y + CheckerCell};
       if (RectsOverlap(Cell, Area)) FillPlainRect(Canvas, Cell, Opacity);
     }
-  Canvas.RestoreCanvas(State);
 }
 
 void PaintColorMarker(TkoCanvas& Canvas, const TkoPoint& Centre, TkoColor Color, float Opacity) {

@@ -93,7 +93,7 @@ void TkoGradientEdit::Paint() {
   if (!Canvas) return;
   const float Width = GetWidth(), Height = GetHeight();
   const float Opacity = GetAbsoluteOpacity();
-  const int State = Canvas->SaveCanvas();
+  const TkoCanvasSaveScope Saved(*Canvas);
   const TkoRect Ramp{RampInset, 0, Width - RampInset, Height - StopRow};
   const TkoGradientPoints& Stops = *Gradient_->GetPoints();
   std::vector<std::pair<TkoColor, float>> Shown;
@@ -121,7 +121,6 @@ void TkoGradientEdit::Paint() {
       DrawPlainRect(*Canvas, GetPointRect(I), Opacity);
     }
   }
-  Canvas->RestoreCanvas(State);
 }
 
 float TkoGradientEdit::OffsetAt(float X) {

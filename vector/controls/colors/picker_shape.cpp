@@ -23,10 +23,9 @@ void TkoPickerShape::PaintPicture(TkoOwned<TkoBitmap>& Picture,
   if (!Canvas) return;
   const TkoRect Area = PictureArea();
   const float Opacity = GetAbsoluteOpacity();
-  const int State = Canvas->SaveCanvas();
+  const TkoCanvasSaveScope Saved(*Canvas);
   PaintCachedPicture(*Canvas, Picture, RectWidth(Area), RectHeight(Area), Area, Opacity, PixelColor);
   PaintColorMarker(*Canvas, Centre, Color, Opacity);
-  Canvas->RestoreCanvas(State);
 }
 
 void TkoPickerShape::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {

@@ -72,7 +72,7 @@ void TkoGridLayout::SetOrientation(TkoOrientation Value) {
 
 void TkoGridLayout::Realign() {
   if (Realigning_) return;
-  Realigning_ = true;
+  const TkoFlagScope Realigning(Realigning_, this);
   const TkoAliveGuard Alive(this);
   const TkoRect Margins = GetMargins()->GetRect();
   TkoPoint P{Margins.Left, Margins.Top};
@@ -97,7 +97,6 @@ void TkoGridLayout::Realign() {
       }
     }
   }
-  if (Alive) Realigning_ = false;
 }
 
 // --- TkoScaledLayout ---

@@ -69,13 +69,12 @@ void TkoTabItem::Realign() {
   TkoVisualObject* Page = Layout_.get();
   TkoTabControl* Control = TabControl();
   if (Realigning_ || !Page || !Control) return;
-  Realigning_ = true;
+  const TkoFlagScope Realigning(Realigning_, this);
   const TkoRect Margins = Control->GetMarginsRect();
   const TkoRect Padding = Page->GetPaddingRect();
   Page->GetPosition()->SetPoint({Padding.Left + Margins.Left, GetHeight() + Margins.Top + Padding.Top});
   Page->SetWidth(Control->GetWidth() - Margins.Left - Margins.Right - Padding.Left - Padding.Right);
   Page->SetHeight(Control->GetHeight() - GetHeight() - Margins.Top - Margins.Bottom - Padding.Top - Padding.Bottom);
-  Realigning_ = false;
 }
 
 // --- TkoTabControl ---
@@ -128,7 +127,7 @@ void TkoTabControl::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float 
 void TkoTabControl::Realign() {
   TkoControl::Realign();
   if (Realigning_) return;
-  Realigning_ = true;
+  const TkoFlagScope Realigning(Realigning_, this);
   const TkoAliveGuard Alive(this);
   std::vector<TkoTabItem*> Tabs;
   for (int I = 0; I < GetChildrenCount(); ++I)
@@ -166,7 +165,6 @@ void TkoTabControl::Realign() {
     Tab->Realign();
     X += Padding.Left + Tab->GetWidth() + Padding.Right;
   }
-  if (Alive) Realigning_ = false;
 }
 
 void TkoTabControl::PaintChildren() {

@@ -257,7 +257,9 @@ void TkoComboBox::PaintContent(TkoPersistent* Sender, TkoCanvas* Canvas, const T
   auto* Part = dynamic_cast<TkoVisualObject*>(Sender);
   const float Opacity = Part ? Part->GetAbsoluteOpacity() : GetAbsoluteOpacity();
   // The item stands in the part at the part's size, clipped to it, and gets back its own
-  // size afterwards unless painting freed it.
+  // size afterwards unless painting freed it. The guard is made first: once the canvas
+  // is saved nothing may throw before the restorer stands.
+  const TkoAliveGuard ItemAlive(Item);
   struct TRestore {
     TkoCanvas& Canvas;
     int State;
@@ -268,7 +270,7 @@ void TkoComboBox::PaintContent(TkoPersistent* Sender, TkoCanvas* Canvas, const T
       if (State >= 0) Canvas.RestoreCanvas(State);
       if (Alive) Item.SetSizeNoUpdate(Width, Height);
     }
-  } Restore{*Canvas, Canvas->SaveCanvas(), *Item, TkoAliveGuard(Item), Item->GetWidth(), Item->GetHeight()};
+  } Restore{*Canvas, Canvas->SaveCanvas(), *Item, ItemAlive, Item->GetWidth(), Item->GetHeight()};
   Canvas->IntersectClipRect(R);
   Item->SetSizeNoUpdate(RectWidth(R), RectHeight(R));
   Item->PaintAsBrush(*Canvas, R, Opacity);
@@ -277,10 +279,9 @@ void TkoComboBox::PaintContent(TkoPersistent* Sender, TkoCanvas* Canvas, const T
 void TkoComboBox::Realign() {
   TkoControl::Realign();
   if (Realigning_) return;
-  Realigning_ = true;
+  const TkoFlagScope Realigning(Realigning_, this);
   if (TkoPopup* Popup = Popup_.get()) Popup->SetWidth(GetWidth());
   if (TkoComboListBox* List = List_.get()) List->SetWidth(GetWidth());
-  Realigning_ = false;
 }
 
 void TkoComboBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X, float Y) {

@@ -13,8 +13,9 @@ namespace ko {
 const std::vector<float>& TkoMemoLayout::LineAdvances(std::int32_t Line, float& Width) const {
   if (LineCache_.Version != LayoutVersion_ || LineCache_.Line != Line) {
     const std::u16string_view S = LineText(Line);
-    LineCache_.Version = LayoutVersion_;
-    LineCache_.Line = Line;
+    // The cache names its line only once the line is measured whole: a measure that runs
+    // out of memory leaves no half-filled line behind.
+    LineCache_.Line = -1;
     if (Measurer_) {
       // Piece by piece as breaking measures, so a long line costs what its new pieces do.
       MeasureLine(Line, LineCache_.Advances);
@@ -22,6 +23,8 @@ const std::vector<float>& TkoMemoLayout::LineAdvances(std::int32_t Line, float& 
       LineCache_.Advances.assign(S.size() + 1, 0.f);
     }
     LineCache_.Width = S.empty() || !Measurer_ ? 0 : LineCache_.Advances.back() + 2 * Margin_;
+    LineCache_.Version = LayoutVersion_;
+    LineCache_.Line = Line;
   }
   Width = LineCache_.Width;
   return LineCache_.Advances;

@@ -63,7 +63,7 @@ void TkoProgressBar::ApplyStyle() {
 
 void TkoProgressBar::Realign() {
   if (InRealign_) return;
-  InRealign_ = true;
+  const TkoFlagScope Realigning(InRealign_, this);
   const TkoAliveGuard Alive(this);
   const bool Horizontal = Orientation_ == TkoOrientation::muHorizontal;
   if (TkoVisualObject* Other = VisualPart(*this, Horizontal ? "vtrack" : "htrack")) Other->SetVisible(false);
@@ -96,7 +96,6 @@ void TkoProgressBar::Realign() {
   }
   if (!Alive) return;
   TkoControl::Realign();
-  InRealign_ = false;
 }
 
 }  // namespace ko

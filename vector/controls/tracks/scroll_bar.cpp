@@ -127,7 +127,7 @@ void TkoScrollBar::UpdateButtons(const char* Name, bool Visible, void (TkoScroll
 
 void TkoScrollBar::Realign() {
   if (InRealign_) return;
-  InRealign_ = true;
+  const TkoFlagScope Realigning(InRealign_, this);
   const TkoAliveGuard Alive(this);
   const bool Horizontal = Orientation_ == TkoOrientation::muHorizontal;
   UpdateTrack();
@@ -137,7 +137,6 @@ void TkoScrollBar::Realign() {
   UpdateButtons("rightbutton", Horizontal, &TkoScrollBar::SmallIncrement);
   UpdateButtons("bottombutton", !Horizontal, &TkoScrollBar::SmallIncrement);
   TkoControl::Realign();
-  InRealign_ = false;
 }
 
 const TkoClassInfo TkoHudScrollBar::ClassInfo = DefineClass<TkoHudScrollBar, TkoScrollBar>("TkoHudScrollBar", {});

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -110,5 +111,11 @@ class EOutOfResources : public EKoError {
  public:
   using EKoError::EKoError;
 };
+
+// Whether E says memory ran out: std::bad_alloc, or EOutOfResources for pixels or a
+// buffer that could not be had. Work that fails so may succeed when tried again.
+inline bool IsOutOfMemory(const std::exception& E) {
+  return dynamic_cast<const std::bad_alloc*>(&E) || dynamic_cast<const EOutOfResources*>(&E);
+}
 
 }  // namespace ko

@@ -5,6 +5,7 @@
 #include <exception>
 #include <sstream>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/brush.h"
@@ -215,16 +216,16 @@ TkoObject* TkoControl::FindResource(const std::string& Name) {
 void TkoControl::ApplyResource() {
   TkoVisualObject::ApplyResource();
   if (!StyleNeeded_) return;
+  const TkoAliveGuard Alive(this);
   StyleNeeded_ = false;
   // The applications this control lies inside, outermost last.
   std::vector<TkoControl*> Enclosing;
-  for (TkoObject* O = this; TkoObject* Parent = O->GetParent(); O = Parent)
-    if (auto* Control = dynamic_cast<TkoControl*>(Parent); Control && Control->StyleObject_ == O)
-      Enclosing.push_back(Control);
-  if (static_cast<int>(Enclosing.size()) >= MaxStyleNesting) return;
-  const TkoAliveGuard Alive(this);
   TkoObject* Found = nullptr;
   try {
+    for (TkoObject* O = this; TkoObject* Parent = O->GetParent(); O = Parent)
+      if (auto* Control = dynamic_cast<TkoControl*>(Parent); Control && Control->StyleObject_ == O)
+        Enclosing.push_back(Control);
+    if (static_cast<int>(Enclosing.size()) >= MaxStyleNesting) return;
     bool Nameless = false;
     TkoObject* Source = FindStyleSource(Nameless);
     if (!Source) return;
@@ -240,8 +241,10 @@ void TkoControl::ApplyResource() {
     StyleSource_ = Source;
     if (Outermost != this) Outermost->StyleObjects_ = Others + Size;
     StyleObjects_ = Size;
-  } catch (const std::exception&) {
-    return;  // the control stays as it was
+  } catch (const std::exception& E) {
+    // The control stays as it was.
+    if (IsOutOfMemory(E)) StyleLater();
+    return;
   }
   if (!Found) return;
   TkoOwned<TkoObject> Style(Found);
@@ -269,10 +272,21 @@ void TkoControl::ApplyResource() {
     InsertStyle(*Style.release()->AsVisualObject());
     if (!Alive) return;
     ApplyStyle();
-  } catch (const std::exception&) {
+  } catch (const std::exception& E) {
     // Swallowed: a style that cannot be applied leaves the control without it.
+    if (IsOutOfMemory(E)) StyleLater();
   }
   if (Alive) MarkDirty(TkoVisualDirty::EffectBitmap);
+}
+
+void TkoControl::StyleLater() {
+  // Memory ran out on the way: the next paint, asked for here, tries again.
+  StyleNeeded_ = true;
+  try {
+    Repaint();
+  } catch (const std::exception&) {
+    // No memory to ask with either: the control's next paint for any reason tries again.
+  }
 }
 
 void TkoControl::InsertStyle(TkoVisualObject& Style) {
@@ -392,10 +406,8 @@ void TkoContent::Realign() {
   if (Realigning_ || IsLoading()) return;
   TkoVisualObject* VisualParent = Parent ? Parent->AsVisualObject() : nullptr;
   if (!VisualParent || VisualParent->IsLoading()) return;
-  Realigning_ = true;
-  const TkoAliveGuard Alive(this);
+  const TkoFlagScope Realigning(Realigning_, this);
   VisualParent->Realign();
-  if (Alive) Realigning_ = false;
 }
 
 }  // namespace ko

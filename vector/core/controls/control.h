@@ -86,6 +86,8 @@ class TkoControl : public TkoVisualObject {
   void AddBoundControl(TkoControl* Control);
   void RemoveBoundControl(TkoControl* Control);
   void InsertStyle(TkoVisualObject& Style);
+  // ApplyResource ran out of memory: the style is applied at the next paint.
+  void StyleLater();
   // The object GetStyleObject copies; CopyNameless when the copy drops its resource name.
   TkoObject* FindStyleSource(bool& CopyNameless);
   TkoObject* CopyStyle(TkoObject& Source, bool Nameless);

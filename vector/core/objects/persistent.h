@@ -97,4 +97,21 @@ class TkoAliveGuard {
   std::shared_ptr<const bool> Alive_;
 };
 
+// Raises Object's re-entrance flag Flag while the scope lives and lowers it when the
+// scope ends, also while an exception unwinds (a layout that ran out of memory must not
+// leave its object never laid out again); nothing once Object is freed.
+class TkoFlagScope {
+ public:
+  TkoFlagScope(bool& Flag, const TkoPersistent* Object) : Flag_(Flag), Alive_(Object) { Flag_ = true; }
+  ~TkoFlagScope() {
+    if (Alive_) Flag_ = false;
+  }
+  TkoFlagScope(const TkoFlagScope&) = delete;
+  TkoFlagScope& operator=(const TkoFlagScope&) = delete;
+
+ private:
+  bool& Flag_;
+  TkoAliveGuard Alive_;
+};
+
 }  // namespace ko

@@ -205,43 +205,71 @@ int TkoCanvas::SaveCanvas() {
   const auto FindFree = [this] {
     return std::find_if(SavedStates_.begin(), SavedStates_.end(), [](const auto& S) { return !S->InUse; });
   };
-  if (FindFree() == SavedStates_.end() && SavedStates_.size() >= static_cast<std::size_t>(MaxSavedCanvasStates))
-    return -1;
-  const std::int64_t BackEndState = SaveBackEndState();
-  if (BackEndState < 0) return -1;
   auto Free = FindFree();
   if (Free == SavedStates_.end()) {
+    if (SavedStates_.size() >= static_cast<std::size_t>(MaxSavedCanvasStates)) return -1;
     SavedStates_.push_back(std::make_unique<TSavedState>());
     Free = SavedStates_.end() - 1;
   }
+  // Everything that allocates comes before the back end saves: a save that fails leaves
+  // no state behind for which no restore would ever come.
+  TkoOwned<TkoBrush> Fill = CopyBrush(*Fill_);
+  TkoOwned<TkoBrush> Stroke = CopyBrush(*Stroke_);
+  TkoOwned<TkoFont> Font(new TkoFont());
+  Font->Assign(*Font_);
+  // Bound only now, so the copy's Assign above reached no one; should the restore make
+  // the copy the canvas's font, it speaks for the canvas.
+  Font->OnChange = Font_->OnChange;
+  std::vector<float> DashPattern = DashPattern_;
+  const std::int64_t BackEndState = SaveBackEndState();
+  if (BackEndState < 0) return -1;
   TSavedState& S = **Free;
   S.InUse = true;
   S.Sequence = ++SaveSequence_;
   S.BackEndState = BackEndState;
   S.Matrix = Matrix_;
-  S.Fill = CopyBrush(*Fill_);
-  S.Stroke = CopyBrush(*Stroke_);
+  S.Fill = std::move(Fill);
+  S.Stroke = std::move(Stroke);
   S.StrokeThickness = StrokeThickness_;
   S.StrokeCap = StrokeCap_;
   S.StrokeJoin = StrokeJoin_;
   S.StrokeDash = StrokeDash_;
-  S.DashPattern = DashPattern_;
+  S.DashPattern = std::move(DashPattern);
   S.DashOffset = DashOffset_;
-  S.Font.reset(new TkoFont());
-  S.Font->Assign(*Font_);
+  S.Font = std::move(Font);
   return static_cast<int>(Free - SavedStates_.begin());
 }
 
-void TkoCanvas::RestoreCanvas(int State) {
+int TkoCanvas::GetSavedStateCount() const {
+  return static_cast<int>(
+      std::count_if(SavedStates_.begin(), SavedStates_.end(), [](const auto& S) { return S->InUse; }));
+}
+
+namespace {
+
+// Current takes Saved's contents. Where that needs memory and none can be had, Saved
+// itself becomes the current object instead: what is drawn next is the same.
+template <class T>
+void RestoreDrawingObject(TkoOwned<T>& Current, TkoOwned<T>& Saved) noexcept {
+  try {
+    Current->Assign(*Saved);
+  } catch (...) {
+    Current.swap(Saved);
+  }
+}
+
+}  // namespace
+
+void TkoCanvas::RestoreCanvas(int State) noexcept {
   if (State < 0 || static_cast<std::size_t>(State) >= SavedStates_.size()) return;
   TSavedState& S = *SavedStates_[static_cast<std::size_t>(State)];
   if (!S.InUse || !RestoreBackEndState(S.BackEndState)) return;
   // The copies leave the record before anything can run: a FontChanged that saves again
   // may reuse it.
   const TkoMatrix Matrix = S.Matrix;
-  const TkoOwned<TkoBrush> Fill = std::move(S.Fill);
-  const TkoOwned<TkoBrush> Stroke = std::move(S.Stroke);
-  const TkoOwned<TkoFont> Font = std::move(S.Font);
+  TkoOwned<TkoBrush> Fill = std::move(S.Fill);
+  TkoOwned<TkoBrush> Stroke = std::move(S.Stroke);
+  TkoOwned<TkoFont> Font = std::move(S.Font);
   std::vector<float> DashPattern = std::move(S.DashPattern);
   const std::uint64_t Sequence = S.Sequence;
   const float StrokeThickness = S.StrokeThickness;
@@ -255,8 +283,6 @@ void TkoCanvas::RestoreCanvas(int State) {
     if (Later->InUse && Later->Sequence > Sequence) Later->Release();
 
   Matrix_ = Matrix;
-  Stroke_->Assign(*Stroke);
-  Fill_->Assign(*Fill);
   SetMatrix(Matrix);
   StrokeThickness_ = StrokeThickness;
   StrokeCap_ = StrokeCap;
@@ -265,7 +291,12 @@ void TkoCanvas::RestoreCanvas(int State) {
   // Always the saved pattern: a solid state saved before a dashed one must draw solid again.
   DashPattern_ = std::move(DashPattern);
   DashOffset_ = DashOffset;
-  Font_->Assign(*Font);
+  RestoreDrawingObject(Stroke_, Stroke);
+  RestoreDrawingObject(Fill_, Fill);
+  const TkoFont* Changed = Font_.get();
+  RestoreDrawingObject(Font_, Font);
+  // The saved copy became the font: the back end hears of it as of any change.
+  if (Font_.get() != Changed) FontChanged(Font_.get());
 }
 
 // --- tiles ---
@@ -279,8 +310,8 @@ void TkoCanvas::TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, b
   const auto Columns = static_cast<std::int32_t>(std::min(std::ceil(W / Bw), MaxTiles));
   const auto Rows = static_cast<std::int32_t>(std::min(std::ceil(H / Bh), MaxTiles));
   // Without a state to go back to, the clip below would outlive the tiles.
-  const int State = SaveCanvas();
-  if (State < 0) return;
+  const TkoCanvasSaveScope Saved(*this);
+  if (!Saved.Saved()) return;
   IntersectClipRect(R);
   const TkoRect Source{0, 0, static_cast<float>(Bw), static_cast<float>(Bh)};
   for (std::int32_t I = 0; I < Columns; ++I)
@@ -288,7 +319,6 @@ void TkoCanvas::TileBitmap(TkoBitmap& Bitmap, const TkoRect& R, float Opacity, b
       const auto X = static_cast<float>(R.Left + Bw * I), Y = static_cast<float>(R.Top + Bh * J);
       DrawBitmap(Bitmap, Source, {X, Y, static_cast<float>(X + Bw), static_cast<float>(Y + Bh)}, Opacity, HighSpeed);
     }
-  RestoreCanvas(State);
 }
 
 // --- polygons, arcs and sides ---

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "vector/core/values/corners.h"
 #include "vector/core/base/flag_set.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/objects/persistent.h"
+#include "vector/core/values/corners.h"
 
 namespace ko {
 
@@ -97,7 +97,7 @@ class TkoCanvas : public TkoPersistent {
 
   // --- virtual operations, in the contract's order ---
 
-  // Font's OnChange: the back end rebuilds its font.
+  // Font's OnChange: the back end rebuilds its font. Must not throw (RestoreCanvas).
   virtual void FontChanged(TkoPersistent* Sender);
   // A drawing pass; a back end may refuse one by answering false.
   virtual bool BeginScene();
@@ -124,8 +124,11 @@ class TkoCanvas : public TkoPersistent {
   // MaxSavedCanvasStates records are in use.
   int SaveCanvas();
   // Restores record State and frees it, and frees every record saved after it, whose
-  // back-end state the restore discards. Nothing for a number that is not in use.
-  void RestoreCanvas(int State);
+  // back-end state the restore discards. Nothing for a number that is not in use. Never
+  // throws, so it may run while an exception unwinds (a paint that ran out of memory).
+  void RestoreCanvas(int State) noexcept;
+  // The saved states not yet restored: 0 between paints.
+  int GetSavedStateCount() const;
 
   // Clips to the union of Rects; no rectangle clips everything away.
   virtual void SetClipRects(std::span<const TkoRect> Rects) = 0;
@@ -238,7 +241,8 @@ class TkoCanvas : public TkoPersistent {
   // The back end's part of SaveCanvas and RestoreCanvas: its own state (clip, transform)
   // under a number of 0 or more, or -1 when it has nothing to save (no surface); then
   // back to such a state, which discards the states saved after it. RestoreBackEndState
-  // answers false when it cannot restore; the record then stays as it is.
+  // answers false when it cannot restore; the record then stays as it is. RestoreCanvas
+  // calls RestoreBackEndState, SetMatrix and FontChanged, which must not throw there.
   virtual std::int64_t SaveBackEndState() = 0;
   virtual bool RestoreBackEndState(std::int64_t State) = 0;
 
@@ -272,6 +276,25 @@ class TkoCanvas : public TkoPersistent {
   TkoPlatformCanvas* ExternalCanvas_ = nullptr;
   bool Buffered_ = false;
   TPixelBlock BufferBits_;
+};
+
+// Saves a canvas's drawing state and restores it when the scope ends, also while an
+// exception unwinds a paint (RestoreCanvas never throws).
+class TkoCanvasSaveScope {
+ public:
+  explicit TkoCanvasSaveScope(TkoCanvas& Canvas) : Canvas_(Canvas), State_(Canvas.SaveCanvas()) {}
+  ~TkoCanvasSaveScope() {
+    if (State_ >= 0) Canvas_.RestoreCanvas(State_);
+  }
+  TkoCanvasSaveScope(const TkoCanvasSaveScope&) = delete;
+  TkoCanvasSaveScope& operator=(const TkoCanvasSaveScope&) = delete;
+
+  // False when nothing could be saved (SaveCanvas answered -1).
+  bool Saved() const { return State_ >= 0; }
+
+ private:
+  TkoCanvas& Canvas_;
+  int State_;
 };
 
 // A canvas class as start-up installs it: the three constructors of a back end and its

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "vector/core/base/errors.h"
 #include "vector/core/base/geometry.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/component.h"
@@ -136,6 +137,45 @@ class TkoHostBook {
     UpdateRects.swap(PendingRects);
     PendingRects.clear();
     Painting = false;
+  }
+  // The paint was dropped: the painted list stays for the next, with what arrived while
+  // painting. Allocates nothing (memory has just run out): when both lists hold
+  // rectangles, their union is kept.
+  void KeepDroppedPaint() {
+    Painting = false;
+    if (PendingRects.empty()) return;
+    if (UpdateRects.empty()) return UpdateRects.swap(PendingRects);
+    TkoRect Union = UpdateRects.front();
+    for (const std::vector<TkoRect>* List : {&UpdateRects, &PendingRects})
+      for (const TkoRect& Each : *List) Union = UniteRects(Union, Each);
+    UpdateRects.assign(1, Union);  // within the memory the list holds
+    PendingRects.clear();
+  }
+
+  // Paints one frame of UpdateRects through Paint. Memory running out on the way
+  // (std::bad_alloc, or EOutOfResources for a picture or buffer that could not be had)
+  // drops the frame: the canvas's saved states come back as the paint unwinds, the dirty
+  // rectangles stay for the next paint (KeepDroppedPaint) and the answer is false.
+  // Otherwise the painted list goes (EndPaint), also when another exception passes on.
+  // Alive guards the host that owns this book: once it reads false nothing is touched.
+  template <class F>
+  bool PaintFrame(const TkoAliveGuard& Alive, F&& Paint) {
+    Painting = true;
+    try {
+      Paint();
+    } catch (const std::exception& E) {
+      if (!IsOutOfMemory(E)) {
+        if (Alive) EndPaint();
+        throw;
+      }
+      if (Alive) KeepDroppedPaint();
+      return false;
+    } catch (...) {
+      if (Alive) EndPaint();
+      throw;
+    }
+    if (Alive) EndPaint();
+    return true;
   }
 
  private:

@@ -27,21 +27,6 @@ void ForEachEffect(const TkoObject& Object, F&& Visit) {
     if (auto* E = dynamic_cast<TkoEffect*>(Object.GetChild(I))) Visit(*E);
 }
 
-// Saves a canvas's state and restores it when the scope ends, also on an exception.
-class TCanvasStateScope {
- public:
-  explicit TCanvasStateScope(TkoCanvas& Canvas) : Canvas_(Canvas), State_(Canvas.SaveCanvas()) {}
-  ~TCanvasStateScope() {
-    if (State_ >= 0) Canvas_.RestoreCanvas(State_);
-  }
-  TCanvasStateScope(const TCanvasStateScope&) = delete;
-  TCanvasStateScope& operator=(const TCanvasStateScope&) = delete;
-
- private:
-  TkoCanvas& Canvas_;
-  int State_;
-};
-
 // One side of an effect picture in pixels: Length truncated toward zero, or 0 when that
 // is no whole pixel, is not a number or does not fit a bitmap side.
 std::int32_t PictureSide(float Length) {
@@ -293,7 +278,7 @@ void TkoVisualObject::PaintChildren() {
 }
 
 void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
-  std::optional<TCanvasStateScope> Clip;
+  std::optional<TkoCanvasSaveScope> Clip;
   if (ClipChildren_ && Child.CanClipped_) {
     Clip.emplace(Canvas);
     Canvas.SetMatrix(GetAbsoluteMatrix());
@@ -312,7 +297,7 @@ void TkoVisualObject::PaintChild(TkoVisualObject& Child, TkoCanvas& Canvas) {
     });
     if (Cutter) {
       // The grandchild's area is cut out of the child's own drawing.
-      const TCanvasStateScope Cut(Canvas);
+      const TkoCanvasSaveScope Cut(Canvas);
       Canvas.SetMatrix(Cutter->GetAbsoluteMatrix());
       Canvas.ExcludeClipRect(Cutter->GetLocalRect());
       Canvas.SetMatrix(Child.GetAbsoluteMatrix());
@@ -369,11 +354,16 @@ class TPaintToScope {
         SavedParentActive_(Object.PaintToParentActive_),
         SavedParent_(Object.PaintToParent_),
         SavedBase_(Object.PaintToBase_) {
+    // What may throw comes first, before anything is changed: a constructor that throws
+    // has no destructor to put things back. The position and the scale are made on first
+    // use; the destructor then sets them back without allocating.
+    O_.GetPosition();
+    O_.GetScale();
+    CanvasState_ = Canvas.SaveCanvas();
     Scene_.SetDisableUpdate(true);
     O_.Realigning_ = true;
     if (OwnsInPaintTo_) O_.SetInPaintToTree(true);
     O_.SetTempCanvasTree(&Canvas);
-    CanvasState_ = Canvas.SaveCanvas();
     O_.PaintToParentActive_ = true;
     O_.PaintToParent_ = Parent;
     O_.PaintToBase_ = Base;
@@ -487,7 +477,7 @@ void TkoVisualObject::PaintEffects() {
   if (GetChildrenCount() == 0 || !GetScene() || GetEffectsDisabled() || !HasEffects()) return;
   TkoCanvas* Canvas = GetCanvas();
   if (!Canvas) return;
-  const TCanvasStateScope Saved(*Canvas);
+  const TkoCanvasSaveScope Saved(*Canvas);
   const TkoRect Local{0, 0, Width_, Height_};
   const bool HighSpeed = RotateAngle_ == 0;
   const auto Draw = [&](TkoEffect& E) {
@@ -528,7 +518,7 @@ void TkoVisualObject::PaintEffects() {
     TkoCanvas* BitmapCanvas = Picture.GetCanvas();
     if (!BitmapCanvas) continue;
     {
-      const TCanvasStateScope BitmapState(*BitmapCanvas);
+      const TkoCanvasSaveScope BitmapState(*BitmapCanvas);
       BitmapCanvas->BeginScene();
       BitmapCanvas->SetMatrix(IdentityMatrix);
       const TkoPoint O = E->GetOffset();

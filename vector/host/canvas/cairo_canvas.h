@@ -161,7 +161,7 @@ class TkoCanvasCairo : public TkoCanvas {
   TkoCanvasStatus LastStatus_ = TkoCanvasStatus::Ok;
   TkoTextRendering TextRendering_ = TkoTextRendering::muAntiAlias;
   // The family asked for: "Arial" until the font first changes, then Font's family.
-  std::string FontFamilyRequest_ = "Arial";
+  bool FontFamilyRequested_ = false;
 };
 
 }  // namespace ko

@@ -118,9 +118,9 @@ void TkoCanvasCairo::FillGdipPath(const TkoRect& R, float Opacity) {
 
 void TkoCanvasCairo::FillVisual(const TkoRect& R, float Opacity, bool ClipToPath) {
   cairo_t* Context = P_->Context.Get();
-  const int State = SaveCanvas();
+  const TkoCanvasSaveScope Saved(*this);
   // Without a state to go back to, the clip below would outlive the fill.
-  if (State < 0) return cairo_new_path(Context);
+  if (!Saved.Saved()) return cairo_new_path(Context);
   if (ClipToPath) {
     cairo_clip(Context);  // the path built for the fill, alternate rule
   } else {
@@ -138,7 +138,6 @@ void TkoCanvasCairo::FillVisual(const TkoRect& R, float Opacity, bool ClipToPath
     GetStroke()->Assign(*KeptStroke);
     SetStrokeThickness(KeptThickness);
   }
-  RestoreCanvas(State);
 }
 
 void TkoCanvasCairo::BuildCornerPath(const TkoRect& R, float XRadius, float YRadius, TkoCorners Corners,

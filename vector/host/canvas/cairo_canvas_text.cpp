@@ -34,13 +34,15 @@ void UseUnitTransform(PangoContext* Context) {
 
 void TkoCanvasCairo::FontChanged(TkoPersistent*) {
   if (!P_) return;
-  FontFamilyRequest_ = GetFont()->GetFamily();
+  // Resolved when text next needs it: a restore of the canvas's state changes the font
+  // where nothing may allocate.
+  FontFamilyRequested_ = true;
   P_->FontFamilyResolved = false;
-  ResolveFontFamily();
 }
 
 void TkoCanvasCairo::ResolveFontFamily() {
-  if (ko::ResolveFontFamily(FontFamilyRequest_, P_->FontFamily)) P_->FontFamilyResolved = true;
+  const std::string_view Request = FontFamilyRequested_ ? std::string_view(GetFont()->GetFamily()) : "Arial";
+  if (ko::ResolveFontFamily(Request, P_->FontFamily)) P_->FontFamilyResolved = true;
 }
 
 int TkoCanvasCairo::ChooseFontStyle() const {
@@ -288,8 +290,8 @@ void TkoCanvasCairo::MeasureBoundaries(std::u16string_view Text, std::vector<flo
       if (!Item || !Item->item || Item->item->num_chars <= 0) continue;
       const char* ItemText = Utf8.data() + Item->item->offset;
       Widths.assign(static_cast<std::size_t>(Item->item->num_chars), 0);
-      pango_glyph_string_get_logical_widths(Item->glyphs, ItemText, Item->item->length,
-                                            Item->item->analysis.level, Widths.data());
+      pango_glyph_string_get_logical_widths(Item->glyphs, ItemText, Item->item->length, Item->item->analysis.level,
+                                            Widths.data());
       const char* Char = ItemText;
       for (const int Width : Widths) {
         Advance[static_cast<std::size_t>(Char - Utf8.data())] += Width;

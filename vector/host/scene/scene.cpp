@@ -131,6 +131,14 @@ void TkoCustomScene::EndUpdate() {
 void TkoCustomScene::Paint(const std::vector<TkoIntRect>& Region) {
   if (Region.empty()) return;
   Book_.UpdateRects.clear();
+  try {
+    Book_.UpdateRects.reserve(Region.size());
+  } catch (const std::bad_alloc&) {
+    // The region stays the window's to paint.
+    if (Window_)
+      for (const TkoIntRect& R : Region) Window_->Invalidate(R);
+    return;
+  }
   for (const TkoIntRect& R : Region) Book_.UpdateRects.push_back(ToRect(R));
   Draw();
 }
@@ -141,12 +149,15 @@ void TkoCustomScene::Draw() {
   // A frame paints the root while it shows it.
   std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
   if ((Frame_ && !Designing_) || Book_.Painting || UpdateRects.empty()) return;
-  Book_.Painting = true;
-  struct TFinally {
-    TkoCustomScene& Scene;
-    ~TFinally() { Scene.Book_.EndPaint(); }
-  } Finally{*this};
   const TkoAliveGuard Alive(this);
+  const bool Painted = Book_.PaintFrame(Alive, [&] { DrawFrame(Alive); });
+  // A dropped frame's area is dirty still: the window paints it again.
+  if (!Painted && Alive && Window_ && !IsLayered())
+    for (const TkoRect& R : UpdateRects) Window_->Invalidate(ToIntRect(R));
+}
+
+void TkoCustomScene::DrawFrame(const TkoAliveGuard& Alive) {
+  std::vector<TkoRect>& UpdateRects = Book_.UpdateRects;
   ++DrawCount_;
   if (UpdateRects.size() > static_cast<size_t>(MaxSeparateUpdateRects)) {
     TkoRect Union = UpdateRects.front();

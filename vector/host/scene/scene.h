@@ -215,6 +215,9 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   // Requests are dropped while loading, destroying, windowless or updates are off.
   bool AcceptsUpdates() const;
   void PaintRoots();
+  // Draw's frame: the background, the roots and the overlays into the back buffer, which
+  // then goes to the window.
+  void DrawFrame(const TkoAliveGuard& Alive);
   void ClearPixels(const TkoRect& R, uint32_t Value);
   void ClearDeadReferences();
   // The hovered object changes to Object (nullptr: none), with MouseLeave and MouseEnter.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <cmath>
 
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/brush.h"
 #include "vector/core/values/canvas.h"
-#include "vector/core/base/unicode.h"
 #include "vector/core/visual/visual_object.h"
 #include "vector/host/shapes/content_shapes_p.h"
 
@@ -26,12 +26,6 @@ void DrawDesignFrame(TkoCanvas& Canvas, const TkoRect& L, float Opacity) {
 }
 
 bool IsCollapsed(TkoVisualObject& Object) { return std::fabs(MatrixDeterminant(Object.GetAbsoluteMatrix())) < 1e-40f; }
-
-TkoCanvasSaveScope::TkoCanvasSaveScope(TkoCanvas& Canvas) : Canvas_(Canvas), State_(Canvas.SaveCanvas()) {}
-
-TkoCanvasSaveScope::~TkoCanvasSaveScope() {
-  if (State_ >= 0) Canvas_.RestoreCanvas(State_);
-}
 
 std::int64_t LastTileIndex(double Extent, double Size) {
   const double Count = std::rint(Extent / Size);

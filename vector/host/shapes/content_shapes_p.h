@@ -26,19 +26,6 @@ void DrawDesignFrame(TkoCanvas& Canvas, const TkoRect& L, float Opacity);
 // into it (AbsoluteToLocal would hand the point back unchanged).
 bool IsCollapsed(TkoVisualObject& Object);
 
-// Saves a canvas's drawing state and restores it when the scope ends, also on an exception.
-class TkoCanvasSaveScope {
- public:
-  explicit TkoCanvasSaveScope(TkoCanvas& Canvas);
-  ~TkoCanvasSaveScope();
-  TkoCanvasSaveScope(const TkoCanvasSaveScope&) = delete;
-  TkoCanvasSaveScope& operator=(const TkoCanvasSaveScope&) = delete;
-
- private:
-  TkoCanvas& Canvas_;
-  int State_;
-};
-
 // No tile loop runs past this index in either direction, so absurd sizes cannot make a
 // loop without end or overflow an integer.
 inline constexpr std::int64_t MaxTileIndex = 65536;
