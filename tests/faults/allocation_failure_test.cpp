@@ -7,6 +7,7 @@
 // half-unlinked.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
