@@ -188,7 +188,8 @@ TEST_F(DBControls, ReadOnlyDataSetsAndRefusedCharactersDropTyping) {
 }
 
 TEST_F(DBControls, NulBytesRoundTripThroughTheBox) {
-  const std::string Value = "nul\0inside \0"s + std::string(1000, 'x');
+  std::string Value = "nul\0inside \0"s;
+  Value.append(1000, 'x');
   UseTable({Value});
   auto* Box = AddBound<TkoDBTextBox>("Name", 10);
   EXPECT_EQ(Box->GetText().size(), Value.size());
@@ -201,7 +202,8 @@ TEST_F(DBControls, NulBytesRoundTripThroughTheBox) {
 }
 
 TEST_F(DBControls, TenMegabytesOfTextReachTheLabelWhole) {
-  const std::string Huge = "\0"s + std::string(10 * 1024 * 1024, 'x');
+  std::string Huge(1, '\0');
+  Huge.append(10 * 1024 * 1024, 'x');
   UseTable({Huge});
   auto* Label = AddBound<TkoDBLabel>("Name", 10);
   EXPECT_EQ(Label->GetText().size(), Huge.size());
