@@ -352,7 +352,9 @@ TEST(TkoMemoLayout, OnlyTheVisibleStretchOfALongLineIsDrawn) {
   TkoFixedMemoMeasurer Measurer(2, 1);
   TkoMemoLayout Layout;
   Prepare(Layout, &Measurer, 100, false);
-  Layout.SetText(std::u16string(100000, u'w') + u"\r\nshort");
+  std::u16string Text(100000, u'w');
+  Text += u"\r\nshort";
+  Layout.SetText(Text);
   const struct {
     std::int32_t Line;
     float Left;
