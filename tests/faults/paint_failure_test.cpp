@@ -162,30 +162,35 @@ class PaintFailure : public testing::Test {
   }
   ~PaintFailure() override { FinalizeVectorLibrary(); }
 
-  // For each allocation of the paint under test (the first paint, or with Repaint the
-  // one after it), a fresh host paints with that allocation failing and then once more.
+  // For each allocation of the paint under test, that allocation fails while the host
+  // paints, and then the host paints once more. The first paint takes a fresh host each
+  // time; a repaint takes the one host, painted whole, whose control is dirty again.
   void FailEachAllocationOfPaint(THostMaker Make, const TControlCase& Case, bool Repaint) {
-    const auto Prepare = [&] {
-      std::unique_ptr<TPaintedHost> Host = Make(Case);
-      if (Repaint) {
-        Host->Paint();
-        Host->Invalidate();
-      }
-      return Host;
-    };
     std::vector<std::uint32_t> Expected;
     {
-      const std::unique_ptr<TPaintedHost> Host = Prepare();
+      const std::unique_ptr<TPaintedHost> Host = Make(Case);
       Host->Paint();
+      if (Repaint) {
+        Host->Invalidate();
+        Host->Paint();
+      }
       Expected = Host->Pixels();
       ASSERT_NE(std::count(Expected.begin(), Expected.end(), Expected.front()),
                 static_cast<std::ptrdiff_t>(Expected.size()))
           << "the control shows";
     }
     const size_t Objects = LibraryContext().GlobalObjects.Count();
+    std::unique_ptr<TPaintedHost> Host;
     for (long N = 1;; ++N) {
       SCOPED_TRACE("allocation " + std::to_string(N) + " failing");
-      const std::unique_ptr<TPaintedHost> Host = Prepare();
+      if (!Repaint || !Host) {
+        Host.reset();  // the old host's event loop and 3D canvas class go first
+        Host = Make(Case);
+      }
+      if (Repaint) {
+        Host->Paint();
+        Host->Invalidate();
+      }
       bool Fired = false;
       {
         const TFailAllocation Fail(N);
@@ -207,6 +212,7 @@ class PaintFailure : public testing::Test {
         break;
       }
     }
+    Host.reset();
     EXPECT_EQ(LibraryContext().GlobalObjects.Count(), Objects) << "nothing is left behind";
   }
 };
