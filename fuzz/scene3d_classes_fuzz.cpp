@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "scene3d/core/animation/qe_animation_clock.h"
 #include "scene3d/core/objects/qe_library.h"
 #include "scene3d/core/objects/qe_object.h"
 #include "scene3d/host/qe_scene.h"
@@ -30,6 +31,8 @@ void ReadAndWrite(const std::string& Text) {
     Object->SaveToStream(Out);
     ko::TkoPersistent::Free(Object);
   }
+  // An emitter or animation started the 3D clock, which only a scene's end would free.
+  ko::FreeAniThread3D();
 }
 
 // The registration of the 3D library's start-up, without its OpenGL context.
