@@ -423,7 +423,11 @@ TEST_F(ProjectFileHostile, LargeOrLyingFilesAreRefusedWithoutHangingOrBallooning
     EXPECT_EQ(E.GetCode(), TkoFileErrorCode::TooLarge) << E.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(60));
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds up to 256 MB of freed blocks back
   EXPECT_LT(PeakKilobytes() - Before, 256 * 1024) << "kilobytes";
+#else
+  (void)Before;
+#endif
 }
 
 // Saving replaces the old file whole or leaves it as it was.
