@@ -4,6 +4,8 @@
 add_library(zentaro_options INTERFACE)
 target_compile_options(zentaro_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  # A precompiled header made with other flags is skipped in silence otherwise.
+  -Winvalid-pch
   # Single-precision results must not change with the compiler's contraction choices.
   -ffp-contract=off)
 # GCC 12 warns of an overlapping copy inside libstdc++'s `"text" + std::string&&` once it
@@ -18,6 +20,8 @@ if(ZENTARO_SANITIZE)
   target_compile_options(zentaro_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Og -g1)
   target_link_options(zentaro_options INTERFACE -fsanitize=address,undefined)
+  target_sources(zentaro_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/sanitizer_options.cpp>)
 endif()
 if(ZENTARO_FUZZ)
   # Coverage instrumentation for everything the fuzz targets reach, not just their own

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/fake_platform_services.h"
+#include "tests/support/lang_bytes.h"
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/edit/text_box.h"
@@ -31,30 +32,9 @@ namespace {
 
 using design::TkoLangDesigner;
 
-void AppendInt32(std::string& Out, uint32_t Value) {
-  for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>((Value >> (8 * I)) & 0xFF));
-}
-
-void AppendWide(std::string& Out, const std::u16string& Text) {
-  AppendInt32(Out, static_cast<uint32_t>(Text.size()));
-  for (const char16_t Unit : Text) {
-    Out.push_back(static_cast<char>(Unit & 0xFF));
-    Out.push_back(static_cast<char>(Unit >> 8));
-  }
-}
-
-// A language file's bytes: the source texts, then each language's code and word list.
-std::string LangBytes(const std::u16string& Sources,
-                      const std::vector<std::pair<std::u16string, std::u16string>>& Languages) {
-  std::string Out;
-  AppendWide(Out, Sources);
-  AppendInt32(Out, static_cast<uint32_t>(Languages.size()));
-  for (const auto& [Code, Words] : Languages) {
-    AppendWide(Out, Code);
-    AppendWide(Out, Words);
-  }
-  return Out;
-}
+using test::AppendInt32;
+using test::AppendWide;
+using test::LangBytes;
 
 std::string Utf16(const std::u16string& Text, bool BigEndian) {
   std::string Out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";

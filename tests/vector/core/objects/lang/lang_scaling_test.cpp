@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/lang_bytes.h"
 #include "tests/support/scaling.h"
 #include "vector/core/objects/lang.h"
 #include "vector/core/objects/wide_strings.h"
@@ -15,26 +16,7 @@
 namespace ko::lang_test {
 namespace {
 
-void AppendWide(std::string& Out, const std::u16string& Text) {
-  for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>((Text.size() >> (8 * I)) & 0xFF));
-  for (const char16_t Unit : Text) {
-    Out.push_back(static_cast<char>(Unit & 0xFF));
-    Out.push_back(static_cast<char>(Unit >> 8));
-  }
-}
-
-std::string LangBytes(const std::u16string& Sources,
-                      const std::vector<std::pair<std::u16string, std::u16string>>& Languages) {
-  std::string Out;
-  AppendWide(Out, Sources);
-  const auto Count = static_cast<uint32_t>(Languages.size());
-  for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>((Count >> (8 * I)) & 0xFF));
-  for (const auto& [Code, Words] : Languages) {
-    AppendWide(Out, Code);
-    AppendWide(Out, Words);
-  }
-  return Out;
-}
+using test::LangBytes;
 
 // Prefix followed by the digits of I ("w12").
 std::u16string Numbered(char16_t Prefix, int I) {
