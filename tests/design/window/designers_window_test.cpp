@@ -78,8 +78,12 @@ class DesignersWindowTest : public WindowFixture {
     WindowFixture::SetUp();
   }
   void TearDown() override {
-    if (TkoBrushDesign* Shared = SharedBrushDesigner()) Shared->Close();
-    Pump(100);
+    if (TkoBrushDesign* Shared = SharedBrushDesigner()) {
+      // Closed, the shared designer is freed once the loop is idle.
+      const TkoWeakPtr<TkoBrushDesign> Alive(Shared);
+      Shared->Close();
+      EXPECT_TRUE(PumpUntil([&] { return !Alive; }));
+    }
     WindowFixture::TearDown();
     StopVectorLibrary();
   }
@@ -114,18 +118,18 @@ class BrushDesignWindowTest : public DesignersWindowTest {
 TEST_F(BrushDesignWindowTest, TheTabsAndTheHexBoxEditTheFillInPlace) {
   Design = OpenBrushDesigner(Shape->GetFill(), Shape);
   ASSERT_NE(Design->GetForm(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return Design->GetForm()->GetVisible(); }));
-  Pump(300);
+  ASSERT_TRUE(WaitUntilShown(*Design->GetForm(), *Design->GetControl()));
+  ASSERT_TRUE(WaitForFrame(*Design->GetControl()));
   { TScreenshot("design/brush_designer_solid", Bounds()); }
 
   Click(Design->tabGradient);
   ASSERT_TRUE(PumpUntil([&] { return Shape->GetFill()->GetStyle() == TkoBrushStyle::muBrushGradient; }));
-  Pump(300);
+  ASSERT_TRUE(WaitForFrame(*Design->GetControl()));
   { TScreenshot("design/brush_designer_gradient", Bounds()); }
 
   Click(Design->tabBitmap);
   ASSERT_TRUE(PumpUntil([&] { return Shape->GetFill()->GetStyle() == TkoBrushStyle::muBrushBitmap; }));
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Design->GetControl()));
   { TScreenshot("design/brush_designer_bitmap", Bounds()); }
 
   Click(Design->tabNone);
@@ -138,7 +142,7 @@ TEST_F(BrushDesignWindowTest, TheTabsAndTheHexBoxEditTheFillInPlace) {
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   ASSERT_TRUE(PumpUntil([&] { return Shape->GetFill()->GetSolidColor() == 0x7F010203u; }))
       << ColorToText(Shape->GetFill()->GetSolidColor());
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Design->GetControl()));
   { TScreenshot("design/brush_designer_typed", Bounds()); }
 
   // Closing frees the shared designer once the loop is idle.
@@ -150,14 +154,15 @@ TEST_F(BrushDesignWindowTest, TheTabsAndTheHexBoxEditTheFillInPlace) {
 
 TEST_F(BrushDesignWindowTest, TheResourceTabListsTheNamedBrushesOfTheScene) {
   Design = OpenBrushDesigner(Shape->GetFill(), Shape);
-  ASSERT_TRUE(PumpUntil([&] { return Design->GetForm()->GetVisible(); }));
+  ASSERT_TRUE(WaitUntilShown(*Design->GetForm(), *Design->GetControl()));
   auto* Named = new TkoBrushObject(nullptr);
   Named->SetResourceName("Sea");
   Named->SetBrush(TkoBrush(TkoBrushStyle::muBrushSolid, 0xFF2060A0u));
   Root->AddObject(Named);
   Click(Design->tabRes);
   ASSERT_TRUE(PumpUntil([&] { return Design->ListedResources().size() == 1; }));
-  Pump(200);
+  // The row is clicked where it is drawn.
+  ASSERT_TRUE(WaitForFrame(*Design->GetControl()));
   const TkoRect Row = Design->resList->GetAbsoluteRect();
   const TkoIntRect Window = Bounds();
   { TScreenshot("design/brush_designer_resource", Window); }
@@ -175,8 +180,8 @@ class ModalDesignersWindowTest : public DesignersWindowTest {
   // Runs Steps from within Designer's modal loop once its window shows.
   static void WhenShown(TkoDesignForm& Designer, std::function<void()> Steps) {
     GetEventLoop()->Idle([&Designer, Steps = std::move(Steps)] {
-      if (PumpUntil([&] { return Designer.GetForm() && Designer.GetForm()->GetVisible(); })) {
-        Pump(300);
+      if (PumpUntil([&] { return Designer.GetForm() != nullptr; }) &&
+          WaitUntilShown(*Designer.GetForm(), *Designer.GetControl())) {
         Steps();
       }
       // Whatever the steps did, the modal loop ends.
@@ -194,14 +199,15 @@ TEST_F(ModalDesignersWindowTest, TheBitmapEditorHandsBackTheFramedCrop) {
   Editor->AssignFromBitmap(&Picture);
   WhenShown(*Editor, [&] {
     const TkoIntRect Bounds = Editor->GetForm()->GetBounds();
+    ASSERT_TRUE(WaitForFrame(*Editor->GetControl()));
     { TScreenshot("design/bitmap_editor", Bounds); }
     Click(*Editor, "cropButton");
     ASSERT_TRUE(PumpUntil([&] { return Editor->GetCropSelection() != nullptr; }));
-    Pump(200);
+    ASSERT_TRUE(WaitForFrame(*Editor->GetControl()));
     { TScreenshot("design/bitmap_editor_crop", Bounds); }
     Click(*Editor, "btnResize");
     ASSERT_TRUE(PumpUntil([&] { return Editor->resizeLayout->GetPosition()->GetY() == 0; }));
-    Pump(200);
+    ASSERT_TRUE(WaitForFrame(*Editor->GetControl()));
     { TScreenshot("design/bitmap_editor_resize", Bounds); }
     Click(*Editor, "Button5");
     ASSERT_TRUE(PumpUntil([&] { return !Editor->resizeLayout->GetVisible(); }));
@@ -220,7 +226,7 @@ TEST_F(ModalDesignersWindowTest, ThePathDesignerDrawsTypedDataAndHandsItBack) {
     Click(*Designer, "PathData");
     ASSERT_TRUE(Xdotool({"type", "--delay", "20", "M 0,0 L 100,100 L 0,100 Z"}));
     ASSERT_TRUE(PumpUntil([&] { return Designer->previewPath->GetPathData()->GetCount() == 4; }));
-    Pump(200);
+    ASSERT_TRUE(WaitForFrame(*Designer->GetControl()));
     { TScreenshot("design/path_designer", Designer->GetForm()->GetBounds()); }
     Click(*Designer, "Button2");
   });
@@ -237,15 +243,16 @@ TEST_F(ModalDesignersWindowTest, TheStyleDesignerShowsItsPanesAndApplyWritesTheB
   GetEventLoop()->Idle([&] {
     TkoStyleDesigner* Open = OpenedStyleDesigner();
     ASSERT_NE(Open, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Open->GetForm() && Open->GetForm()->GetVisible(); }));
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return Open->GetForm() != nullptr; }));
+    ASSERT_TRUE(WaitUntilShown(*Open->GetForm(), *Open->GetControl()));
+    ASSERT_TRUE(WaitForFrame(*Open->GetControl()));
     { TScreenshot("design/style_designer_fresh", Open->GetForm()->GetBounds()); }
     Open->btnLoadDefaultClick(nullptr);
     TkoObject* Button = Open->GetStyleRoot()->FindResource("buttonstyle");
     ASSERT_NE(Button, nullptr);
     Open->ObjectsTree->SetSelected(Open->ItemOf(Button));
     Open->ObjectsTreeChange(nullptr);
-    Pump(500);
+    ASSERT_TRUE(WaitForFrame(*Open->GetControl()));
     { TScreenshot("design/style_designer", Open->GetForm()->GetBounds()); }
     // "Apply", in the top pane at the window's corner.
     Click(*Open, "Button3");
@@ -281,8 +288,7 @@ class StyleDesignerWindowTest : public ModalDesignersWindowTest {
         TkoStyleDesigner* Open = OpenedStyleDesigner();
         return Open && Open->GetForm() && Open->GetForm()->GetVisible();
       };
-      if (PumpUntil(Shown)) {
-        Pump(300);
+      if (PumpUntil(Shown) && WaitUntilShown(*OpenedStyleDesigner()->GetForm(), *OpenedStyleDesigner()->GetControl())) {
         Steps(*OpenedStyleDesigner());
       }
       if (Shown() && OpenedStyleDesigner()->GetForm()->GetModalResult() == mrNone) {
@@ -329,10 +335,12 @@ TEST_F(StyleDesignerWindowTest, EscapeOrClosingAsksBeforeUnsavedWorkIsLost) {
     ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Empty.first), std::to_string(Empty.second), "click", "1"}));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
     Asked = PumpUntil([&] { return !Services.Messages.empty(); });
+    // A fixed wait: the designer must stay open, which no event shows.
     Pump(200);
     StayedOpen = Open.GetForm()->GetVisible();
     ASSERT_TRUE(CloseWindowLikeAWindowManager("Mirrox Style Designer"));
     ASSERT_TRUE(PumpUntil([&] { return Services.Messages.size() == 2; }));
+    // A fixed wait: the designer must stay open, which no event shows.
     Pump(200);
     EXPECT_TRUE(Open.GetForm()->GetVisible());
     Services.MessageAnswer = mrYes;
@@ -409,8 +417,8 @@ class LangDesignWindowTest : public DesignersWindowTest {
         TkoLangDesigner* Open = design::OpenedLangDesigner();
         return Open && Open->GetForm() && Open->GetForm()->GetVisible();
       };
-      if (PumpUntil(Shown)) {
-        Pump(300);
+      if (PumpUntil(Shown) &&
+          WaitUntilShown(*design::OpenedLangDesigner()->GetForm(), *design::OpenedLangDesigner()->GetControl())) {
         Steps(*design::OpenedLangDesigner());
       }
       if (Shown()) design::OpenedLangDesigner()->GetForm()->Close();
@@ -435,8 +443,7 @@ TEST_F(LangDesignWindowTest, TheButtonsAddALanguageAndTextsTranslateARowAndOKIns
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de") && Designer.layoutSelect->GetVisible(); }));
 
     Click(Designer, "btnAddItem");
-    ASSERT_TRUE(PumpUntil([&] { return Designer.layoutAddText->GetVisible(); }));
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([&] { return Designer.layoutAddText->GetVisible() && Designer.inputAddText->GetIsFocused(); }));
     ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Print"}));
     Click(Designer, "btnAddText");
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetSourceTexts()->GetCount() == 3; }));
@@ -452,7 +459,7 @@ TEST_F(LangDesignWindowTest, TheButtonsAddALanguageAndTextsTranslateARowAndOKIns
     Click(Designer, Designer.TranslationBox(1));
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de")->GetValue(u"Print") == u"Drucken"; }));
     EXPECT_EQ(Lang->GetLangStrings("de")->GetValue(u"Save"), u"");
-    Pump(300);
+    ASSERT_TRUE(WaitForFrame(*Designer.GetControl()));
     { TScreenshot("design/lang_design", Designer.GetForm()->GetBounds()); }
 
     Click(Designer, "btnRemoveItem");

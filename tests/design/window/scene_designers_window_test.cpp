@@ -56,7 +56,8 @@ class SceneDesignersWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!Started) return;
-    Pump(50);
+    // What the closed windows left for the loop runs before the libraries stop.
+    Application()->ProcessMessages();
     StopScene3DLibrary();
     StopVectorLibrary();
   }
@@ -86,8 +87,8 @@ class SceneDesignersWindowTest : public ::testing::Test {
   // whatever the steps did.
   static void WhenShown(std::function<TkoDesignForm*()> Designer, std::function<void()> Steps) {
     GetEventLoop()->Idle([Designer = std::move(Designer), Steps = std::move(Steps)] {
-      if (PumpUntil([&] { return Designer() && Designer()->GetForm() && Designer()->GetForm()->GetVisible(); })) {
-        Pump(500);
+      if (PumpUntil([&] { return Designer() && Designer()->GetForm(); }) &&
+          WaitUntilShown(*Designer()->GetForm(), *Designer()->GetControl())) {
         Steps();
       }
       if (TkoDesignForm* Shown = Designer(); Shown && Shown->GetForm() && Shown->GetForm()->GetVisible())
@@ -114,7 +115,9 @@ TEST_F(SceneDesignersWindowTest, TheParticleDialogHandsItsEditsBackOnOk) {
               ASSERT_TRUE(Xdotool({"key", "Return"}));
               ASSERT_TRUE(PumpUntil([&] { return D.Emitter->GetColorEnd() == "#FF00FF00"; }))
                   << D.Emitter->GetColorEnd();
-              Pump(1500);
+              // The preview has emitted a fair cloud for the screenshot.
+              ASSERT_TRUE(PumpUntil([&] { return D.Emitter->GetParticles()->Count() > 100; }));
+              ASSERT_TRUE(WaitForFrame(*D.GetControl()));
               { TScreenshot("design/particle_design", D.GetForm()->GetBounds()); }
               ASSERT_TRUE(ClickAt(ScreenPoint(D, *D.PropertiesRight, *D.btnOK, 0.5f, 0.5f)));
             });
@@ -176,8 +179,7 @@ TEST_F(SceneDesignersWindowTest, TheMaterialDesignerWritesPickedColoursAtOnce) {
   Designer->SetMaterial(Edited->GetMaterial());
   Designer->SetScene(Host.get());
   Designer->Show();
-  ASSERT_TRUE(PumpUntil([&] { return Designer->GetForm()->GetVisible(); }));
-  Pump(500);
+  ASSERT_TRUE(WaitUntilShown(*Designer->GetForm(), *Designer->GetControl()));
   TfrmMaterialDesign& D = *Designer;
   ASSERT_TRUE(DragToRightEnd(D, *D.GUIObjectLayer1, *D.trackTileX));
   ASSERT_TRUE(PumpUntil([&] { return Edited->GetMaterial()->GetBitmapTileX() == 10; }))
@@ -186,13 +188,14 @@ TEST_F(SceneDesignersWindowTest, TheMaterialDesignerWritesPickedColoursAtOnce) {
   ASSERT_TRUE(ClickAt(ScreenPoint(D, *D.GUIObjectLayer1, *D.ColorQuad1, 0.8f, 0.3f)));
   ASSERT_TRUE(PumpUntil([&] { return Edited->GetMaterial()->GetDiffuseColor() == D.ColorBox1->GetColor(); }));
   EXPECT_NE(Edited->GetMaterial()->GetDiffuse(), "#FF707070");
-  Pump(1500);
+  ASSERT_TRUE(WaitForFrame(*D.GetControl()));
   { TScreenshot("design/material_design", D.GetForm()->GetBounds()); }
   // The material going while the window is open: the window edits its preview only.
   TkoPersistent::Free(Edited);
   EXPECT_EQ(D.GetMaterial(), nullptr);
+  const auto Picked = D.ColorBox1->GetColor();
   ASSERT_TRUE(ClickAt(ScreenPoint(D, *D.GUIObjectLayer1, *D.ColorQuad1, 0.2f, 0.7f)));
-  Pump(300);
+  EXPECT_TRUE(PumpUntil([&] { return D.ColorBox1->GetColor() != Picked; }));
   EXPECT_EQ(D.Cube1->GetMaterial()->GetDiffuseColor(), D.ColorBox1->GetColor());
   Designer->Close();
   EXPECT_FALSE(Designer->GetForm()->GetVisible());
@@ -206,8 +209,7 @@ TEST_F(SceneDesignersWindowTest, TheMaterialDesignersColourListShowsAmbientAndDi
   const TkoOwned<TfrmMaterialDesign> Designer(new TfrmMaterialDesign(nullptr));
   Designer->SetMaterial(&Edited);
   Designer->Show();
-  ASSERT_TRUE(PumpUntil([&] { return Designer->GetForm()->GetVisible(); }));
-  Pump(1000);
+  ASSERT_TRUE(WaitUntilShown(*Designer->GetForm(), *Designer->GetControl()));
   TfrmMaterialDesign& D = *Designer;
   TkoListBox& List = *D.colorList;
   ASSERT_EQ(List.GetCount(), 2);

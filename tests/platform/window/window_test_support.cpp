@@ -83,6 +83,17 @@ void Pump(int Ms) {
   PumpUntil([] { return false; }, Ms);
 }
 
+bool WaitUntilShown(const TkoForm& Form, const TkoSceneControl& Control) {
+  // The first paint answers the server's expose: the window is viewable by then.
+  return PumpUntil([&] { return Form.GetVisible() && Control.GetPaintCount() > 0; });
+}
+
+bool WaitForFrame(TkoSceneControl& Control) {
+  const int64_t Before = Control.GetPaintCount();
+  if (GtkWidget* Widget = Control.GetHandle()) gtk_widget_queue_draw(Widget);
+  return PumpUntil([&] { return Control.GetPaintCount() > Before; });
+}
+
 std::vector<std::string> GtkMenuLabels(GtkWidget* Menu) {
   std::vector<std::string> Labels;
   GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu));

@@ -32,8 +32,15 @@ bool Xdotool(const std::vector<std::string>& Arguments);
 // Handles events until Done answers true or about TimeoutMs have passed; returns Done().
 // The default is generous: a loaded machine running many window tests at once is slow.
 bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
-// Handles events for about Ms milliseconds.
+// Handles events for about Ms milliseconds: only for showing that something does not
+// happen, after whatever must come first has been waited for.
 void Pump(int Ms);
+// Handles events until Form shows and Control in it has painted on the screen, so that
+// input sent to it from now on reaches it.
+bool WaitUntilShown(const TkoForm& Form, const TkoSceneControl& Control);
+// Handles events until Control has painted all of its area after this call, so that the
+// screen shows every change its scene had before it.
+bool WaitForFrame(TkoSceneControl& Control);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);
