@@ -26,6 +26,7 @@ class TkoGtkPopupWindow : public TkoPopupWindow {
   TkoPoint CursorPos() const override { return Control_->CursorPos(); }
 
   TkoForm& GetForm() { return *Form_; }
+  TkoSceneControl& GetControl() { return *Control_; }
 
  private:
   static int OnPress(void* Widget, void* Event, void* Data);

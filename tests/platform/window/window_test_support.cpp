@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/popup_window.h"
+
 namespace ko::window_test {
 
 TDragSource::TDragSource(std::vector<std::string> Uris, int Left, int Top)
@@ -92,6 +94,21 @@ bool WaitForFrame(TkoSceneControl& Control) {
   const int64_t Before = Control.GetPaintCount();
   if (GtkWidget* Widget = Control.GetHandle()) gtk_widget_queue_draw(Widget);
   return PumpUntil([&] { return Control.GetPaintCount() > Before; });
+}
+
+bool WaitUntilOpen(TkoPopup& Popup) {
+  return PumpUntil([&] {
+    auto* Window = dynamic_cast<TkoGtkPopupWindow*>(Popup.GetPopupWindow());
+    return Popup.GetIsOpen() && Window && Window->GetForm().GetVisible() && Window->GetControl().GetPaintCount() > 0;
+  });
+}
+
+bool WaitUntilClosed(TkoPopup& Popup) {
+  return PumpUntil([&] {
+    GdkDisplay* Display = gdk_display_get_default();
+    return !Popup.GetIsOpen() && !Popup.GetPopupWindow() &&
+           !gdk_display_device_is_grabbed(Display, gdk_seat_get_pointer(gdk_display_get_default_seat(Display)));
+  });
 }
 
 std::vector<std::string> GtkMenuLabels(GtkWidget* Menu) {

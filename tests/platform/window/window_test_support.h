@@ -20,6 +20,10 @@
 
 typedef struct _GtkWidget GtkWidget;
 
+namespace ko {
+class TkoPopup;
+}
+
 namespace ko::window_test {
 
 // The application the window tests share, started on first use; nullptr when no X
@@ -41,6 +45,11 @@ bool WaitUntilShown(const TkoForm& Form, const TkoSceneControl& Control);
 // Handles events until Control has painted all of its area after this call, so that the
 // screen shows every change its scene had before it.
 bool WaitForFrame(TkoSceneControl& Control);
+// Handles events until Popup is open and its window has painted on the screen.
+bool WaitUntilOpen(TkoPopup& Popup);
+// Handles events until Popup has closed and its window has let go of the pointer, so that
+// a click reaches the windows under it again.
+bool WaitUntilClosed(TkoPopup& Popup);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);

@@ -54,7 +54,7 @@ TEST_F(ColorWindowTest, DraggingInTheSquarePicksWhereTheMouseIsLetGo) {
   Quad->SetAlpha(1);
   Picker->SetColor(0xFF3D8BF2);
   Root->Repaint();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   // Pressed at (20, 180) of the square, dragged right and up to (150, 100).
   ASSERT_TRUE(Drag(50 + 20, 50 + 180, {{40, -30}, {50, -30}, {40, -20}}));
   ASSERT_TRUE(PumpUntil([&] { return Quad->GetSat() == 0.75f && Quad->GetLum() == 0.5f; }, 2000))
@@ -65,7 +65,7 @@ TEST_F(ColorWindowTest, DraggingInTheSquarePicksWhereTheMouseIsLetGo) {
   ASSERT_TRUE(Drag(50 + 100, 50 + 100, {{80, -80}, {80, -80}}));
   ASSERT_TRUE(PumpUntil([&] { return Quad->GetSat() == 1 && Quad->GetLum() == 1; }, 2000))
       << Quad->GetSat() << " " << Quad->GetLum();
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   TScreenshot Shot("colors_square_drag");
 }
 
@@ -73,7 +73,7 @@ TEST_F(ColorWindowTest, AStopDraggedAlongTheRampAndOutBelowIsMovedThenDeleted) {
   auto* Edit = Place<TkoGradientEdit>(50, 50, 200, 20);
   TkoGradientPoints& Stops = *Edit->GetGradient()->GetPoints();
   Root->Repaint();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   // 1. A press on the ramp at offset 0.5 adds a grey stop there.
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(50 + 100)), std::to_string(ScreenY(50 + 5)), "click", "1"}));
   ASSERT_TRUE(PumpUntil([&] { return Stops.Count() == 3; }, 2000));

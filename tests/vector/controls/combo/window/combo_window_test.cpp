@@ -50,22 +50,19 @@ TEST_F(ComboWindowTest, KeysInTheOpenListChooseAndCloseIt) {
   Combo->SetItemIndex(0);
   int Changes = 0;
   Combo->SetOnChange(TkoNotifyEvent([&](TkoPersistent*) { ++Changes; }));
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   ASSERT_TRUE(ClickAt(60, 31));
-  ASSERT_TRUE(PumpUntil([&] { return Combo->GetPopup()->GetIsOpen(); }, 2000));
-  Pump(200);
+  ASSERT_TRUE(WaitUntilOpen(*Combo->GetPopup()));
   ASSERT_TRUE(Keys({"Down", "Down", "Next", "Up"}));
   ASSERT_TRUE(PumpUntil([&] { return Changes == 4; }, 2000)) << Changes;
   TScreenshot Open("combo_open_list");
   EXPECT_EQ(Combo->GetItemIndex(), 9);  // a page is 8 rows
   ASSERT_TRUE(Keys({"Return"}));
-  ASSERT_TRUE(PumpUntil([&] { return !Combo->GetPopup()->GetIsOpen(); }, 2000));
+  ASSERT_TRUE(WaitUntilClosed(*Combo->GetPopup()));
   EXPECT_EQ(Combo->GetItemIndex(), 9);
   // Open again: a typed letter, then Escape takes it back.
-  Pump(200);
   ASSERT_TRUE(ClickAt(60, 31));
-  ASSERT_TRUE(PumpUntil([&] { return Combo->GetPopup()->GetIsOpen(); }, 2000));
-  Pump(200);
+  ASSERT_TRUE(WaitUntilOpen(*Combo->GetPopup()));
   ASSERT_TRUE(Keys({"c"}));
   ASSERT_TRUE(PumpUntil([&] { return Combo->GetItemIndex() == 2; }, 2000)) << Combo->GetItemIndex();
   ASSERT_TRUE(Keys({"Escape"}));
@@ -78,19 +75,16 @@ TEST_F(ComboWindowTest, AComboBoxThatIsARootOfItsSceneOpensItsList) {
   Scene->AddObject(Combo);
   Combo->ApplyResource();
   Combo->Repaint();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   ASSERT_TRUE(ClickAt(240, 31));
-  ASSERT_TRUE(PumpUntil([&] { return Combo->GetPopup()->GetIsOpen(); }, 2000));
-  Pump(300);
+  ASSERT_TRUE(WaitUntilOpen(*Combo->GetPopup()));
   TScreenshot Open("combo_root_open_list");
   ASSERT_TRUE(Keys({"f", "Return"}));
-  ASSERT_TRUE(PumpUntil([&] { return !Combo->GetPopup()->GetIsOpen(); }, 2000));
+  ASSERT_TRUE(WaitUntilClosed(*Combo->GetPopup()));
   EXPECT_EQ(Combo->GetItemIndex(), 5);
   // A click on a row of the list chooses it.
-  Pump(200);
   ASSERT_TRUE(ClickAt(240, 31));
-  ASSERT_TRUE(PumpUntil([&] { return Combo->GetPopup()->GetIsOpen(); }, 2000));
-  Pump(300);
+  ASSERT_TRUE(WaitUntilOpen(*Combo->GetPopup()));
   const float RowH = Combo->GetListBox()->GetItem(0)->GetHeight();
   ASSERT_TRUE(ClickAt(240, 43 + 1 + RowH * 1.5f));
   ASSERT_TRUE(PumpUntil([&] { return !Combo->GetPopup()->GetIsOpen(); }, 2000));

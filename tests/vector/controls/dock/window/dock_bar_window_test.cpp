@@ -45,7 +45,7 @@ TEST_F(DockBarWindowTest, ItemsSwellUnderTheMovingPointerAndSettleWhenItLeaves) 
   Bar->ApplyResource();
   Bar->Realign();
   Bar->Repaint();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   // At rest: 160 wide, centred, standing on the bottom edge.
   ASSERT_FLOAT_EQ(Items[0]->GetPositionPoint().X, 120);
   ASSERT_FLOAT_EQ(Items[2]->GetWidth(), 32);
@@ -54,7 +54,7 @@ TEST_F(DockBarWindowTest, ItemsSwellUnderTheMovingPointerAndSettleWhenItLeaves) 
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(60)), Y, "sleep", "0.1", "mousemove",
                        std::to_string(ScreenX(110)), Y, "sleep", "0.1", "mousemove", std::to_string(ScreenX(200)), Y}));
   ASSERT_TRUE(PumpUntil([&] { return Items[2]->GetWidth() == 64; }, 3000)) << Items[2]->GetWidth();
-  Pump(200);
+  EXPECT_TRUE(PumpUntil([&] { return Items[2]->GetHeight() == 64 && Items[2]->GetPositionPoint().Y == 120 - 64 - 1; }));
   EXPECT_FLOAT_EQ(Items[2]->GetHeight(), 64);
   EXPECT_FLOAT_EQ(Items[2]->GetPositionPoint().Y, 120 - 64 - 1);
   // The neighbours swell less, the outer ones less again, symmetrically; the row stays centred.

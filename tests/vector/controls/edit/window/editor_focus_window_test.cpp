@@ -62,12 +62,12 @@ class EditorFocusWindowTest : public WindowFixture {
   void Choose(TkoPopupMenu* Shown, const std::u16string& Caption) {
     auto* Menu = dynamic_cast<TkoGtkPopupMenu*>(Shown);
     ASSERT_NE(Menu, nullptr);
-    Pump(300);
     size_t Index = 0;
     while (Index < Menu->GetItems().size() && Menu->GetItems()[Index].Caption != Caption) ++Index;
     ASSERT_LT(Index, Menu->GetItems().size());
     ASSERT_TRUE(Menu->GetItems()[Index].Enabled);
     GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Top) && gtk_widget_get_allocated_height(Top) > 1; }));
     int X = 0, Y = 0;
     gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
     GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
@@ -131,7 +131,7 @@ TEST_F(EditorFocusWindowTest, ARightPressMenuPastesWhereThePressWasAndKeepsTheTe
       EXPECT_EQ(Memo->GetVScrollBar()->GetValue(), 0);
     }
   }
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const TScreenshot Shot("text/editor_focus_paste");
 }
 
@@ -145,7 +145,7 @@ TEST_F(EditorFocusWindowTest, TabSelectsEverythingWithoutScrolling) {
   EXPECT_EQ(Memo->GetSelLength(), static_cast<int32_t>(Memo->GetText().size()));
   EXPECT_EQ(Memo->GetVScrollBar()->GetValue(), 0);
   EXPECT_EQ(Memo->GetHScrollBar()->GetValue(), 0);
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const TScreenshot Shot("text/editor_focus_tab");
 }
 

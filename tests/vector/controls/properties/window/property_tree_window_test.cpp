@@ -60,7 +60,7 @@ class InspectorWindowTest : public WindowFixture {
     Inspector->SetParent(Root);
     Inspector->ApplyResource();
     Inspector->SetSelectedObject(Object);
-    Pump(200);
+    EXPECT_TRUE(WaitForFrame(*Control));
     return Inspector;
   }
   static std::string Selected(TkoInspector& Inspector) {
@@ -82,7 +82,7 @@ TEST_F(InspectorWindowTest, KeysMoveBetweenRowsEnterCommitsAndEscapeTakesBack) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "30", "OkButton"}));
   ASSERT_TRUE(Keys({"Return"}));
   ASSERT_TRUE(PumpUntil([&] { return Button->GetName() == "OkButton"; }, 2000)) << Button->GetName();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   { TScreenshot("design/inspector_control", {FormLeft, FormTop, FormLeft + FormWidth, FormTop + FormHeight}); }
   ASSERT_TRUE(Keys({"Down"}));
   ASSERT_TRUE(PumpUntil([&] { return Inspector->GetSelected() == Inspector->ItemByAbsoluteIndex(1); }, 2000))
@@ -120,7 +120,7 @@ TEST_F(InspectorWindowTest, ARefusedValueShowsUntilItIsCorrectedOrTheRowIsLeft) 
   ASSERT_NE(Above, nullptr);
   const std::string Other = Above->GetPropName();
   Inspector->SetSelected(Above);
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const auto ClickRow = [&](const std::string& Name, float X) {
     TkoInspectorItem* Row = RowOf(*Inspector, Name);
     if (!Row) return false;
@@ -149,10 +149,11 @@ TEST_F(InspectorWindowTest, ARefusedValueShowsUntilItIsCorrectedOrTheRowIsLeft) 
     EXPECT_TRUE(Shown.Bottom <= Editor.Top || Shown.Top >= Editor.Bottom);
   }
   EXPECT_NE(WideToUtf8(Refusal->GetText()).find("abc"), std::string::npos);
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   { TScreenshot("design/inspector_refusal", {FormLeft, FormTop, FormLeft + FormWidth, FormTop + FormHeight}); }
   // A click on the selected row's own name keeps the focus and the text in the editor.
   ASSERT_TRUE(ClickRow("Opacity", InspectorX + 30));
+  // A fixed wait: the focus and the text must stay, which no event shows.
   Pump(200);
   EXPECT_TRUE(Text->GetIsFocused());
   EXPECT_EQ(Text->GetText(), u"abc");
@@ -194,7 +195,7 @@ TEST_F(InspectorWindowTest, AColourButtonWithoutTheDesktopDialogOpensTheSolidBru
   ColorButton->SetParent(Root);
   int Changes = 0;
   ColorButton->SetOnChange(TkoNotifyEvent([&](TkoPersistent*) { ++Changes; }));
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   // Polled from the modal loop of the dialog the click opens: once it has shown for a
   // while, its picture is taken and it is closed without OK.
   bool Opened = false;
@@ -217,7 +218,8 @@ TEST_F(InspectorWindowTest, AColourButtonWithoutTheDesktopDialogOpensTheSolidBru
     return false;
   });
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(50)), std::to_string(ScreenY(32)), "click", "1"}));
-  ASSERT_TRUE(PumpUntil([&] { return Opened; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return Opened && !OtherWindow(Form->GetHandle()); }, 10000));
+  // A fixed wait: no change may follow the dialog's close, which no event shows.
   Pump(200);
   EXPECT_EQ(Changes, 0) << "closed without OK: the colour stays";
   EXPECT_EQ(ColorButton->GetColor(), "#FF336699");

@@ -40,7 +40,7 @@ TEST_F(SplitterWindowTest, DraggingTheSplitterWidensThePanelBesideIt) {
   Rest->SetAlign(TkoAlign::maClient);
   Splitter->ApplyResource();
   Frame->Repaint();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   ASSERT_FLOAT_EQ(Splitter->GetPositionPoint().X, 100);
   const std::string X = std::to_string(ScreenX(102)), Y = std::to_string(ScreenY(150));
   // Right in steps, then past the left limit, then back a little.
@@ -57,6 +57,7 @@ TEST_F(SplitterWindowTest, DraggingTheSplitterWidensThePanelBesideIt) {
        "--",        "-200",    "0", "sleep", "0.1", "mousemove_relative", "--", "10",    "0",   "sleep",
        "0.1",       "mouseup", "1"}));
   ASSERT_TRUE(PumpUntil([&] { return Panel->GetWidth() == 40; }, 2000)) << Panel->GetWidth();
+  // A fixed wait: the width must stay at the minimum, which no event shows.
   Pump(200);
   // The pointer came back 10 but is still left of where the minimum holds the splitter.
   EXPECT_FLOAT_EQ(Panel->GetWidth(), 40);

@@ -58,7 +58,7 @@ TEST_F(TreeWindowTest, AnExpanderClickOpensTheBranchAndKeysWalkIt) {
   Tree->ApplyResource();
   int Changes = 0;
   Tree->SetOnChange(TkoNotifyEvent([&](TkoPersistent*) { ++Changes; }));
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   // The expander at the left of the first row.
   ASSERT_TRUE(ClickAt(22 + 9, 22 + 9));
   ASSERT_TRUE(PumpUntil([&] { return Fruit->GetIsExpanded(); }, 2000));

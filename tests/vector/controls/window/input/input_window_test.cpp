@@ -64,7 +64,7 @@ TEST_F(ControlsInputWindowTest, EachPressOfAQuickDoubleClickIsAClickWhereNothing
   Bar->SetMax(100);
   Bar->SetSmallChange(5);
   Bar->ApplyResource();
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   ASSERT_TRUE(DoubleClickAt(70, 34));
   ASSERT_TRUE(PumpUntil([&] { return PlainClicks >= 2; }, 2000)) << PlainClicks;
   ASSERT_TRUE(DoubleClickAt(190, 34));
@@ -72,6 +72,7 @@ TEST_F(ControlsInputWindowTest, EachPressOfAQuickDoubleClickIsAClickWhereNothing
   ASSERT_TRUE(DoubleClickAt(310, 34));
   ASSERT_TRUE(DoubleClickAt(28, 80 + 150 - 8));
   ASSERT_TRUE(PumpUntil([&] { return Bar->GetValue() >= 10; }, 2000)) << Bar->GetValue();
+  // A fixed wait: no further click may come, which no event shows.
   Pump(300);
   EXPECT_EQ(PlainClicks, 2);
   EXPECT_EQ(TakingClicks, 1);
@@ -88,13 +89,14 @@ TEST_F(ControlsInputWindowTest, TheNumberBoxDragsOnlyPastGtksDragThreshold) {
   Box->SetMax(100);
   int Changes = 0;
   Box->SetOnChange(TkoNotifyEvent([&](TkoPersistent*) { ++Changes; }));
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const std::string X = std::to_string(ScreenX(100)), Y = std::to_string(ScreenY(54));
   // A click with a twitch of the hand changes nothing.
   ASSERT_TRUE(Xdotool(
       {"mousemove", X,         Y,   "sleep", "0.1", "mousedown",          "1",  "sleep", "0.1", "mousemove_relative",
        "--",        "1",       "0", "sleep", "0.1", "mousemove_relative", "--", "3",     "-2",  "sleep",
        "0.1",       "mouseup", "1"}));
+  // A fixed wait: the value must not change, which no event shows.
   Pump(200);
   EXPECT_EQ(Box->GetValue(), 0.f);
   EXPECT_EQ(Changes, 0);

@@ -50,7 +50,7 @@ TEST_F(DesignWindowTest, DraggingTheBottomRightGripResizesTheSelection) {
   EXPECT_TRUE(PumpUntil([&] { return A->GetWidth() == 150 && A->GetHeight() == 100; }))
       << A->GetWidth() << " x " << A->GetHeight();
   EXPECT_EQ(Scene->GetDesign().GetDrag(), TkoDesignDrag::None);
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const TScreenshot Shot("design/grip_drag", MakeIntRect(ScreenX(0), ScreenY(0), ScreenX(260), ScreenY(200)));
   // The frame's bottom-right grip now sits at (200, 150): white inside.
   EXPECT_EQ(Shot.Pixel(ScreenX(199), ScreenY(149)), 0xFFFFFFFFu);
@@ -66,7 +66,13 @@ TEST_F(DesignWindowTest, ARightClickShowsTheDesignMenuWhoseEntriesRunTheirComman
             (std::vector<std::string>{"Add object", "Delete object", "Load From File...", "Order", "Edit", "Grid"}));
   // The press that opened the menu selected a; "Delete object" frees it.
   EXPECT_EQ(Scene->GetDesign().GetSelected(), A);
-  Pump(300);
+  // The keys reach the menu once it is laid out and holds the keyboard.
+  ASSERT_TRUE(PumpUntil([] {
+    GdkDisplay* Display = gdk_display_get_default();
+    GtkWidget* Top = gtk_widget_get_toplevel(ShownGtkDesignMenu());
+    return gtk_widget_get_allocated_height(Top) > 1 &&
+           gdk_display_device_is_grabbed(Display, gdk_seat_get_keyboard(gdk_display_get_default_seat(Display)));
+  }));
   ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Return"}));
   EXPECT_TRUE(PumpUntil([&] { return Weak.get() == nullptr; }));
   EXPECT_EQ(Scene->GetDesign().GetSelected(), Root);
