@@ -79,7 +79,14 @@ TkoApplication* Application() {
   return App;
 }
 
-bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) { return Application()->RunUntil(Done, TimeoutMs); }
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  // Some conditions change with no event of this program's loop (the X server's screen,
+  // another process); a tick asks again while the loop would otherwise sleep.
+  const guint Tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const bool Result = Application()->RunUntil(Done, TimeoutMs);
+  g_source_remove(Tick);
+  return Result;
+}
 
 void Pump(int Ms) {
   PumpUntil([] { return false; }, Ms);
@@ -108,6 +115,15 @@ bool WaitUntilClosed(TkoPopup& Popup) {
     GdkDisplay* Display = gdk_display_get_default();
     return !Popup.GetIsOpen() && !Popup.GetPopupWindow() &&
            !gdk_display_device_is_grabbed(Display, gdk_seat_get_pointer(gdk_display_get_default_seat(Display)));
+  });
+}
+
+bool WaitUntilMenuShown(GtkWidget* Menu) {
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu);
+  return PumpUntil([&] {
+    GdkDisplay* Display = gdk_display_get_default();
+    return gtk_widget_get_mapped(Top) && gtk_widget_get_allocated_height(Top) > 1 &&
+           gdk_display_device_is_grabbed(Display, gdk_seat_get_keyboard(gdk_display_get_default_seat(Display)));
   });
 }
 

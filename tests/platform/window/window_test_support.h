@@ -57,6 +57,9 @@ bool WaitForScreen(int X, int Y, uint32_t Color);
 // close, as a window manager's close button does (WM_DELETE_WINDOW); false when no such
 // window showed or the request could not be sent.
 bool CloseWindowLikeAWindowManager(const std::string& Caption);
+// Handles events until the GTK menu Menu shows, laid out, and holds the keyboard, so
+// that clicks and keys sent from now on reach its entries.
+bool WaitUntilMenuShown(GtkWidget* Menu);
 // The labels of a GTK menu's entries, in order.
 std::vector<std::string> GtkMenuLabels(GtkWidget* Menu);
 

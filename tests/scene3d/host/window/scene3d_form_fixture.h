@@ -29,7 +29,7 @@ class Scene3DForm : public ::testing::Test {
       return StartScene3DLibrary();
     }();
     if (!HasGL) GTEST_SKIP() << "no OpenGL context";
-    Pump(1);  // the application exists from here on
+    Application();  // the application exists from here on
     Form = std::make_unique<TkoForm>();
     Form->SetBorderStyle(TkoBorderStyle::bsNone);
     Form->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
@@ -43,13 +43,14 @@ class Scene3DForm : public ::testing::Test {
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
     ASSERT_TRUE(Scene->GetCanvasError().empty()) << Scene->GetCanvasError();
-    Pump(100);
+    ASSERT_TRUE(WaitForFrame(*Control));
   }
   void TearDown() override {
     Control.reset();
     Scene.reset();
     Form.reset();
-    if (TkoApplication::DisplayAvailable()) Pump(50);
+    // What the freed window left for the loop runs before the next test.
+    if (TkoApplication::DisplayAvailable()) Application()->ProcessMessages();
   }
 
   std::unique_ptr<TkoForm> Form;

@@ -157,7 +157,7 @@ TEST_F(Scene3DWindow, EachNewFrameReachesTheScreen) {
     const std::int64_t Frames = Scene->GetFrameCount();
     Scene->SetFillColor(qeColorToText(Colour));
     ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
-    Pump(100);
+    EXPECT_TRUE(PumpUntil([&] { return PixelSeenByAnotherClient(FormLeft + 5, FormTop + 5) == Colour; }));
     EXPECT_EQ(PixelSeenByAnotherClient(FormLeft + 5, FormTop + 5), Colour);
     const TScreenshot Shot("scene3d_window_refill");
     EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Colour) << Shot.Path;
@@ -169,7 +169,7 @@ TEST_F(Scene3DWindow, AGrownWindowShowsTheWholeLargerFrame) {
   const std::int64_t Frames = Scene->GetFrameCount();
   Form->SetBounds(FormLeft, FormTop, FormWidth + 100, FormHeight + 60);
   ASSERT_TRUE(PumpUntil([&] { return Scene->GetHeight() == FormHeight + 60 && Scene->GetFrameCount() > Frames; }));
-  Pump(100);
+  EXPECT_TRUE(WaitForScreen(FormLeft + FormWidth + 95, FormTop + FormHeight + 55, Fill));
   const TScreenshot Shot("scene3d_window_grown");
   EXPECT_EQ(Shot.Pixel(FormLeft + FormWidth + 95, FormTop + FormHeight + 55), Fill) << Shot.Path;
   EXPECT_EQ(Shot.Pixel(FormLeft + 5, FormTop + 5), Fill) << Shot.Path;
@@ -197,7 +197,7 @@ TEST_F(Scene3DWindow, ALayerInSpaceShowsNoLineOfItsOppositeEdge) {
   const std::int64_t Frames = Scene->GetFrameCount();
   Scene->InvalidateScene();
   ASSERT_TRUE(PumpUntil([&] { return Scene->GetFrameCount() > Frames; }));
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const TScreenshot Shot("scene3d_window_layer_edges");
   const TkoRect Bounds = Layer->GetScreenBounds();
   ASSERT_GT(RectWidth(Bounds), 100) << "the picture is magnified";

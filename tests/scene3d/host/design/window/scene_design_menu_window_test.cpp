@@ -48,12 +48,12 @@ TEST_F(SceneDesignMenuWindow, ARightClickShowsTheMenuWhoseShowGridEntryHidesTheG
   ASSERT_TRUE(PumpUntil([] { return ShownGtkDesignMenu() && gtk_widget_get_mapped(ShownGtkDesignMenu()); }));
   EXPECT_EQ(GtkMenuLabels(ShownGtkDesignMenu()), (std::vector<std::string>{"Add object", "Order", "Delete object",
                                                                            "Edit", "Load From File...", "Show grid"}));
-  Pump(300);
+  ASSERT_TRUE(WaitUntilMenuShown(ShownGtkDesignMenu()));
   // "Show grid" is the sixth entry.
   ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
   ASSERT_TRUE(PumpUntil([&] { return !Scene->GetSnapGridShow(); }));
   EXPECT_EQ(Scene->GetDesignGrid()->GetOpacity(), 0.f);
-  Pump(200);
+  ASSERT_TRUE(WaitForFrame(*Control));
   EXPECT_EQ(GridPixels("design/scene3d_grid_hidden"), 0);
 }
 

@@ -64,7 +64,7 @@ class SceneMouseEditWindow : public Scene3DForm {
     const std::int64_t Frames = Scene->GetFrameCount();
     ASSERT_TRUE(ClickAt(Screen({0, 0, 0, 1})));
     ASSERT_TRUE(PumpUntil([&] { return Scene->GetSelected() == Cube && Scene->GetFrameCount() > Frames; }));
-    Pump(150);
+    ASSERT_TRUE(WaitForFrame(*Control));
   }
   bool ClickAt(const TqePoint& P) {
     return Xdotool({"mousemove", Num(FormLeft + P.X), Num(FormTop + P.Y), "click", "1"});

@@ -67,7 +67,7 @@ class EditorFocusWindowTest : public WindowFixture {
     ASSERT_LT(Index, Menu->GetItems().size());
     ASSERT_TRUE(Menu->GetItems()[Index].Enabled);
     GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
-    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Top) && gtk_widget_get_allocated_height(Top) > 1; }));
+    ASSERT_TRUE(WaitUntilMenuShown(Menu->GetMenuWidget()));
     int X = 0, Y = 0;
     gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
     GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));

@@ -62,6 +62,7 @@
 #include "vector/controls/tracks/progress_bar.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/controls/tree/tree_view.h"
+#include "vector/core/animation/animation.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/wide_strings.h"
@@ -703,6 +704,16 @@ void ShowState(TkoControl& Control, TState State) {
   }
 }
 
+// Whether an animation that ends (one not looping) still runs in Object or below it.
+bool Animating(const TkoObject& Object) {
+  if (const auto* Animation = dynamic_cast<const TkoAnimation*>(&Object);
+      Animation && Animation->GetRunning() && !Animation->GetLoop())
+    return true;
+  for (int I = 0; I < Object.GetChildrenCount(); ++I)
+    if (Animating(*Object.GetChild(I))) return true;
+  return false;
+}
+
 // The gallery in a borderless form on the X server, drawn at Scale.
 class Gallery : public ::testing::Test {
  protected:
@@ -714,7 +725,7 @@ class Gallery : public ::testing::Test {
   void SetUp() override {
     UseTestFonts();
     if (!TkoApplication::DisplayAvailable()) GTEST_SKIP() << "no X display";
-    Pump(1);  // the application exists from here on
+    Application();  // the application exists from here on
     StartVectorLibrary();
     // Nothing hovers by accident: the pointer waits outside the form.
     ASSERT_TRUE(Xdotool({"mousemove", "5", "5"}));
@@ -730,7 +741,8 @@ class Gallery : public ::testing::Test {
     Control.reset();
     Scene.reset();
     Form.reset();
-    if (TkoApplication::Instance()) Pump(50);
+    // What the freed window left for the loop runs before the next test.
+    if (TkoApplication::Instance()) Application()->ProcessMessages();
   }
 
   TkoText* Caption(TkoVisualObject& Parent, const std::u16string& Text, float X, float Y, float Width) {
@@ -799,8 +811,9 @@ class Gallery : public ::testing::Test {
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Control->GetPaintCount() > 0 && Scene->GetWidth() == FormWidth; }));
     for (const auto& [Made, State] : Shown) ShowState(*Made, State);
-    // The state animations run for 0.2 s.
-    Pump(700);
+    // The state animations have ended, and the screen shows where they ended.
+    ASSERT_TRUE(PumpUntil([&] { return !Animating(*Root); }));
+    ASSERT_TRUE(WaitForFrame(*Control));
   }
 
   TkoIntRect FormArea() const { return Form->GetBounds(); }

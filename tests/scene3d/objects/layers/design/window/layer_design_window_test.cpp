@@ -78,7 +78,7 @@ TEST_F(LayerDesignWindow, DraggingTheBottomRightGripResizesTheSelection) {
   EXPECT_TRUE(PumpUntil([&] { return Box->GetWidth() == 100 && Box->GetHeight() == 60; }))
       << Box->GetWidth() << " x " << Box->GetHeight();
   EXPECT_EQ(Layer->GetDesign().GetDrag(), TkoDesignDrag::None);
-  Pump(100);
+  ASSERT_TRUE(WaitForFrame(*Control));
   const TScreenshot Shot("design/object_layer_grip_drag",
                          MakeIntRect(FormLeft, FormTop, FormLeft + FormWidth, FormTop + FormHeight));
   // The frame's bottom-right grip now sits at (140, 80) of the panel: white inside.

@@ -66,13 +66,7 @@ TEST_F(DesignWindowTest, ARightClickShowsTheDesignMenuWhoseEntriesRunTheirComman
             (std::vector<std::string>{"Add object", "Delete object", "Load From File...", "Order", "Edit", "Grid"}));
   // The press that opened the menu selected a; "Delete object" frees it.
   EXPECT_EQ(Scene->GetDesign().GetSelected(), A);
-  // The keys reach the menu once it is laid out and holds the keyboard.
-  ASSERT_TRUE(PumpUntil([] {
-    GdkDisplay* Display = gdk_display_get_default();
-    GtkWidget* Top = gtk_widget_get_toplevel(ShownGtkDesignMenu());
-    return gtk_widget_get_allocated_height(Top) > 1 &&
-           gdk_display_device_is_grabbed(Display, gdk_seat_get_keyboard(gdk_display_get_default_seat(Display)));
-  }));
+  ASSERT_TRUE(WaitUntilMenuShown(ShownGtkDesignMenu()));
   ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Return"}));
   EXPECT_TRUE(PumpUntil([&] { return Weak.get() == nullptr; }));
   EXPECT_EQ(Scene->GetDesign().GetSelected(), Root);
