@@ -82,7 +82,6 @@ TEST_F(AboutTest, FliesInToItsPoseAndCloseReturnsOnceItHasFlownOut) {
   ClickAbout();
   EXPECT_TRUE(Layer()->GetVisible());
   ExpectShownPose();
-  window_test::Pump(100);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/about", Main->GetForm().GetBounds());
 
@@ -101,7 +100,8 @@ TEST_F(AboutTest, FliesInToItsPoseAndCloseReturnsOnceItHasFlownOut) {
 
 TEST_F(AboutTest, ShownTwiceQuicklyEndsInTheSamePose) {
   ClickAbout();
-  window_test::Pump(100);
+  // The second press comes once the first has started the flight.
+  ASSERT_TRUE(PumpUntil([&] { return Layer()->GetVisible(); }));
   ClickAbout();
   ExpectShownPose();
 }
@@ -166,6 +166,7 @@ TEST_F(AboutTest, ARealPressOnAboutWhileThePanelFliesOutBringsItBack) {
   Main->aboutBtnOkClick(nullptr);
   ASSERT_TRUE(PumpUntil([&] { return Layer()->GetVisible(); }));
   ExpectShownPose();
+  // A fixed wait: the panel must stay, which no event shows.
   window_test::Pump(600);
   EXPECT_TRUE(Layer()->GetVisible());
 }
@@ -215,7 +216,6 @@ TEST_F(AboutTest, ANarrowedWindowKeepsThePanelInsideInTheMiddleAndItsCloseWorks)
   EXPECT_LE(PanelX(Layer()->GetWidth()), Width);
   EXPECT_GE(PanelY(0), ToolBarHeight());
   EXPECT_LE(PanelY(Layer()->GetHeight()), Height - Part<TqeCustomObjectLayer>("StatusLayer")->GetHeight());
-  window_test::Pump(100);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/minimum_size_about", Main->GetForm().GetBounds());
   const float Curving = Part<TkoCompoundTrackBar>("trackCurving")->GetValue();
@@ -247,6 +247,7 @@ TEST_F(AboutTest, NoClickOnTheShownPanelReachesAControlUnderIt) {
     ++Tried;
     const float Before = Track->GetValue();
     ClickAt(X, Y);
+    // A fixed wait: the value must not change, which no event shows.
     window_test::Pump(100);
     EXPECT_EQ(Track->GetValue(), Before);
     EXPECT_TRUE(Layer()->GetVisible());

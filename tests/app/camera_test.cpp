@@ -43,7 +43,8 @@ class CameraTest : public MainWindowTest {
   void Wheel(float X, float Y, const char* Button, int Notches) {
     ASSERT_TRUE(
         Xdotool({"mousemove", SX(X), SY(Y), "click", "--repeat", std::to_string(Notches), "--delay", "5", Button}));
-    window_test::Pump(50);
+    // Whatever the notches moved is drawn, and handled, once a frame follows them.
+    ASSERT_TRUE(WaitForFrame());
   }
 };
 
@@ -81,7 +82,8 @@ TEST_F(CameraTest, TheWheelOverThePictureListScrollsTheListNotTheCamera) {
   Main->Open1Click(nullptr);
   auto* List = Part<TkoImageListBox>("ImageList");
   ASSERT_TRUE(PumpUntil([&] { return List->GetCount() == 12; }));
-  window_test::Pump(100);
+  // The wheel reaches the list where it is drawn, with its scroll bar.
+  ASSERT_TRUE(WaitForFrame());
   Wheel(75, 300, "5", 5);
   EXPECT_TRUE(PumpUntil([&] { return List->GetVScrollBar()->GetValue() > 0; }));
   EXPECT_FLOAT_EQ(Distance(), -10);

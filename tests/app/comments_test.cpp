@@ -50,6 +50,16 @@ class CommentsTest : public MainWindowTest {
   TkoVisualObject* DeleteButton() { return Part<TkoVisualObject>("btnDelete"); }
   TkoMemo* Memo() { return Part<TkoCompoundMemo>("textComment")->GetMemo(); }
   TkoImageListBox* Strip() { return Part<TkoImageListBox>("propImageList"); }
+  // Handles events until every picture of the strip shows its thumbnail.
+  bool StripThumbnailsIn() {
+    return window_test::PumpUntil([&] {
+      for (int I = 0; I < Strip()->GetCount(); ++I) {
+        auto* Item = static_cast<TkoImageListBoxItem*>(Strip()->GetItem(I));
+        if (!Item->GetImage() || Item->GetImage()->GetBitmap()->GetWidth() <= 1) return false;
+      }
+      return true;
+    });
+  }
 
   // The comments on the preview (objects bound as "text" or "image"), in paint order.
   std::vector<TkoVisualObject*> Comments() {
@@ -454,6 +464,7 @@ TEST_F(CommentsTest, TheProgramsStripShowsThePicturesBesideIt) {
   const int X = Value("X"), Y = Value("Y");
   ASSERT_GE(X, 0) << Geometry;
   ASSERT_EQ(Value("WIDTH"), Main->GetClientWidth()) << Geometry;
+  // A fixed wait: the other program being ready for the click shows in no event of ours.
   window_test::Pump(1500);
   ASSERT_TRUE(
       Xdotool({"mousemove", std::to_string(X + static_cast<int>((Add.Left + Add.Right) / 2)),
@@ -472,12 +483,10 @@ TEST_F(CommentsTest, TheProgramsStripShowsThePicturesBesideIt) {
       }
     return Count;
   };
-  bool All = false;
-  for (int Try = 0; Try < 20 && !All; ++Try) {
-    window_test::Pump(250);
+  const bool All = window_test::PumpUntil([&] {
     const TScreenshot Shot("app/program_strip", Area);
-    All = std::all_of(std::begin(Colours), std::end(Colours), [&](uint32_t C) { return Shown(Shot, C) > 100; });
-  }
+    return std::all_of(std::begin(Colours), std::end(Colours), [&](uint32_t C) { return Shown(Shot, C) > 100; });
+  });
   EXPECT_TRUE(All) << "the strip shows every picture of imgs beside the program";
 }
 
@@ -549,8 +558,7 @@ TEST_F(CommentsTest, Screenshot) {
   // Framed again where it was moved to.
   Main->PreviewMouseDown(Preview(), TkoMouseButton::mbLeft, {}, 0, 0);
   Comments()[0]->GetOnMouseDown()(Comments()[0], TkoMouseButton::mbLeft, {}, 0, 0);
-  ASSERT_TRUE(WaitForFrame());
-  window_test::Pump(1500);
+  ASSERT_TRUE(StripThumbnailsIn());
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/comments_image", Main->GetForm().GetBounds());
   Main->btnAddTextClick(nullptr);
@@ -558,8 +566,7 @@ TEST_F(CommentsTest, Screenshot) {
   Part<TkoCompoundTrackBar>("textFontSize")->SetValue(40);
   Main->PreviewMouseDown(Preview(), TkoMouseButton::mbLeft, {}, 0, 0);
   Comments()[1]->GetOnMouseDown()(Comments()[1], TkoMouseButton::mbLeft, {}, 0, 0);
-  ASSERT_TRUE(WaitForFrame());
-  window_test::Pump(1500);
+  ASSERT_TRUE(StripThumbnailsIn());
   ASSERT_TRUE(WaitForFrame());
   const TScreenshot Shot("app/comments", Main->GetForm().GetBounds());
   EXPECT_TRUE(PropEdit()->GetVisible());

@@ -140,7 +140,7 @@ class CropWindowTest : public MainWindowTest {
       return Crop().GetVisible() && Crop().GetScene().GetWidth() == Crop().GetClientWidth() &&
              Crop().GetControl().GetPaintCount() > 0;
     }));
-    window_test::Pump(100);
+    ASSERT_TRUE(window_test::WaitForFrame(Crop().GetControl()));
   }
   // Drags with the real left button from one scene point of the crop window to another,
   // in steps as a hand moves.
@@ -333,6 +333,7 @@ TEST_F(CropWindowTest, ItsSizeGripResizesItAndThePictureAndFrameFollow) {
   const TkoRect G2 = Grip->GetAbsoluteRect();
   DragInCrop({(G2.Left + G2.Right) / 2, (G2.Top + G2.Bottom) / 2},
              {(G2.Left + G2.Right) / 2 + 600, (G2.Top + G2.Bottom) / 2 + 600});
+  // A fixed wait: the window must grow no further, which no event shows.
   window_test::Pump(300);
   EXPECT_LE(Crop().GetForm().GetBounds().Right - Crop().GetForm().GetBounds().Left, app::TfrmCrop::MaxWidth);
   EXPECT_LE(Crop().GetForm().GetBounds().Bottom - Crop().GetForm().GetBounds().Top, app::TfrmCrop::MaxHeight);

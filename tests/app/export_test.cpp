@@ -156,7 +156,7 @@ TEST_F(ExportWindow, OpensModallyFromRenderAndRunsABatchByRealInput) {
     EXPECT_NEAR(Bounds.Top + 642 / 2, 1024 / 2, 60);
     EXPECT_TRUE(Part<TkoVisualObject>("btnSave")->GetEnabled());
     ASSERT_GT(Shown().GetWidth(), 0);
-    Pump(300);
+    ASSERT_TRUE(window_test::WaitForFrame(Window->GetControl()));
     { TScreenshot("app/export_window", Bounds); }
 
     // A width typed into its box: the height follows the proportions of what is shown.
@@ -171,7 +171,7 @@ TEST_F(ExportWindow, OpensModallyFromRenderAndRunsABatchByRealInput) {
 
     Click(Part<TkoVisualObject>("btnBatch"));
     ASSERT_TRUE(PumpUntil([&] { return Part<TkoVisualObject>("layoutOptions")->GetPosition()->GetY() == 65; }));
-    Pump(300);
+    ASSERT_TRUE(window_test::WaitForFrame(Window->GetControl()));
     { TScreenshot("app/export_batch_panel", Bounds); }
     Click(Part<TkoVisualObject>("textDestFolder"));
     ASSERT_TRUE(Xdotool({"type", "--delay", "20", Path("out") + "/"}));
@@ -215,7 +215,7 @@ TEST_F(ExportWindow, TypedWidthKeepsTheShownProportionsAndABurstRendersOnce) {
   EXPECT_EQ(Shown().GetHeight(), 70);
   EXPECT_FALSE(Part<TkoAniIndicator>("UpdateAni")->GetVisible());
   Part<TkoImageViewer>("Preview")->SetBitmap(TkoBitmap(7, 7));
-  Pump(1000);
+  EXPECT_TRUE(PumpUntil([&] { return Shown().GetWidth() == 7; }));
   EXPECT_EQ(Shown().GetWidth(), 7);
 }
 
@@ -307,6 +307,7 @@ TEST_F(ExportWindow, ARenderThatFailsStopsItsTimerAndTheIndicator) {
   MainWindowTest::Part<TkoColorButton>("backColorButton")->SetName("elsewhere");
   ASSERT_TRUE(Export->GetUpdateScheduled());
   ASSERT_TRUE(PumpUntil([&] { return Reported > 0; }, 20000));
+  // A fixed wait: the failed render must not run again, which no event shows.
   Pump(1200);
   EXPECT_EQ(Reported, 1);
   EXPECT_FALSE(Export->GetUpdateScheduled());

@@ -58,7 +58,8 @@ void MainWindowTest::SetUp() {
 
 void MainWindowTest::TearDown() {
   Main.reset();
-  if (TkoApplication::DisplayAvailable()) window_test::Pump(50);
+  // What the freed window left for the loop runs before the next test.
+  if (TkoApplication::DisplayAvailable()) window_test::Application()->ProcessMessages();
   TkoTempFolder::TearDown();
 }
 

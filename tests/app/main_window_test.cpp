@@ -226,7 +226,6 @@ TEST_F(MainWindowTest, StylingControlsReachThePreviewObjects) {
 // Pictures of the window to look at: empty with its drop zone, and with three pictures
 // and every styling section on.
 TEST_F(MainWindowTest, Screenshots) {
-  window_test::Pump(600);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/main_window_empty", Main->GetForm().GetBounds());
   std::vector<std::string> Files;
@@ -235,8 +234,7 @@ TEST_F(MainWindowTest, Screenshots) {
     Files.push_back(WritePicture(Name, Width, Height));
   Services.OpenFiles = Files;
   Main->Open1Click(nullptr);
-  window_test::Pump(600);
-  ASSERT_TRUE(WaitForFrame());
+  ASSERT_TRUE(window_test::PumpUntil([&] { return !Main->GetPictureLoading(); }));
   // The first picture is selected and shown; the picture is taken once every thumbnail is in.
   auto* List = Part<TkoImageListBox>("ImageList");
   EXPECT_EQ(List->GetItemIndex(), 0);
@@ -248,7 +246,6 @@ TEST_F(MainWindowTest, Screenshots) {
     }
     return true;
   }));
-  window_test::Pump(100);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/main_window_pictures", Main->GetForm().GetBounds());
 }

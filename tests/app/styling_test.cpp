@@ -474,7 +474,6 @@ TEST_F(StylingTest, ScreenshotWithEverySectionOn) {
   Part<TkoCompoundTrackBar>("glowTrack")->SetValue(2);
   for (const char* Name : {"check3D", "checkStroke", "checkCorners", "checkGlow", "checkReflection", "checkShadow"})
     EXPECT_TRUE(Part<TkoExpander>(Name)->GetIsChecked()) << Name;
-  window_test::Pump(600);
   ASSERT_TRUE(WaitForFrame());
   TScreenshot("app/styling_all_sections", Main->GetForm().GetBounds());
 }
