@@ -167,6 +167,9 @@ void ReleaseHeldMotion() {
 }  // namespace
 
 bool Xdotool(const std::vector<std::string>& Arguments) {
+  // What this program asked of the server so far (an input shape set by the last paint,
+  // say) must be in effect before another client's input arrives; Xlib may still hold it.
+  gdk_display_sync(gdk_display_get_default());
   std::vector<char*> Argv;
   std::string Program = "xdotool";
   Argv.push_back(Program.data());
