@@ -212,7 +212,7 @@ TEST_F(CommentsTest, TheSettingsApplyToTheFramedTextAndFollowTheFrame) {
   for (const auto& [Button, Style] : Presses) {
     SCOPED_TRACE(Button);
     ClickControl(Button, "PropEdit");
-    EXPECT_TRUE(PumpUntil([&] { return First->GetFont()->GetStyle() == Style; }))
+    EXPECT_TRUE(PumpUntil([&, Want = Style] { return First->GetFont()->GetStyle() == Want; }))
         << static_cast<int>(First->GetFont()->GetStyle());
   }
   First->GetFont()->SetStyle(TkoFontStyle::muFontBold);

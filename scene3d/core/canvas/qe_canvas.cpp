@@ -17,7 +17,7 @@ std::int32_t MaxTextureSize = 2048;
 namespace {
 
 using RS = TqeRenderState;
-constexpr RS Projection[] = {RS::qeRsScreenProjection, RS::qeRsCameraProjection};
+constexpr RS ProjectionGroup[] = {RS::qeRsScreenProjection, RS::qeRsCameraProjection};
 constexpr RS Lighting[] = {RS::qeRsLightingOn, RS::qeRsLightingOff};
 constexpr RS ZTest[] = {RS::qeRsZTestOn, RS::qeRsZTestOff};
 constexpr RS ZWrite[] = {RS::qeRsZWriteOn, RS::qeRsZWriteOff};
@@ -34,7 +34,7 @@ std::span<const TqeRenderState> RenderStateGroup(TqeRenderState Entry) {
   switch (Entry) {
     case RS::qeRsScreenProjection:
     case RS::qeRsCameraProjection:
-      return Projection;
+      return ProjectionGroup;
     case RS::qeRsLightingOn:
     case RS::qeRsLightingOff:
       return Lighting;

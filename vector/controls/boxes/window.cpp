@@ -104,13 +104,13 @@ TkoHudWindow::TkoHudWindow(TkoComponent* Owner)
       Fill_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0xE02F2F2F)),
       Stroke_(new TkoBrush(TkoBrushStyle::muBrushSolid, 0x5B000000)) {
   GetFont()->SetStyle(TkoFontStyle::muFontBold);
-  Fill_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::LookChanged>(this);
-  Stroke_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::LookChanged>(this);
+  Fill_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::AppearanceChanged>(this);
+  Stroke_->OnChange = TkoNotifyEvent::Bind<&TkoHudWindow::AppearanceChanged>(this);
 }
 
 TkoHudWindow::~TkoHudWindow() = default;
 
-void TkoHudWindow::LookChanged(TkoPersistent*) {
+void TkoHudWindow::AppearanceChanged(TkoPersistent*) {
   if (!IsLoading()) ApplyStyle();
 }
 

@@ -74,12 +74,12 @@ class TkoHudWindow : public TkoWindow {
   void ApplyStyle() override;
 
  private:
-  void LookChanged(TkoPersistent* = nullptr);
+  void AppearanceChanged(TkoPersistent* = nullptr);
   template <class T>
   void Change(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
-    LookChanged();
+    AppearanceChanged();
   }
 
   bool DisableShadowOnOSX_ = true;

@@ -381,14 +381,14 @@ TkoFloatAnimation* TkoScrollBox::EnsureAnimation(TkoWeakPtr<TkoFloatAnimation>& 
   return Animation.get();
 }
 
-void TkoScrollBox::StopAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation) {
+void TkoScrollBox::StopBarAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation) {
   if (Animation && Animation->GetRunning()) Animation->StopAtCurrent();
 }
 
 void TkoScrollBox::AnimateTo(TkoWeakPtr<TkoFloatAnimation>& Animation, TkoScrollBar& Bar, float Target) {
   TkoFloatAnimation* Running = EnsureAnimation(Animation, Bar);
   const TkoAliveGuard Alive(Running);
-  StopAnimation(Animation);
+  StopBarAnimation(Animation);
   if (!Alive) return;
   Running->SetStopValue(Target);
   Running->Start();
@@ -422,8 +422,8 @@ void TkoScrollBox::MouseDown(TkoMouseButton Button, TkoShiftState Shift, float X
   LastStep_ = {0, 0};
   LastMouse_ = {X, Y};
   Tracking_ = true;
-  StopAnimation(HAnimation_);
-  StopAnimation(VAnimation_);
+  StopBarAnimation(HAnimation_);
+  StopBarAnimation(VAnimation_);
 }
 
 void TkoScrollBox::MouseMove(TkoShiftState Shift, float X, float Y, float Dx, float Dy) {

@@ -142,7 +142,7 @@ class TkoScrollBox : public TkoControl {
   TkoFloatAnimation* EnsureAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation, TkoScrollBar& Bar);
   // Stops a running animation of Bar where it is and starts it towards Target.
   void AnimateTo(TkoWeakPtr<TkoFloatAnimation>& Animation, TkoScrollBar& Bar, float Target);
-  void StopAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation);
+  void StopBarAnimation(TkoWeakPtr<TkoFloatAnimation>& Animation);
   bool BarShown(const TkoWeakPtr<TkoScrollBar>& Bar) const;
   bool BarEnabled(const TkoWeakPtr<TkoScrollBar>& Bar) const;
 

@@ -129,8 +129,8 @@ TEST(ObjectBinaryToText, WritesEveryValueKind) {
       "  Str = 'It''s'\r\n",
       "  Ident = muBrushSolid\r\n",
       "  F = False\r\n  T = True\r\n",
-      "  Bin = {\r\n    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\r\n    2021222324252627\r\n  "
-      "}\r\n",
+      ("  Bin = {\r\n    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\r\n    2021222324252627\r\n  "
+       "}\r\n"),
       "  Anchors = [akLeft, akTop]\r\n",
       "  Empty = []\r\n",
       "  Nil = nil\r\n",

@@ -38,8 +38,8 @@
 namespace ko::controls_test {
 namespace {
 
-// The framed style's viewport lies 2 inside the frame; its bars are 16 wide.
-constexpr float Frame = 2, Bar = 16;
+// The framed style's viewport lies 2 inside the frame.
+constexpr float Frame = 2;
 constexpr TkoColor FrameFill = 0xFF404040u;
 constexpr TkoColor Light = 0xFFFFFFFFu, Dark = 0xFFC8C8C8u;
 
