@@ -311,6 +311,8 @@ void TfrmMain::FormCreate() {
   // Selected pictures decode off the user-interface thread, two at once so that a new
   // selection need not wait for one it replaced; at normal priority, as the user waits.
   FPictureLoader = std::make_unique<TkoThumbnailLoader>(2, TkoWorkerPriority::muWorkerNormal);
+  // The pictures beside the selection, one at a time when a processor is free.
+  FAheadLoader = std::make_unique<TkoThumbnailLoader>(1, TkoWorkerPriority::muWorkerIdle);
   frmCrop.reset(new TfrmCrop(*this));
   Created_ = true;
 }
@@ -321,6 +323,8 @@ void TfrmMain::FormDestroy() {
   Created_ = false;
   frmCrop.reset();
   FPictureLoader.reset();
+  FAheadLoader.reset();
+  FPictureCache.Clear();
   FWorkBitmap.reset();
 }
 
@@ -437,6 +441,8 @@ void TfrmMain::clickRectDragDrop(TkoPersistent*, const TkoDragObject& Data, cons
 
 void TfrmMain::Clear1Click(TkoPersistent*) {
   CancelPictureRequest();
+  if (FAheadLoader) FAheadLoader->Clear();
+  FPictureCache.Clear();
   Preview->GetFill()->SetStyle(TkoBrushStyle::muBrushGradient);
   Preview->UpdateEffects();
   PreviewRoot->Repaint();
@@ -457,25 +463,65 @@ struct TfrmMain::TPicturePlan {
 
 void TfrmMain::ImageListChange(TkoPersistent*) { RequestSelectedPicture(); }
 
-bool TfrmMain::PlanSelectedPicture(TPicturePlan& Plan) {
-  Plan.Name = ImageList->GetSelectedFileName();
+bool TfrmMain::PlanPicture(TkoListBoxItem* Item, TPicturePlan& Plan) {
+  const auto* Picture = dynamic_cast<TkoImageListBoxItem*>(Item);
+  Plan.Name = Picture ? Picture->GetFileName() : std::string();
   if (Plan.Name.empty()) return false;
   Plan.Title = FileNameToWide(FileTitle(Plan.Name));
-  TkoListBoxItem* Item = ImageList->GetSelected();
-  Plan.Crop = Item ? Item->GetBindingName() : std::string();
+  Plan.Crop = Item->GetBindingName();
   if (!Plan.Crop.empty()) return true;  // fitted once the whole picture is read
   const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
   const TqePoint Size = Codec ? Codec->GetImageSize(Plan.Name) : TqePoint{};
-  if (Size.X < 1 || Size.Y < 1) {
-    ShowStatus(u"Cannot read the picture " + Plan.Title);
-    return false;
-  }
+  if (Size.X < 1 || Size.Y < 1) return false;
   Plan.R = {0, 0, Size.X, Size.Y};
   Plan.Fit = FitRect(Plan.R, PreviewLayout->GetLocalRect()) > 1;
   if (!Plan.Fit) Plan.R = {0, 0, Size.X, Size.Y};
   Plan.Width = std::max(1, static_cast<int32_t>(std::lround(RectWidth(Plan.R))));
   Plan.Height = std::max(1, static_cast<int32_t>(std::lround(RectHeight(Plan.R))));
   return true;
+}
+
+bool TfrmMain::PlanSelectedPicture(TPicturePlan& Plan) {
+  if (PlanPicture(ImageList->GetSelected(), Plan)) return true;
+  if (!Plan.Name.empty()) ShowStatus(u"Cannot read the picture " + Plan.Title);
+  return false;
+}
+
+TkoOwned<TkoBitmap> TfrmMain::CachedPicture(const TPicturePlan& Plan) {
+  const TkoBitmap* Held = Plan.Crop.empty() ? FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height) : nullptr;
+  if (!Held) return nullptr;
+  TkoOwned<TkoBitmap> Picture(new TkoBitmap);
+  Picture->Assign(*Held);
+  return Picture;
+}
+
+void TfrmMain::KeepPicture(const TPicturePlan& Plan, const TFileStamp& Stamp, const TkoBitmap& Picture) {
+  TkoOwned<TkoBitmap> Kept(new TkoBitmap);
+  Kept->Assign(Picture);
+  FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Kept));
+}
+
+void TfrmMain::DecodeAhead() {
+  if (!FAheadLoader) return;
+  FAheadLoader->Clear();
+  const int32_t Index = ImageList->GetItemIndex();
+  if (Index < 0) return;
+  // The next first: stepping on is more usual than stepping back.
+  for (const int32_t Beside : {Index + 1, Index - 1}) {
+    TPicturePlan Plan;
+    if (Beside < 0 || Beside >= ImageList->GetCount() || !PlanPicture(ImageList->GetItem(Beside), Plan) ||
+        !Plan.Crop.empty() || FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height))
+      continue;
+    const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
+    if (!Stamp) continue;
+    FAheadLoader->Request(Plan.Name, Plan.Width, Plan.Height, false,
+                          [this, Plan, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+                            GuardCallback([&] {
+                              if (Picture)
+                                FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Picture));
+                            });
+                          });
+  }
 }
 
 void TfrmMain::CancelPictureRequest() {
@@ -490,14 +536,21 @@ void TfrmMain::RequestSelectedPicture() {
     ShowUnreadable(Plan);
     return;
   }
+  if (TkoOwned<TkoBitmap> Held = CachedPicture(Plan)) {
+    ShowPicture(std::move(Held), Plan);
+    DecodeAhead();
+    return;
+  }
   // A crop is cut out of the whole picture, which the loader does not decode.
-  if (!Plan.Crop.empty() || !FPictureLoader) {
+  const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
+  if (!Plan.Crop.empty() || !FPictureLoader || !Stamp) {
     ShowSelectedPicture();
     return;
   }
   // 0 when refused at once: the status bar already says so.
   FPictureRequest = FPictureLoader->Request(
-      Plan.Name, Plan.Width, Plan.Height, false, [this, Plan](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+      Plan.Name, Plan.Width, Plan.Height, false,
+      [this, Plan, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
         GuardCallback([&] {
           FPictureRequest = 0;
           // Only what is still selected shows; the list may have changed without a
@@ -509,7 +562,9 @@ void TfrmMain::RequestSelectedPicture() {
             ShowStatus(u"Cannot read the picture " + Plan.Title);
             return;
           }
+          KeepPicture(Plan, Stamp, *Picture);
           ShowPicture(std::move(Picture), Plan);
+          DecodeAhead();
         });
       });
 }
@@ -530,10 +585,14 @@ bool TfrmMain::ShowSelectedPicture() {
     return Refuse(u"Cannot read the picture " + Plan.Title);
   };
   const std::u16string& Title = Plan.Title;
-  TkoOwned<TkoBitmap> Picture(new TkoBitmap);
-  if (Plan.Crop.empty()) {
+  TkoOwned<TkoBitmap> Picture = CachedPicture(Plan);
+  if (!Picture && Plan.Crop.empty()) {
+    const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
+    Picture.reset(new TkoBitmap);
     if (!Picture->LoadThumbnailFromFile(Plan.Name, false, Plan.Width, Plan.Height)) return Unreadable();
-  } else {
+    if (Stamp) KeepPicture(Plan, *Stamp, *Picture);
+  } else if (!Picture) {
+    Picture.reset(new TkoBitmap);
     TkoRect C = TextToRect(Plan.Crop);
     TkoBitmap Whole;
     if (!Whole.LoadFromFile(Plan.Name, 0)) return Unreadable();

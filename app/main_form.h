@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/preview_cache.h"
 #include "platform/stored_form.h"
 #include "scene3d/core/math/qe_math.h"
 #include "vector/core/objects/component.h"
@@ -27,6 +28,7 @@ class TkoForm;
 class TkoSceneControl;
 class TkoGlowEffect;
 class TkoImageListBox;
+class TkoListBoxItem;
 class TkoLabel;
 class TkoControl;
 class TkoResources;
@@ -115,6 +117,9 @@ class TfrmMain : public TkoStoredForm {
   bool ShowSelectedPicture();
   // Whether a selected picture is being decoded for the preview.
   bool GetPictureLoading() const { return FPictureRequest != 0; }
+  // The pictures shown last and those beside the selection, decoded ahead at idle
+  // priority once the selection shows, so that stepping on or back shows them at once.
+  const TPreviewCache& GetPictureCache() const { return FPictureCache; }
 
   // The crop window, made with this window and hidden until "Crop".
   TfrmCrop& GetCropForm() const { return *frmCrop; }
@@ -198,9 +203,18 @@ class TfrmMain : public TkoStoredForm {
   void AddFiles(const std::vector<std::string>& Files);
   // The selected picture's place in the preview, known before its pixels are decoded.
   struct TPicturePlan;
-  // Measures and fits the selected picture; false when there is none or it cannot be
-  // measured (the status bar says why).
+  // Measures and fits Item's picture; false when Item holds none (Plan's Name empty) or
+  // it cannot be measured.
+  bool PlanPicture(TkoListBoxItem* Item, TPicturePlan& Plan);
+  // The same for the selected item; the status bar says why the picture cannot be measured.
   bool PlanSelectedPicture(TPicturePlan& Plan);
+  // Plan's whole picture from the cache, sharing its pixels; nullptr when not held.
+  TkoOwned<TkoBitmap> CachedPicture(const TPicturePlan& Plan);
+  // Keeps a copy of Picture, sharing its pixels, in the cache as Plan's whole picture,
+  // decoded from its file as Stamp says.
+  void KeepPicture(const TPicturePlan& Plan, const TFileStamp& Stamp, const TkoBitmap& Picture);
+  // Decodes the pictures beside the selection into the cache, at idle priority.
+  void DecodeAhead();
   // Makes Picture, decoded as Plan says, the preview's content.
   void ShowPicture(TkoOwned<TkoBitmap> Picture, const TPicturePlan& Plan);
   // The preview shows that Plan's picture cannot be read: a placeholder at the picture's
@@ -230,6 +244,8 @@ class TfrmMain : public TkoStoredForm {
   TkoOwned<TkoBitmap> FWorkBitmap;
   std::unique_ptr<TkoThumbnailLoader> FPictureLoader;
   std::uint64_t FPictureRequest = 0;  // the loader's request for the selection; 0 when none
+  std::unique_ptr<TkoThumbnailLoader> FAheadLoader;
+  TPreviewCache FPictureCache{4, std::size_t{128} << 20};
   TkoGlowRect* FGlowRect = nullptr;
   TkoGlowEffect* FGlowEffect = nullptr;
   TkoNewSelection* FSelection = nullptr;

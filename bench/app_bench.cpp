@@ -4,13 +4,15 @@
 //   app_bench start
 //     from the process's start to the main window's first frame on the screen (the scene
 //     control's first paint), with the time each step of the start took.
-//   app_bench click CACHE [CLICKS]
-//     makes two photograph-like 6000 x 4000 JPEGs (quality 90) in CACHE once, adds them
-//     through "Add...", and selects them in turn (CLICKS times, default 9): the time from
-//     the selection to the first frame shown with the picture (decoded at its fitted size
-//     off the user-interface thread, the preview layer repainted, the 3D frame shown);
-//     then as many real clicks on the items (xdotool), from the press GDK reads to the
-//     item selected and to the first frame shown with its picture.
+//   app_bench click CACHE [ROUNDS]
+//     makes two photograph-like 6000 x 4000 JPEGs (quality 90) in CACHE once and adds them
+//     through "Add..." twice over, under other names; each round (ROUNDS, default 9) fills
+//     the list anew and selects the third item, which the window has not decoded, then,
+//     once the window has decoded the fourth ahead, the fourth: the time from each
+//     selection to the first frame shown with its picture (the preview layer repainted,
+//     the 3D frame shown); then as many rounds of real clicks on the items (xdotool), from
+//     the press GDK reads to the item selected and to the first frame shown with its
+//     picture; then the decode alone.
 //   app_bench add FOLDER [SECONDS]
 //     adds every picture in FOLDER at once through "Add..." while the camera turns a step
 //     every 16 ms, for SECONDS (default 10) or until the thumbnails asked for have come:
@@ -390,23 +392,44 @@ bool Xdotool(std::vector<std::string> Arguments, const std::function<bool()>& Un
   return RunUntil([&] { return Until ? Until() && Done : Done; }, 120000);
 }
 
-int Click(const std::string& Cache, int Clicks) {
+int Click(const std::string& Cache, int Rounds) {
   TWindow W;
-  const std::vector<std::string> Files = Photos(Cache, 6000, 4000, 2);
+  const std::vector<std::string> Pictures = Photos(Cache, 6000, 4000, 2);
+  // Four names for the two pictures: the window keeps decoded pictures by file, so the
+  // third item is a picture the window has not decoded however often the list is filled.
+  std::vector<std::string> Files = Pictures;
+  for (int I = 0; I < 2; ++I) {
+    const std::string Link = Cache + "/again-" + std::to_string(I) + ".jpg";
+    if (!std::filesystem::is_symlink(Link)) std::filesystem::create_symlink(std::filesystem::absolute(Pictures[I]), Link);
+    Files.push_back(Link);
+  }
   auto* List = W.Part<TkoImageListBox>("ImageList");
-  W.Add(Files);
-  W.Settle();
+  const app::TPreviewCache& Held = W.Main->GetPictureCache();
+  // The list filled anew, its first picture shown and the second decoded ahead.
+  const auto Refill = [&] {
+    W.Main->Clear1Click(nullptr);
+    W.Add(Files);
+    W.Settle();
+    RunUntil([&] { return Held.GetCount() >= 2; }, 20000);
+  };
+  // What the user looks at before stepping on: the next picture is decoded ahead by then
+  // on a machine that is not overloaded.
+  const auto Look = [&] { RunUntil([&] { return Held.GetCount() >= 4; }, 2000); };
   TLayerPaints LayerPaints(*W.Main);
-  std::vector<double> Handler, Shown;
-  for (int I = 0; I < Clicks; ++I) {
+  std::vector<double> Handler, Cold, Next;
+  const auto Select = [&](int32_t Index, std::vector<double>& Shown) {
     const int Before = LayerPaints.Counts["PreviewLayer"];
     const TClock::time_point Began = TClock::now();
-    List->SetItemIndex((I + 1) % 2);
+    List->SetItemIndex(Index);
     Handler.push_back(Milliseconds(TClock::now() - Began));
     Shown.push_back(W.PictureShown(Began));
-    if (LayerPaints.Counts["PreviewLayer"] == Before)
-      std::printf("  click %d: the preview layer was not repainted\n", I);
-    RunUntil([] { return false; }, 300);
+    if (LayerPaints.Counts["PreviewLayer"] == Before) std::printf("  item %d: the preview layer was not repainted\n", Index);
+  };
+  for (int I = 0; I < Rounds; ++I) {
+    Refill();
+    Select(2, Cold);
+    Look();
+    Select(3, Next);
   }
   // Then real clicks on the items (xdotool), timed from the press GDK reads to the first
   // frame shown after it.
@@ -420,14 +443,11 @@ int Click(const std::string& Cache, int Clicks) {
       },
       nullptr, nullptr);
   auto* ImageLayer = W.Part<TqeCustomObjectLayer>("ImageLayer");
-  std::vector<double> Clicked, SelectedAfter;
-  for (int I = 0; I < Clicks; ++I) {
-    // The selections above left item Clicks % 2 selected: each click selects the other one.
-    const int32_t Index = (Clicks + 1 + I) % 2;
+  std::vector<double> ClickedCold, ClickedNext, SelectedAfter;
+  const auto Click = [&](int32_t Index, std::vector<double>& Clicked) {
     const TkoRect R = List->GetItem(Index)->GetAbsoluteRect();
     const TkoPoint P = ImageLayer->LocalToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
     Xdotool({"mousemove", std::to_string(static_cast<int>(P.X)), std::to_string(static_cast<int>(P.Y))});
-    RunUntil([] { return false; }, 300);
     Pressed = {};
     TClock::time_point Framed{}, Selected{};
     std::int64_t PaintsAtPicture = -1;  // the frames shown when the picture reached the preview
@@ -443,18 +463,26 @@ int Click(const std::string& Cache, int Clicks) {
     if (Framed == TClock::time_point{}) {
       std::printf("  the click at %.0f, %.0f showed no frame of item %d\n", static_cast<double>(P.X),
                   static_cast<double>(P.Y), Index);
-      continue;
+      return;
     }
     Clicked.push_back(Milliseconds(Framed - Pressed));
     SelectedAfter.push_back(Milliseconds(Selected - Pressed));
-    RunUntil([] { return false; }, 300);
+  };
+  for (int I = 0; I < Rounds; ++I) {
+    Refill();
+    Click(2, ClickedCold);
+    Look();
+    Click(3, ClickedNext);
   }
   gdk_event_handler_set([](GdkEvent* Event, gpointer) { gtk_main_do_event(Event); }, nullptr, nullptr);
-  std::printf("%d selections of a 6000 x 4000 JPEG (%.1f MB) in turn:\n", Clicks,
+  std::printf("%d rounds of a 6000 x 4000 JPEG (%.1f MB) selected, then the next one:\n", Rounds,
               static_cast<double>(std::filesystem::file_size(Files[0])) / 1e6);
-  PrintSpread("  selection handled (ImageListChange, the decode asked for)", Handler);
-  PrintSpread("  selection to the first frame shown with the picture", Shown);
-  PrintSpread("  real click (the press read) to the first frame shown with the picture", Clicked);
+  PrintSpread("  selection handled (ImageListChange)", Handler);
+  PrintSpread("  selection of a picture not decoded before to the first frame shown with it", Cold);
+  PrintSpread("  selection of the next picture, decoded ahead, to the first frame shown with it", Next);
+  PrintSpread("  real click (the press read) on a picture not decoded before to the first frame shown with it",
+              ClickedCold);
+  PrintSpread("  real click (the press read) on the next picture to the first frame shown with it", ClickedNext);
   PrintSpread("  real click (the press read) to the item selected", SelectedAfter);
   // The decode alone, at the size the preview showed the picture.
   auto* Preview = W.Part<TkoRectangle>("Preview");
@@ -467,7 +495,7 @@ int Click(const std::string& Cache, int Clicks) {
     Picture.LoadThumbnailFromFile(Files[static_cast<std::size_t>(I % 2)], false, FitWidth, FitHeight);
     Decode.push_back(Milliseconds(TClock::now() - Began));
   }
-  std::printf("  of which the decode at the fitted %d x %d: median %.1f ms\n", FitWidth, FitHeight,
+  std::printf("  the decode alone at the fitted %d x %d: median %.1f ms\n", FitWidth, FitHeight,
               Percentile(Decode, 0.5));
   return 0;
 }
@@ -599,7 +627,7 @@ int main(int Argc, char** Argv) {
   if (Mode == "add" && (Argc == 3 || Argc == 4)) return ko::Add(Argv[2], Argc == 4 ? std::atof(Argv[3]) : 10);
   if (Mode == "turn" && (Argc == 3 || Argc == 4)) return ko::Turn(Argv[2], Argc == 4 ? std::atof(Argv[3]) : 4);
   std::fprintf(stderr,
-               "usage: app_bench start | click CACHE [CLICKS] | add FOLDER [SECONDS] | turn CACHE [SECONDS]\n"
+               "usage: app_bench start | click CACHE [ROUNDS] | add FOLDER [SECONDS] | turn CACHE [SECONDS]\n"
                "(under an X display, e.g. xvfb-run -a -s \"-screen 0 1280x1024x24\")\n");
   return 2;
 }

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -237,6 +238,47 @@ TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
   EXPECT_EQ(Shown()->GetWidth(), 200);
   EXPECT_EQ(Shown()->GetScanline(50)[10], 0xFFFF0000u);
   EXPECT_TRUE(Main->GetStatusMessage().empty());
+}
+
+// Once a picture shows, the pictures beside it are decoded ahead: stepping on shows the
+// next at once, with the pixels a decode of its own gives, and stepping back shows the
+// last again; a picture whose file changed since is decoded anew.
+TEST_F(PicturesTest, ThePicturesBesideTheShownOneAreDecodedAheadAndShowAtOnceUnlessChanged) {
+  Add({WritePicture("a.png", 400, 300), WritePicture("b.png", 300, 200), WritePicture("c.png", 200, 100)});
+  const app::TPreviewCache& Held = Main->GetPictureCache();
+  ASSERT_TRUE(PumpUntil([&] { return Held.GetCount() == 2; }));  // a shown, b ahead
+
+  List()->SetItemIndex(1);
+  EXPECT_FALSE(Main->GetPictureLoading());
+  ASSERT_NE(Shown(), nullptr);
+  TkoBitmap Own;
+  ASSERT_TRUE(Own.LoadThumbnailFromFile(Path("b.png"), false, Shown()->GetWidth(), Shown()->GetHeight()));
+  ASSERT_EQ(Shown()->GetWidth(), 300);
+  ASSERT_EQ(Shown()->GetHeight(), Own.GetHeight());
+  for (int32_t Y = 0; Y < Own.GetHeight(); ++Y)
+    ASSERT_TRUE(std::equal(Own.GetScanline(Y), Own.GetScanline(Y) + Own.GetWidth(), Shown()->GetScanline(Y))) << Y;
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 300);
+  ASSERT_TRUE(PumpUntil([&] { return Held.GetCount() == 3; }));  // and c ahead
+
+  // c rewritten with its halves swapped, the same size and length, a second later.
+  TkoBitmap Swapped(200, 100);
+  for (int32_t Y = 0; Y < 100; ++Y)
+    for (int32_t X = 0; X < 200; ++X) Swapped.GetScanline(Y)[X] = X < 100 ? 0xFF0000FFu : 0xFFFF0000u;
+  const auto Time = std::filesystem::last_write_time(Path("c.png"));
+  ASSERT_TRUE(Swapped.SaveToFile(Path("c.png")));
+  std::filesystem::last_write_time(Path("c.png"), Time + std::chrono::seconds(1));
+  List()->SetItemIndex(2);
+  EXPECT_TRUE(Main->GetPictureLoading());
+  ASSERT_TRUE(PumpUntil([&] { return !Main->GetPictureLoading(); }));
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->GetScanline(50)[10], 0xFF0000FFu);
+
+  List()->SetItemIndex(1);
+  EXPECT_FALSE(Main->GetPictureLoading());
+  EXPECT_FLOAT_EQ(Preview()->GetWidth(), 300);
+  // "Clear" forgets them all.
+  Main->Clear1Click(nullptr);
+  EXPECT_EQ(Held.GetCount(), 0u);
 }
 
 // The frame that first shows a picture paints it through the preview layer's canvases,
