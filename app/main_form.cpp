@@ -401,6 +401,8 @@ void TfrmMain::AddFiles(const std::vector<std::string>& Files) {
   for (const std::string& File : Files) ImageList->AddFile(File);
   UpdateDropZone();
   if (ImageList->GetCount() == Before && !Files.empty()) ShowStatus(u"None of the files is a picture Zentaro can read");
+  // The shown picture may have new neighbours; one still decoding asks for them when shown.
+  if (!GetPictureLoading()) DecodeAhead();
 }
 
 // --- pictures in (the list, drops, the preview) ---
@@ -442,6 +444,7 @@ void TfrmMain::clickRectDragDrop(TkoPersistent*, const TkoDragObject& Data, cons
 void TfrmMain::Clear1Click(TkoPersistent*) {
   CancelPictureRequest();
   if (FAheadLoader) FAheadLoader->Clear();
+  FAhead.clear();
   FPictureCache.Clear();
   Preview->GetFill()->SetStyle(TkoBrushStyle::muBrushGradient);
   Preview->UpdateEffects();
@@ -503,24 +506,36 @@ void TfrmMain::KeepPicture(const TPicturePlan& Plan, const TFileStamp& Stamp, co
 
 void TfrmMain::DecodeAhead() {
   if (!FAheadLoader) return;
-  FAheadLoader->Clear();
+  std::vector<TPicturePlan> Wanted;
   const int32_t Index = ImageList->GetItemIndex();
-  if (Index < 0) return;
   // The next first: stepping on is more usual than stepping back.
   for (const int32_t Beside : {Index + 1, Index - 1}) {
     TPicturePlan Plan;
-    if (Beside < 0 || Beside >= ImageList->GetCount() || !PlanPicture(ImageList->GetItem(Beside), Plan) ||
-        !Plan.Crop.empty() || FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height))
-      continue;
+    if (Index >= 0 && Beside >= 0 && Beside < ImageList->GetCount() && PlanPicture(ImageList->GetItem(Beside), Plan) &&
+        Plan.Crop.empty() && !FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height))
+      Wanted.push_back(std::move(Plan));
+  }
+  const auto Same = [](const TAhead& A, const TPicturePlan& P) {
+    return A.Name == P.Name && A.Width == P.Width && A.Height == P.Height;
+  };
+  // What is no longer beside the selection is not decoded; what still is goes on.
+  std::erase_if(FAhead, [&](const TAhead& A) {
+    if (std::any_of(Wanted.begin(), Wanted.end(), [&](const TPicturePlan& P) { return Same(A, P); })) return false;
+    FAheadLoader->Cancel(A.Id);
+    return true;
+  });
+  for (const TPicturePlan& Plan : Wanted) {
     const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
-    if (!Stamp) continue;
-    FAheadLoader->Request(Plan.Name, Plan.Width, Plan.Height, false,
-                          [this, Plan, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
-                            GuardCallback([&] {
-                              if (Picture)
-                                FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Picture));
-                            });
-                          });
+    if (!Stamp || std::any_of(FAhead.begin(), FAhead.end(), [&](const TAhead& A) { return Same(A, Plan); })) continue;
+    const std::uint64_t Id = FAheadLoader->Request(
+        Plan.Name, Plan.Width, Plan.Height, false,
+        [this, Plan, Same, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+          GuardCallback([&] {
+            std::erase_if(FAhead, [&](const TAhead& A) { return Same(A, Plan); });
+            if (Picture) FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Picture));
+          });
+        });
+    if (Id != 0) FAhead.push_back({Plan.Name, Plan.Width, Plan.Height, Id});
   }
 }
 

@@ -245,6 +245,14 @@ class TfrmMain : public TkoStoredForm {
   std::unique_ptr<TkoThumbnailLoader> FPictureLoader;
   std::uint64_t FPictureRequest = 0;  // the loader's request for the selection; 0 when none
   std::unique_ptr<TkoThumbnailLoader> FAheadLoader;
+  // The ahead loader's requests, each for a picture beside the selection at its shown size.
+  struct TAhead {
+    std::string Name;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::uint64_t Id = 0;
+  };
+  std::vector<TAhead> FAhead;
   TPreviewCache FPictureCache{4, std::size_t{128} << 20};
   TkoGlowRect* FGlowRect = nullptr;
   TkoGlowEffect* FGlowEffect = nullptr;

@@ -240,11 +240,13 @@ TEST_F(PicturesTest, OnlyTheLastOfQuickSelectionsShowsAndOnlyOnceDecoded) {
   EXPECT_TRUE(Main->GetStatusMessage().empty());
 }
 
-// Once a picture shows, the pictures beside it are decoded ahead: stepping on shows the
-// next at once, with the pixels a decode of its own gives, and stepping back shows the
-// last again; a picture whose file changed since is decoded anew.
+// Once a picture shows, the pictures beside it are decoded ahead (also those added after
+// it showed): stepping on shows the next at once, with the pixels a decode of its own
+// gives, and stepping back shows the last again; a picture whose file changed since is
+// decoded anew.
 TEST_F(PicturesTest, ThePicturesBesideTheShownOneAreDecodedAheadAndShowAtOnceUnlessChanged) {
-  Add({WritePicture("a.png", 400, 300), WritePicture("b.png", 300, 200), WritePicture("c.png", 200, 100)});
+  Add({WritePicture("a.png", 400, 300)});
+  Add({WritePicture("b.png", 300, 200), WritePicture("c.png", 200, 100)});
   const app::TPreviewCache& Held = Main->GetPictureCache();
   ASSERT_TRUE(PumpUntil([&] { return Held.GetCount() == 2; }));  // a shown, b ahead
 
