@@ -9,10 +9,13 @@ target_compile_options(zentaro_options INTERFACE
   # Single-precision results must not change with the compiler's contraction choices.
   -ffp-contract=off)
 # GCC 12 warns of an overlapping copy inside libstdc++'s `"text" + std::string&&` once it
-# inlines it at -O3 (GCC bug 105651, mended in GCC 13): a false alarm at every such
-# concatenation of the Release build. The other builds, CI's among them, keep the warning.
+# inlines it at -O3 (GCC bug 105651, mended in GCC 13), and through the same inlining of a
+# copy past its bounds (-Wstringop-overflow, -Wstringop-overread, -Warray-bounds): false
+# alarms at such concatenations of the Release build. The other builds, CI's among them,
+# keep the warnings.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(zentaro_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+  target_compile_options(zentaro_options INTERFACE
+    "$<$<CONFIG:Release>:-Wno-restrict;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
 endif()
 if(ZENTARO_SANITIZE)
   # -Og: the sanitizers check the same code, which at -O2 took twice as long to compile;

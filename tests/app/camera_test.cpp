@@ -77,7 +77,7 @@ TEST_F(CameraTest, TheWheelMovesTheCameraWithinItsBounds) {
 
 TEST_F(CameraTest, TheWheelOverThePictureListScrollsTheListNotTheCamera) {
   std::vector<std::string> Files;
-  for (int I = 0; I < 12; ++I) Files.push_back(WritePicture("p" + std::to_string(I) + ".png", 40, 30));
+  for (int I = 0; I < 12; ++I) Files.push_back(WritePicture(std::to_string(I) + ".png", 40, 30));
   Services.OpenFiles = Files;
   Main->Open1Click(nullptr);
   auto* List = Part<TkoImageListBox>("ImageList");

@@ -413,7 +413,7 @@ TEST_F(PicturesTest, FilesDraggedOntoThePictureListAreAddedAndAFolderFirstIsRefu
 // they select wholly into view.
 TEST_F(PicturesTest, AfterAddTheListHasTheKeysAndDownAndUpScrollTheWholeItemIntoView) {
   std::vector<std::string> Files;
-  for (int I = 0; I < 8; ++I) Files.push_back(WritePicture("p" + std::to_string(I) + ".png", 40 + I, 30));
+  for (int I = 0; I < 8; ++I) Files.push_back(WritePicture(std::to_string(I) + ".png", 40 + I, 30));
   Services.OpenFiles = Files;
   const TkoRect Button = Part<TkoVisualObject>("btnAddImage")->GetAbsoluteRect();
   ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX((Button.Left + Button.Right) / 2)),
