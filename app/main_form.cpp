@@ -556,7 +556,8 @@ void TfrmMain::RequestSelectedPicture() {
     DecodeAhead();
     return;
   }
-  // A crop is cut out of the whole picture, which the loader does not decode.
+  // A crop is cut out of the whole picture, which the loader does not decode; a file
+  // whose state cannot be read is decoded (or refused) at once, and not kept.
   const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
   if (!Plan.Crop.empty() || !FPictureLoader || !Stamp) {
     ShowSelectedPicture();
