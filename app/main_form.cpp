@@ -462,6 +462,9 @@ struct TfrmMain::TPicturePlan {
   bool Fit = false;   // shrunk to fit the preview area, else shown at its own size
   int32_t Width = 0;  // the size a whole picture is decoded at
   int32_t Height = 0;
+  // The whole picture's file as it was measured, before any decode; none for a crop or
+  // when it cannot be read (its picture is then not kept).
+  std::optional<TFileStamp> Stamp;
 };
 
 void TfrmMain::ImageListChange(TkoPersistent*) { RequestSelectedPicture(); }
@@ -473,6 +476,7 @@ bool TfrmMain::PlanPicture(TkoListBoxItem* Item, TPicturePlan& Plan) {
   Plan.Title = FileNameToWide(FileTitle(Plan.Name));
   Plan.Crop = Item->GetBindingName();
   if (!Plan.Crop.empty()) return true;  // fitted once the whole picture is read
+  Plan.Stamp = StampFile(Plan.Name);
   const std::unique_ptr<TqeFilter> Codec = CreateDefault3DFilter();
   const TqePoint Size = Codec ? Codec->GetImageSize(Plan.Name) : TqePoint{};
   if (Size.X < 1 || Size.Y < 1) return false;
@@ -491,17 +495,21 @@ bool TfrmMain::PlanSelectedPicture(TPicturePlan& Plan) {
 }
 
 TkoOwned<TkoBitmap> TfrmMain::CachedPicture(const TPicturePlan& Plan) {
-  const TkoBitmap* Held = Plan.Crop.empty() ? FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height) : nullptr;
+  const TkoBitmap* Held = Plan.Stamp ? FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height, Plan.Stamp) : nullptr;
   if (!Held) return nullptr;
   TkoOwned<TkoBitmap> Picture(new TkoBitmap);
   Picture->Assign(*Held);
   return Picture;
 }
 
-void TfrmMain::KeepPicture(const TPicturePlan& Plan, const TFileStamp& Stamp, const TkoBitmap& Picture) {
+void TfrmMain::KeepPicture(const TPicturePlan& Plan, TkoOwned<TkoBitmap> Picture) {
+  if (Plan.Stamp) FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, *Plan.Stamp, std::move(Picture));
+}
+
+void TfrmMain::KeepSharedPicture(const TPicturePlan& Plan, const TkoBitmap& Picture) {
   TkoOwned<TkoBitmap> Kept(new TkoBitmap);
   Kept->Assign(Picture);
-  FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Kept));
+  KeepPicture(Plan, std::move(Kept));
 }
 
 void TfrmMain::DecodeAhead() {
@@ -512,7 +520,7 @@ void TfrmMain::DecodeAhead() {
   for (const int32_t Beside : {Index + 1, Index - 1}) {
     TPicturePlan Plan;
     if (Index >= 0 && Beside >= 0 && Beside < ImageList->GetCount() && PlanPicture(ImageList->GetItem(Beside), Plan) &&
-        Plan.Crop.empty() && !FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height))
+        Plan.Stamp && !FPictureCache.Find(Plan.Name, Plan.Width, Plan.Height, Plan.Stamp))
       Wanted.push_back(std::move(Plan));
   }
   const auto Same = [](const TAhead& A, const TPicturePlan& P) {
@@ -525,16 +533,15 @@ void TfrmMain::DecodeAhead() {
     return true;
   });
   for (const TPicturePlan& Plan : Wanted) {
-    const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
-    if (!Stamp || std::any_of(FAhead.begin(), FAhead.end(), [&](const TAhead& A) { return Same(A, Plan); })) continue;
-    const std::uint64_t Id = FAheadLoader->Request(
-        Plan.Name, Plan.Width, Plan.Height, false,
-        [this, Plan, Same, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
-          GuardCallback([&] {
-            std::erase_if(FAhead, [&](const TAhead& A) { return Same(A, Plan); });
-            if (Picture) FPictureCache.Put(Plan.Name, Plan.Width, Plan.Height, Stamp, std::move(Picture));
-          });
-        });
+    if (std::any_of(FAhead.begin(), FAhead.end(), [&](const TAhead& A) { return Same(A, Plan); })) continue;
+    const std::uint64_t Id =
+        FAheadLoader->Request(Plan.Name, Plan.Width, Plan.Height, false,
+                              [this, Plan, Same](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+                                GuardCallback([&] {
+                                  std::erase_if(FAhead, [&](const TAhead& A) { return Same(A, Plan); });
+                                  if (Picture) KeepPicture(Plan, std::move(Picture));
+                                });
+                              });
     if (Id != 0) FAhead.push_back({Plan.Name, Plan.Width, Plan.Height, Id});
   }
 }
@@ -556,17 +563,14 @@ void TfrmMain::RequestSelectedPicture() {
     DecodeAhead();
     return;
   }
-  // A crop is cut out of the whole picture, which the loader does not decode; a file
-  // whose state cannot be read is decoded (or refused) at once, and not kept.
-  const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
-  if (!Plan.Crop.empty() || !FPictureLoader || !Stamp) {
+  // A crop is cut out of the whole picture, which the loader does not decode.
+  if (!Plan.Crop.empty() || !FPictureLoader) {
     ShowSelectedPicture();
     return;
   }
   // 0 when refused at once: the status bar already says so.
   FPictureRequest = FPictureLoader->Request(
-      Plan.Name, Plan.Width, Plan.Height, false,
-      [this, Plan, Stamp = *Stamp](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
+      Plan.Name, Plan.Width, Plan.Height, false, [this, Plan](TkoOwned<TkoBitmap> Picture, const TkoThumbnailResult&) {
         GuardCallback([&] {
           FPictureRequest = 0;
           // Only what is still selected shows; the list may have changed without a
@@ -578,7 +582,7 @@ void TfrmMain::RequestSelectedPicture() {
             ShowStatus(u"Cannot read the picture " + Plan.Title);
             return;
           }
-          KeepPicture(Plan, Stamp, *Picture);
+          KeepSharedPicture(Plan, *Picture);
           ShowPicture(std::move(Picture), Plan);
           DecodeAhead();
         });
@@ -603,10 +607,9 @@ bool TfrmMain::ShowSelectedPicture() {
   const std::u16string& Title = Plan.Title;
   TkoOwned<TkoBitmap> Picture = CachedPicture(Plan);
   if (!Picture && Plan.Crop.empty()) {
-    const std::optional<TFileStamp> Stamp = StampFile(Plan.Name);
     Picture.reset(new TkoBitmap);
     if (!Picture->LoadThumbnailFromFile(Plan.Name, false, Plan.Width, Plan.Height)) return Unreadable();
-    if (Stamp) KeepPicture(Plan, *Stamp, *Picture);
+    KeepSharedPicture(Plan, *Picture);
   } else if (!Picture) {
     Picture.reset(new TkoBitmap);
     TkoRect C = TextToRect(Plan.Crop);

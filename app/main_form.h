@@ -210,9 +210,11 @@ class TfrmMain : public TkoStoredForm {
   bool PlanSelectedPicture(TPicturePlan& Plan);
   // Plan's whole picture from the cache, sharing its pixels; nullptr when not held.
   TkoOwned<TkoBitmap> CachedPicture(const TPicturePlan& Plan);
-  // Keeps a copy of Picture, sharing its pixels, in the cache as Plan's whole picture,
-  // decoded from its file as Stamp says.
-  void KeepPicture(const TPicturePlan& Plan, const TFileStamp& Stamp, const TkoBitmap& Picture);
+  // Keeps Picture in the cache as Plan's whole picture, decoded from its file as Plan's
+  // stamp says; nothing without a stamp.
+  void KeepPicture(const TPicturePlan& Plan, TkoOwned<TkoBitmap> Picture);
+  // The same with a copy of Picture that shares its pixels.
+  void KeepSharedPicture(const TPicturePlan& Plan, const TkoBitmap& Picture);
   // Decodes the pictures beside the selection into the cache, at idle priority.
   void DecodeAhead();
   // Makes Picture, decoded as Plan says, the preview's content.

@@ -23,10 +23,11 @@ TPreviewCache::TPreviewCache(std::size_t MaxPictures, std::size_t MaxBytes)
 
 TPreviewCache::~TPreviewCache() = default;
 
-const TkoBitmap* TPreviewCache::Find(const std::string& FileName, std::int32_t Width, std::int32_t Height) {
+const TkoBitmap* TPreviewCache::Find(const std::string& FileName, std::int32_t Width, std::int32_t Height,
+                                     const std::optional<TFileStamp>& Now) {
   for (std::size_t I = 0; I < Entries_.size(); ++I) {
     if (Entries_[I].FileName != FileName || Entries_[I].Width != Width || Entries_[I].Height != Height) continue;
-    if (StampFile(FileName) != Entries_[I].Stamp) {
+    if (Now != Entries_[I].Stamp) {
       Erase(I);
       return nullptr;
     }
@@ -37,8 +38,8 @@ const TkoBitmap* TPreviewCache::Find(const std::string& FileName, std::int32_t W
   return nullptr;
 }
 
-void TPreviewCache::Put(const std::string& FileName, std::int32_t Width, std::int32_t Height,
-                        const TFileStamp& Stamp, TkoOwned<TkoBitmap> Picture) {
+void TPreviewCache::Put(const std::string& FileName, std::int32_t Width, std::int32_t Height, const TFileStamp& Stamp,
+                        TkoOwned<TkoBitmap> Picture) {
   if (!Picture) return;
   for (std::size_t I = 0; I < Entries_.size(); ++I)
     if (Entries_[I].FileName == FileName && Entries_[I].Width == Width && Entries_[I].Height == Height) {

@@ -40,9 +40,11 @@ class TPreviewCache {
   TPreviewCache(const TPreviewCache&) = delete;
   TPreviewCache& operator=(const TPreviewCache&) = delete;
 
-  // The picture of FileName decoded at Width x Height when held and the file is as it was
-  // when the decode began; nullptr otherwise (a picture of a changed file is dropped).
-  const TkoBitmap* Find(const std::string& FileName, std::int32_t Width, std::int32_t Height);
+  // The picture of FileName decoded at Width x Height when held and the file, whose stamp
+  // is Now (none: it cannot be read), is as it was when the decode began; nullptr
+  // otherwise (a picture of a changed file is dropped).
+  const TkoBitmap* Find(const std::string& FileName, std::int32_t Width, std::int32_t Height,
+                        const std::optional<TFileStamp>& Now);
   // Keeps Picture as FileName's at Width x Height, decoded from the file as Stamp says;
   // the pictures used least recently go to make room. A picture larger than the whole
   // room is not kept.

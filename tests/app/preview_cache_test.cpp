@@ -27,24 +27,26 @@ class PreviewCache : public TkoTempFolder {
     EXPECT_TRUE(Stamp.has_value());
     return Stamp.value_or(TFileStamp{});
   }
-  static TkoOwned<TkoBitmap> Picture(int Width, int Height) { return TkoOwned<TkoBitmap>(new TkoBitmap(Width, Height)); }
+  static TkoOwned<TkoBitmap> Picture(int Width, int Height) {
+    return TkoOwned<TkoBitmap>(new TkoBitmap(Width, Height));
+  }
 };
 
 TEST_F(PreviewCache, APictureIsFoundByFileAndSizeUntilTheFileChanges) {
   TPreviewCache Cache(4, 1 << 20);
   const TFileStamp Stamp = Write("a.jpg");
   Cache.Put(Path("a.jpg"), 40, 30, Stamp, Picture(40, 30));
-  const TkoBitmap* Found = Cache.Find(Path("a.jpg"), 40, 30);
+  const TkoBitmap* Found = Cache.Find(Path("a.jpg"), 40, 30, StampFile(Path("a.jpg")));
   ASSERT_NE(Found, nullptr);
   EXPECT_EQ(Found->GetWidth(), 40);
-  EXPECT_EQ(Cache.Find(Path("a.jpg"), 20, 15), nullptr);
-  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30), nullptr);
+  EXPECT_EQ(Cache.Find(Path("a.jpg"), 20, 15, StampFile(Path("a.jpg"))), nullptr);
+  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30, StampFile(Path("b.jpg"))), nullptr);
 
   // Rewritten with the same length: the modification time tells it apart.
   Write("a.jpg", "PICTURE");
   std::filesystem::last_write_time(Path("a.jpg"),
                                    std::filesystem::last_write_time(Path("a.jpg")) + std::chrono::seconds(1));
-  EXPECT_EQ(Cache.Find(Path("a.jpg"), 40, 30), nullptr);
+  EXPECT_EQ(Cache.Find(Path("a.jpg"), 40, 30, StampFile(Path("a.jpg"))), nullptr);
   EXPECT_EQ(Cache.GetCount(), 0u);
   EXPECT_EQ(Cache.GetBytes(), 0u);
 
@@ -54,11 +56,11 @@ TEST_F(PreviewCache, APictureIsFoundByFileAndSizeUntilTheFileChanges) {
   std::filesystem::copy_file(Path("b.jpg"), Path("c.jpg"));
   std::filesystem::last_write_time(Path("c.jpg"), std::filesystem::last_write_time(Path("b.jpg")));
   std::filesystem::rename(Path("c.jpg"), Path("b.jpg"));
-  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30), nullptr);
+  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30, StampFile(Path("b.jpg"))), nullptr);
   // And a file gone is found no more.
   Cache.Put(Path("b.jpg"), 40, 30, *StampFile(Path("b.jpg")), Picture(40, 30));
   std::filesystem::remove(Path("b.jpg"));
-  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30), nullptr);
+  EXPECT_EQ(Cache.Find(Path("b.jpg"), 40, 30, StampFile(Path("b.jpg"))), nullptr);
 }
 
 TEST_F(PreviewCache, TheLeastRecentlyUsedGoFirstWithinPicturesAndBytes) {
@@ -68,7 +70,9 @@ TEST_F(PreviewCache, TheLeastRecentlyUsedGoFirstWithinPicturesAndBytes) {
   const auto Put = [&](const char* Name, int Size) {
     Cache.Put(Path(Name), Size, Size, *StampFile(Path(Name)), Picture(Size, Size));
   };
-  const auto Held = [&](const char* Name, int Size) { return Cache.Find(Path(Name), Size, Size) != nullptr; };
+  const auto Held = [&](const char* Name, int Size) {
+    return Cache.Find(Path(Name), Size, Size, StampFile(Path(Name))) != nullptr;
+  };
   Put("a", 10);
   Put("b", 10);
   Put("c", 10);
