@@ -265,18 +265,18 @@ void TfrmExport::btnSaveClick(TkoPersistent*) {
   if (!Services) return;
   TkoFileDialogOptions Options;
   Options.Filter = "Images|" + TfrmMain::PictureFileTypes();
-  std::string Chosen;
-  // The dialog itself asks before the chosen name is replaced.
-  if (!Services->SaveDialog(Options, Chosen)) return;
-  const std::string Target = SingleSaveName(Chosen, WideToUtf8(popupExt->GetText()));
+  // The picture is written with its format's extension, whatever the name typed; the
+  // dialog asks about that name before it is replaced.
+  Options.TargetName = [Format = WideToUtf8(popupExt->GetText())](const std::string& Chosen) {
+    return SingleSaveName(Chosen, Format);
+  };
+  std::string Target;
+  if (!Services->SaveDialog(Options, Target)) return;
   std::error_code Error;
   if (std::filesystem::is_directory(Target, Error)) {
     Ask(u"A folder is named " + FileTitle(Target) + u": the picture cannot be saved there.", TkoMessageButtons::mbOK);
     return;
   }
-  if (Target != Chosen && NameTaken(Target) &&
-      Ask(FileTitle(Target) + u" already exists. Do you want to replace it?", TkoMessageButtons::mbYesNo) != mrYes)
-    return;
   // What is saved has the size the boxes show, even while a render is still waiting.
   const TkoBitmap* Shown = Preview->GetBitmap();
   if (GetUpdateScheduled() || !Shown || Shown->GetWidth() != TargetWidth() || Shown->GetHeight() != TargetHeight()) {

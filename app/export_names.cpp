@@ -96,11 +96,6 @@ std::string NumberedName(const std::string& Target, int32_t Number) {
       .string();
 }
 
-bool NameTaken(const std::string& Name) {
-  struct stat Info {};
-  return lstat(Name.c_str(), &Info) == 0;
-}
-
 std::string FreeTargetName(const std::string& Target) {
   if (!NameTaken(Target)) return Target;
   for (int32_t Number = 1;; ++Number)

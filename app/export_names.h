@@ -52,8 +52,6 @@ bool KeepsTransparency(std::string_view Extension);
 std::string BatchTargetName(const TBatchNaming& Naming, const std::string& Source, int32_t Index);
 // Target with "-Number" before its extension: a.png, 2 → a-2.png.
 std::string NumberedName(const std::string& Target, int32_t Number);
-// Whether anything (a file, a folder, a link even to nothing) has that name.
-bool NameTaken(const std::string& Name);
 // Target, or the first of its numbered names (a-1.png, a-2.png, ...) that is not taken.
 std::string FreeTargetName(const std::string& Target);
 // Why a picture was not saved: "cannot write: Read-only file system" (what failed and

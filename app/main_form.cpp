@@ -974,8 +974,9 @@ void TfrmMain::btnSaveClick(TkoPersistent*) {
   TkoPlatformServices* Services = GetPlatformServices();
   TkoFileDialogOptions Options;
   Options.Filter = ProjectFileFilter;
+  Options.DefaultExt = ProjectFileExtension;
   std::string File;
-  if (Services && Services->SaveDialog(Options, File) && !File.empty()) SaveProject(WithProjectExtension(File));
+  if (Services && Services->SaveDialog(Options, File) && !File.empty()) SaveProject(File);
 }
 
 }  // namespace ko::app

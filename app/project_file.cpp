@@ -463,16 +463,6 @@ std::string SkippedCommentText(size_t Index, int Line, const std::string& Why) {
   return "item" + std::to_string(Index) + " (line " + std::to_string(Line) + "): " + Why;
 }
 
-std::string WithProjectExtension(const std::string& FileName) {
-  // Only the last part of the path counts: a folder's dot is no extension, nor is the
-  // dot that starts a hidden file's name or ends a name.
-  const size_t Slash = FileName.rfind('/');
-  const std::string_view Base = std::string_view(FileName).substr(Slash == std::string::npos ? 0 : Slash + 1);
-  const size_t Dot = Base.rfind('.');
-  if (Dot != std::string_view::npos && Dot > 0 && Dot + 1 < Base.size()) return FileName;
-  return FileName + (Base.ends_with('.') ? "" : ".") + ProjectFileExtension;
-}
-
 void WriteProjectFile(const std::string& FileName, const TProject& Project) {
   const std::string Text = FormatProject(Project);
   if (Text.size() > MaxProjectBytes)

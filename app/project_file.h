@@ -109,9 +109,6 @@ TProject ParseProject(std::string_view Text);
 // How a skipped comment is named: "item<Index> (line <Line>): <Why>".
 std::string SkippedCommentText(size_t Index, int Line, const std::string& Why);
 
-// FileName with ".mrvl" added when its last part has no extension.
-std::string WithProjectExtension(const std::string& FileName);
-
 // Writes Project to FileName atomically (a temporary file renamed over it), after checking
 // that the file written reads back. A folder, a pipe or a device as the target is refused;
 // EProjectError or EFileError say why, and the file is then left as it was.

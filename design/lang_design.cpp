@@ -56,11 +56,12 @@ std::string AskOpen(const char* Filter, const std::string& Start) {
   return Files.front();
 }
 
-std::string AskSave(const char* Filter, const std::string& Start) {
+std::string AskSave(const char* Filter, const char* DefaultExt, const std::string& Start) {
   TkoPlatformServices* Services = GetPlatformServices();
   if (!Services) return {};
   TkoFileDialogOptions Options;
   Options.Filter = Filter;
+  Options.DefaultExt = DefaultExt;
   Options.FileName = Start;
   std::string File;
   if (!Services->SaveDialog(Options, File)) return {};
@@ -360,7 +361,7 @@ void TkoLangDesigner::SaveLngFile(const std::string& FileName) {
 }
 
 void TkoLangDesigner::btnCreateTemplateClick(TkoPersistent*) {
-  if (const std::string File = AskSave(TemplateFilter, {}); !File.empty()) CreateTemplate(File);
+  if (const std::string File = AskSave(TemplateFilter, "txt", {}); !File.empty()) CreateTemplate(File);
 }
 
 void TkoLangDesigner::btnLoadTxtClick(TkoPersistent*) {
@@ -372,7 +373,7 @@ void TkoLangDesigner::btnLoadLngClick(TkoPersistent*) {
 }
 
 void TkoLangDesigner::btnSaveLngClick(TkoPersistent*) {
-  if (const std::string File = AskSave(LangFilter, FileName_); !File.empty()) SaveLngFile(File);
+  if (const std::string File = AskSave(LangFilter, "lng", FileName_); !File.empty()) SaveLngFile(File);
 }
 
 void TkoLangDesigner::btnOKClick(TkoPersistent*) { CloseWith(mrOk); }

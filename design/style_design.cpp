@@ -371,8 +371,8 @@ void TkoStyleDesigner::Button2Click(TkoPersistent*) {
   std::string File;
   TkoFileDialogOptions Options;
   Options.Filter = StyleFilter;
+  Options.DefaultExt = "kostyle";
   if (!Services || !Services->SaveDialog(Options, File) || File.empty()) return;
-  if (std::filesystem::path(File).extension().empty()) File += ".kostyle";
   TkoWideStringList Lines;
   SaveStyle(Lines);
   try {

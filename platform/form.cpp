@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/callback_guard.h"
@@ -13,7 +14,20 @@ namespace ko {
 
 namespace {
 constexpr const char* FormKey = "ko-form";
+
+// The forms, the one shown or activated last first; and the forms in a modal loop, the
+// innermost last.
+std::vector<TkoForm*>& RecentForms() {
+  static std::vector<TkoForm*> Forms;
+  return Forms;
 }
+std::vector<TkoForm*>& ModalForms() {
+  static std::vector<TkoForm*> Forms;
+  return Forms;
+}
+
+void Forget(std::vector<TkoForm*>& Forms, TkoForm* Form) { std::erase(Forms, Form); }
+}  // namespace
 
 TkoForm::TkoForm() : Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
   // A reference of our own: the window system may destroy the window before the form.
@@ -30,6 +44,8 @@ TkoForm::TkoForm() : Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
 
 TkoForm::~TkoForm() {
   *Alive_ = false;
+  Forget(RecentForms(), this);
+  Forget(ModalForms(), this);
   if (!Window_) return;
   GtkWidget* Window = Window_;
   g_signal_handlers_disconnect_by_data(Window, this);
@@ -43,6 +59,23 @@ TkoForm* TkoForm::FromWidget(GtkWidget* Widget) {
   if (!Widget) return nullptr;
   GtkWidget* Top = gtk_widget_get_toplevel(Widget);
   return Top ? static_cast<TkoForm*>(g_object_get_data(G_OBJECT(Top), FormKey)) : nullptr;
+}
+
+TkoForm* TkoForm::DialogOwner() {
+  const auto Shown = [](TkoForm* Form) { return Form->Window_ && gtk_widget_get_visible(Form->Window_); };
+  for (auto Form = ModalForms().rbegin(); Form != ModalForms().rend(); ++Form)
+    if (Shown(*Form)) return *Form;
+  for (TkoForm* Form : RecentForms())
+    if (Shown(Form) && gtk_window_is_active(GTK_WINDOW(Form->Window_))) return Form;
+  for (TkoForm* Form : RecentForms())
+    if (Shown(Form)) return Form;
+  return nullptr;
+}
+
+void TkoForm::BecomeRecent() {
+  std::vector<TkoForm*>& Forms = RecentForms();
+  Forget(Forms, this);
+  Forms.insert(Forms.begin(), this);
 }
 
 void TkoForm::OnDestroySignal(GtkWidget*, void* Data) {
@@ -69,6 +102,7 @@ int TkoForm::OnFocusOutSignal(GtkWidget*, void*, void* Data) {
 
 int TkoForm::OnFocusInSignal(GtkWidget*, void*, void* Data) {
   auto* Self = static_cast<TkoForm*>(Data);
+  Self->BecomeRecent();
   if (Self->OnActivate) GuardCallback([&] { Self->OnActivate(); });
   return FALSE;
 }
@@ -193,6 +227,8 @@ void TkoForm::Show() {
       SetTransparent(true);
   gtk_widget_show_all(Window_);
   gtk_window_present(GTK_WINDOW(Window_));
+  // A form never activated is the last choice for a dialog's owner.
+  if (std::find(RecentForms().begin(), RecentForms().end(), this) == RecentForms().end()) RecentForms().push_back(this);
 }
 
 void TkoForm::Hide() {
@@ -225,6 +261,7 @@ int TkoForm::ShowModal() {
   Show();
   if (Window_) gtk_window_set_modal(GTK_WINDOW(Window_), TRUE);
   InModalLoop_ = true;
+  ModalForms().push_back(this);
   TkoApplication* App = TkoApplication::Instance();
   // The loop asks after every event whether the form, its window and its visibility remain.
   auto Done = [&] { return !*Alive || !Window_ || ModalResult_ != mrNone || !gtk_widget_get_visible(Window_); };
@@ -233,6 +270,7 @@ int TkoForm::ShowModal() {
   else
     while (!Done()) g_main_context_iteration(nullptr, TRUE);
   if (!*Alive) return mrCancel;
+  Forget(ModalForms(), this);
   InModalLoop_ = false;
   if (Window_) {
     gtk_window_set_modal(GTK_WINDOW(Window_), FALSE);

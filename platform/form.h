@@ -36,6 +36,10 @@ class TkoForm {
 
   // The form whose window holds Widget (at any depth); nullptr when none.
   static TkoForm* FromWidget(GtkWidget* Widget);
+  // The shown form the program's dialogs belong to: the innermost one shown modally, else
+  // the active one, else the one active last (without a window manager none is active
+  // straight after another dialog closed), else the first shown; nullptr when none shows.
+  static TkoForm* DialogOwner();
 
   GtkWidget* GetHandle() const { return Window_; }
   void SetCaption(const std::string& Value);
@@ -89,6 +93,8 @@ class TkoForm {
   static int OnFocusInSignal(GtkWidget*, void*, void* Data);
   static int OnConfigureSignal(GtkWidget*, void*, void* Data);
   void ApplySizeLimits();
+  // Makes this form the one dialogs belong to while no modal form shows.
+  void BecomeRecent();
 
   // Large enough for a size grip and a little of what surrounds it.
   static constexpr int32_t DefaultMinimumSize = 32;

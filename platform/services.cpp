@@ -16,14 +16,23 @@ namespace {
 
 GtkClipboard* Clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
-// The window a dialog is modal for: the active top-level window of the program.
-GtkWindow* ActiveWindow() {
+// The window a dialog belongs to: the program's form it was opened from (TkoForm::
+// DialogOwner), else the active top-level window.
+GtkWindow* DialogParent() {
+  if (const TkoForm* Owner = TkoForm::DialogOwner()) return GTK_WINDOW(Owner->GetHandle());
   GList* List = gtk_window_list_toplevels();
   GtkWindow* Result = nullptr;
   for (GList* Item = List; Item; Item = Item->next)
     if (gtk_window_is_active(GTK_WINDOW(Item->data))) Result = GTK_WINDOW(Item->data);
   g_list_free(List);
   return Result;
+}
+
+// Runs a dialog made transient for DialogParent, centred on that window also where no
+// window manager places it; answers its response.
+int RunOverParent(GtkWidget* Dialog) {
+  gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  return gtk_dialog_run(GTK_DIALOG(Dialog));
 }
 
 void AddFilters(GtkFileChooser* Chooser, const std::string& Filter) {
@@ -114,7 +123,7 @@ void TkoGtkServices::SetClipboardPicture(const TkoBitmap& Picture) {
 }
 
 bool TkoGtkServices::OpenDialog(const TkoFileDialogOptions& Options, std::vector<std::string>& Files) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), ActiveWindow(),
+  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), DialogParent(),
                                                              GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileChooser* Chooser = GTK_FILE_CHOOSER(Dialog);
   gtk_file_chooser_set_select_multiple(Chooser, Options.MultiSelect);
@@ -131,11 +140,13 @@ bool TkoGtkServices::OpenDialog(const TkoFileDialogOptions& Options, std::vector
   return Ok;
 }
 
-bool TkoGtkServices::SaveDialog(const TkoFileDialogOptions& Options, std::string& File) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), ActiveWindow(),
+bool TkoGtkServices::ChooseSaveName(const TkoFileDialogOptions& Options, std::string& File) {
+  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), DialogParent(),
                                                              GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   GtkFileChooser* Chooser = GTK_FILE_CHOOSER(Dialog);
-  gtk_file_chooser_set_do_overwrite_confirmation(Chooser, TRUE);
+  // The question before a file is replaced is the services' own, about the name really
+  // written, which may not be the name typed (SaveDialog).
+  gtk_file_chooser_set_do_overwrite_confirmation(Chooser, FALSE);
   AddFilters(Chooser, Options.Filter);
   if (!Options.InitialDir.empty()) gtk_file_chooser_set_current_folder(Chooser, Options.InitialDir.c_str());
   if (!Options.FileName.empty()) gtk_file_chooser_set_current_name(Chooser, Options.FileName.c_str());
@@ -146,7 +157,7 @@ bool TkoGtkServices::SaveDialog(const TkoFileDialogOptions& Options, std::string
 }
 
 bool TkoGtkServices::FolderDialog(const std::string& Title, std::string& Folder) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Title.c_str(), ActiveWindow(),
+  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Title.c_str(), DialogParent(),
                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
   if (!Folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(Dialog), Folder.c_str());
   const bool Ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(Dialog)) == GTK_RESPONSE_ACCEPT;
@@ -156,11 +167,11 @@ bool TkoGtkServices::FolderDialog(const std::string& Title, std::string& Folder)
 }
 
 bool TkoGtkServices::ColorDialog(TkoColor& Color) {
-  GtkWidget* Dialog = gtk_color_chooser_dialog_new(nullptr, ActiveWindow());
+  GtkWidget* Dialog = gtk_color_chooser_dialog_new(nullptr, DialogParent());
   const GdkRGBA Start = {((Color >> 16) & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0, (Color & 0xFF) / 255.0,
                          (Color >> 24) / 255.0};
   gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(Dialog), &Start);
-  const bool Ok = gtk_dialog_run(GTK_DIALOG(Dialog)) == GTK_RESPONSE_OK;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_OK;
   if (Ok) {
     GdkRGBA C;
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(Dialog), &C);
@@ -172,10 +183,10 @@ bool TkoGtkServices::ColorDialog(TkoColor& Color) {
 }
 
 bool TkoGtkServices::FontDialog(std::string& Family, float& Size) {
-  GtkWidget* Dialog = gtk_font_chooser_dialog_new(nullptr, ActiveWindow());
+  GtkWidget* Dialog = gtk_font_chooser_dialog_new(nullptr, DialogParent());
   const std::string Start = Family + " " + std::to_string(static_cast<int>(Size));
   gtk_font_chooser_set_font(GTK_FONT_CHOOSER(Dialog), Start.c_str());
-  const bool Ok = gtk_dialog_run(GTK_DIALOG(Dialog)) == GTK_RESPONSE_OK;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_OK;
   if (Ok) {
     PangoFontDescription* Font = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(Dialog));
     if (Font) {
@@ -194,7 +205,7 @@ int TkoGtkServices::MessageBox(const std::u16string& Text, const std::u16string&
                               : Buttons == TkoMessageButtons::mbYesNo    ? GTK_BUTTONS_YES_NO
                                                                          : GTK_BUTTONS_NONE;
   GtkWidget* Dialog =
-      gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, Type, "%s", WideToUtf8(Text).c_str());
+      gtk_message_dialog_new(DialogParent(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, Type, "%s", WideToUtf8(Text).c_str());
   if (Buttons == TkoMessageButtons::mbYesNoCancel)
     gtk_dialog_add_buttons(GTK_DIALOG(Dialog), "_Yes", GTK_RESPONSE_YES, "_No", GTK_RESPONSE_NO, "_Cancel",
                            GTK_RESPONSE_CANCEL, nullptr);
@@ -205,7 +216,7 @@ int TkoGtkServices::MessageBox(const std::u16string& Text, const std::u16string&
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog), Default);
   if (GtkWidget* Button = gtk_dialog_get_widget_for_response(GTK_DIALOG(Dialog), Default))
     gtk_widget_grab_focus(Button);
-  const int Response = gtk_dialog_run(GTK_DIALOG(Dialog));
+  const int Response = RunOverParent(Dialog);
   gtk_widget_destroy(Dialog);
   switch (Response) {
     case GTK_RESPONSE_OK:
@@ -220,7 +231,7 @@ int TkoGtkServices::MessageBox(const std::u16string& Text, const std::u16string&
 }
 
 bool TkoGtkServices::InputQuery(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value) {
-  GtkWidget* Dialog = gtk_dialog_new_with_buttons(WideToUtf8(Caption).c_str(), ActiveWindow(), GTK_DIALOG_MODAL,
+  GtkWidget* Dialog = gtk_dialog_new_with_buttons(WideToUtf8(Caption).c_str(), DialogParent(), GTK_DIALOG_MODAL,
                                                   "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
   GtkWidget* Area = gtk_dialog_get_content_area(GTK_DIALOG(Dialog));
@@ -233,7 +244,7 @@ bool TkoGtkServices::InputQuery(const std::u16string& Caption, const std::u16str
   gtk_box_pack_start(GTK_BOX(Area), Label, FALSE, FALSE, 4);
   gtk_box_pack_start(GTK_BOX(Area), Entry, FALSE, FALSE, 4);
   gtk_widget_show_all(Area);
-  const bool Ok = gtk_dialog_run(GTK_DIALOG(Dialog)) == GTK_RESPONSE_OK;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_OK;
   if (Ok) Value = Utf8ToWide(gtk_entry_get_text(GTK_ENTRY(Entry)));
   gtk_widget_destroy(Dialog);
   return Ok;
@@ -251,7 +262,7 @@ int32_t TkoGtkServices::GetDragThreshold() {
 
 bool TkoGtkServices::OpenUri(const std::string& Uri) {
   GError* Error = nullptr;
-  const bool Ok = gtk_show_uri_on_window(ActiveWindow(), Uri.c_str(), GDK_CURRENT_TIME, &Error);
+  const bool Ok = gtk_show_uri_on_window(DialogParent(), Uri.c_str(), GDK_CURRENT_TIME, &Error);
   if (Error) g_error_free(Error);
   return Ok;
 }

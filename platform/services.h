@@ -2,7 +2,8 @@
 // TkoGtkServices: the desktop services on GTK: GtkClipboard for text and pictures,
 // GtkFileChooserNative for open, save and folder, GtkColorChooserDialog,
 // GtkFontChooserDialog, GtkMessageDialog and a small GtkDialog for input boxes, GtkMenu
-// for pop-up menus. Dialogs run modally over the active window.
+// for pop-up menus. Dialogs run modally over the window they belong to (DialogParent),
+// transient for it and centred on it.
 #pragma once
 
 #include "vector/host/scene/platform_services.h"
@@ -16,7 +17,6 @@ class TkoGtkServices : public TkoPlatformServices {
   bool GetClipboardPicture(TkoBitmap& Picture) override;
   void SetClipboardPicture(const TkoBitmap& Picture) override;
   bool OpenDialog(const TkoFileDialogOptions& Options, std::vector<std::string>& Files) override;
-  bool SaveDialog(const TkoFileDialogOptions& Options, std::string& File) override;
   bool FolderDialog(const std::string& Title, std::string& Folder) override;
   bool ColorDialog(TkoColor& Color) override;
   bool FontDialog(std::string& Family, float& Size) override;
@@ -28,6 +28,9 @@ class TkoGtkServices : public TkoPlatformServices {
   int32_t GetDragThreshold() override;
   // gtk_show_uri_on_window over the active window: the desktop's handler, never a shell.
   bool OpenUri(const std::string& Uri) override;
+
+ protected:
+  bool ChooseSaveName(const TkoFileDialogOptions& Options, std::string& File) override;
 };
 
 }  // namespace ko

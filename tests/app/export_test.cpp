@@ -290,11 +290,19 @@ TEST_F(ExportWindow, ASaveUnderTheFormatsExtensionAsksBeforeReplacingThatFile) {
   TkoBitmap Written;
   EXPECT_TRUE(Written.LoadFromFile(Path("a.jpeg")));
   EXPECT_FALSE(std::filesystem::exists(Path("a.bmp")));
-  // A name the dialog asked about is replaced without another question.
+  // The name typed is the name written: asked about once.
   Services.Messages.clear();
   Services.SaveFile = Path("a.jpeg");
   Export->btnSaveClick(nullptr);
+  EXPECT_EQ(Services.Messages.size(), 1u);
+  // A name taken by a file of the typed extension only is no question: nothing replaces it.
+  Services.Messages.clear();
+  std::ofstream(Path("b.bmp")) << "keep";
+  Services.SaveFile = Path("b.bmp");
+  Export->btnSaveClick(nullptr);
   EXPECT_TRUE(Services.Messages.empty());
+  EXPECT_TRUE(std::filesystem::exists(Path("b.jpeg")));
+  EXPECT_EQ(std::filesystem::file_size(Path("b.bmp")), 4u);
 }
 
 TEST_F(ExportWindow, ARenderThatFailsStopsItsTimerAndTheIndicator) {

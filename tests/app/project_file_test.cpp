@@ -345,8 +345,9 @@ TEST(ProjectFileFormat, CommentsWhosePicturesPassTheTotalAreSkipped) {
   std::vector<std::string> Lines = LinesOf(app::FormatProject(SampleProject()));
   Lines.push_back("count=5");
   for (int I = 0; I < 5; ++I)
-    Lines.push_back("item" + std::to_string(I) + "=" +
-                    app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(4096, 4096) + "}\r\nend\r\n"));
+    Lines.push_back(
+        "item" + std::to_string(I) + "=" +
+        app::StringToHex("object TkoImage\r\n  Bitmap.PNG = {" + PngHeaderHex(4096, 4096) + "}\r\nend\r\n"));
   const TProject Read = app::ParseProject(Joined(Lines));
   EXPECT_EQ(Read.Comments.size(), 4u);
   ASSERT_EQ(Read.Skipped.Count, 1u);
@@ -362,19 +363,6 @@ TEST(ProjectFileFormat, HexTextHasTwoUpperCaseDigitsPerByteAndRefusesBrokenDigit
   EXPECT_EQ(app::HexToString(app::StringToHex(All)), All);
   EXPECT_EQ(app::HexToString("4a4B"), "JK");
   for (const char* Broken : {"616", "6G", "-1", " 61"}) EXPECT_THROW(app::HexToString(Broken), EConvertError) << Broken;
-}
-
-TEST(ProjectFileFormat, AddsTheExtensionOnlyWhenTheFileNameHasNone) {
-  const std::pair<const char*, const char*> Names[] = {
-      {"/tmp/look", "/tmp/look.mrvl"},
-      {"/tmp/look.mrvl", "/tmp/look.mrvl"},
-      {"/tmp/look.txt", "/tmp/look.txt"},
-      {"/tmp/my.folder/look", "/tmp/my.folder/look.mrvl"},
-      {"/tmp/.hidden", "/tmp/.hidden.mrvl"},
-      {"/tmp/look.", "/tmp/look.mrvl"},
-      {"look", "look.mrvl"},
-  };
-  for (const auto& [Chosen, Saved] : Names) EXPECT_EQ(app::WithProjectExtension(Chosen), Saved) << Chosen;
 }
 
 // Files larger or stranger than any the program writes: each is read promptly, its
@@ -733,6 +721,24 @@ TEST_F(ProjectFileWindow, ACommentThatCannotBeMadeIsSkippedNamedAndTheRestLoads)
   EXPECT_NE(Message.find("half.mrvl"), std::string::npos) << Message;
   EXPECT_NE(Message.find("item0 (line 34)"), std::string::npos) << Message;
   EXPECT_NE(WideToUtf8(Main->GetStatusMessage()).find("item0"), std::string::npos);
+}
+
+// "keep" typed where keep.mrvl exists: the one question is about keep.mrvl, and "no"
+// leaves it as it was (the chooser comes back, and is cancelled); "yes" replaces it.
+TEST_F(ProjectFileWindow, SaveAsksOnceAboutTheProjectFileItWrites) {
+  std::ofstream(Path("keep.mrvl")) << "kept";
+  Services.SaveFile = Path("keep");
+  Services.MessageAnswer = mrNo;
+  ClickToolButton("btnSave");
+  ASSERT_TRUE(PumpUntil([&] { return Services.FileDialogs.size() == 2; }));
+  EXPECT_EQ(Services.Messages, std::vector<std::u16string>{u"keep.mrvl already exists. Do you want to replace it?"});
+  EXPECT_EQ(ReadAll(Path("keep.mrvl")), "kept");
+  Services.Messages.clear();
+  Services.MessageAnswer = mrYes;
+  ClickToolButton("btnSave");
+  ASSERT_TRUE(PumpUntil([&] { return ReadAll(Path("keep.mrvl")) != "kept"; }));
+  EXPECT_EQ(Services.Messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Path("keep")));
 }
 
 TEST_F(ProjectFileWindow, ASaveThatCannotBeMadeIsReportedAndWritesNothing) {

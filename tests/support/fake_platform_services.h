@@ -45,11 +45,12 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   // Answers: an empty list or string cancels the dialog.
   std::vector<std::string> OpenFiles;
   std::string SaveFile;
+  std::string SaveFileAfterNo;  // the chooser's answer when it comes back after a "no" to replacing
   std::string Folder;
   bool ColorAnswer = false;
   TkoColor Color = 0;
   std::vector<TkoColor> ColorsOffered;  // the colours the colour dialog started with
-  std::string FontFamily;  // the font dialog's answer; empty cancels it
+  std::string FontFamily;               // the font dialog's answer; empty cancels it
   float FontSize = 0;
   std::vector<std::pair<std::string, float>> FontsOffered;  // what the font dialog started with
   int MessageAnswer = 1;
@@ -83,11 +84,16 @@ class TkoFakePlatformServices : public TkoPlatformServices {
     Files = OpenFiles;
     return true;
   }
-  bool SaveDialog(const TkoFileDialogOptions& Options, std::string& File) override {
+  bool ChooseSaveName(const TkoFileDialogOptions& Options, std::string& File) override {
     FileDialogs.push_back(Options);
-    if (SaveFile.empty()) return false;
-    File = SaveFile;
+    const std::string& Answer = std::exchange(RefusedToReplace_, false) ? SaveFileAfterNo : SaveFile;
+    if (Answer.empty()) return false;
+    File = Answer;
     return true;
+  }
+  bool ConfirmReplace(const std::string& Name, const std::u16string& Caption) override {
+    RefusedToReplace_ = !TkoPlatformServices::ConfirmReplace(Name, Caption);
+    return !RefusedToReplace_;
   }
   bool FolderDialog(const std::string&, std::string& Result) override {
     if (Folder.empty()) return false;
@@ -120,6 +126,9 @@ class TkoFakePlatformServices : public TkoPlatformServices {
   }
   char16_t GetDecimalSeparator() override { return DecimalSeparator; }
   int32_t GetDragThreshold() override { return DragThresholdPixels; }
+
+ private:
+  bool RefusedToReplace_ = false;
 };
 
 }  // namespace ko

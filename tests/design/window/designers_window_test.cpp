@@ -8,6 +8,7 @@
 // chosen language; the zentaro-design program opens it and ends cleanly on OK.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -367,6 +369,27 @@ TEST_F(StyleDesignerWindowTest, EscapeOrClosingAsksBeforeUnsavedWorkIsLost) {
   EXPECT_TRUE(Services.Messages.empty());
 }
 
+// "Save..." with "keep" typed where keep.kostyle exists: the one question is about
+// keep.kostyle, and "no" leaves it as it was (the chooser comes back and is cancelled).
+TEST_F(StyleDesignerWindowTest, SaveAsksOnceAboutTheStyleFileItWrites) {
+  char Template[] = "/tmp/zentaro-style-XXXXXX";
+  ASSERT_NE(mkdtemp(Template), nullptr);
+  const std::filesystem::path Folder = Template;
+  std::ofstream(Folder / "keep.kostyle") << "kept";
+  WhenOpened([&](TkoStyleDesigner& Open) {
+    Services.SaveFile = (Folder / "keep").string();
+    Services.MessageAnswer = mrNo;
+    Click(Open, "Button2");
+    EXPECT_TRUE(PumpUntil([&] { return Services.FileDialogs.size() == 2; }));
+  });
+  OpenStyleDesigner(Resources.get(), "onestyle");
+  EXPECT_EQ(Services.Messages, std::vector<std::u16string>{u"keep.kostyle already exists. Do you want to replace it?"});
+  std::ifstream Kept(Folder / "keep.kostyle");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), "kept");
+  EXPECT_FALSE(std::filesystem::exists(Folder / "keep"));
+  std::filesystem::remove_all(Folder);
+}
+
 // A style resized with its grip in the design scene: the inspector shows the new size at
 // the release. Clicked, the scene has the keys, and Delete takes the style out of the
 // scene and out of the tree.
@@ -443,7 +466,8 @@ TEST_F(LangDesignWindowTest, TheButtonsAddALanguageAndTextsTranslateARowAndOKIns
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de") && Designer.layoutSelect->GetVisible(); }));
 
     Click(Designer, "btnAddItem");
-    ASSERT_TRUE(PumpUntil([&] { return Designer.layoutAddText->GetVisible() && Designer.inputAddText->GetIsFocused(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Designer.layoutAddText->GetVisible() && Designer.inputAddText->GetIsFocused(); }));
     ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Print"}));
     Click(Designer, "btnAddText");
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetSourceTexts()->GetCount() == 3; }));

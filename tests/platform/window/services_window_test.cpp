@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The desktop services on a real X server: the clipboard, message and input boxes
-// answered with real keys, and a pop-up menu item chosen with a real click.
+// answered with real keys, save dialogs that ask once about the file really written,
+// dialogs centred on the window they belong to, and a pop-up menu item chosen with a real
+// click.
 #include <gtk/gtk.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/form.h"
 #include "platform/gtk_popup_menu.h"
 #include "tests/platform/window/window_test_support.h"
 #include "vector/core/values/bitmap.h"
@@ -64,6 +73,150 @@ void AnswerLater(std::vector<std::vector<std::string>> Commands) {
         return G_SOURCE_REMOVE;
       },
       new TAnswer{std::move(Commands)});
+}
+
+// Answers the dialogs the loop shows, one step each, in order: waits for a shown dialog
+// of the step's kind (a file chooser or a message box), gives it the keyboard, keeps what
+// it is (its text and where it is) and sends the step's xdotool commands.
+struct TDialogSeen {
+  std::string Text;  // a message box's text
+  GtkWindow* TransientFor = nullptr;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+struct TDialogStep {
+  bool Chooser;  // else a message box
+  std::vector<std::vector<std::string>> Commands;
+};
+class TDialogScript {
+ public:
+  explicit TDialogScript(std::vector<TDialogStep> Steps) : Steps_(std::move(Steps)) {
+    Source_ = g_timeout_add(20, &TDialogScript::Poll, this);
+  }
+  ~TDialogScript() {
+    if (Source_) g_source_remove(Source_);
+  }
+  TDialogScript(const TDialogScript&) = delete;
+  TDialogScript& operator=(const TDialogScript&) = delete;
+  std::vector<TDialogSeen> Seen;
+  bool Done() const { return Seen.size() == Steps_.size(); }
+
+ private:
+  static gboolean Poll(gpointer Data) {
+    auto* Self = static_cast<TDialogScript*>(Data);
+    if (Self->Done()) {
+      Self->Source_ = 0;
+      return G_SOURCE_REMOVE;
+    }
+    const TDialogStep& Step = Self->Steps_[Self->Seen.size()];
+    GtkWindow* Dialog = ShownDialog();
+    if (!Dialog || GTK_IS_FILE_CHOOSER(Dialog) != Step.Chooser || !gtk_widget_get_realized(GTK_WIDGET(Dialog)))
+      return G_SOURCE_CONTINUE;
+    if (!gtk_window_is_active(Dialog)) {
+      gtk_window_present(Dialog);
+      return G_SOURCE_CONTINUE;
+    }
+    TDialogSeen Seen;
+    if (GTK_IS_MESSAGE_DIALOG(Dialog)) {
+      gchar* Text = nullptr;
+      g_object_get(Dialog, "text", &Text, nullptr);
+      Seen.Text = Text ? Text : "";
+      g_free(Text);
+    }
+    Seen.TransientFor = gtk_window_get_transient_for(Dialog);
+    GdkRectangle Frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(Dialog)), &Frame);
+    Seen.Left = Frame.x;
+    Seen.Top = Frame.y;
+    Seen.Width = Frame.width;
+    Seen.Height = Frame.height;
+    Self->Seen.push_back(Seen);
+    for (const auto& Command : Step.Commands) Xdotool(Command);
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::vector<TDialogStep> Steps_;
+  guint Source_ = 0;
+};
+
+class SaveDialogWindowTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    char Template[] = "/tmp/zentaro-save-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    Folder_ = Template;
+    Options.InitialDir = Folder_;
+  }
+  void TearDown() override {
+    std::error_code Error;
+    if (!Folder_.empty()) std::filesystem::remove_all(Folder_, Error);
+    ServicesTest::TearDown();
+  }
+  std::string Path(const std::string& Name) const { return Folder_ + "/" + Name; }
+  TkoFileDialogOptions Options = [] {
+    TkoFileDialogOptions Made;
+    Made.Filter = "Morvell|*.mrvl";
+    Made.DefaultExt = "mrvl";
+    return Made;
+  }();
+  std::string Read(const std::string& Name) {
+    std::ifstream In(Name);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+  }
+  std::string Folder_;
+};
+
+// "keep" typed where keep.mrvl exists: the one question names keep.mrvl; "no" goes back
+// to the chooser and leaves the file as it was; "yes" gives keep.mrvl to write. "fifo"
+// typed where only a file fifo exists asks nothing: fifo.mrvl is written.
+TEST_F(SaveDialogWindowTest, AsksOnceAboutTheFileReallyWritten) {
+  const std::string Keep = Path("keep.mrvl");
+  std::ofstream(Keep) << "kept";
+  std::ofstream(Path("fifo")) << "a file";
+  const std::vector<std::string> TypeKeep{"type", "--delay", "20", "keep"};
+  std::string File;
+  {
+    TDialogScript Script({{true, {{"key", "ctrl+a"}, TypeKeep, {"key", "Return"}}},
+                          {false, {{"key", "Escape"}}},
+                          {true, {{"key", "Escape"}}}});
+    EXPECT_FALSE(GetPlatformServices()->SaveDialog(Options, File));
+    ASSERT_TRUE(Script.Done());
+    EXPECT_EQ(Script.Seen[1].Text, "keep.mrvl already exists. Do you want to replace it?");
+    EXPECT_EQ(Read(Keep), "kept");
+  }
+  {
+    TDialogScript Script({{true, {{"key", "ctrl+a"}, TypeKeep, {"key", "Return"}}}, {false, {{"key", "Return"}}}});
+    ASSERT_TRUE(GetPlatformServices()->SaveDialog(Options, File));
+    ASSERT_TRUE(Script.Done());
+    EXPECT_EQ(File, Keep);
+  }
+  {
+    TDialogScript Script({{true, {{"key", "ctrl+a"}, {"type", "--delay", "20", "fifo"}, {"key", "Return"}}}});
+    ASSERT_TRUE(GetPlatformServices()->SaveDialog(Options, File));
+    EXPECT_EQ(File, Path("fifo.mrvl"));
+    EXPECT_EQ(Read(Path("fifo")), "a file");
+  }
+}
+
+// Straight after a file chooser closed no window is active (there is no window manager
+// to give the focus back); the message box that follows, as an error after a save does,
+// is still transient for the form it belongs to and centred on it, as the chooser was.
+TEST_F(ServicesTest, DialogsAreCentredOnTheFormTheyBelongTo) {
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(ScreenX(20)), std::to_string(ScreenY(20)), "click", "1"}));
+  TDialogScript Script({{true, {{"key", "Escape"}}}, {false, {{"key", "Return"}}}});
+  std::string File;
+  EXPECT_FALSE(GetPlatformServices()->SaveDialog({}, File));
+  GetPlatformServices()->MessageBox(u"Cannot save a.jpeg: Read-only file system.", u"Export Image",
+                                    TkoMessageButtons::mbOK);
+  ASSERT_TRUE(Script.Done());
+  const TkoIntRect Owner = Form->GetBounds();
+  for (const TDialogSeen& Seen : Script.Seen) {
+    EXPECT_EQ(Seen.TransientFor, GTK_WINDOW(Form->GetHandle()));
+    EXPECT_NEAR(Seen.Left + Seen.Width / 2, (Owner.Left + Owner.Right) / 2, 2) << Seen.Text;
+    EXPECT_NEAR(Seen.Top + Seen.Height / 2, (Owner.Top + Owner.Bottom) / 2, 2) << Seen.Text;
+  }
 }
 
 TEST_F(ServicesTest, AMessageBoxAnswersWithTheButtonPressed) {

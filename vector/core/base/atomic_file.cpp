@@ -296,6 +296,11 @@ int TryWriteFileAtomically(const std::string& FileName, std::string_view Bytes) 
   }
 }
 
+bool NameTaken(const std::string& Name) {
+  struct stat Info;
+  return lstat(Name.c_str(), &Info) == 0;
+}
+
 TkoNewFile WriteNewFile(std::string_view Bytes, const std::function<std::string(std::int32_t)>& NameFor) {
   const std::string First = NameFor(0);
   const TerminationSignalsHeld Held;
@@ -304,8 +309,7 @@ TkoNewFile WriteNewFile(std::string_view Bytes, const std::function<std::string(
   if (!WriteAll(Temp.Fd(), Bytes) || fsync(Temp.Fd()) != 0) return {{}, errno};
   for (std::int32_t Number = 0;; ++Number) {
     std::string Name = Number == 0 ? First : NameFor(Number);
-    struct stat Info;
-    if (lstat(Name.c_str(), &Info) == 0) continue;
+    if (NameTaken(Name)) continue;
     if (Temp.LinkTo(Name)) {
       SyncFolder(FolderOf(Name));
       return {std::move(Name), 0};

@@ -27,6 +27,9 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes);
 // raising (EISDIR for a folder, ESPIPE for a pipe or a device); 0 when written.
 int TryWriteFileAtomically(const std::string& FileName, std::string_view Bytes);
 
+// Whether anything (a file, a folder, a link even to nothing) has that name.
+bool NameTaken(const std::string& Name);
+
 // Where WriteNewFile put its bytes, or the system's error number (errno) that stopped it.
 struct TkoNewFile {
   std::string Name;

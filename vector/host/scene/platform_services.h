@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vector/core/base/color.h"
@@ -26,7 +28,20 @@ struct TkoFileDialogOptions {
   std::string InitialDir;
   std::string FileName;
   bool MultiSelect = false;
+  // Save dialogs: the extension, without its dot, given to a chosen name that has none
+  // ("mrvl").
+  std::string DefaultExt;
+  // Save dialogs: the name written for the chosen one, where it is not the chosen name with
+  // DefaultExt (the export window writes its format's extension in place of any other).
+  std::function<std::string(const std::string& Chosen)> TargetName;
 };
+
+// The name a save dialog's answer Chosen is written under: Options.TargetName's, else
+// Chosen with Options.DefaultExt when its file name has no extension.
+std::string SaveDialogTarget(const TkoFileDialogOptions& Options, const std::string& Chosen);
+// FileName with "." and Extension added when the last part of the path has no extension
+// (a folder's dot is none, nor the dot that starts a hidden file's name or ends a name).
+std::string WithDefaultExtension(const std::string& FileName, std::string_view Extension);
 
 // The buttons of a message box; the answer is the component library's modal result
 // (mrOk 1, mrCancel 2, mrYes 6, mrNo 7).
@@ -46,7 +61,10 @@ class TkoPlatformServices {
 
   // False when cancelled. Paths are full local paths.
   virtual bool OpenDialog(const TkoFileDialogOptions& Options, std::vector<std::string>& Files) = 0;
-  virtual bool SaveDialog(const TkoFileDialogOptions& Options, std::string& File) = 0;
+  // The save dialog: false when cancelled. File is the name to write, SaveDialogTarget of
+  // the chosen one; when that name is taken, the user was asked once, about that name,
+  // whether to replace it, and a "no" went back to the chooser.
+  bool SaveDialog(const TkoFileDialogOptions& Options, std::string& File);
   virtual bool FolderDialog(const std::string& Title, std::string& Folder) = 0;
   virtual bool ColorDialog(TkoColor& Color) = 0;
   // Family and size in points.
@@ -70,6 +88,13 @@ class TkoPlatformServices {
   virtual bool OpenUri(const std::string&) { return false; }
   // The desktop's usual threshold, used where no desktop says otherwise.
   static constexpr int32_t DefaultDragThreshold = 8;
+
+ protected:
+  // One showing of the desktop's save chooser, in Options.InitialDir with Options.FileName
+  // typed; asks nothing of its own before a file is replaced. False when cancelled.
+  virtual bool ChooseSaveName(const TkoFileDialogOptions& Options, std::string& File) = 0;
+  // Whether the user agrees to replace the file Name: a message box asking it.
+  virtual bool ConfirmReplace(const std::string& Name, const std::u16string& Caption);
 };
 
 // The drag threshold of the installed services, or the default without any.
