@@ -101,7 +101,11 @@ TEST(FakePlatformServicesTest, InstallsItselfWhileItLives) {
     GetPlatformServices()->SetClipboardText(u"x");
     EXPECT_EQ(Services.ClipboardText, u"x");
     std::vector<std::string> Files;
-    EXPECT_FALSE(GetPlatformServices()->OpenDialog({"Add", "Pictures|*.png", "", "", true}, Files));
+    TkoFileDialogOptions Options;
+    Options.Title = "Add";
+    Options.Filter = "Pictures|*.png";
+    Options.MultiSelect = true;
+    EXPECT_FALSE(GetPlatformServices()->OpenDialog(Options, Files));
     ASSERT_EQ(Services.FileDialogs.size(), 1u);
     EXPECT_TRUE(Services.FileDialogs[0].MultiSelect);
   }
