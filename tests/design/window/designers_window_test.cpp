@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "design/lang_design.h"
 #include "design/path_data_design.h"
 #include "design/style_design.h"
+#include "platform/application.h"
 #include "platform/form.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/fake_platform_services.h"
@@ -443,7 +445,8 @@ TEST_F(LangDesignWindowTest, TheButtonsAddALanguageAndTextsTranslateARowAndOKIns
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetLangStrings("de") && Designer.layoutSelect->GetVisible(); }));
 
     Click(Designer, "btnAddItem");
-    ASSERT_TRUE(PumpUntil([&] { return Designer.layoutAddText->GetVisible() && Designer.inputAddText->GetIsFocused(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Designer.layoutAddText->GetVisible() && Designer.inputAddText->GetIsFocused(); }));
     ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Print"}));
     Click(Designer, "btnAddText");
     ASSERT_TRUE(PumpUntil([&] { return Lang->GetSourceTexts()->GetCount() == 3; }));
@@ -484,6 +487,129 @@ TEST_F(LangDesignWindowTest, ClosingTheWindowKeepsTheEditsButInstallsNoLanguage)
   EXPECT_NE(design::OpenLangDesigner(Lang.get()), mrOk);
   EXPECT_EQ(Lang->GetLang(), "");
   EXPECT_EQ(InstalledTranslation(), nullptr);
+}
+
+// A table of the designer's own, as the zentaro-design program opens it: closing over
+// unsaved work asks to save it first, however the window closes.
+class LangFileWindowTest : public LangDesignWindowTest {
+ protected:
+  void SetUp() override {
+    LangDesignWindowTest::SetUp();
+    Previous = GetPlatformServices();
+    SetPlatformServices(&Services);
+    PreviousReport = SetUnhandledExceptionHandler([this](const std::string& Message) { Reported.push_back(Message); });
+    Lang->GetSourceTexts()->Add(u"Hello");
+    Lang->AddLang("de");
+  }
+  void TearDown() override {
+    SetUnhandledExceptionHandler(PreviousReport);
+    SetPlatformServices(Previous);
+    std::filesystem::remove(Saved);
+    LangDesignWindowTest::TearDown();
+  }
+  // "Hallo" typed as the translation of "Hello", its box keeping the focus.
+  static void TypeTranslation(TkoLangDesigner& Designer) {
+    Designer.langList->SetItemIndex(0);
+    Click(Designer, Designer.TranslationBox(0));
+    ASSERT_TRUE(PumpUntil([&] { return Designer.TranslationBox(0)->GetIsFocused(); }));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Hallo"}));
+    ASSERT_TRUE(PumpUntil([&] { return Designer.TranslationBox(0)->GetText() == u"Hallo"; }));
+  }
+  // Whether Close asked once more and, the question answered, the window stayed open.
+  bool AskedAndStayed(TkoLangDesigner& Designer, const std::function<void(TkoLangDesigner&)>& Close) {
+    const size_t Asked = Services.Messages.size();
+    Close(Designer);
+    if (!PumpUntil([&] { return Services.Messages.size() == Asked + 1; })) return false;
+    // A fixed wait: the designer must stay open, which no event shows.
+    Pump(200);
+    return Designer.GetForm()->GetVisible() && Designer.GetForm()->GetModalResult() == mrNone;
+  }
+
+  TkoFakePlatformServices Services;
+  TkoPlatformServices* Previous = nullptr;
+  TkoUnhandledExceptionHandler PreviousReport;
+  std::vector<std::string> Reported;
+  TkoOwned<TkoLang> Lang{new TkoLang(nullptr)};
+  const std::string Saved =
+      (std::filesystem::path(testing::TempDir()) / ("lang_close_" + std::to_string(getpid()) + ".lng")).string();
+};
+
+// The window's close part, Escape and the designer's own OK each ask: "Cancel", a save
+// dialog cancelled and a save that fails keep the window and the work; "Save" writes the
+// file and closes, "Close without Saving" closes writing nothing; without changes nothing
+// is asked.
+TEST_F(LangFileWindowTest, ClosingOverUnsavedWorkAsksToSaveItFirst) {
+  struct TWay {
+    const char* Name;
+    std::function<void(TkoLangDesigner&)> Close;
+    int Result;
+  };
+  const TWay Ways[] = {
+      {"the window's close part",
+       [](TkoLangDesigner& D) {
+         Click(D,
+               dynamic_cast<TkoVisualObject*>(D.FindComponent("HudWindow1"))->FindResource("close")->AsVisualObject());
+       },
+       mrCancel},
+      {"Escape",
+       [](TkoLangDesigner&) {
+         ASSERT_TRUE(Xdotool({"key", "Escape"}));
+       },
+       mrCancel},
+      {"OK", [](TkoLangDesigner& D) { Click(D, "btnOK"); }, mrOk},
+  };
+  for (const TWay& Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    Services.Messages.clear();
+    Reported.clear();
+    // Unchanged: it closes at once.
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    EXPECT_TRUE(Services.Messages.empty());
+
+    // Kept until saved.
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      TypeTranslation(Designer);
+      Services.MessageAnswer = mrCancel;
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      Services.MessageAnswer = mrYes;
+      Services.SaveFile.clear();
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      Services.SaveFile = (std::filesystem::path(Saved) / "no folder" / "de.lng").string();
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      EXPECT_EQ(Reported.size(), 1u);
+      Services.SaveFile = Saved;
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    ASSERT_EQ(Services.Messages.size(), 4u);
+    EXPECT_EQ(WideToUtf8(Services.Messages[0]).find("Save the changes"), 0u);
+    {
+      const TkoOwned<TkoLang> Read(new TkoLang(nullptr));
+      Read->LoadFromFile(Saved);
+      ASSERT_NE(Read->GetLangStrings("de"), nullptr);
+      EXPECT_EQ(Read->GetLangStrings("de")->GetValue(u"Hello"), u"Hallo");
+    }
+    std::filesystem::remove(Saved);
+
+    // Dropped when the user says so.
+    Lang->GetLangStrings("de")->Clear();
+    Services.Messages.clear();
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      TypeTranslation(Designer);
+      Services.MessageAnswer = mrNo;
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    EXPECT_EQ(Services.Messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Saved));
+    Lang->GetLangStrings("de")->Clear();
+  }
 }
 
 // The zentaro-design program, run as the user runs it.
@@ -576,6 +702,113 @@ TEST_F(DesignProgramTest, TheLanguageDesignerOpensOnAFileAndEndsCleanlyOnOK) {
   // Nothing is written without the designer's own save.
   EXPECT_EQ(ReadFileBytes(File.string()), Before);
   std::filesystem::remove(File);
+}
+
+// The visible windows named Caption, in the order xdotool lists them.
+std::vector<std::string> WindowsNamed(const std::string& Caption) {
+  std::vector<std::string> Ids;
+  if (FILE* Pipe = popen(("xdotool search --onlyvisible --name '" + Caption + "' 2>/dev/null").c_str(), "r")) {
+    char Buffer[64];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe))
+      Ids.emplace_back(std::string(Buffer).substr(0, std::strcspn(Buffer, "\n")));
+    pclose(Pipe);
+  }
+  return Ids;
+}
+
+// The place of window Id on the screen.
+TkoIntRect WindowPlace(const std::string& Id) {
+  std::string Geometry;
+  if (FILE* Pipe = popen(("xdotool getwindowgeometry --shell " + Id + " 2>/dev/null").c_str(), "r")) {
+    char Buffer[256];
+    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Geometry += Buffer;
+    pclose(Pipe);
+  }
+  const auto Field = [&](const std::string& Name) {
+    const size_t At = Geometry.find(Name + "=");
+    return At == std::string::npos ? -1 : std::atoi(Geometry.c_str() + At + Name.size() + 1);
+  };
+  return {Field("X"), Field("Y"), Field("X") + Field("WIDTH"), Field("Y") + Field("HEIGHT")};
+}
+
+// The path through the program: a text added with "+", then the window's close
+// part asks (the desktop's own question, shown in a screenshot); "Cancel" keeps the
+// program running, and Escape asks again, where "Close without Saving" ends it.
+TEST_F(DesignProgramTest, TheLanguageDesignerAsksBeforeItsWorkIsLost) {
+  // Where the controls are, from the same designer in this process.
+  TkoPoint Plus{}, AddText{}, ClosePart{};
+  {
+    const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
+    const auto Centre = [](TkoVisualObject* Object) {
+      const TkoRect R = Object->GetAbsoluteRect();
+      return TkoPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+    GetEventLoop()->Idle([&] {
+      TkoLangDesigner* Open = nullptr;
+      if (!PumpUntil([&] {
+            return (Open = design::OpenedLangDesigner()) && Open->GetForm() && Open->GetForm()->GetVisible();
+          }))
+        return;
+      Plus = Centre(Open->Find<TkoVisualObject>("btnAddItem"));
+      Open->btnAddItemClick(nullptr);
+      EXPECT_TRUE(WaitForFrame(*Open->GetControl()));
+      AddText = Centre(Open->Find<TkoVisualObject>("btnAddText"));
+      ClosePart = Centre(Open->Find<TkoVisualObject>("HudWindow1")->FindResource("close")->AsVisualObject());
+      Open->GetForm()->Close();
+    });
+    design::EditLangFile(*Lang, {});
+  }
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    const int Null = open("/dev/null", O_WRONLY);
+    dup2(Null, STDOUT_FILENO);
+    execl(ZENTARO_DESIGN_PROGRAM, ZENTARO_DESIGN_PROGRAM, "language", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string Caption = "Mirrox Lang Designer";
+  std::vector<std::string> Shown;
+  const auto WaitFor = [&](size_t Count) {
+    for (int Waited = 0; Waited < 20000; Waited += 50) {
+      if ((Shown = WindowsNamed(Caption)).size() == Count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(1));
+  const std::string Designer = Shown.front();
+  const TkoIntRect Window = WindowPlace(Designer);
+  const auto ClickAt = [&](TkoPoint P) {
+    return Xdotool({"mousemove", std::to_string(Window.Left + static_cast<int>(P.X)),
+                    std::to_string(Window.Top + static_cast<int>(P.Y)), "click", "1"});
+  };
+  EXPECT_TRUE(ClickAt(Plus));
+  EXPECT_TRUE(Xdotool({"type", "--delay", "40", "Hello"}));
+  EXPECT_TRUE(ClickAt(AddText));
+  EXPECT_TRUE(ClickAt(ClosePart));
+  // The question is a window of the same caption.
+  const auto Question = [&] {
+    for (const std::string& Id : Shown)
+      if (Id != Designer) return Id;
+    return std::string();
+  };
+  ASSERT_TRUE(WaitFor(2)) << "no question before the work was dropped";
+  {
+    const TkoIntRect Place = WindowPlace(Question());
+    TScreenshot("design/lang_close_question",
+                {std::min(Window.Left, Place.Left), std::min(Window.Top, Place.Top),
+                 std::max(Window.Right, Place.Right), std::max(Window.Bottom, Place.Bottom)});
+  }
+  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Question(), "key", "Escape"}));
+  ASSERT_TRUE(WaitFor(1));
+  int Status = 0;
+  EXPECT_EQ(waitpid(Child, &Status, WNOHANG), 0) << "the program ended on Cancel";
+  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Designer, "key", "Escape"}));
+  ASSERT_TRUE(WaitFor(2)) << "Escape asked nothing";
+  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Question(), "key", "alt+w"}));
+  ASSERT_TRUE(Ends(Child, Status)) << "zentaro-design did not end after Close without Saving";
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
 // Each other designer opens in the program and ends it cleanly when its window is closed.
