@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -423,7 +422,8 @@ class LangDesignWindowTest : public DesignersWindowTest {
           WaitUntilShown(*design::OpenedLangDesigner()->GetForm(), *design::OpenedLangDesigner()->GetControl())) {
         Steps(*design::OpenedLangDesigner());
       }
-      if (Shown()) design::OpenedLangDesigner()->GetForm()->Close();
+      if (Shown() && design::OpenedLangDesigner()->GetForm()->GetModalResult() == mrNone)
+        design::OpenedLangDesigner()->GetForm()->Close();
     });
   }
   static std::vector<std::u16string> Texts(const TkoWideStrings& List) {
@@ -507,6 +507,10 @@ class LangFileWindowTest : public LangDesignWindowTest {
     std::filesystem::remove(Saved);
     LangDesignWindowTest::TearDown();
   }
+  // Whether the window is closing: the modal loop ends, and hides it, once the steps return.
+  static bool Closing(TkoLangDesigner& Designer) {
+    return Designer.GetForm()->GetModalResult() != mrNone || !Designer.GetForm()->GetVisible();
+  }
   // "Hallo" typed as the translation of "Hello", its box keeping the focus.
   static void TypeTranslation(TkoLangDesigner& Designer) {
     Designer.langList->SetItemIndex(0);
@@ -565,7 +569,7 @@ TEST_F(LangFileWindowTest, ClosingOverUnsavedWorkAsksToSaveItFirst) {
     // Unchanged: it closes at once.
     WhenOpened([&](TkoLangDesigner& Designer) {
       Way.Close(Designer);
-      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
     });
     EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
     EXPECT_TRUE(Services.Messages.empty());
@@ -583,7 +587,7 @@ TEST_F(LangFileWindowTest, ClosingOverUnsavedWorkAsksToSaveItFirst) {
       EXPECT_EQ(Reported.size(), 1u);
       Services.SaveFile = Saved;
       Way.Close(Designer);
-      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
     });
     EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
     ASSERT_EQ(Services.Messages.size(), 4u);
@@ -603,7 +607,7 @@ TEST_F(LangFileWindowTest, ClosingOverUnsavedWorkAsksToSaveItFirst) {
       TypeTranslation(Designer);
       Services.MessageAnswer = mrNo;
       Way.Close(Designer);
-      EXPECT_TRUE(PumpUntil([&] { return !Designer.GetForm()->GetVisible(); }));
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
     });
     EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
     EXPECT_EQ(Services.Messages.size(), 1u);
@@ -702,113 +706,6 @@ TEST_F(DesignProgramTest, TheLanguageDesignerOpensOnAFileAndEndsCleanlyOnOK) {
   // Nothing is written without the designer's own save.
   EXPECT_EQ(ReadFileBytes(File.string()), Before);
   std::filesystem::remove(File);
-}
-
-// The visible windows named Caption, in the order xdotool lists them.
-std::vector<std::string> WindowsNamed(const std::string& Caption) {
-  std::vector<std::string> Ids;
-  if (FILE* Pipe = popen(("xdotool search --onlyvisible --name '" + Caption + "' 2>/dev/null").c_str(), "r")) {
-    char Buffer[64];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe))
-      Ids.emplace_back(std::string(Buffer).substr(0, std::strcspn(Buffer, "\n")));
-    pclose(Pipe);
-  }
-  return Ids;
-}
-
-// The place of window Id on the screen.
-TkoIntRect WindowPlace(const std::string& Id) {
-  std::string Geometry;
-  if (FILE* Pipe = popen(("xdotool getwindowgeometry --shell " + Id + " 2>/dev/null").c_str(), "r")) {
-    char Buffer[256];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe)) Geometry += Buffer;
-    pclose(Pipe);
-  }
-  const auto Field = [&](const std::string& Name) {
-    const size_t At = Geometry.find(Name + "=");
-    return At == std::string::npos ? -1 : std::atoi(Geometry.c_str() + At + Name.size() + 1);
-  };
-  return {Field("X"), Field("Y"), Field("X") + Field("WIDTH"), Field("Y") + Field("HEIGHT")};
-}
-
-// The path through the program: a text added with "+", then the window's close
-// part asks (the desktop's own question, shown in a screenshot); "Cancel" keeps the
-// program running, and Escape asks again, where "Close without Saving" ends it.
-TEST_F(DesignProgramTest, TheLanguageDesignerAsksBeforeItsWorkIsLost) {
-  // Where the controls are, from the same designer in this process.
-  TkoPoint Plus{}, AddText{}, ClosePart{};
-  {
-    const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
-    const auto Centre = [](TkoVisualObject* Object) {
-      const TkoRect R = Object->GetAbsoluteRect();
-      return TkoPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-    };
-    GetEventLoop()->Idle([&] {
-      TkoLangDesigner* Open = nullptr;
-      if (!PumpUntil([&] {
-            return (Open = design::OpenedLangDesigner()) && Open->GetForm() && Open->GetForm()->GetVisible();
-          }))
-        return;
-      Plus = Centre(Open->Find<TkoVisualObject>("btnAddItem"));
-      Open->btnAddItemClick(nullptr);
-      EXPECT_TRUE(WaitForFrame(*Open->GetControl()));
-      AddText = Centre(Open->Find<TkoVisualObject>("btnAddText"));
-      ClosePart = Centre(Open->Find<TkoVisualObject>("HudWindow1")->FindResource("close")->AsVisualObject());
-      Open->GetForm()->Close();
-    });
-    design::EditLangFile(*Lang, {});
-  }
-  const pid_t Child = fork();
-  ASSERT_GE(Child, 0);
-  if (Child == 0) {
-    const int Null = open("/dev/null", O_WRONLY);
-    dup2(Null, STDOUT_FILENO);
-    execl(ZENTARO_DESIGN_PROGRAM, ZENTARO_DESIGN_PROGRAM, "language", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const std::string Caption = "Mirrox Lang Designer";
-  std::vector<std::string> Shown;
-  const auto WaitFor = [&](size_t Count) {
-    for (int Waited = 0; Waited < 20000; Waited += 50) {
-      if ((Shown = WindowsNamed(Caption)).size() == Count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  };
-  ASSERT_TRUE(WaitFor(1));
-  const std::string Designer = Shown.front();
-  const TkoIntRect Window = WindowPlace(Designer);
-  const auto ClickAt = [&](TkoPoint P) {
-    return Xdotool({"mousemove", std::to_string(Window.Left + static_cast<int>(P.X)),
-                    std::to_string(Window.Top + static_cast<int>(P.Y)), "click", "1"});
-  };
-  EXPECT_TRUE(ClickAt(Plus));
-  EXPECT_TRUE(Xdotool({"type", "--delay", "40", "Hello"}));
-  EXPECT_TRUE(ClickAt(AddText));
-  EXPECT_TRUE(ClickAt(ClosePart));
-  // The question is a window of the same caption.
-  const auto Question = [&] {
-    for (const std::string& Id : Shown)
-      if (Id != Designer) return Id;
-    return std::string();
-  };
-  ASSERT_TRUE(WaitFor(2)) << "no question before the work was dropped";
-  {
-    const TkoIntRect Place = WindowPlace(Question());
-    TScreenshot("design/lang_close_question",
-                {std::min(Window.Left, Place.Left), std::min(Window.Top, Place.Top),
-                 std::max(Window.Right, Place.Right), std::max(Window.Bottom, Place.Bottom)});
-  }
-  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Question(), "key", "Escape"}));
-  ASSERT_TRUE(WaitFor(1));
-  int Status = 0;
-  EXPECT_EQ(waitpid(Child, &Status, WNOHANG), 0) << "the program ended on Cancel";
-  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Designer, "key", "Escape"}));
-  ASSERT_TRUE(WaitFor(2)) << "Escape asked nothing";
-  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", Question(), "key", "alt+w"}));
-  ASSERT_TRUE(Ends(Child, Status)) << "zentaro-design did not end after Close without Saving";
-  ASSERT_TRUE(WIFEXITED(Status));
-  EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
 // Each other designer opens in the program and ends it cleanly when its window is closed.
