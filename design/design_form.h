@@ -36,6 +36,15 @@ class TkoDesignForm : public TkoStoredForm {
   // without a display: given the designer, it returns the modal result. Empty: shown.
   static std::function<int(TkoDesignForm&)>& ModalHook();
 
+  // Whether the designer's work is its own, begun new or read from a file and kept only by
+  // the designer's own save command (as the zentaro-design program opens it), rather than a
+  // caller's component. Then whatever closes the window (its close button, Escape, a button
+  // of the designer's that closes it) first asks about work not saved.
+  bool GetOwnsWork() const { return OwnsWork_; }
+  void SetOwnsWork(bool Value) { OwnsWork_ = Value; }
+  // Whether the designer holds work not saved since it was read, begun or last saved.
+  virtual bool GetUnsaved() { return false; }
+
  protected:
   using TkoStoredForm::TkoStoredForm;
   ~TkoDesignForm() override = default;
@@ -45,8 +54,19 @@ class TkoDesignForm : public TkoStoredForm {
   int RunModal(ImuWindowScene& Scene);
   // The same for a window already made, or the panes' window made and centred now.
   int RunModal(const TPanes& Panes);
-  // Ends the modal loop with Result (nothing before the window is made).
+  // Ends the modal loop with Result (nothing before the window is made); a designer owning
+  // its work asks first and may stay open.
   void CloseWith(int Result);
+  // Saves the work through the designer's own save command; false when the user cancelled
+  // it or it failed (having said why).
+  virtual bool SaveWork() { return false; }
+  // Over unsaved work of its own, asks whether to save it first, close without it or keep
+  // the window; true when the window may close.
+  bool MayDropWork();
+  bool CanClose() override { return MayDropWork(); }
+
+ private:
+  bool OwnsWork_ = false;
 };
 
 }  // namespace ko::design

@@ -144,6 +144,21 @@ void TkoLangDesigner::SetLangComponent(TkoLang* Value) {
   ShowLangBar();
   layoutAddText->SetVisible(false);
   RefreshList();
+  Kept_ = Value ? Value->SaveToBytes() : std::string();
+}
+
+bool TkoLangDesigner::GetUnsaved() {
+  TkoLang* Lang = Lang_.get();
+  if (!Lang) return false;
+  // A box commits when it loses the focus, which closing the window need not take.
+  if (const TkoWideStringList* Words = SelectedWords())
+    for (size_t I = 0; I < Rows_.size(); ++I) {
+      TkoTextBox* Box = Rows_[I].Box;
+      const std::u16string Source = Lang->GetSourceTexts()->Get(static_cast<int>(I));
+      if (Box->GetOnChange() && Box->GetText() != UnescapeLangText(Words->GetValue(EscapeLangText(Source))))
+        TranslationChange(Box);
+    }
+  return Lang->SaveToBytes() != Kept_;
 }
 
 bool TkoLangDesigner::HasLanguages() const {
@@ -347,6 +362,13 @@ void TkoLangDesigner::LoadLngFile(const std::string& FileName) {
   const std::u16string Chosen = langList->GetText();
   Lang->LoadFromFile(FileName);
   FileName_ = FileName;
+  // The file's languages join those the table had: what was read is kept only when the
+  // table now holds exactly the file.
+  {
+    const TkoOwned<TkoLang> Read(new TkoLang(nullptr));
+    Read->LoadFromFile(FileName);
+    Kept_ = Read->SaveToBytes();
+  }
   // The file's languages become choices; the chosen one stays chosen when the file has it.
   FillLangList(Lang->GetLangStrings(WideToUtf8(Chosen)) ? Chosen : Utf8ToWide(Lang->GetLang()));
   if (HasLanguages() && langList->GetItemIndex() < 0) langList->SetText(Lang->GetLangTable()->Get(0));
@@ -356,8 +378,18 @@ void TkoLangDesigner::LoadLngFile(const std::string& FileName) {
 }
 
 void TkoLangDesigner::SaveLngFile(const std::string& FileName) {
-  if (const TkoLang* Lang = Lang_.get()) Lang->SaveToFile(FileName);
+  const TkoLang* Lang = Lang_.get();
+  if (!Lang) return;
+  Lang->SaveToFile(FileName);
   FileName_ = FileName;
+  Kept_ = Lang->SaveToBytes();
+}
+
+bool TkoLangDesigner::SaveWork() {
+  const std::string File = AskSave(LangFilter, "lng", FileName_);
+  if (File.empty()) return false;
+  SaveLngFile(File);
+  return true;
 }
 
 void TkoLangDesigner::btnCreateTemplateClick(TkoPersistent*) {
@@ -372,15 +404,16 @@ void TkoLangDesigner::btnLoadLngClick(TkoPersistent*) {
   if (const std::string File = AskOpen(LangFilter, FileName_); !File.empty()) LoadLngFile(File);
 }
 
-void TkoLangDesigner::btnSaveLngClick(TkoPersistent*) {
-  if (const std::string File = AskSave(LangFilter, "lng", FileName_); !File.empty()) SaveLngFile(File);
-}
+void TkoLangDesigner::btnSaveLngClick(TkoPersistent*) { SaveWork(); }
 
 void TkoLangDesigner::btnOKClick(TkoPersistent*) { CloseWith(mrOk); }
 
-int OpenLangDesigner(TkoLang* Lang, const std::string& FileName) {
+namespace {
+
+int ShowLangDesigner(TkoLang* Lang, const std::string& FileName, bool OwnsWork) {
   const TkoOwned<TkoLangDesigner> Designer(new TkoLangDesigner(nullptr));
   Designer->SetFileName(FileName);
+  Designer->SetOwnsWork(OwnsWork);
   Designer->SetLangComponent(Lang);
   OpenDesigner() = Designer.get();
   struct TForget {
@@ -392,6 +425,12 @@ int OpenLangDesigner(TkoLang* Lang, const std::string& FileName) {
     Lang->SetLang(WideToUtf8(Designer->langList->GetText()));
   return Result;
 }
+
+}  // namespace
+
+int OpenLangDesigner(TkoLang* Lang, const std::string& FileName) { return ShowLangDesigner(Lang, FileName, false); }
+
+int EditLangFile(TkoLang& Lang, const std::string& FileName) { return ShowLangDesigner(&Lang, FileName, true); }
 
 TkoLangDesigner* OpenedLangDesigner() { return OpenDesigner(); }
 

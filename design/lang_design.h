@@ -64,6 +64,9 @@ class TkoLangDesigner : public TkoDesignForm {
   void LoadTxtFile(const std::string& FileName);
   void LoadLngFile(const std::string& FileName);
   void SaveLngFile(const std::string& FileName);
+  // Whether the table differs from what was read, begun or saved last; a translation typed
+  // and not yet committed by leaving its box counts, and is committed now.
+  bool GetUnsaved() override;
 
   // --- handlers (public so tests may drive them) ---
   void TranslationChange(TkoPersistent* Sender);
@@ -95,6 +98,8 @@ class TkoLangDesigner : public TkoDesignForm {
 
  protected:
   ~TkoLangDesigner() override;
+  // "Save lng-file...": the save dialog, then the file.
+  bool SaveWork() override;
 
  private:
   void AddHandlers();
@@ -113,6 +118,7 @@ class TkoLangDesigner : public TkoDesignForm {
   std::vector<TRow> Rows_;
   TkoWeakPtr<TkoLang> Lang_;
   std::string FileName_;
+  std::string Kept_;  // the table as a language file when read, begun or saved last
 };
 
 // The lines of a translated text file's bytes as translators send it back: UTF-16 after a
@@ -126,7 +132,11 @@ void MergeTranslatedLines(const TkoWideStringList& Lines, TkoWideStringList& Wor
 // language becomes the chosen one. FileName is where the file dialogs start. Returns the
 // modal result.
 int OpenLangDesigner(TkoLang* Lang, const std::string& FileName = {});
-// The designer OpenLangDesigner shows; nullptr when none is open.
+// Shows a designer for Lang, a table of its own read from FileName or begun new (empty
+// FileName), which only the designer's "Save lng-file..." keeps: closing it over unsaved
+// work asks first. Returns the modal result.
+int EditLangFile(TkoLang& Lang, const std::string& FileName);
+// The designer OpenLangDesigner or EditLangFile shows; nullptr when none is open.
 TkoLangDesigner* OpenedLangDesigner();
 
 }  // namespace ko::design

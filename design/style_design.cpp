@@ -261,6 +261,7 @@ bool TkoStyleDesigner::GetModified() { return StyleText() != Kept_; }
 void TkoStyleDesigner::MarkUnmodified() { Kept_ = StyleText(); }
 
 bool TkoStyleDesigner::CanClose() {
+  if (GetOwnsWork()) return TkoDesignForm::CanClose();
   if (!GetModified()) return true;
   TkoPlatformServices* Services = GetPlatformServices();
   if (!Services) return true;
@@ -366,20 +367,24 @@ void TkoStyleDesigner::Button1Click(TkoPersistent*) {
   LoadStyle(Lines);
 }
 
-void TkoStyleDesigner::Button2Click(TkoPersistent*) {
+void TkoStyleDesigner::Button2Click(TkoPersistent*) { SaveWork(); }
+
+bool TkoStyleDesigner::SaveWork() {
   TkoPlatformServices* Services = GetPlatformServices();
   std::string File;
   TkoFileDialogOptions Options;
   Options.Filter = StyleFilter;
   Options.DefaultExt = "kostyle";
-  if (!Services || !Services->SaveDialog(Options, File) || File.empty()) return;
+  if (!Services || !Services->SaveDialog(Options, File) || File.empty()) return false;
   TkoWideStringList Lines;
   SaveStyle(Lines);
   try {
     Lines.SaveToFile(File);
     MarkUnmodified();
+    return true;
   } catch (const std::exception& E) {
     ShowMessage(std::string("The style file could not be saved: ") + E.what());
+    return false;
   }
 }
 
@@ -536,7 +541,9 @@ std::string TkoStyleIDEDesigner::UniqueName(TkoComponent*, const std::string&) {
 
 TkoStyleDesigner* OpenedStyleDesigner() { return OpenDesigner(); }
 
-bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
+namespace {
+
+bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bool OwnsWork) {
   if (!Resources) return false;
   // The installed hook is put back and the designer freed on every way out.
   struct TSession {
@@ -554,6 +561,7 @@ bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
   Session.Form.reset(new TkoStyleDesigner(nullptr));
   TkoStyleDesigner& Form = *Session.Form;
   OpenDesigner() = &Form;
+  Form.SetOwnsWork(OwnsWork);
   Form.DesignScene->SetDesigningFlag(true);
   if (TkoObject* Root = Form.DesignScene->GetRoot()) Root->DeleteChildren();
   Resources->UpdateResourceText();
@@ -571,5 +579,13 @@ bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
   Form.SaveStyle(*Book->GetResource());
   return true;
 }
+
+}  // namespace
+
+bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
+  return ShowStyleDesigner(Resources, StyleName, false);
+}
+
+bool EditStyleBook(TkoResources& Resources) { return ShowStyleDesigner(&Resources, {}, true); }
 
 }  // namespace ko::design

@@ -56,6 +56,7 @@ class TkoStyleDesigner : public TkoDesignForm {
   // Whether the tree differs from what was last loaded, saved to a file or opened with:
   // closing without "Apply" would lose it.
   bool GetModified();
+  bool GetUnsaved() override { return GetModified(); }
   // The tree as it is now counts as kept.
   void MarkUnmodified();
   // An edit in the design scene (a move, resize, rotation or new parent) is done: the
@@ -100,6 +101,8 @@ class TkoStyleDesigner : public TkoDesignForm {
   ~TkoStyleDesigner() override;
   // With unsaved changes, asks before the window closes.
   bool CanClose() override;
+  // "Save...": the save dialog, then the style file.
+  bool SaveWork() override;
 
  private:
   std::string StyleText();
@@ -147,6 +150,10 @@ void ReadStyleLines(std::string Bytes, TkoWideStrings& Lines);
 // StyleName first when there is one. True when the user applied the designer and the
 // book took the edited tree. Nothing is shown when Resources is nullptr.
 bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName);
+// Edits Resources, a style book of the designer's own read from a style file or begun
+// empty, which only its "Save..." keeps: closing it, "Apply" too, over unsaved work asks
+// first. True when it was applied.
+bool EditStyleBook(TkoResources& Resources);
 // The style designer while one runs; nullptr otherwise.
 TkoStyleDesigner* OpenedStyleDesigner();
 

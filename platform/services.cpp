@@ -209,6 +209,10 @@ int TkoGtkServices::MessageBox(const std::u16string& Text, const std::u16string&
   if (Buttons == TkoMessageButtons::mbYesNoCancel)
     gtk_dialog_add_buttons(GTK_DIALOG(Dialog), "_Yes", GTK_RESPONSE_YES, "_No", GTK_RESPONSE_NO, "_Cancel",
                            GTK_RESPONSE_CANCEL, nullptr);
+  // Buttons named for what they do, the desktop's way of asking before work is dropped.
+  if (Buttons == TkoMessageButtons::mbSaveDiscardCancel)
+    gtk_dialog_add_buttons(GTK_DIALOG(Dialog), "Close _without Saving", GTK_RESPONSE_NO, "_Cancel", GTK_RESPONSE_CANCEL,
+                           "_Save", GTK_RESPONSE_YES, nullptr);
   gtk_window_set_title(GTK_WINDOW(Dialog), WideToUtf8(Caption).c_str());
   // Enter answers with the affirmative button.
   const int Default = Buttons == TkoMessageButtons::mbOK || Buttons == TkoMessageButtons::mbOKCancel ? GTK_RESPONSE_OK

@@ -43,7 +43,7 @@ int RunLanguage(const std::vector<std::string>& Arguments) {
   const std::string FileName = Arguments.empty() ? std::string() : Arguments.front();
   const TkoOwned<TkoLang> Lang(new TkoLang(nullptr));
   if (!FileName.empty()) Lang->LoadFromFile(FileName);
-  design::OpenLangDesigner(Lang.get(), FileName);
+  design::EditLangFile(*Lang, FileName);
   return 0;
 }
 
@@ -56,7 +56,7 @@ int RunStyle(const std::vector<std::string>& Arguments) {
     Book->SetResource(Lines);
   }
   LoadDefaultStyle();  // what "Load Default" offers
-  design::OpenStyleDesigner(Book.get(), {});
+  design::EditStyleBook(*Book);
   return 0;
 }
 

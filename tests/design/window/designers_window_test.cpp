@@ -28,6 +28,7 @@
 #include "design/lang_design.h"
 #include "design/path_data_design.h"
 #include "design/style_design.h"
+#include "platform/application.h"
 #include "platform/form.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/fake_platform_services.h"
@@ -444,7 +445,8 @@ class LangDesignWindowTest : public DesignersWindowTest {
           WaitUntilShown(*design::OpenedLangDesigner()->GetForm(), *design::OpenedLangDesigner()->GetControl())) {
         Steps(*design::OpenedLangDesigner());
       }
-      if (Shown()) design::OpenedLangDesigner()->GetForm()->Close();
+      if (Shown() && design::OpenedLangDesigner()->GetForm()->GetModalResult() == mrNone)
+        design::OpenedLangDesigner()->GetForm()->Close();
     });
   }
   static std::vector<std::u16string> Texts(const TkoWideStrings& List) {
@@ -508,6 +510,133 @@ TEST_F(LangDesignWindowTest, ClosingTheWindowKeepsTheEditsButInstallsNoLanguage)
   EXPECT_NE(design::OpenLangDesigner(Lang.get()), mrOk);
   EXPECT_EQ(Lang->GetLang(), "");
   EXPECT_EQ(InstalledTranslation(), nullptr);
+}
+
+// A table of the designer's own, as the zentaro-design program opens it: closing over
+// unsaved work asks to save it first, however the window closes.
+class LangFileWindowTest : public LangDesignWindowTest {
+ protected:
+  void SetUp() override {
+    LangDesignWindowTest::SetUp();
+    Previous = GetPlatformServices();
+    SetPlatformServices(&Services);
+    PreviousReport = SetUnhandledExceptionHandler([this](const std::string& Message) { Reported.push_back(Message); });
+    Lang->GetSourceTexts()->Add(u"Hello");
+    Lang->AddLang("de");
+  }
+  void TearDown() override {
+    SetUnhandledExceptionHandler(PreviousReport);
+    SetPlatformServices(Previous);
+    std::filesystem::remove(Saved);
+    LangDesignWindowTest::TearDown();
+  }
+  // Whether the window is closing: the modal loop ends, and hides it, once the steps return.
+  static bool Closing(TkoLangDesigner& Designer) {
+    return Designer.GetForm()->GetModalResult() != mrNone || !Designer.GetForm()->GetVisible();
+  }
+  // "Hallo" typed as the translation of "Hello", its box keeping the focus.
+  static void TypeTranslation(TkoLangDesigner& Designer) {
+    Designer.langList->SetItemIndex(0);
+    Click(Designer, Designer.TranslationBox(0));
+    ASSERT_TRUE(PumpUntil([&] { return Designer.TranslationBox(0)->GetIsFocused(); }));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", "Hallo"}));
+    ASSERT_TRUE(PumpUntil([&] { return Designer.TranslationBox(0)->GetText() == u"Hallo"; }));
+  }
+  // Whether Close asked once more and, the question answered, the window stayed open.
+  bool AskedAndStayed(TkoLangDesigner& Designer, const std::function<void(TkoLangDesigner&)>& Close) {
+    const size_t Asked = Services.Messages.size();
+    Close(Designer);
+    if (!PumpUntil([&] { return Services.Messages.size() == Asked + 1; })) return false;
+    // A fixed wait: the designer must stay open, which no event shows.
+    Pump(200);
+    return Designer.GetForm()->GetVisible() && Designer.GetForm()->GetModalResult() == mrNone;
+  }
+
+  TkoFakePlatformServices Services;
+  TkoPlatformServices* Previous = nullptr;
+  TkoUnhandledExceptionHandler PreviousReport;
+  std::vector<std::string> Reported;
+  TkoOwned<TkoLang> Lang{new TkoLang(nullptr)};
+  const std::string Saved =
+      (std::filesystem::path(testing::TempDir()) / ("lang_close_" + std::to_string(getpid()) + ".lng")).string();
+};
+
+// The window's close part, Escape and the designer's own OK each ask: "Cancel", a save
+// dialog cancelled and a save that fails keep the window and the work; "Save" writes the
+// file and closes, "Close without Saving" closes writing nothing; without changes nothing
+// is asked.
+TEST_F(LangFileWindowTest, ClosingOverUnsavedWorkAsksToSaveItFirst) {
+  struct TWay {
+    const char* Name;
+    std::function<void(TkoLangDesigner&)> Close;
+    int Result;
+  };
+  const TWay Ways[] = {
+      {"the window's close part",
+       [](TkoLangDesigner& D) {
+         Click(D,
+               dynamic_cast<TkoVisualObject*>(D.FindComponent("HudWindow1"))->FindResource("close")->AsVisualObject());
+       },
+       mrCancel},
+      {"Escape",
+       [](TkoLangDesigner&) {
+         ASSERT_TRUE(Xdotool({"key", "Escape"}));
+       },
+       mrCancel},
+      {"OK", [](TkoLangDesigner& D) { Click(D, "btnOK"); }, mrOk},
+  };
+  for (const TWay& Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    Services.Messages.clear();
+    Reported.clear();
+    // Unchanged: it closes at once.
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    EXPECT_TRUE(Services.Messages.empty());
+
+    // Kept until saved.
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      TypeTranslation(Designer);
+      Services.MessageAnswer = mrCancel;
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      Services.MessageAnswer = mrYes;
+      Services.SaveFile.clear();
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      Services.SaveFile = (std::filesystem::path(Saved) / "no folder" / "de.lng").string();
+      EXPECT_TRUE(AskedAndStayed(Designer, Way.Close));
+      EXPECT_EQ(Reported.size(), 1u);
+      Services.SaveFile = Saved;
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    ASSERT_EQ(Services.Messages.size(), 4u);
+    EXPECT_EQ(WideToUtf8(Services.Messages[0]).find("Save the changes"), 0u);
+    {
+      const TkoOwned<TkoLang> Read(new TkoLang(nullptr));
+      Read->LoadFromFile(Saved);
+      ASSERT_NE(Read->GetLangStrings("de"), nullptr);
+      EXPECT_EQ(Read->GetLangStrings("de")->GetValue(u"Hello"), u"Hallo");
+    }
+    std::filesystem::remove(Saved);
+
+    // Dropped when the user says so.
+    Lang->GetLangStrings("de")->Clear();
+    Services.Messages.clear();
+    WhenOpened([&](TkoLangDesigner& Designer) {
+      TypeTranslation(Designer);
+      Services.MessageAnswer = mrNo;
+      Way.Close(Designer);
+      EXPECT_TRUE(PumpUntil([&] { return Closing(Designer); }));
+    });
+    EXPECT_EQ(design::EditLangFile(*Lang, {}), Way.Result);
+    EXPECT_EQ(Services.Messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Saved));
+    Lang->GetLangStrings("de")->Clear();
+  }
 }
 
 // The zentaro-design program, run as the user runs it.

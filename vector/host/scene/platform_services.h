@@ -44,8 +44,9 @@ std::string SaveDialogTarget(const TkoFileDialogOptions& Options, const std::str
 std::string WithDefaultExtension(const std::string& FileName, std::string_view Extension);
 
 // The buttons of a message box; the answer is the component library's modal result
-// (mrOk 1, mrCancel 2, mrYes 6, mrNo 7).
-enum class TkoMessageButtons : uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
+// (mrOk 1, mrCancel 2, mrYes 6, mrNo 7). mbSaveDiscardCancel asks whether to save work
+// before it is closed: "Save" answers mrYes, "Close without Saving" mrNo.
+enum class TkoMessageButtons : uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbSaveDiscardCancel };
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
 
