@@ -7,9 +7,12 @@
 //                    then, items and styles together (glibc's count of bytes in use)
 //   StringListFill   a string list box given COUNT strings at once (its items made)
 //   StringListScrollPage one page scrolled down that string list and painted
+//   StringComboOpen  a string combo box of COUNT strings dropped down (its list opened in
+//                    a fake popup window, the middle string chosen) and closed
+//   PopupBoxOpen     the same through a popup box's click
 // COUNT is 100,000 unless ZENTARO_LIST_BENCH_COUNT says otherwise. Targets: AddFolder
 // under 2 s; the first paint under 1 s and 200 MB; filling the string list under 200 ms
-// and scrolling it a page under 10 ms.
+// and scrolling it a page under 10 ms; opening either drop-down under 100 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -21,6 +24,8 @@
 #include <string>
 
 #include "tests/support/fake_host_window.h"
+#include "tests/support/fake_popup_window.h"
+#include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/library_startup.h"
 #include "vector/controls/lists/image_list_box.h"
 #include "vector/controls/lists/list_box.h"
@@ -181,9 +186,62 @@ void StringListScrollPage(benchmark::State& State) {
   if (Bar->GetValue() <= 0) State.SkipWithError("the list did not scroll");
 }
 
+// Opens the drop-down of a box of COUNT strings with Open and closes it, timing both.
+template <class TBox>
+void OpenDropDown(benchmark::State& State, TBox* (*Make)(const TkoWideStringList& Strings), void (*Open)(TBox& Box),
+                  TkoPopup* (*Popup)(TBox& Box)) {
+  TkoWideStringList Source;
+  FillStrings(Source, Count());
+  for (auto _ : State) {
+    State.PauseTiming();
+    {
+      THost Host;
+      const TFakePopupWindows Windows;
+      TBox* Box = Make(Source);
+      Box->SetParent(Host.Root);
+      Box->SetBounds(10, 10, 160, 23);
+      Host.Window->Paint();
+      State.ResumeTiming();
+      Open(*Box);
+      TkoPopup* Shown = Popup(*Box);
+      if (!Shown || !Shown->GetIsOpen()) State.SkipWithError("the list did not open");
+      if (Shown) Shown->SetIsOpen(false);
+      State.PauseTiming();
+    }
+    State.ResumeTiming();
+  }
+}
+
+void StringComboOpen(benchmark::State& State) {
+  OpenDropDown<TkoStringComboBox>(
+      State,
+      [](const TkoWideStringList& Strings) {
+        auto* Combo = new TkoStringComboBox(nullptr);
+        Combo->SetItems(Strings);
+        Combo->SetItemIndex(Strings.GetCount() / 2);
+        return Combo;
+      },
+      [](TkoStringComboBox& Combo) { Combo.DropDown(); }, [](TkoStringComboBox& Combo) { return Combo.GetPopup(); });
+}
+
+void PopupBoxOpen(benchmark::State& State) {
+  OpenDropDown<TkoPopupBox>(
+      State,
+      [](const TkoWideStringList& Strings) {
+        auto* Box = new TkoPopupBox(nullptr);
+        Box->SetItems(Strings);
+        Box->SetItemIndex(Strings.GetCount() / 2);
+        return Box;
+      },
+      [](TkoPopupBox& Box) { Box.Click(); },
+      [](TkoPopupBox& Box) { return Box.GetDropDown() ? Box.GetDropDown()->GetPopup() : nullptr; });
+}
+
 }  // namespace
 }  // namespace ko
 
+BENCHMARK(ko::StringComboOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ko::PopupBoxOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::StringListFill)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::StringListScrollPage)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ko::AddFolder)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

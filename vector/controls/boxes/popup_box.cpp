@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vector/controls/control_props_p.h"
+#include "vector/controls/lists/string_lists.h"
 #include "vector/core/objects/object_refs.h"
 #include "vector/core/objects/popup_menu.h"
 #include "vector/core/objects/variant_text.h"
@@ -81,6 +82,10 @@ void TkoPopupBox::Click() {
 }
 
 void TkoPopupBox::DoPopup() {
+  if (Items_->GetCount() > MaxMenuItems) {
+    DropDownList();
+    return;
+  }
   if (!Menu_) {
     TkoPlatformServices* Services = GetPlatformServices();
     if (!Services) return;
@@ -107,5 +112,36 @@ void TkoPopupBox::DoPopup() {
   Menu->SetPopupComponent(this);
   Menu->PopupAt(Scene->LocalToScreen(LocalToAbsolute({0, Y})));
 }
+
+TkoStringComboBox* TkoPopupBox::NewDropDown() { return new TkoStringComboBox(this); }
+
+void TkoPopupBox::DropDownList() {
+  TkoStringComboBox* List = DropDown_.get();
+  if (!List) {
+    List = NewDropDown();
+    DropDown_ = List;
+    // Only its list shows: the box stands where the combo box would.
+    List->SetVisible(false);
+    List->SetStored(false);
+    List->SetLocked(true);
+    List->SetDesignHide(true);
+    // The items show as they stand, as in the menu.
+    List->SetAutoTranslate(false);
+    List->SetParent(this);
+    List->SetOnChange(TkoNotifyEvent::Bind<&TkoPopupBox::DropDownChanged>(this));
+  }
+  const TkoWeakPtr<TkoStringComboBox> Alive(List);
+  List->SetBounds(0, 0, GetWidth(), GetHeight());
+  // The list tells the box of the index it is given, which the box has already.
+  List->SetItems(*Items_);
+  if (Alive) List->SetItemIndex(ItemIndex_);
+  if (Alive) List->DropDown();
+}
+
+void TkoPopupBox::DropDownChanged(TkoPersistent*) {
+  if (const TkoStringComboBox* List = DropDown_.get()) SetItemIndex(List->GetItemIndex());
+}
+
+TkoStringComboBox* TkoHudPopupBox::NewDropDown() { return new TkoHudStringComboBox(this); }
 
 }  // namespace ko

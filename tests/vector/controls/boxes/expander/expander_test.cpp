@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The expander (folding through its header button, its body, "ContentSize" in streams)
-// and the popup box (its choices offered through the fake services' menu) on a scene.
+// and the popup box (its choices offered through the fake services' menu, or dropped down
+// as rows in a fake popup window when a menu would be too long) on a scene.
+#include "vector/controls/boxes/expander.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "tests/vector/controls/buttons/controls_test_support.h"
+#include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_platform_services.h"
+#include "tests/support/fake_popup_window.h"
+#include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/boxes/check_box.h"
-#include "vector/controls/boxes/expander.h"
 #include "vector/controls/boxes/popup_box.h"
 #include "vector/controls/buttons/button.h"
+#include "vector/controls/lists/string_lists.h"
 #include "vector/core/objects/object_stream.h"
 #include "vector/core/objects/wide_strings.h"
 #include "vector/core/streams/stream_text.h"
+#include "vector/core/visual/input_events.h"
 #include "vector/host/canvas/cairo_canvas.h"
 
 namespace ko::controls_test {
@@ -170,6 +176,64 @@ TEST_F(PopupBoxTest, AnEmptyBoxOpensAnEmptyMenuAndTheStreamKeepsTheChoice) {
   EXPECT_EQ(Read->GetText(), u"Zürich");
 }
 
+TEST_F(PopupBoxTest, MoreItemsThanAMenuHoldsDropDownAsRowsThatChooseForTheBox) {
+  TkoFakeEventLoop Loop;
+  SetEventLoop(&Loop);
+  TFakePopupWindows Windows;
+  TkoPopupBox* Box = MakeBox({});
+  constexpr int Count = 1000;
+  for (int I = 0; I < Count; ++I) Box->GetItems()->Add(u"c" + Utf8ToWide(std::to_string(I)));
+  Box->SetItemIndex(700);
+  // A key in the open list's window, as the window hands it on.
+  const auto PopupKey = [&](uint16_t Code) { Windows.Last->GetScene().KeyDown(Code, NoShift); };
+  Changes = 0;
+  ClickAt(30, 50);
+  EXPECT_TRUE(Services.Menus.empty()) << "no menu of a widget per item";
+  TkoStringComboBox* DropDown = Box->GetDropDown();
+  ASSERT_NE(DropDown, nullptr);
+  ASSERT_TRUE(DropDown->GetPopup()->GetIsOpen());
+  ASSERT_NE(Windows.Last, nullptr);
+  TkoComboListBox* List = DropDown->GetListBox();
+  EXPECT_LT(List->GetContent()->GetChildrenCount(), 50) << "items only for the rows in view";
+  // The choice is selected and shown, below the box.
+  EXPECT_EQ(List->GetItemIndex(), 700);
+  const TkoListBoxItem* Chosen = List->GetSelected();
+  ASSERT_NE(Chosen, nullptr);
+  const float Top = Chosen->GetPosition()->GetY() + List->GetContent()->GetPosition()->GetY();
+  EXPECT_GE(Top, List->GetViewport()->GetPosition()->GetY());
+  EXPECT_LE(Top + Chosen->GetHeight(),
+            List->GetViewport()->GetPosition()->GetY() + List->GetViewport()->GetHeight() + 0.5f);
+  EXPECT_EQ(Windows.Last->Bounds.Top, static_cast<int32_t>(Scene->LocalToScreen({20, 40 + 21}).Y));
+  EXPECT_EQ(Changes, 0);
+  // The moving keys and a typed letter choose for the box; Escape takes that back.
+  PopupKey(VK_DOWN);
+  EXPECT_EQ(Box->GetItemIndex(), 701);
+  EXPECT_EQ(Box->GetText(), u"c701");
+  EXPECT_EQ(Changes, 1);
+  PopupKey(VK_ESCAPE);
+  EXPECT_FALSE(DropDown->GetPopup()->GetIsOpen());
+  EXPECT_EQ(Box->GetItemIndex(), 700);
+  EXPECT_EQ(Box->GetText(), u"c700");
+  Loop.RunIdle();
+  // Items changed since are offered the next time; Enter keeps the choice.
+  Box->GetItems()->Put(0, u"first");
+  Box->SetItemIndex(1);
+  ClickAt(30, 50);
+  ASSERT_TRUE(DropDown->GetPopup()->GetIsOpen());
+  PopupKey(VK_HOME);
+  PopupKey(VK_RETURN);
+  EXPECT_FALSE(DropDown->GetPopup()->GetIsOpen());
+  EXPECT_EQ(Box->GetText(), u"first");
+  // Hidden and never streamed: the box keeps its look and its stream.
+  EXPECT_FALSE(DropDown->GetVisible());
+  const TkoOwned<TkoPopupBox> Read = ThroughStream(*Box);
+  EXPECT_EQ(Read->GetItems()->GetCount(), Count);
+  EXPECT_EQ(Read->GetDropDown(), nullptr);
+  TkoPersistent::Free(Box);
+  Loop.RunIdle();
+  SetEventLoop(nullptr);
+}
+
 TEST_F(ExpanderTest, AnExpanderAndPopupBoxAreDrawn) {
   for (const float Scale : {1.f, 1.5f}) {
     SCOPED_TRACE(Scale);
@@ -191,8 +255,9 @@ TEST_F(ExpanderTest, AnExpanderAndPopupBoxAreDrawn) {
     const std::string Name = Scale == 1 ? "expander.png" : "expander_150.png";
     EXPECT_TRUE(Scene->GetBackBuffer().SaveToFile((Folder / Name).string()));
     auto Pixel = [&](float X, float Y) {
-      return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(), static_cast<int32_t>(Y * Scale))
-                 [static_cast<int32_t>(X * Scale)] | 0xFF000000u;
+      return TkoCanvasCairo::GetBitmapScanline(Scene->GetBackBuffer(),
+                                               static_cast<int32_t>(Y * Scale))[static_cast<int32_t>(X * Scale)] |
+             0xFF000000u;
     };
     // The body is drawn below the unfolded header, not below the folded one.
     EXPECT_NE(Pixel(60, 90), Pixel(200, 90));
