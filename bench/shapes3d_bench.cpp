@@ -10,6 +10,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -88,14 +89,30 @@ bool Ready() {
   return Ok;
 }
 
+// The triangles each frame draws: the meshes the objects draw (a primitive's own data
+// stays empty; it draws its class's shared table).
 std::size_t TriangleCount() {
   std::size_t N = 0;
-  for (const TqeCustomMesh* O : Scene().Objects) N += O->GetData()->Indices.size() / 3;
+  for (const TqeCustomMesh* O : Scene().Objects) N += O->GetMesh().Indices.size() / 3;
   return N;
+}
+
+// A frame of no triangles, or one that shows nothing but the clear colour, measures
+// nothing: such a case fails instead of printing a time.
+bool HasWork(benchmark::State& State) {
+  if (TriangleCount() > 0) return true;
+  State.SkipWithError("the objects hold no triangles");
+  return false;
+}
+void ExpectDrawn(benchmark::State& State, const std::uint32_t* Pixels) {
+  const std::uint32_t* End = Pixels + std::size_t(Width) * Height;
+  if (std::all_of(Pixels, End, [&](std::uint32_t P) { return P == Pixels[0]; }))
+    State.SkipWithError("the frame shows nothing but its background");
 }
 
 void SceneFrame(benchmark::State& State) {
   if (!Ready()) return State.SkipWithError("no OpenGL context");
+  if (!HasWork(State)) return;
   TScene& S = Scene();
   TkoOwned<TqeCanvas> Canvas =
       Default3DCanvasClass->CreateFromWindow(nullptr, Width, Height, false, TqeQuality::qeLowQuality);
@@ -117,6 +134,7 @@ void SceneFrame(benchmark::State& State) {
     C.EndScene();
     benchmark::DoNotOptimize(dynamic_cast<TqeCanvasGL&>(C).GetFrame().GetBits()[0]);
   }
+  ExpectDrawn(State, dynamic_cast<TqeCanvasGL&>(*Canvas).GetFrame().GetBits());
   State.SetLabel(std::to_string(TriangleCount()) + " triangles");
   // SHAPES_BENCH_FRAME=picture.png keeps the last frame, to look at.
   if (const char* File = std::getenv("SHAPES_BENCH_FRAME")) {
@@ -131,6 +149,7 @@ BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 // without the objects around them: what the objects themselves add.
 void CanvasMeshes(benchmark::State& State) {
   if (!Ready()) return State.SkipWithError("no OpenGL context");
+  if (!HasWork(State)) return;
   TScene& S = Scene();
   TkoOwned<TqeCanvas> Canvas =
       Default3DCanvasClass->CreateFromWindow(nullptr, Width, Height, false, TqeQuality::qeLowQuality);
@@ -150,11 +169,12 @@ void CanvasMeshes(benchmark::State& State) {
     for (TqeCustomMesh* O : S.Objects) {
       C.SetMatrix(O->GetAbsoluteMatrix());
       C.GetMaterial()->SetDiffuseColor(O->GetMaterial()->GetDiffuseColor());
-      C.FillMesh({0, 0, 0, 1}, {O->GetWidth(), O->GetHeight(), O->GetDepth(), 1}, *O->GetData(), 1);
+      C.FillMesh({0, 0, 0, 1}, {O->GetWidth(), O->GetHeight(), O->GetDepth(), 1}, O->GetMesh(), 1);
     }
     C.EndScene();
     benchmark::DoNotOptimize(dynamic_cast<TqeCanvasGL&>(C).GetFrame().GetBits()[0]);
   }
+  ExpectDrawn(State, dynamic_cast<TqeCanvasGL&>(*Canvas).GetFrame().GetBits());
   State.SetLabel(std::to_string(TriangleCount()) + " triangles");
 }
 BENCHMARK(CanvasMeshes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
@@ -190,6 +210,7 @@ GLuint Shader(GLenum Kind, const char* Source) {
 
 void PlainFrame(benchmark::State& State) {
   if (!Ready()) return State.SkipWithError("no OpenGL context");
+  if (!HasWork(State)) return;
   TScene& S = Scene();
   qeGLContext()->MakeCurrent();
   GLuint Program = glCreateProgram();
@@ -291,6 +312,7 @@ void PlainFrame(benchmark::State& State) {
   glDeleteProgram(Program);
   // The canvas's cache of bound state knows nothing of what this did.
   qeGLContext()->Cache().Invalidate();
+  ExpectDrawn(State, Pixels.data());
   State.SetLabel(std::to_string(TriangleCount()) + " triangles");
 }
 BENCHMARK(PlainFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

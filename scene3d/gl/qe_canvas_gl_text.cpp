@@ -3,7 +3,7 @@
 // the even-odd rule through the stencil buffer (the face's fan inverts the stencil where
 // it covers, then the face's quad is drawn where the stencil is odd) and joins the faces
 // with side walls. Text draws one quad per glyph from the font's glyph atlas, the whole
-// line in one draw. Both change device states for their draws and put back those the
+// line in as few draws as 16-bit indices allow. Both change device states for their draws and put back those the
 // render-state table stands for, so the table and the device never disagree.
 #include <algorithm>
 #include <array>
@@ -149,10 +149,12 @@ void TqeCanvasGL::FillText(const std::u16string& Text, float X, float Y, float O
   if (Index < 0) return;
   const TqeFontAtlas& Atlas = FontAtlases_[Index];
   std::vector<TqeColorTexVertexNormal> Vertices;
-  std::vector<std::uint16_t> Indices;
+  std::vector<std::uint32_t> Indices;
   const std::int32_t Quads = qeBuildTextQuads(
       Atlas, Text, X, Y, Screen, qeColorWithOpacity(GetMaterial()->GetDiffuseColor(), Opacity), Vertices, Indices);
   if (Quads == 0) return;
+  std::vector<TqeDrawBatch> Batches;
+  qeSplitTriangles(Vertices, Indices, Batches);
   TqeBitmap* Picture = Atlas.Bitmap.get();
   UpdateBitmapHandle(Picture);
   TTexture* Texture = FindTexture(Picture);
@@ -167,7 +169,8 @@ void TqeCanvasGL::FillText(const std::u16string& Text, float X, float Y, float O
   S.Texture0 = Texture->Name.Get();
   S.TEXTURETRANSFORMFLAGS = TqeD3DTextureTransform::DISABLE;
   Device_->StageDirty = true;
-  DrawIndexed(GL_TRIANGLES, Vertices, Indices, 2 * Quads);
+  for (const TqeDrawBatch& Batch : Batches)
+    DrawIndexed(GL_TRIANGLES, Batch.Vertices, Batch.Indices, static_cast<std::int32_t>(Batch.Indices.size() / 3));
   S.Texture0 = SavedTexture;
   S.COLOROP = SavedColorOp;
   S.ALPHAOP = SavedAlphaOp;

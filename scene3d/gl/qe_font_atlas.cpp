@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "scene3d/core/canvas/qe_extrusion.h"
 #include "vector/core/base/code_points.h"
 #include "vector/core/base/unicode.h"
 #include "vector/host/canvas/glyph_rasterizer.h"
@@ -170,13 +169,12 @@ TqePoint qeMeasureAtlasText(const TqeFontAtlas& Atlas, std::u16string_view Text)
 
 std::int32_t qeBuildTextQuads(const TqeFontAtlas& Atlas, std::u16string_view Text, float X, float Y,
                               bool ScreenPlacement, TqeColor Color, std::vector<TqeColorTexVertexNormal>& Vertices,
-                              std::vector<std::uint16_t>& Indices) {
+                              std::vector<std::uint32_t>& Indices) {
   Vertices.clear();
   Indices.clear();
   std::size_t N = 0;
   for (std::size_t I = 0; I < Text.size();)
     if (const char32_t Code = NextCodePoint(Text, I); Code > FirstCode && Atlas.Find(Code)) ++N;
-  if (N * 4 > qeMaxDrawVertices || N * 6 > qeMaxDrawIndices) return 0;
   Vertices.reserve(N * 4);
   Indices.reserve(N * 6);
   constexpr float S = 0.02f;
@@ -199,11 +197,9 @@ std::int32_t qeBuildTextQuads(const TqeFontAtlas& Atlas, std::u16string_view Tex
                                                                  {R * S, 0, (Y + H) * S, G->U2, G->V1},
                                                                  {R * S, 0, Y * S, G->U2, G->V2},
                                                                  {L * S, 0, Y * S, G->U1, G->V2}}};
-      const auto K = static_cast<std::uint16_t>(Vertices.size());
+      const auto K = static_cast<std::uint32_t>(Vertices.size());
       for (const auto& C : Corners) Vertices.push_back({C[0], C[1], C[2], 0, 0, 0, Color, C[3], C[4]});
-      Indices.insert(Indices.end(), {K, static_cast<std::uint16_t>(K + 1), static_cast<std::uint16_t>(K + 3),
-                                     static_cast<std::uint16_t>(K + 3), static_cast<std::uint16_t>(K + 1),
-                                     static_cast<std::uint16_t>(K + 2)});
+      Indices.insert(Indices.end(), {K, K + 1, K + 3, K + 3, K + 1, K + 2});
     }
     PenX += G->C;
     PenX += W;

@@ -71,10 +71,10 @@ TqePoint qeMeasureAtlasText(const TqeFontAtlas& Atlas, std::u16string_view Text)
 // The glyph quads of a line of text from the pen position (X, Y): four vertices and six
 // indices per character that has ink. In screen placement in pixels, Y downwards, the
 // cells' tops at Y; otherwise in the XZ plane at 0.02 units a pixel, Z up, the cells'
-// bottoms at Y. Answers the number of quads; none, with nothing built, when they exceed
-// a single draw.
+// bottoms at Y. Answers the number of quads. A long line reaches past 16-bit indices:
+// qeSplitTriangles cuts it into draws.
 std::int32_t qeBuildTextQuads(const TqeFontAtlas& Atlas, std::u16string_view Text, float X, float Y,
                               bool ScreenPlacement, TqeColor Color, std::vector<TqeColorTexVertexNormal>& Vertices,
-                              std::vector<std::uint16_t>& Indices);
+                              std::vector<std::uint32_t>& Indices);
 
 }  // namespace ko

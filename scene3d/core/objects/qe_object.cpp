@@ -117,7 +117,7 @@ void TqeObject::CollectObjects(std::vector<TqeObject*>& List) {
 }
 
 void TqeObject::PropagateScene() {
-  if (Parent_) Scene_ = Parent_->Scene_;
+  if (Parent_) SetSceneLink(Parent_->Scene_);
   for (int I = 0; I < GetChildrenCount(); ++I) GetChild(I)->PropagateScene();
   if (Scene_) InScene();
 }

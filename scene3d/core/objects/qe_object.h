@@ -114,8 +114,13 @@ class TqeObject : public TkoComponent {
   TqeObject* GetParent() const { return Parent_; }
   ImuScene3D* GetScene() const { return Scene_; }
   // Links the object to a scene (the scene sets it on its roots); children follow on
-  // PropagateScene.
-  void SetSceneLink(ImuScene3D* Scene) { Scene_ = Scene; }
+  // PropagateScene. An object that had another scene left it (SceneLeft).
+  void SetSceneLink(ImuScene3D* Scene) {
+    if (Scene == Scene_) return;
+    ImuScene3D* const Old = Scene_;
+    Scene_ = Scene;
+    if (Old) SceneLeft(*Old);
+  }
   bool GetStored() const { return Stored_; }
   void SetStored(bool Value) { Stored_ = Value; }
   const std::string& GetResourceName() const { return ResourceName_; }
@@ -184,6 +189,9 @@ class TqeObject : public TkoComponent {
   // The object is in a scene after its links were brought in line (PropagateScene):
   // it joined one, or moved within it.
   virtual void InScene() {}
+  // The object's scene link moved from Old to its current scene, or to none; InScene
+  // follows when it has one.
+  virtual void SceneLeft(ImuScene3D& Old) { (void)Old; }
   // Trigger dispatch passes through such children (locked decoration parts).
   virtual bool ForwardsTriggers() const { return false; }
   // The visual object's constructor registers itself, so IsVisual needs no cast.

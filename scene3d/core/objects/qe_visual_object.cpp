@@ -298,6 +298,21 @@ void TqeVisualObject::InScene() {
   if ((Dynamic_ || Collider_) && Body_ == 0) RecreateBody();
 }
 
+void TqeVisualObject::SceneLeft(ImuScene3D& Old) {
+  // Made under the old parent; the new body starts from the new place. Set on the way down
+  // the moved tree, so each object reads its parent's new matrix.
+  AbsoluteMatrixDirty_ = true;
+  if (Body_ == 0) return;
+  TqeBodyVelocity Velocity;
+  if (TqePhysics* From = Old.GetPhysics()) {
+    Velocity = From->GetBodyVelocity(Body_);
+    From->DestroyBody(Body_);
+  }
+  Body_ = 0;
+  RecreateBody();
+  if (TqePhysics* To = BodyPhysics()) To->SetBodyVelocity(Body_, Velocity);
+}
+
 void TqeVisualObject::CreateBody() { MakeBody(&TqePhysics::CreateBoxBody, true); }
 
 void TqeVisualObject::MakeBody(TqePhysicsId (TqePhysics::*Create)(TqeVisualObject&, const TqeVector&),

@@ -390,6 +390,9 @@ class TqeVisualObject : public TqeObject {
   void ChildRemoved(TqeObject* Child) override;
   // A Dynamic or Collider object made or read outside the scene gets its body now.
   void InScene() override;
+  // The body goes with the object: out of the old scene's engine, into the new one's with
+  // the velocity it had.
+  void SceneLeft(ImuScene3D& Old) override;
   bool ForwardsTriggers() const override { return Locked_ && !HitTest_; }
   void BeforeDestruction() override;
   void SetIsDragOver(bool Value) { IsDragOver_ = Value; }

@@ -22,6 +22,12 @@ class TqeVisualObject;
 // A world's or a body's id in its engine; 0 names none.
 using TqePhysicsId = std::int32_t;
 
+// How a body moves: units per second along, and radians per second about, each world axis.
+struct TqeBodyVelocity {
+  TqeVector Linear{0, 0, 0, 0};
+  TqeVector Angular{0, 0, 0, 0};
+};
+
 class TqePhysics {
  public:
   explicit TqePhysics(ImuScene3D& Scene) : Scene_(Scene) {}
@@ -54,6 +60,9 @@ class TqePhysics {
   virtual void DestroyBody(TqePhysicsId& Body) = 0;
   virtual void SetBodyMatrix(TqePhysicsId Body, const TqeMatrix& Matrix) = 0;
   virtual TqeMatrix GetBodyMatrix(TqePhysicsId Body) = 0;
+  // Zero for an id that names none; setting it wakes a frozen body.
+  virtual TqeBodyVelocity GetBodyVelocity(TqePhysicsId Body) = 0;
+  virtual void SetBodyVelocity(TqePhysicsId Body, const TqeBodyVelocity& Velocity) = 0;
   virtual void AddImpulse(TqeVisualObject& Object, const TqeVector& Impulse) = 0;
   // Pushes every body near Centre outwards.
   virtual void Explode(TqePhysicsId World, const TqeVector& Centre, float Radius, float Force) = 0;

@@ -394,6 +394,23 @@ TqeMatrix TqeBulletPhysics::GetBodyMatrix(TqePhysicsId Body) {
   return B ? ToMatrix(B->Rigid->getWorldTransform()) : IdentityMatrix3D;
 }
 
+TqeBodyVelocity TqeBulletPhysics::GetBodyVelocity(TqePhysicsId Body) {
+  const TState::TBody* B = State_->FindBody(Body);
+  if (!B) return {};
+  const btVector3 L = B->Rigid->getLinearVelocity(), A = B->Rigid->getAngularVelocity();
+  return {{L.x(), L.y(), L.z(), 0}, {A.x(), A.y(), A.z(), 0}};
+}
+
+void TqeBulletPhysics::SetBodyVelocity(TqePhysicsId Body, const TqeBodyVelocity& Velocity) {
+  TState::TBody* B = State_->FindBody(Body);
+  const btVector3 L = ToBullet(Velocity.Linear), A = ToBullet(Velocity.Angular);
+  if (!B || !B->Dynamic || !IsFinite(L) || !IsFinite(A)) return;
+  btRigidBody& Rigid = *B->Rigid;
+  Rigid.setLinearVelocity(L * Rigid.getLinearFactor());
+  Rigid.setAngularVelocity(A * Rigid.getAngularFactor());
+  Rigid.activate(true);
+}
+
 bool TqeBulletPhysics::IsBodyFrozen(TqePhysicsId Body) const {
   const TState::TBody* B = State_->FindBody(Body);
   return B && B->Dynamic && !B->Rigid->isActive();

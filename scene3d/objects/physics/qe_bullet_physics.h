@@ -47,6 +47,9 @@ class TqeBulletPhysics : public TqePhysics {
   // Scale and shear are taken out first: a body has a rotation and a place only.
   void SetBodyMatrix(TqePhysicsId Body, const TqeMatrix& Matrix) override;
   TqeMatrix GetBodyMatrix(TqePhysicsId Body) override;
+  TqeBodyVelocity GetBodyVelocity(TqePhysicsId Body) override;
+  // A static body keeps still; a screen body keeps to the screen's plane.
+  void SetBodyVelocity(TqePhysicsId Body, const TqeBodyVelocity& Velocity) override;
   // A change of velocity, given to the body's centre.
   void AddImpulse(TqeVisualObject& Object, const TqeVector& Impulse) override;
   void Explode(TqePhysicsId World, const TqeVector& Centre, float Radius, float Force) override;

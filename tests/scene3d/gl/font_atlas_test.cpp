@@ -143,10 +143,10 @@ TEST(TqeFontAtlasList, TextQuadsFollowThePenAndSpacesAdvanceAsTheyMeasure) {
   ASSERT_EQ(List.GetFontAtlas(u"", *MakeFont("Tahoma", 20)), 0);
   const TqeFontAtlas& Atlas = List[0];
   std::vector<TqeColorTexVertexNormal> V;
-  std::vector<std::uint16_t> I;
+  std::vector<std::uint32_t> I;
   ASSERT_EQ(qeBuildTextQuads(Atlas, u"AB", 10, 20, true, 0xFF112233u, V, I), 2);
   ASSERT_EQ(V.size(), 8u);
-  EXPECT_EQ(I, (std::vector<std::uint16_t>{0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6}));
+  EXPECT_EQ(I, (std::vector<std::uint32_t>{0, 1, 3, 3, 1, 2, 4, 5, 7, 7, 5, 6}));
   const TqeGlyph& A = *Atlas.Find(u'A');
   const TqeGlyph& B = *Atlas.Find(u'B');
   EXPECT_EQ(V[0].X, 10 + A.A + 0.5f);
@@ -171,10 +171,8 @@ TEST(TqeFontAtlasList, TextQuadsFollowThePenAndSpacesAdvanceAsTheyMeasure) {
   EXPECT_FLOAT_EQ(V[0].Z, Atlas.CellHeight(A) * 0.02f);
   EXPECT_EQ(V[3].Z, 0);
 
-  // More glyphs than one draw holds draw nothing.
-  EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16383, u'x'), 0, 0, true, 0, V, I), 16383);
-  EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(16384, u'x'), 0, 0, true, 0, V, I), 0);
-  EXPECT_TRUE(V.empty());
+  // A line longer than one draw holds is built whole; the canvas splits it.
+  EXPECT_EQ(qeBuildTextQuads(Atlas, std::u16string(20000, u'x'), 0, 0, true, 0, V, I), 20000);
 }
 
 TEST(TqeFontAtlasList, ASurrogatePairIsOneGlyph) {
@@ -192,7 +190,7 @@ TEST(TqeFontAtlasList, ASurrogatePairIsOneGlyph) {
   ASSERT_TRUE(R.Open("Tahoma", 20, false, false));
   EXPECT_EQ(qeMeasureAtlasText(Atlas, Emoji).X, static_cast<float>(R.Measure(0x1F600).Advance));
   std::vector<TqeColorTexVertexNormal> Vertices;
-  std::vector<std::uint16_t> Indices;
+  std::vector<std::uint32_t> Indices;
   EXPECT_EQ(qeBuildTextQuads(Atlas, u"a" + Emoji + u"b", 0, 0, true, 0xFFFFFFFF, Vertices, Indices), 3);
   // A lone half is a character of its own (drawn as the replacement mark).
   ASSERT_EQ(List.GetFontAtlas(std::u16string(1, char16_t{0xD83D}), *Font), 0);

@@ -380,6 +380,54 @@ TEST_F(BulletPhysics, ObjectsMadeOrReadOutsideTheSceneGetTheirBodiesWhenTheyJoin
   EXPECT_EQ(Falling->GetBody(), Body);
 }
 
+// Re-parented under an object of another scene, or made one of its roots: the body leaves
+// the first scene's engine and joins the other's, moving as it did; freed, it leaves none.
+TEST_F(BulletPhysics, ABodyGoesWithItsObjectIntoAnotherScene) {
+  struct Case {
+    const char* Name;
+    bool AsRoot;
+  };
+  for (const Case& C : {Case{"re-parented", false}, Case{"made a root", true}}) {
+    SCOPED_TRACE(C.Name);
+    auto* Ball = Place<TqeSphere>("Ball", {0, 0, 0, 1}, {1, 1, 1, 1}, true);
+    const TqePhysicsId Before = Ball->GetBody();
+    ASSERT_NE(Before, 0);
+    TqeBulletPhysics& First = Engine();
+    First.SetBodyVelocity(Before, {{3, 0, 1, 0}, {0, 0, 2, 0}});
+    const std::size_t FirstBodies = First.GetBodyCount();
+
+    TkoOwned<TqeScene> Other(new TqeScene(nullptr));
+    Other->SetBounds(800, 600);
+    auto* There = new TqeDummy(Other.get());
+    Other->AddObject(There);
+    if (C.AsRoot)
+      Other->AddObject(Ball);
+    else
+      Ball->SetParent(There);
+
+    EXPECT_EQ(First.GetBodyCount(), FirstBodies - 1) << "it left the first engine";
+    EXPECT_EQ(First.GetBodyObject(Before), nullptr);
+    ASSERT_NE(Other->GetPhysics(), nullptr);
+    auto& Second = static_cast<TqeBulletPhysics&>(*Other->GetPhysics());
+    ASSERT_NE(Ball->GetBody(), 0);
+    EXPECT_EQ(Second.GetBodyObject(Ball->GetBody()), Ball);
+    const TqeBodyVelocity Moving = Second.GetBodyVelocity(Ball->GetBody());
+    EXPECT_FLOAT_EQ(Moving.Linear.X, 3);
+    EXPECT_FLOAT_EQ(Moving.Linear.Z, 1);
+    EXPECT_FLOAT_EQ(Moving.Angular.Z, 2);
+
+    Run(0.5);
+    EXPECT_EQ(Ball->GetPosition()->GetX(), 0) << "the first scene no longer moves it";
+    Run(0.5, 20, Other.get());
+    EXPECT_NEAR(Ball->GetPosition()->GetX(), 1.5f, 0.05f) << "the other scene moves it on";
+    EXPECT_NEAR(Ball->GetPosition()->GetZ(), 0.5f - 1.11f, 0.1f) << "rising at first, under its gravity";
+
+    TkoPersistent::Free(Ball);
+    EXPECT_EQ(Second.GetBodyCount(), 0u) << "freed, it leaves no body behind";
+    EXPECT_EQ(First.GetBodyCount(), FirstBodies - 1);
+  }
+}
+
 TEST_F(BulletPhysics, ABodyLeavingItsWorldStopsThere) {
   auto* Ball = Place<TqeSphere>("Ball", {0, 0, -990, 1}, {1, 1, 1, 1}, true);
   Run(20, 50);

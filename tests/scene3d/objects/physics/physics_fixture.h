@@ -43,11 +43,15 @@ class BulletPhysics : public Scene3DHost {
       O->SetCollider(true);
     return O;
   }
-  // Runs the real-time loop for Seconds in steps of StepMs, then once more without time
-  // passing, so the objects show where the last step left their bodies.
-  void Run(double Seconds, double StepMs = 20) {
-    if (!Scene->GetRealTime()) {
-      Scene->SetRealTime(true);
+  // Runs the real-time loop of Which (the fixture's scene when none is given) for Seconds
+  // in steps of StepMs, then once more without time passing, so the objects show where the
+  // last step left their bodies. One scene runs at a time: Which takes the loop over.
+  void Run(double Seconds, double StepMs = 20, TqeScene* Which = nullptr) {
+    TqeScene& Running = Which ? *Which : *Scene;
+    if (!Running.GetRealTime() || &Running != Runs) {
+      Running.SetRealTime(false);
+      Running.SetRealTime(true);
+      Runs = &Running;
       Loop.RunIdle();
     }
     for (double T = 0; T < Seconds * 1000 - 1e-6; T += StepMs) {
@@ -56,6 +60,9 @@ class BulletPhysics : public Scene3DHost {
     }
     Loop.RunIdle();
   }
+
+ private:
+  const TqeScene* Runs = nullptr;
 };
 
 }  // namespace ko

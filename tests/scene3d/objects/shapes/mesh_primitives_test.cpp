@@ -349,6 +349,8 @@ class RecordingPhysics : public TqePhysics {
   }
   void SetBodyMatrix(TqePhysicsId, const TqeMatrix&) override {}
   TqeMatrix GetBodyMatrix(TqePhysicsId) override { return IdentityMatrix3D; }
+  TqeBodyVelocity GetBodyVelocity(TqePhysicsId) override { return {}; }
+  void SetBodyVelocity(TqePhysicsId, const TqeBodyVelocity&) override {}
   void AddImpulse(TqeVisualObject&, const TqeVector&) override {}
   void Explode(TqePhysicsId, const TqeVector&, float, float) override {}
 

@@ -123,5 +123,29 @@ TEST_F(TextObjectsGL, ImagesFadeWithTheirOpacity) {
   EXPECT_TRUE(PixelNear(Pixel(*Target, 20, 20), 0xFF800000u, 2)) << std::hex << Pixel(*Target, 20, 20);
 }
 
+// A line of more glyphs than 16-bit indices reach in one draw is drawn to its last glyph.
+TEST_F(TextObjectsGL, LongTextIsDrawnToItsLastGlyph) {
+  auto* Text = new TqeText(nullptr);
+  Text->SetParent(Root.get());
+  Text->SetText(std::u16string(20000, u'M'));
+  Text->GetFont()->SetSize(20);
+  Text->GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  const TkoOwned<TqeBitmap> Target(new TqeBitmap(64, 48));
+  TqeCanvas& Canvas = CanvasOf(*Target);
+  Canvas.GetFont()->Assign(*Text->GetFont());
+  // The line's right end on the origin, where the camera looks: 0.02 units a pixel.
+  Text->GetPosition()->SetX(-Canvas.MeasureText(Text->GetText()).X / 2 * 0.02f);
+  Draw(*Target, 4);
+  Save(*Target, "text_long_line_end");
+  const auto Inked = [&](int Left, int Right) {
+    for (int Y = 0; Y < 48; ++Y)
+      for (int X = Left; X < Right; ++X)
+        if (Pixel(*Target, X, Y) != 0xFF000000u) return true;
+    return false;
+  };
+  EXPECT_TRUE(Inked(20, 31)) << "the last glyphs";
+  EXPECT_FALSE(Inked(34, 64)) << "past the end of the line";
+}
+
 }  // namespace
 }  // namespace ko
