@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/style_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -63,15 +64,51 @@ void UnlockChildren(TkoObject& Root) {
     if (auto* Visual = dynamic_cast<TkoVisualObject*>(Root.GetChild(I))) Visual->SetLocked(false);
 }
 
-// "The style was read without what it could not take:" and each thing left out on a line
-// of its own, at most MaxListed of them.
-std::string DroppedText(const std::vector<std::string>& Dropped) {
-  constexpr size_t MaxListed = 20;
-  std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
-  for (size_t I = 0; I < Dropped.size() && I < MaxListed; ++I) Text += "\n" + Dropped[I];
-  if (Dropped.size() > MaxListed) Text += "\nand " + std::to_string(Dropped.size() - MaxListed) + " more";
-  return Text;
-}
+// What a read of a style left out, kept within bounds however much it was: counts, and
+// the first few values and classes, for one message.
+class TLeftOut {
+ public:
+  void Value(const std::string& Message) {
+    if (Values_.size() < MaxValues) Values_.push_back(Message);
+    ++ValueCount_;
+  }
+  void Object(const std::string& ClassName, bool Inside) {
+    ++ObjectCount_;
+    if (Inside) return;
+    const std::string Quoted = QuotedExcerpt(ClassName);
+    if (std::find(Classes_.begin(), Classes_.end(), Quoted) != Classes_.end()) return;
+    if (Classes_.size() < MaxClasses)
+      Classes_.push_back(Quoted);
+    else
+      MoreClasses_ = true;
+  }
+  bool Empty() const { return ValueCount_ == 0 && ObjectCount_ == 0; }
+
+  // "The style was read without what it could not take", the objects left out (how many,
+  // counting those inside them, and the first classes not known) and each value left out
+  // on a line of its own.
+  std::string Text() const {
+    std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
+    if (ObjectCount_ > 0) {
+      Text += "\n" + std::to_string(ObjectCount_) + (ObjectCount_ == 1 ? " object" : " objects") +
+              " left out; classes not known: ";
+      for (size_t I = 0; I < Classes_.size(); ++I) Text += (I > 0 ? ", " : "") + Classes_[I];
+      if (MoreClasses_) Text += " and others";
+    }
+    for (const std::string& Value : Values_) Text += "\n" + Value;
+    if (ValueCount_ > Values_.size()) Text += "\nand " + std::to_string(ValueCount_ - Values_.size()) + " more";
+    return Text;
+  }
+
+ private:
+  static constexpr size_t MaxValues = 20;
+  static constexpr size_t MaxClasses = 5;
+  std::vector<std::string> Values_;
+  size_t ValueCount_ = 0;
+  std::vector<std::string> Classes_;
+  bool MoreClasses_ = false;
+  size_t ObjectCount_ = 0;
+};
 
 std::string TreeText(const TkoObject& Object) {
   const std::string Class(Object.ClassName());
@@ -286,12 +323,15 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
   // What the read leaves out (a class not registered, a value that cannot be read) is
   // said, since the next save would write the tree without it.
   std::istringstream Stream(Text);
-  std::vector<std::string> Dropped;
+  TLeftOut LeftOut;
   TkoReadOptions Options;
   Options.ClearNames = true;
-  Options.OnError = [&Dropped](const std::string& Message) {
-    Dropped.push_back(Message);
+  Options.OnError = [&LeftOut](const std::string& Message) {
+    LeftOut.Value(Message);
     return true;
+  };
+  Options.OnObjectLeftOut = [&LeftOut](const std::string& ClassName, bool Inside) {
+    LeftOut.Object(ClassName, Inside);
   };
   TkoObject* NewRoot = nullptr;
   try {
@@ -302,7 +342,7 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
     return;
   }
   if (!NewRoot) return;
-  if (!Dropped.empty()) ShowMessage(DroppedText(Dropped));
+  if (!LeftOut.Empty()) ShowMessage(LeftOut.Text());
   ForgetLinks();
   ObjectsTree->Clear();
   TkoPersistent::Free(DesignScene->GetRoot());
@@ -536,7 +576,7 @@ std::string TkoStyleIDEDesigner::UniqueName(TkoComponent*, const std::string&) {
 
 TkoStyleDesigner* OpenedStyleDesigner() { return OpenDesigner(); }
 
-bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
+bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName, const TkoWideStrings* File) {
   if (!Resources) return false;
   // The installed hook is put back and the designer freed on every way out.
   struct TSession {
@@ -556,8 +596,12 @@ bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
   OpenDesigner() = &Form;
   Form.DesignScene->SetDesigningFlag(true);
   if (TkoObject* Root = Form.DesignScene->GetRoot()) Root->DeleteChildren();
-  Resources->UpdateResourceText();
-  Form.LoadStyle(*Resources->GetResource());
+  if (File) {
+    Form.LoadStyle(*File);
+  } else {
+    Resources->UpdateResourceText();
+    Form.LoadStyle(*Resources->GetResource());
+  }
   Form.FillTree();
   Form.ObjectsTree->CollapseAll();
   Form.MarkUnmodified();
