@@ -565,8 +565,10 @@ void TkoStyleIDEDesigner::Modified(TkoComponent*) {
 void TkoStyleIDEDesigner::SelectObject(TkoComponent*, TkoObject* Selected, const std::vector<TkoObject*>&) {
   TkoStyleDesigner* Designer = OpenDesigner();
   if (!Designer || !Selected || Selected == Designer->DesignScene->GetRoot()) return;
-  Designer->SetInspected(Selected);
+  // The tree's change shows the object's top-level style and hides the one shown before,
+  // and only then hands the object to the inspector, whose rows show it as it is shown.
   if (TkoTreeViewItem* Item = Designer->ItemOf(Selected)) Designer->ObjectsTree->SetSelected(Item);
+  if (Designer->GetInspected() != Selected) Designer->SetInspected(Selected);
 }
 
 std::string TkoStyleIDEDesigner::UniqueName(TkoComponent*, const std::string&) {

@@ -363,6 +363,49 @@ TEST_F(OpenStyleDesignerTest, WithoutAStyleNameTheFirstStyleIsTheOneShown) {
   EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
 }
 
+// However a style tree comes in, the first style is selected and is the one shown.
+TEST_F(OpenStyleDesignerTest, EveryWayOfLoadingShowsTheFirstStyleAloneSelected) {
+  LoadDefaultStyle();
+  const std::filesystem::path File = std::filesystem::path(testing::TempDir()) / "first_shown.kostyle";
+  TkoWideStringList Lines;
+  Lines.SetTextStr(Book);
+  Lines.SaveToFile(File.string());
+  Services.OpenFiles = {File.string()};
+  std::vector<std::string> Loads;
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    const auto Check = [&](const std::string& How) {
+      SCOPED_TRACE(How);
+      Loads.push_back(How);
+      auto* First = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(0)));
+      ASSERT_NE(First, nullptr);
+      for (int I = 0; I < Open.ObjectsTree->GetCount(); ++I) {
+        if (auto* Style = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(I)))) {
+          EXPECT_EQ(Style->GetDesignHide(), Style != First) << Style->GetResourceName();
+        }
+      }
+      EXPECT_EQ(Open.GetInspected(), First);
+      EXPECT_EQ(Open.ObjectsTree->GetSelected(), Open.ItemOf(First));
+      EXPECT_EQ(Open.DesignScene->GetSelected(), First);
+      // The inspector shows the style as it is shown.
+      std::string Hidden = "no row";
+      for (TkoComponent* Owned : Open.Inspector->GetComponents())
+        if (auto* Row = dynamic_cast<TkoInspectorItem*>(Owned);
+            Row && Row->GetObject() == First && Row->GetPropName() == "DesignHide")
+          Hidden = WideToUtf8(Row->GetValueLabel()->GetText());
+      EXPECT_EQ(Hidden, "False");
+    };
+    Check("opened");
+    Open.btnLoadDefaultClick(nullptr);
+    Check("Load Default");
+    Open.Button1Click(nullptr);
+    Check("Load...");
+    return mrCancel;
+  };
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
+  EXPECT_EQ(Loads.size(), 3u);
+}
+
 // A style file given to open (as the zentaro-design program does) is read by the designer
 // in place of the book's tree: what it leaves out is said.
 TEST_F(OpenStyleDesignerTest, AStyleFileOpensInPlaceOfTheBookSayingWhatItLeavesOut) {
