@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design/style_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -63,15 +64,51 @@ void UnlockChildren(TkoObject& Root) {
     if (auto* Visual = dynamic_cast<TkoVisualObject*>(Root.GetChild(I))) Visual->SetLocked(false);
 }
 
-// "The style was read without what it could not take:" and each thing left out on a line
-// of its own, at most MaxListed of them.
-std::string DroppedText(const std::vector<std::string>& Dropped) {
-  constexpr size_t MaxListed = 20;
-  std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
-  for (size_t I = 0; I < Dropped.size() && I < MaxListed; ++I) Text += "\n" + Dropped[I];
-  if (Dropped.size() > MaxListed) Text += "\nand " + std::to_string(Dropped.size() - MaxListed) + " more";
-  return Text;
-}
+// What a read of a style left out, kept within bounds however much it was: counts, and
+// the first few values and classes, for one message.
+class TLeftOut {
+ public:
+  void Value(const std::string& Message) {
+    if (Values_.size() < MaxValues) Values_.push_back(Message);
+    ++ValueCount_;
+  }
+  void Object(const std::string& ClassName, bool Inside) {
+    ++ObjectCount_;
+    if (Inside) return;
+    const std::string Quoted = QuotedExcerpt(ClassName);
+    if (std::find(Classes_.begin(), Classes_.end(), Quoted) != Classes_.end()) return;
+    if (Classes_.size() < MaxClasses)
+      Classes_.push_back(Quoted);
+    else
+      MoreClasses_ = true;
+  }
+  bool Empty() const { return ValueCount_ == 0 && ObjectCount_ == 0; }
+
+  // "The style was read without what it could not take", the objects left out (how many,
+  // counting those inside them, and the first classes not known) and each value left out
+  // on a line of its own.
+  std::string Text() const {
+    std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
+    if (ObjectCount_ > 0) {
+      Text += "\n" + std::to_string(ObjectCount_) + (ObjectCount_ == 1 ? " object" : " objects") +
+              " left out; classes not known: ";
+      for (size_t I = 0; I < Classes_.size(); ++I) Text += (I > 0 ? ", " : "") + Classes_[I];
+      if (MoreClasses_) Text += " and others";
+    }
+    for (const std::string& Value : Values_) Text += "\n" + Value;
+    if (ValueCount_ > Values_.size()) Text += "\nand " + std::to_string(ValueCount_ - Values_.size()) + " more";
+    return Text;
+  }
+
+ private:
+  static constexpr size_t MaxValues = 20;
+  static constexpr size_t MaxClasses = 5;
+  std::vector<std::string> Values_;
+  size_t ValueCount_ = 0;
+  std::vector<std::string> Classes_;
+  bool MoreClasses_ = false;
+  size_t ObjectCount_ = 0;
+};
 
 std::string TreeText(const TkoObject& Object) {
   const std::string Class(Object.ClassName());
@@ -287,12 +324,15 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
   // What the read leaves out (a class not registered, a value that cannot be read) is
   // said, since the next save would write the tree without it.
   std::istringstream Stream(Text);
-  std::vector<std::string> Dropped;
+  TLeftOut LeftOut;
   TkoReadOptions Options;
   Options.ClearNames = true;
-  Options.OnError = [&Dropped](const std::string& Message) {
-    Dropped.push_back(Message);
+  Options.OnError = [&LeftOut](const std::string& Message) {
+    LeftOut.Value(Message);
     return true;
+  };
+  Options.OnObjectLeftOut = [&LeftOut](const std::string& ClassName, bool Inside) {
+    LeftOut.Object(ClassName, Inside);
   };
   TkoObject* NewRoot = nullptr;
   try {
@@ -303,7 +343,7 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
     return;
   }
   if (!NewRoot) return;
-  if (!Dropped.empty()) ShowMessage(DroppedText(Dropped));
+  if (!LeftOut.Empty()) ShowMessage(LeftOut.Text());
   ForgetLinks();
   ObjectsTree->Clear();
   TkoPersistent::Free(DesignScene->GetRoot());
@@ -530,8 +570,10 @@ void TkoStyleIDEDesigner::Modified(TkoComponent*) {
 void TkoStyleIDEDesigner::SelectObject(TkoComponent*, TkoObject* Selected, const std::vector<TkoObject*>&) {
   TkoStyleDesigner* Designer = OpenDesigner();
   if (!Designer || !Selected || Selected == Designer->DesignScene->GetRoot()) return;
-  Designer->SetInspected(Selected);
+  // The tree's change shows the object's top-level style and hides the one shown before,
+  // and only then hands the object to the inspector, whose rows show it as it is shown.
   if (TkoTreeViewItem* Item = Designer->ItemOf(Selected)) Designer->ObjectsTree->SetSelected(Item);
+  if (Designer->GetInspected() != Selected) Designer->SetInspected(Selected);
 }
 
 std::string TkoStyleIDEDesigner::UniqueName(TkoComponent*, const std::string&) {
@@ -543,7 +585,8 @@ TkoStyleDesigner* OpenedStyleDesigner() { return OpenDesigner(); }
 
 namespace {
 
-bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bool OwnsWork) {
+bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bool OwnsWork,
+                       const TkoWideStrings* File) {
   if (!Resources) return false;
   // The installed hook is put back and the designer freed on every way out.
   struct TSession {
@@ -564,8 +607,12 @@ bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bo
   Form.SetOwnsWork(OwnsWork);
   Form.DesignScene->SetDesigningFlag(true);
   if (TkoObject* Root = Form.DesignScene->GetRoot()) Root->DeleteChildren();
-  Resources->UpdateResourceText();
-  Form.LoadStyle(*Resources->GetResource());
+  if (File) {
+    Form.LoadStyle(*File);
+  } else {
+    Resources->UpdateResourceText();
+    Form.LoadStyle(*Resources->GetResource());
+  }
   Form.FillTree();
   Form.ObjectsTree->CollapseAll();
   Form.MarkUnmodified();
@@ -582,10 +629,12 @@ bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bo
 
 }  // namespace
 
-bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName) {
-  return ShowStyleDesigner(Resources, StyleName, false);
+bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName, const TkoWideStrings* File) {
+  return ShowStyleDesigner(Resources, StyleName, false, File);
 }
 
-bool EditStyleBook(TkoResources& Resources) { return ShowStyleDesigner(&Resources, {}, true); }
+bool EditStyleBook(TkoResources& Resources, const TkoWideStrings* File) {
+  return ShowStyleDesigner(&Resources, {}, true, File);
+}
 
 }  // namespace ko::design

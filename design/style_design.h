@@ -148,12 +148,14 @@ void ReadStyleLines(std::string Bytes, TkoWideStrings& Lines);
 
 // Edits the style book of Resources in a modal style designer, showing the style named
 // StyleName first when there is one. True when the user applied the designer and the
-// book took the edited tree. Nothing is shown when Resources is nullptr.
-bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName);
-// Edits Resources, a style book of the designer's own read from a style file or begun
-// empty, which only its "Save..." keeps: closing it, "Apply" too, over unsaved work asks
+// book took the edited tree. Nothing is shown when Resources is nullptr. With File (the
+// lines of a style file) the designer opens on those in place of the book's tree, read
+// by itself so that it says what the read leaves out.
+bool OpenStyleDesigner(TkoResources* Resources, const std::string& StyleName, const TkoWideStrings* File = nullptr);
+// Edits Resources, a style book of the designer's own begun empty or opened on File (as
+// above), which only its "Save..." keeps: closing it, "Apply" too, over unsaved work asks
 // first. True when it was applied.
-bool EditStyleBook(TkoResources& Resources);
+bool EditStyleBook(TkoResources& Resources, const TkoWideStrings* File = nullptr);
 // The style designer while one runs; nullptr otherwise.
 TkoStyleDesigner* OpenedStyleDesigner();
 

@@ -130,11 +130,31 @@ TEST_F(StyleDesignerTest, WhatTheReadLeavesOutIsSaidWhenTheStyleOpens) {
   ASSERT_EQ(Services.Messages.size(), 1u);
   const std::string Message = WideToUtf8(Services.Messages[0]);
   EXPECT_TRUE(Message.starts_with("The style was read without what it could not take")) << Message;
-  EXPECT_NE(Message.find("TkoNoSuchShape"), std::string::npos) << Message;
+  EXPECT_NE(Message.find("\n1 object left out; classes not known: \"TkoNoSuchShape\"\n"), std::string::npos) << Message;
   EXPECT_NE(Message.find("Width"), std::string::npos) << Message;
   // A sound style says nothing.
   Load(Book);
   EXPECT_EQ(Services.Messages.size(), 1u);
+}
+
+// However many objects are left out, one message says how many (with what they held) and
+// names the first few classes, within a few lines.
+TEST_F(StyleDesignerTest, ThousandsOfObjectsLeftOutAreCountedInOneShortMessage) {
+  std::u16string Text = u"object TkoBackground\n";
+  for (int I = 1; I <= 2000; ++I)
+    Text += u"  object TNoSuchClass" + Utf8ToWide(std::to_string(I)) + u"\n    Width = 1\n  end\n";
+  Text += u"  object TNoSuchClass1\n    object TkoRectangle\n    end\n  end\n";  // one more, holding one
+  Text += u"  object TkoRectangle\n    ResourceName = 'keptstyle'\n  end\nend\n";
+  Load(Text);
+  ASSERT_NE(Editor->GetStyleRoot(), nullptr);
+  ASSERT_EQ(Editor->GetStyleRoot()->GetChildrenCount(), 1);
+  EXPECT_EQ(Style(0)->GetResourceName(), "keptstyle");
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  const std::string Message = WideToUtf8(Services.Messages[0]);
+  EXPECT_EQ(Message,
+            "The style was read without what it could not take; saving it now writes it without them:\n"
+            "2002 objects left out; classes not known: \"TNoSuchClass1\", \"TNoSuchClass2\", \"TNoSuchClass3\", "
+            "\"TNoSuchClass4\", \"TNoSuchClass5\" and others");
 }
 
 // Unsaved work is what differs from the tree last loaded or saved; which style the scene
@@ -341,6 +361,70 @@ TEST_F(OpenStyleDesignerTest, WithoutAStyleNameTheFirstStyleIsTheOneShown) {
     return mrCancel;
   };
   EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
+}
+
+// However a style tree comes in, the first style is selected and is the one shown.
+TEST_F(OpenStyleDesignerTest, EveryWayOfLoadingShowsTheFirstStyleAloneSelected) {
+  LoadDefaultStyle();
+  const std::filesystem::path File = std::filesystem::path(testing::TempDir()) / "first_shown.kostyle";
+  TkoWideStringList Lines;
+  Lines.SetTextStr(Book);
+  Lines.SaveToFile(File.string());
+  Services.OpenFiles = {File.string()};
+  std::vector<std::string> Loads;
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    const auto Check = [&](const std::string& How) {
+      SCOPED_TRACE(How);
+      Loads.push_back(How);
+      auto* First = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(0)));
+      ASSERT_NE(First, nullptr);
+      for (int I = 0; I < Open.ObjectsTree->GetCount(); ++I) {
+        if (auto* Style = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(I)))) {
+          EXPECT_EQ(Style->GetDesignHide(), Style != First) << Style->GetResourceName();
+        }
+      }
+      EXPECT_EQ(Open.GetInspected(), First);
+      EXPECT_EQ(Open.ObjectsTree->GetSelected(), Open.ItemOf(First));
+      EXPECT_EQ(Open.DesignScene->GetSelected(), First);
+      // The inspector shows the style as it is shown.
+      std::string Hidden = "no row";
+      for (TkoComponent* Owned : Open.Inspector->GetComponents())
+        if (auto* Row = dynamic_cast<TkoInspectorItem*>(Owned);
+            Row && Row->GetObject() == First && Row->GetPropName() == "DesignHide")
+          Hidden = WideToUtf8(Row->GetValueLabel()->GetText());
+      EXPECT_EQ(Hidden, "False");
+    };
+    Check("opened");
+    Open.btnLoadDefaultClick(nullptr);
+    Check("Load Default");
+    Open.Button1Click(nullptr);
+    Check("Load...");
+    return mrCancel;
+  };
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
+  EXPECT_EQ(Loads.size(), 3u);
+}
+
+// A style file given to open (as the zentaro-design program does) is read by the designer
+// in place of the book's tree: what it leaves out is said.
+TEST_F(OpenStyleDesignerTest, AStyleFileOpensInPlaceOfTheBookSayingWhatItLeavesOut) {
+  TkoWideStringList File;
+  File.SetTextStr(
+      u"object TkoBackground\n  object TNoSuchClass\n  end\n"
+      u"  object TkoRectangle\n    ResourceName = 'filestyle'\n  end\nend\n");
+  TkoDesignForm::ModalHook() = [&](TkoDesignForm& Form) {
+    auto& Open = dynamic_cast<TkoStyleDesigner&>(Form);
+    EXPECT_EQ(Open.GetStyleRoot()->GetChildrenCount(), 1);
+    EXPECT_EQ(Open.GetInspected(), Open.GetStyleRoot()->FindResource("filestyle"));
+    return mrOk;
+  };
+  EXPECT_TRUE(OpenStyleDesigner(Resources.get(), "", &File));
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  EXPECT_NE(WideToUtf8(Services.Messages[0]).find("1 object left out; classes not known: \"TNoSuchClass\""),
+            std::string::npos)
+      << WideToUtf8(Services.Messages[0]);
+  EXPECT_NE(Resources->GetResourceRoot()->FindResource("filestyle"), nullptr);
 }
 
 TEST_F(OpenStyleDesignerTest, CancelOrAFailureWritesNothingAndPutsTheHookBack) {

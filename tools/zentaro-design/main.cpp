@@ -49,14 +49,12 @@ int RunLanguage(const std::vector<std::string>& Arguments) {
 
 int RunStyle(const std::vector<std::string>& Arguments) {
   const TkoOwned<TkoResources> Book(new TkoResources(nullptr));
-  if (!Arguments.empty()) {
-    // The whole file is read first: one that cannot be read opens nothing.
-    TkoWideStringList Lines;
-    design::ReadStyleFile(Arguments.front(), Lines);
-    Book->SetResource(Lines);
-  }
+  // The whole file is read first: one that cannot be read opens nothing. The designer reads
+  // its lines itself, so that it says what it leaves out.
+  TkoWideStringList Lines;
+  if (!Arguments.empty()) design::ReadStyleFile(Arguments.front(), Lines);
   LoadDefaultStyle();  // what "Load Default" offers
-  design::EditStyleBook(*Book);
+  design::EditStyleBook(*Book, Arguments.empty() ? nullptr : &Lines);
   return 0;
 }
 

@@ -431,6 +431,78 @@ TEST_F(StyleDesignerWindowTest, TheInspectorFollowsAGripDragAndDeleteWorksOnceTh
   EXPECT_TRUE(Deleted);
 }
 
+// "Load Default" and "Load...", clicked: the first style is selected, and it is the one
+// style the design scene draws.
+TEST_F(StyleDesignerWindowTest, ALoadedStyleShowsItsFirstStyleDrawnAndSelected) {
+  LoadDefaultStyle();
+  const std::filesystem::path File = std::filesystem::path(testing::TempDir()) / "loaded_first.kostyle";
+  TkoWideStringList Lines;
+  Lines.SetTextStr(
+      u"object TkoBackground\n  Fill.Color = '#FF204060'\n"
+      u"  object TkoRectangle\n    ResourceName = 'redstyle'\n    Width = 120\n    Height = 60\n"
+      u"    Fill.Color = '#FFE03030'\n    Stroke.Style = muBrushNone\n  end\n"
+      u"  object TkoRectangle\n    ResourceName = 'bluestyle'\n    Width = 120\n    Height = 60\n"
+      u"    Fill.Color = '#FF3030E0'\n    Stroke.Style = muBrushNone\n  end\nend\n");
+  Lines.SaveToFile(File.string());
+  Services.OpenFiles = {File.string()};
+  // The style of the tree's first item, once it is the one top-level style shown and is
+  // selected in the tree, the scene and the inspector, which shows it not hidden; nullptr
+  // until then.
+  const auto FirstShownAlone = [](TkoStyleDesigner& Open) -> TkoVisualObject* {
+    auto* First = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(0)));
+    if (!First) return nullptr;
+    for (int I = 0; I < Open.ObjectsTree->GetCount(); ++I)
+      if (auto* Style = dynamic_cast<TkoVisualObject*>(Open.ObjectOf(Open.ObjectsTree->GetItem(I)));
+          Style && Style->GetDesignHide() != (Style != First))
+        return nullptr;
+    const bool Selected = Open.GetInspected() == First && Open.ObjectsTree->GetSelected() == Open.ItemOf(First) &&
+                          Open.DesignScene->GetSelected() == First;
+    return Selected && InspectorText(Open, First, "DesignHide") == "False" ? First : nullptr;
+  };
+  // The screen point of the middle of Style.
+  const auto Middle = [](TkoStyleDesigner& Open, TkoVisualObject& Style) {
+    const TkoRect R = Style.GetAbsoluteRect();
+    return DesignPoint(Open, {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+  };
+  bool DefaultShown = false, DefaultDrawn = false, FileShown = false, FileDrawn = false;
+  WhenOpened([&](TkoStyleDesigner& Open) {
+    TkoObject* Before = Open.GetStyleRoot();
+    Click(Open, "btnLoadDefault");
+    ASSERT_TRUE(
+        PumpUntil([&] { return Open.GetStyleRoot() != Before && Open.GetStyleRoot()->FindResource("buttonstyle"); }));
+    TkoVisualObject* First = FirstShownAlone(Open);
+    DefaultShown = First != nullptr;
+    ASSERT_NE(First, nullptr);
+    ASSERT_TRUE(WaitForFrame(*Open.GetControl()));
+    { TScreenshot("design/style_designer_load_default", Open.GetForm()->GetBounds()); }
+    // The first default style is filled like the book's background: on another
+    // background, as the "Background" button gives it, its own fill shows.
+    auto* Background = dynamic_cast<TkoBackground*>(Open.GetStyleRoot());
+    ASSERT_NE(Background, nullptr);
+    Background->GetFill()->SetColor("#FFFFFFFF");
+    Background->Repaint();
+    const auto [DefaultX, DefaultY] = Middle(Open, *First);
+    DefaultDrawn = WaitForScreen(DefaultX, DefaultY, 0xFF2B2B2Bu);
+
+    Before = Open.GetStyleRoot();
+    Click(Open, "Button1");
+    ASSERT_TRUE(
+        PumpUntil([&] { return Open.GetStyleRoot() != Before && Open.GetStyleRoot()->FindResource("redstyle"); }));
+    First = FirstShownAlone(Open);
+    FileShown = First != nullptr;
+    ASSERT_NE(First, nullptr);
+    const auto [FileX, FileY] = Middle(Open, *First);
+    FileDrawn = WaitForScreen(FileX, FileY, 0xFFE03030u);
+    { TScreenshot("design/style_designer_loaded_file", Open.GetForm()->GetBounds()); }
+  });
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), "onestyle"));
+  EXPECT_TRUE(DefaultShown);
+  EXPECT_TRUE(DefaultDrawn);
+  EXPECT_TRUE(FileShown);
+  EXPECT_TRUE(FileDrawn);
+  EXPECT_TRUE(Services.Messages.empty());
+}
+
 class LangDesignWindowTest : public DesignersWindowTest {
  protected:
   // Runs Steps with the designer OpenLangDesigner shows, from within its modal loop; the

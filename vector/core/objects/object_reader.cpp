@@ -162,7 +162,10 @@ void TkoObjectReader::BeginComponent(TkoStreamComponentHead&& Head) {
   // The children of what was skipped, or of a component freed while it was read, are skipped.
   TkoComponent* Parent = Open_.back().Skip ? nullptr : Open_.back().Component.get();
   TkoComponent* Child = Parent ? CreateChild(*Parent, Head) : nullptr;
-  if (Child) StartComponent(*Child, Head, false);
+  if (Child)
+    StartComponent(*Child, Head, false);
+  else if (Options_.OnObjectLeftOut)
+    Options_.OnObjectLeftOut(Head.ClassName, Parent == nullptr);
   Open_.push_back({Child, Child == nullptr});
 }
 
@@ -186,7 +189,7 @@ void TkoObjectReader::EndComponent() {
 TkoComponent* TkoObjectReader::CreateChild(TkoComponent& Parent, const TkoStreamComponentHead& Head) {
   const TkoClassInfo* Class = FindClass(Head.ClassName);
   if (!Class || !Class->Create) {
-    Error("Class " + Head.ClassName + " not found");
+    if (!Options_.OnObjectLeftOut) Error("Class " + Head.ClassName + " not found");
     return nullptr;
   }
   TkoComponent* Child = Class->Create(Root_);

@@ -31,6 +31,10 @@ struct TkoReadOptions {
   // Asked for each read error: true skips what failed and reading goes on; false, or no
   // handler, throws EReadError.
   std::function<bool(const std::string& Message)> OnError;
+  // When set, an object whose class is not registered is left out without asking OnError,
+  // and this hears of it (Inside false) and of each object within it (Inside true), by the
+  // class name the stream gives: how a caller learns which objects the tree lacks.
+  std::function<void(const std::string& ClassName, bool Inside)> OnObjectLeftOut = {};
 };
 
 // Reads records into objects as a stream reader hands them over (it is their sink), so a

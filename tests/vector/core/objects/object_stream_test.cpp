@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/vector/core/objects/object_test_classes.h"
 #include "tests/support/class_round_trip.h"
+#include "tests/vector/core/objects/object_test_classes.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object.h"
 #include "vector/core/streams/stream_binary.h"
@@ -239,23 +239,36 @@ TEST(TkoObjectReader, ReadsEachRecordIntoObjectsAsItArrives) {
   EXPECT_EQ(Reader.Root(), Shape.get());
 }
 
+// Skipped as a read error, or, for a reader that asks, told as objects left out: the
+// unknown one and each inside it.
 TEST(TkoObjectReader, SkipsTheWholeRecordOfAClassItCannotCreate) {
-  auto Shape = MakeShape();
-  std::vector<std::string> Errors;
-  TkoObjectReader Reader({.ClearNames = true, .OnError = [&](const std::string& Message) {
-                            Errors.push_back(Message);
-                            return true;
-                          }});
-  Reader.ReadInto(*Shape);
-  ReadTextComponentStream(
+  constexpr const char* Text =
       "object TTestShape\n"
       "  object TNoSuchClass\n    Count = 1\n    object TTestShape\n      Caption = 'inside'\n    end\n  end\n"
       "  object TTestShape\n    Caption = 'kept'\n  end\n"
-      "end\n",
-      Reader);
-  EXPECT_EQ(Errors, std::vector<std::string>{"Class TNoSuchClass not found"});
-  ASSERT_EQ(Shape->GetChildrenCount(), 1);
-  EXPECT_EQ(static_cast<TTestShape*>(Shape->GetChild(0))->Caption, "kept");
+      "end\n";
+  using TLeftOut = std::vector<std::pair<std::string, bool>>;
+  for (const bool Told : {false, true}) {
+    SCOPED_TRACE(Told ? "told" : "as errors");
+    auto Shape = MakeShape();
+    std::vector<std::string> Errors;
+    TLeftOut LeftOut;
+    TkoReadOptions Options{.ClearNames = true, .OnError = [&](const std::string& Message) {
+                             Errors.push_back(Message);
+                             return true;
+                           }};
+    if (Told)
+      Options.OnObjectLeftOut = [&](const std::string& ClassName, bool Inside) {
+        LeftOut.emplace_back(ClassName, Inside);
+      };
+    TkoObjectReader Reader(std::move(Options));
+    Reader.ReadInto(*Shape);
+    ReadTextComponentStream(Text, Reader);
+    EXPECT_EQ(Errors, Told ? std::vector<std::string>{} : std::vector<std::string>{"Class TNoSuchClass not found"});
+    EXPECT_EQ(LeftOut, Told ? (TLeftOut{{"TNoSuchClass", false}, {"TTestShape", true}}) : TLeftOut{});
+    ASSERT_EQ(Shape->GetChildrenCount(), 1);
+    EXPECT_EQ(static_cast<TTestShape*>(Shape->GetChild(0))->Caption, "kept");
+  }
 }
 
 TEST(TkoObject, LoadFromBinStreamOfAMalformedStreamLeavesTheObjectAsItWas) {
