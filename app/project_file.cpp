@@ -436,16 +436,12 @@ TProject ParseProject(std::string_view Text) {
     const std::string Name = "item" + std::to_string(I);
     if (I >= Items.size() || !Items[I].Number)
       throw EProjectError(Count.Number, "count is " + std::to_string(Comments) + " but there is no " + Name);
+    // A comment that makes no comment, its hexadecimal text broken or its stream no comment,
+    // is left out, its pictures uncounted; the rest of the project still loads.
     std::string Comment;
-    try {
-      Comment = HexToString(Items[I].Value);
-    } catch (const EConvertError& E) {
-      throw EProjectError(Items[I].Number, Name + ": " + E.what());
-    }
-    // A comment that makes no comment is left out, its pictures uncounted; the rest of the
-    // project still loads.
     uint64_t WithThis = Pixels;
     try {
+      Comment = HexToString(Items[I].Value);
       CheckComment(Comment, WithThis);
     } catch (const EConvertError& E) {
       Project.Skipped.Add(SkippedCommentText(I, Items[I].Number, E.what()));

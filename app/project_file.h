@@ -67,8 +67,8 @@ struct TProject {
   // The file's line and item number of each comment when the project was read from one.
   std::vector<int> CommentLines;
   std::vector<size_t> CommentItems;
-  // A comment that is no readable object of a comment's class is left out, and the rest of
-  // the project loads.
+  // A comment whose hexadecimal text is broken or that is no readable object of a
+  // comment's class is left out, and the rest of the project loads.
   TSkippedComments Skipped;
 };
 
@@ -104,7 +104,8 @@ std::string HexToString(std::string_view Hex);
 // there are any.
 std::string FormatProject(const TProject& Project);
 // Reads and checks every value of Text; EProjectError names the first line at fault. A
-// comment whose stream makes no comment is left out and named in Skipped.
+// comment that makes no comment (broken hexadecimal text, a stream of no comment) is left
+// out and named in Skipped.
 TProject ParseProject(std::string_view Text);
 // How a skipped comment is named: "item<Index> (line <Line>): <Why>".
 std::string SkippedCommentText(size_t Index, int Line, const std::string& Why);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/layers/qe_object_layer.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/preview_scene.h"
 #include "vector/controls/boxes/check_box.h"
 #include "vector/controls/boxes/expander.h"
 #include "vector/controls/buttons/color_button.h"
@@ -219,13 +221,6 @@ std::vector<TDamage> Damages() {
   const auto Set = [](size_t Index, std::string Line) {
     return [Index, Line](std::vector<std::string>& Lines) { Lines[Index] = Line; };
   };
-  // One comment whose item line holds Hex.
-  const auto Item = [](std::string Hex) {
-    return [Hex](std::vector<std::string>& Lines) {
-      Lines.push_back("count=1");
-      Lines.push_back("item0=" + Hex);
-    };
-  };
   return {
       {"truncated in a value",
        [](auto& L) {
@@ -259,8 +254,6 @@ std::vector<TDamage> Damages() {
          L.push_back("item0=" + app::StringToHex(TextComment));
        },
        33, "no item1"},
-      {"broken hexadecimal", Item(app::StringToHex(TextComment).substr(1)), 34, "item0"},
-      {"not hexadecimal", Item("4X"), 34, "hexadecimal"},
   };
 }
 
@@ -281,6 +274,9 @@ std::vector<TUnreadableComment> UnreadableComments() {
       {"comment holding another object", Comment("object TkoText\r\n  object TkoImage\r\n  end\r\nend\r\n"),
        "no other objects"},
       {"comment that is no stream", Comment("hello"), "readable"},
+      {"odd number of hexadecimal digits", Comment(TextComment).substr(1), "odd number"},
+      {"text that is not hexadecimal", "th", "\"th\" is not a hexadecimal byte"},
+      {"hexadecimal broken part way", Comment(TextComment).replace(10, 2, "4X"), "\"4X\""},
       {"oversized picture", Picture(PngHeaderHex(100000, 100000)), "100000 x 100000"},
       {"picture that is no PNG", Picture("FFD8FFE0"), "no PNG"},
       {"oversized text",
@@ -697,30 +693,108 @@ TEST_F(ProjectFileWindow, ADamagedFileChangesNothingAndNamesItsLine) {
   }
 }
 
-// A comment that makes no comment is left out, and said once by name; the look and the
-// other comment load through the real "Load..." button.
+// A comment that makes no comment is left out, and said once by name with its line; the
+// look and the other comment load through the real "Load..." button.
 TEST_F(ProjectFileWindow, ACommentThatCannotBeMadeIsSkippedNamedAndTheRestLoads) {
   MakeALook();
   Services.SaveFile = Path("good.mrvl");
   Main->btnSaveClick(nullptr);
-  std::vector<std::string> Lines = LinesOf(ReadAll(Path("good.mrvl")));
-  ASSERT_EQ(Lines.size(), std::size(KeyOrder) + 3);
-  Lines[std::size(KeyOrder) + 1] = "item0=" + app::StringToHex("hello");
-  WriteAll(Path("half.mrvl"), Joined(Lines));
-  for (TkoVisualObject* Comment : Comments()) TkoPersistent::Free(Comment);
-  Part<TkoCompoundTrackBar>("trackRotate")->SetValue(50);
+  const std::vector<std::string> Good = LinesOf(ReadAll(Path("good.mrvl")));
+  ASSERT_EQ(Good.size(), std::size(KeyOrder) + 3);
+  const std::pair<const char*, std::string> Broken[] = {
+      {"a stream of no comment", app::StringToHex("hello")},
+      {"text that is not hexadecimal", "th"},
+  };
+  for (const auto& [What, Hex] : Broken) {
+    SCOPED_TRACE(What);
+    std::vector<std::string> Lines = Good;
+    Lines[std::size(KeyOrder) + 1] = "item0=" + Hex;
+    WriteAll(Path("half.mrvl"), Joined(Lines));
+    for (TkoVisualObject* Comment : Comments()) TkoPersistent::Free(Comment);
+    Part<TkoCompoundTrackBar>("trackRotate")->SetValue(50);
+    Services.Messages.clear();
 
-  Services.OpenFiles = {Path("half.mrvl")};
+    Services.OpenFiles = {Path("half.mrvl")};
+    ClickToolButton("btnLoad");
+    ASSERT_TRUE(PumpUntil([&] { return !Services.Messages.empty(); }));
+    ASSERT_EQ(Comments().size(), 1u);
+    EXPECT_NE(dynamic_cast<TkoImage*>(Comments().front()), nullptr);
+    EXPECT_EQ(Part<TkoCompoundTrackBar>("trackRotate")->GetValue(), -25);
+    ASSERT_EQ(Services.Messages.size(), 1u);
+    const std::string Message = WideToUtf8(Services.Messages[0]);
+    EXPECT_NE(Message.find("half.mrvl"), std::string::npos) << Message;
+    EXPECT_NE(Message.find("item0 (line 34)"), std::string::npos) << Message;
+    EXPECT_NE(WideToUtf8(Main->GetStatusMessage()).find("item0 (line 34)"), std::string::npos);
+  }
+}
+
+// A failure whose message runs over three lines (a file name may hold line breaks) shows
+// on the status bar's one line, cut with an ellipsis, and whole in the bar's tooltip when
+// the mouse rests on it.
+TEST_F(ProjectFileWindow, ALongMessageKeepsToTheStatusBarsLineAndShowsWholeInItsTooltip) {
+  auto* Layer = Part<TqeCustomObjectLayer>("StatusLayer");
+  const TkoRect R = Part<TkoVisualObject>("labelMessage")->GetAbsoluteRect();
+  const TkoPoint A = Layer->LocalToScreen({R.Left, R.Top}), B = Layer->LocalToScreen({R.Right, R.Bottom});
+  const int Left = static_cast<int>(A.X), Top = static_cast<int>(A.Y);
+  const int Right = static_cast<int>(B.X), Bottom = static_cast<int>(B.Y);
+  // The label's columns, from well above the bar to the window's bottom.
+  const TkoIntRect Area = MakeIntRect(Left, Top - 40, Right, Main->GetForm().GetBounds().Bottom);
+  ASSERT_TRUE(WaitForFrame());
+  const window_test::TScreenshot Before("app/status_before", Area);
+
+  const std::string Name = "look of\nspring\nand summer.mrvl";
+  WriteAll(Path(Name), "backcolor=red\r\n");
+  Services.OpenFiles = {Path(Name)};
   ClickToolButton("btnLoad");
   ASSERT_TRUE(PumpUntil([&] { return !Services.Messages.empty(); }));
-  ASSERT_EQ(Comments().size(), 1u);
-  EXPECT_NE(dynamic_cast<TkoImage*>(Comments().front()), nullptr);
-  EXPECT_EQ(Part<TkoCompoundTrackBar>("trackRotate")->GetValue(), -25);
-  ASSERT_EQ(Services.Messages.size(), 1u);
-  const std::string Message = WideToUtf8(Services.Messages[0]);
-  EXPECT_NE(Message.find("half.mrvl"), std::string::npos) << Message;
-  EXPECT_NE(Message.find("item0 (line 34)"), std::string::npos) << Message;
-  EXPECT_NE(WideToUtf8(Main->GetStatusMessage()).find("item0"), std::string::npos);
+  const std::u16string Message = Main->GetStatusMessage();
+  EXPECT_EQ(WideToUtf8(Message).rfind("Cannot load the project look of\nspring\nand summer.mrvl: ", 0), 0u);
+  ASSERT_TRUE(WaitForFrame());
+  const window_test::TScreenshot Window("app/status_long_message", Main->GetForm().GetBounds());
+  const window_test::TScreenshot After("app/status_after", Area);
+  const auto Ink = [&](int X, int Y) {
+    return std::abs(app::Green(After.Pixel(X, Y)) - app::Green(Before.Pixel(X, Y))) > 60;
+  };
+  const auto InkIn = [&](int X0, int Y0, int X1, int Y1) {
+    int Count = 0;
+    for (int Y = Y0; Y < Y1; ++Y)
+      for (int X = X0; X < X1; ++X) Count += Ink(X, Y);
+    return Count;
+  };
+  EXPECT_GT(InkIn(Left, Top, Right, Bottom), 100) << "the message shows " << Window.Path;
+  EXPECT_EQ(InkIn(Left, Area.Top, Right, Top), 0) << "nothing above the line " << Window.Path;
+  EXPECT_EQ(InkIn(Left, Bottom, Right, Area.Bottom), 0) << "nothing below the line " << Window.Path;
+  // It ends with the three dots of an ellipsis: apart, and all on the baseline.
+  int Last = Right - 1;
+  while (Last > Left && InkIn(Last, Top, Last + 1, Bottom) == 0) --Last;
+  int InkTop = Bottom, InkBottom = Top, Dots = 0;
+  bool InDot = false;
+  for (int X = Last - 10; X <= Last; ++X) {
+    const bool Column = InkIn(X, Top, X + 1, Bottom) > 0;
+    Dots += Column && !InDot;
+    InDot = Column;
+    for (int Y = Top; Y < Bottom; ++Y)
+      if (Ink(X, Y)) {
+        InkTop = std::min(InkTop, Y);
+        InkBottom = std::max(InkBottom, Y);
+      }
+  }
+  EXPECT_EQ(Dots, 3) << Window.Path;
+  EXPECT_LE(InkBottom - InkTop, 3) << "dots, not letters " << Window.Path;
+  EXPECT_GT(InkTop, (Top + Bottom) / 2) << "on the baseline " << Window.Path;
+
+  // The mouse comes to rest on the message, as a hand moves it.
+  const int X = (Left + Right) / 2, Y = (Top + Bottom) / 2;
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(X), std::to_string(Y)}));
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(X + 2), std::to_string(Y + 1)}));
+  const std::string Whole = WideToUtf8(Message);
+  TkoIntRect Tip{};
+  ASSERT_TRUE(PumpUntil([&] {
+    Tip = window_test::ShownTooltip(Whole);
+    return Tip.Right > Tip.Left;
+  })) << "no tooltip shows the whole message";
+  const window_test::TScreenshot Shot("app/status_tooltip", Main->GetForm().GetBounds());
+  EXPECT_LE(Tip.Top, Bottom + 40) << "the tooltip opens by the message " << Shot.Path;
 }
 
 // "keep" typed where keep.mrvl exists: the one question is about keep.mrvl, and "no"

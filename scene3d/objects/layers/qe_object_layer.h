@@ -104,8 +104,9 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   // surface and would shift the position with the ray's slant.
   bool LayerRayHit(const TqeVector& RayPos, const TqeVector& RayDir, bool Captured, TqeVector& Local) override;
   // The 2D object under the layer point (bitmap pixels): the roots from the last to the
-  // first; a root that is not a visual object ends the search.
-  TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
+  // first; a root that is not a visual object ends the search. With ForHint, the object
+  // whose hint shows there (HintObjectByPoint).
+  TkoVisualObject* ObjectAtPoint(const TkoPoint& P, bool ForHint = false);
   // The 2D object under the mouse; nullptr when none.
   TkoVisualObject* GetHovered() const { return Book_.Hovered.get(); }
   // The current 2D drop target of a drag over object layers; nullptr once it or its layer

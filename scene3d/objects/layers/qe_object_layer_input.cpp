@@ -51,13 +51,13 @@ TkoVisualObject* TqeCustomObjectLayer::GetDropTarget() { return CurrentDropTarge
 
 // --- picking ---
 
-TkoVisualObject* TqeCustomObjectLayer::ObjectAtPoint(const TkoPoint& P) {
+TkoVisualObject* TqeCustomObjectLayer::ObjectAtPoint(const TkoPoint& P, bool ForHint) {
   for (int I = GetRootCount() - 1; I >= 0; --I) {
     auto* Root = dynamic_cast<TkoVisualObject*>(GetRootAt(I));
     // A root that is not visual hides the roots before it.
     if (!Root) return nullptr;
     if (!Root->GetVisible() && !GetDesigning()) continue;
-    if (TkoVisualObject* Hit = Root->ObjectByPoint(P.X, P.Y)) return Hit;
+    if (TkoVisualObject* Hit = ForHint ? Root->HintObjectByPoint(P.X, P.Y) : Root->ObjectByPoint(P.X, P.Y)) return Hit;
   }
   return nullptr;
 }
@@ -388,7 +388,7 @@ bool TqeCustomObjectLayer::HintShow(TqeHintInfo& HintInfo) {
   if (TqeCustomBufferLayer::HintShow(HintInfo)) return true;
   TkoPoint P;
   if (!Alive || !ClientToLayer(HintInfo.CursorPos, P)) return false;
-  TkoVisualObject* Object = ObjectAtPoint(P);
+  TkoVisualObject* Object = ObjectAtPoint(P, true);
   if (!Object || !Object->GetShowHint()) return false;
   HintInfo.HintStr = Object->GetHint();
   // The object's own rectangle on the layer, in the scene control's pixels.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The scene host's tooltips in a real window under real pointer motion from xdotool: the
 // tooltip GTK shows for an object's hint follows the pointer to the next hinted object.
-#include <gtk/gtk.h>
-
 #include <algorithm>
 
 #include "tests/platform/window/window_test_support.h"
@@ -14,41 +12,6 @@ namespace {
 using TooltipWindowTest = WindowFixture;
 
 std::string Num(int Value) { return std::to_string(Value); }
-
-bool HoldsLabel(GtkWidget* Widget, const std::string& Text) {
-  if (GTK_IS_LABEL(Widget) && Text == gtk_label_get_text(GTK_LABEL(Widget))) return true;
-  if (!GTK_IS_CONTAINER(Widget)) return false;
-  struct TSearch {
-    const std::string* Text;
-    bool Found = false;
-  } Search{&Text};
-  gtk_container_forall(
-      GTK_CONTAINER(Widget),
-      [](GtkWidget* Child, gpointer Data) {
-        auto* S = static_cast<TSearch*>(Data);
-        S->Found = S->Found || HoldsLabel(Child, *S->Text);
-      },
-      &Search);
-  return Search.Found;
-}
-
-// The screen rectangle of the mapped popup window showing Text; empty when none shows.
-TkoIntRect ShownTooltip(const std::string& Text) {
-  TkoIntRect Found{};
-  GList* Toplevels = gtk_window_list_toplevels();
-  for (GList* L = Toplevels; L; L = L->next) {
-    GtkWidget* Window = GTK_WIDGET(L->data);
-    if (gtk_window_get_window_type(GTK_WINDOW(Window)) != GTK_WINDOW_POPUP || !gtk_widget_get_mapped(Window) ||
-        !HoldsLabel(Window, Text))
-      continue;
-    GdkWindow* Gdk = gtk_widget_get_window(Window);
-    int X = 0, Y = 0;
-    gdk_window_get_origin(Gdk, &X, &Y);
-    Found = MakeIntRect(X, Y, X + gdk_window_get_width(Gdk), Y + gdk_window_get_height(Gdk));
-  }
-  g_list_free(Toplevels);
-  return Found;
-}
 
 bool Shows(const TkoIntRect& R) { return R.Right > R.Left && R.Bottom > R.Top; }
 

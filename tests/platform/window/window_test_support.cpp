@@ -82,7 +82,8 @@ TkoApplication* Application() {
 bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
   // Some conditions change with no event of this program's loop (the X server's screen,
   // another process); a tick asks again while the loop would otherwise sleep.
-  const guint Tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint Tick = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   const bool Result = Application()->RunUntil(Done, TimeoutMs);
   g_source_remove(Tick);
   return Result;
@@ -134,6 +135,44 @@ std::vector<std::string> GtkMenuLabels(GtkWidget* Menu) {
     if (const char* Label = gtk_menu_item_get_label(GTK_MENU_ITEM(Each->data))) Labels.emplace_back(Label);
   g_list_free(Children);
   return Labels;
+}
+
+namespace {
+
+bool HoldsLabel(GtkWidget* Widget, const std::string& Text) {
+  if (GTK_IS_LABEL(Widget) && Text == gtk_label_get_text(GTK_LABEL(Widget))) return true;
+  if (!GTK_IS_CONTAINER(Widget)) return false;
+  struct TSearch {
+    const std::string* Text;
+    bool Found = false;
+  } Search{&Text};
+  gtk_container_forall(
+      GTK_CONTAINER(Widget),
+      [](GtkWidget* Child, gpointer Data) {
+        auto* S = static_cast<TSearch*>(Data);
+        S->Found = S->Found || HoldsLabel(Child, *S->Text);
+      },
+      &Search);
+  return Search.Found;
+}
+
+}  // namespace
+
+TkoIntRect ShownTooltip(const std::string& Text) {
+  TkoIntRect Found{};
+  GList* Toplevels = gtk_window_list_toplevels();
+  for (GList* L = Toplevels; L; L = L->next) {
+    GtkWidget* Window = GTK_WIDGET(L->data);
+    if (gtk_window_get_window_type(GTK_WINDOW(Window)) != GTK_WINDOW_POPUP || !gtk_widget_get_mapped(Window) ||
+        !HoldsLabel(Window, Text))
+      continue;
+    GdkWindow* Gdk = gtk_widget_get_window(Window);
+    int X = 0, Y = 0;
+    gdk_window_get_origin(Gdk, &X, &Y);
+    Found = MakeIntRect(X, Y, X + gdk_window_get_width(Gdk), Y + gdk_window_get_height(Gdk));
+  }
+  g_list_free(Toplevels);
+  return Found;
 }
 
 bool WaitForScreen(int X, int Y, uint32_t Color) {

@@ -50,6 +50,9 @@ bool WaitUntilOpen(TkoPopup& Popup);
 // Handles events until Popup has closed and its window has let go of the pointer, so that
 // a click reaches the windows under it again.
 bool WaitUntilClosed(TkoPopup& Popup);
+// The screen rectangle of the mapped tooltip (or other popup) window showing Text; empty
+// when none shows.
+TkoIntRect ShownTooltip(const std::string& Text);
 // Handles events until the screen pixel at (X, Y) is Color (0xAARRGGBB, opaque); false
 // when it never became that colour.
 bool WaitForScreen(int X, int Y, uint32_t Color);

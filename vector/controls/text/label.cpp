@@ -2,6 +2,7 @@
 #include "vector/controls/text/label.h"
 
 #include "vector/controls/control_props_p.h"
+#include "vector/controls/text/panel.h"
 #include "vector/host/shapes/text_shape.h"
 
 namespace ko {
@@ -44,6 +45,8 @@ void TkoLabel::ApplyStyle() {
   TkoText* Part = Alive ? TextPart() : nullptr;
   if (!Part) return;
   Part->SetWordWrap(WordWrap_);
+  // A status bar keeps to its one line whatever the message: cut, with the whole as hint.
+  Part->SetEllipsis(InStatusBar());
   if (!AutoSize_) return;
   // The part measures its text once, outside the layout, and the label takes its size.
   const TkoAlign Align = Part->GetAlign();
@@ -56,15 +59,20 @@ void TkoLabel::ApplyStyle() {
   SetHeight(Height);
 }
 
+bool TkoLabel::InStatusBar() const {
+  for (const TkoObject* Object = GetParent(); Object; Object = Object->GetParent())
+    if (dynamic_cast<const TkoStatusBar*>(Object)) return true;
+  return false;
+}
+
 // --- TkoValueLabel ---
 
 const TkoClassInfo TkoValueLabel::ClassInfo = DefineClass<TkoValueLabel, TkoLabel>(
-    "TkoValueLabel",
-    {
-        Redeclared(
-            BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate, &TkoTextControl::SetAutoTranslate, false)),
-        Redeclared(BoolProp("WordWrap", &TkoLabel::GetWordWrap, &TkoLabel::SetWordWrap, false)),
-    });
+    "TkoValueLabel", {
+                         Redeclared(BoolProp("AutoTranslate", &TkoTextControl::GetAutoTranslate,
+                                             &TkoTextControl::SetAutoTranslate, false)),
+                         Redeclared(BoolProp("WordWrap", &TkoLabel::GetWordWrap, &TkoLabel::SetWordWrap, false)),
+                     });
 
 TkoValueLabel::TkoValueLabel(TkoComponent* Owner) : TkoLabel(Owner) {
   SetAutoTranslate(false);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Labels: TkoLabel shows its text in the style's "text" part, wrapped by default, and with
 // AutoSize takes the size of its text each time its style is applied (not on every text
-// change). TkoValueLabel shows a value: one line, never translated. TkoHudLabel differs
-// only by the style it finds.
+// change); in a status bar it keeps to one line, cut with an ellipsis. TkoValueLabel shows a value: one line, never
+// translated. TkoHudLabel differs only by the style it finds.
 #pragma once
 
 #include "vector/controls/text/text_control.h"
@@ -25,6 +25,10 @@ class TkoLabel : public TkoTextControl {
   void ApplyStyle() override;
 
  private:
+  // In a status bar the text keeps to one line, cut with an ellipsis where it does not
+  // fit, and shows the whole as its hint.
+  bool InStatusBar() const;
+
   bool WordWrap_ = true;
   bool AutoSize_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "vector/core/base/errors.h"
 #include "vector/core/base/longwords.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/values/bitmap.h"
@@ -397,6 +398,36 @@ float TkoCanvas::TextWidth(const std::u16string& Text) {
   const TkoRect Layout = R;
   MeasureText(R, Layout, Text, false, TkoTextAlign::muTextAlignNear, TkoTextAlign::muTextAlignCenter);
   return RectWidth(R);
+}
+
+std::u16string TkoCanvas::FitLine(std::u16string_view Text, float Width) {
+  // No glyph that shows is narrower than a tenth of the em, so more units than that many
+  // to the width are never shown whole.
+  const float Size = GetFont()->GetSize();
+  const size_t Room = Size > 0 && Width > 0 ? static_cast<size_t>(std::min(Width / Size * 10, 1e6f)) + 2 : 0;
+  std::u16string Line;
+  Line.reserve(std::min(Text.size(), Room + 1));
+  bool Cut = false;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Line.size() > Room) {
+      Cut = true;
+      break;
+    }
+    const char16_t C = Text[I];
+    const bool Break = C == u'\n' || C == u'\r' || C == u'\v' || C == u'\f' || C == 0x85 || C == 0x2028 || C == 0x2029;
+    if (C == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+    Line += Break ? u' ' : C;
+  }
+  std::vector<float> Offsets;
+  MeasureBoundaries(Line, Offsets);
+  // Offsets[0] is the margin kept before the first glyph; as much is kept after the last.
+  if (!Cut && Offsets.back() + Offsets[0] <= Width) return Line;
+  const std::u16string Ellipsis = u"\u2026";
+  const float Before = Width - TextWidth(Ellipsis) + Offsets[0];
+  size_t End = Line.size();
+  while (End > 0 && (Offsets[End] > Before || IsInsidePair(Line, End))) --End;
+  while (End > 0 && Line[End - 1] == u' ') --End;
+  return Line.substr(0, End) + Ellipsis;
 }
 
 void TkoCanvas::MeasureBoundaries(std::u16string_view Text, std::vector<float>& Offsets) {

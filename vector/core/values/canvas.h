@@ -187,6 +187,10 @@ class TkoCanvas : public TkoPersistent {
   void ClearRect(const TkoRect& R, std::uint32_t Value);
   // The width of Text on one line.
   float TextWidth(const std::u16string& Text);
+  // Text on one line of at most Width in the current font: each line break becomes a
+  // space, and a line too long is cut and ended by an ellipsis. However long the text,
+  // only about as much as Width can show is measured.
+  std::u16string FitLine(std::u16string_view Text, float Width);
   // Angles in degrees, clockwise from the positive X axis.
   void FillArc(const TkoPoint& Center, const TkoPoint& Radius, float StartAngle, float SweepAngle, float Opacity);
   void DrawArc(const TkoPoint& Center, const TkoPoint& Radius, float StartAngle, float SweepAngle, float Opacity);

@@ -335,6 +335,9 @@ class TkoVisualObject : public TkoObject {
   virtual TkoVector LocalToAbsoluteVector(const TkoVector& V);
   // The deepest hittable object under the host point (X, Y), the top-most first.
   virtual TkoVisualObject* ObjectByPoint(float X, float Y);
+  // The object whose hint shows at the host point: as ObjectByPoint, and at run time an
+  // object that shows a hint counts though it takes no hits (a label's cut text).
+  TkoVisualObject* HintObjectByPoint(float X, float Y);
   // The host point mapped into the object lies strictly inside its local rectangle.
   virtual bool PointInObject(float X, float Y);
   // Lays out the children by their Align.
@@ -469,6 +472,8 @@ class TkoVisualObject : public TkoObject {
   // Repaints happen when there is a host whose updates are on, outside PaintTo.
   bool RepaintsNow() const;
   bool SceneDesigning() const;
+  // ObjectByPoint, or with ForHint HintObjectByPoint.
+  TkoVisualObject* PickByPoint(float X, float Y, bool ForHint);
   // A negative size stored while the host designs becomes positive and mirrors Scale.
   void MirrorNegativeWidth();
   void MirrorNegativeHeight();

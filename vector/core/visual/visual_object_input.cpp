@@ -75,7 +75,11 @@ bool TkoVisualObject::PointInObject(float X, float Y) {
 
 bool TkoVisualObject::IsDisabledControl() { return IsControlClass(GetClassInfo()) && !GetAbsoluteEnabled(); }
 
-TkoVisualObject* TkoVisualObject::ObjectByPoint(float X, float Y) {
+TkoVisualObject* TkoVisualObject::ObjectByPoint(float X, float Y) { return PickByPoint(X, Y, false); }
+
+TkoVisualObject* TkoVisualObject::HintObjectByPoint(float X, float Y) { return PickByPoint(X, Y, true); }
+
+TkoVisualObject* TkoVisualObject::PickByPoint(float X, float Y, bool ForHint) {
   const bool Designing = SceneDesigning();
   if (!Visible_ && !Designing) return nullptr;
   if (!Designing && IsDisabledControl()) return nullptr;
@@ -83,10 +87,12 @@ TkoVisualObject* TkoVisualObject::ObjectByPoint(float X, float Y) {
     for (int I = GetChildrenCount() - 1; I >= 0; --I) {
       TkoVisualObject* Child = GetChild(I)->AsVisualObject();
       if (!Child || (!Child->Visible_ && !Designing)) continue;
-      if (TkoVisualObject* Hit = Child->ObjectByPoint(X, Y)) return Hit;
+      if (TkoVisualObject* Hit = ForHint ? Child->PickByPoint(X, Y, true) : Child->ObjectByPoint(X, Y)) return Hit;
     }
   }
-  return PointInObject(X, Y) && IsHitTestable() ? this : nullptr;
+  // Text that takes no clicks, so that presses pass to what lies below, still shows its hint.
+  const bool Picked = IsHitTestable() || (ForHint && !Designing && ShowHint_);
+  return Picked && PointInObject(X, Y) ? this : nullptr;
 }
 
 TkoVisualObject* TkoVisualObject::FindDropTarget(const TkoPoint& P, const TkoDragObject& Data) {

@@ -123,8 +123,9 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   void KeyUp(uint16_t& Key, TkoShiftState Shift) override;
   // The hint of the object under P: false when it shows none.
   bool HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) override;
-  // The object under P (host coordinates), the last root first; nullptr when none.
-  TkoVisualObject* ObjectAtPoint(const TkoPoint& P);
+  // The object under P (host coordinates), the last root first; nullptr when none. With
+  // ForHint, the object whose hint shows there (HintObjectByPoint).
+  TkoVisualObject* ObjectAtPoint(const TkoPoint& P, bool ForHint = false);
   TkoVisualObject* GetHovered() const { return Book_.Hovered.get(); }
   bool GetMovingWindow() const { return MovingWindow_; }
   bool GetResizingWindow() const { return ResizingWindow_; }

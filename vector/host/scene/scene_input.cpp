@@ -56,12 +56,12 @@ bool Qualifies(TkoVisualObject* Object) {
 
 }  // namespace
 
-TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P) {
+TkoVisualObject* TkoCustomScene::ObjectAtPoint(const TkoPoint& P, bool ForHint) {
   for (auto It = Book_.Roots.rbegin(); It != Book_.Roots.rend(); ++It) {
     auto* Root = dynamic_cast<TkoVisualObject*>(*It);
     if (!Root) break;
     if (!Root->GetVisible() && !Designing_) continue;
-    if (TkoVisualObject* Hit = Root->ObjectByPoint(P.X, P.Y)) return Hit;
+    if (TkoVisualObject* Hit = ForHint ? Root->HintObjectByPoint(P.X, P.Y) : Root->ObjectByPoint(P.X, P.Y)) return Hit;
   }
   return nullptr;
 }
@@ -255,7 +255,7 @@ void TkoCustomScene::MoveFocus(bool Backward) {
 }
 
 bool TkoCustomScene::HintAt(const TkoPoint& P, std::u16string& Hint, TkoIntRect& Rect) {
-  TkoVisualObject* Object = ObjectAtPoint(P);
+  TkoVisualObject* Object = ObjectAtPoint(P, true);
   if (!Object || !Object->GetShowHint()) {
     Hint.clear();
     return false;

@@ -67,6 +67,8 @@ void TkoText::SetHorzTextAlign(TkoTextAlign Value) { SetAndRepaint(HorzTextAlign
 
 void TkoText::SetWordWrap(bool Value) { SetAndRepaint(WordWrap_, Value, PictureChange); }
 
+void TkoText::SetEllipsis(bool Value) { SetAndRepaint(Ellipsis_, Value, PictureChange); }
+
 void TkoText::SetAutoSize(bool Value) {
   if (Value == AutoSize_) return;
   AutoSize_ = Value;
@@ -142,6 +144,14 @@ void TkoText::Paint() {
   const std::u16string Shown = GetShownText();
   if (!Stretch_) {
     const TkoRect L{0, 0, W, H};
+    if (Ellipsis_) {
+      // Measured as painted, in the font and width of this paint.
+      const std::u16string Line = C->FitLine(Shown, W);
+      SetHint(Shown);
+      SetShowHint(Line != Shown);
+      C->FillText(L, L, Line, false, O, HorzTextAlign_, VertTextAlign_);
+      return;
+    }
     C->FillText(L, L, Shown, WordWrap_, O, HorzTextAlign_, VertTextAlign_);
     return;
   }

@@ -44,6 +44,11 @@ class TkoText : public TkoShape {
   void SetAutoTranslate(bool Value);
   // What is painted and measured: Text, or at run time with AutoTranslate its translation.
   std::u16string GetShownText() const;
+  bool GetEllipsis() const { return Ellipsis_; }
+  // One line: line breaks show as spaces, and a line too long is cut with an ellipsis
+  // (TkoCanvas::FitLine). Whenever the line is not the text as it is, the whole text is
+  // the object's hint, shown though the object takes no hits.
+  void SetEllipsis(bool Value);
   bool GetStretch() const { return Stretch_; }
   // Switching it on switches AutoSize off.
   void SetStretch(bool Value);
@@ -72,6 +77,7 @@ class TkoText : public TkoShape {
   bool AutoSize_ = false;
   bool Stretch_ = false;
   bool AutoTranslate_ = false;
+  bool Ellipsis_ = false;
   // The visual object's Realigning guard is not visible here; these stand for it: a fit
   // or a realign of this object is under way, so a nested AdjustSize does nothing.
   bool Fitting_ = false;

@@ -4,6 +4,8 @@
 // grip and the selection highlight at design time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/vector/controls/buttons/controls_test_support.h"
 #include "vector/controls/text/label.h"
 #include "vector/controls/text/panel.h"
@@ -11,6 +13,7 @@
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/translation.h"
 #include "vector/core/objects/wide_strings.h"
+#include "vector/core/values/bitmap.h"
 #include "vector/core/values/font.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/text_shape.h"
@@ -164,6 +167,66 @@ TEST_F(TextControls, AStatusBarsGripResizesTheFormFromItsCorner) {
   Bar->SetShowSizeGrip(false);
   Press(290, 190);
   EXPECT_EQ(Window->FormResizes, 1);
+}
+
+// The light pixels of the label's text on the dark bar in columns [Left, Right), rows [Top, Bottom).
+int LightPixels(const TkoBitmap& Picture, int Left, int Top, int Right, int Bottom) {
+  int Count = 0;
+  for (int Y = std::max(Top, 0); Y < std::min(Bottom, Picture.GetHeight()); ++Y)
+    for (int X = Left; X < Right; ++X) Count += (Picture.GetScanline(Y)[X] >> 8 & 0xFF) > 120;
+  return Count;
+}
+
+// A message longer than its bar, over three lines: one line within the bar, cut with an
+// ellipsis, the whole message its hint though the label takes no clicks.
+TEST_F(TextControls, AStatusBarsLabelKeepsToOneLineCutWithAnEllipsisAndHintsTheWhole) {
+  auto* Bar = new TkoStatusBar(nullptr);
+  Bar->SetParent(Root);  // the bottom 22 of the 300 x 200 root
+  Bar->ApplyResource();
+  auto* Label = new TkoLabel(nullptr);
+  Label->SetParent(Bar);
+  Label->SetBounds(10, 2, 200, 18);
+  Label->ApplyResource();
+  const std::u16string Message =
+      u"Cannot load the project look.mrvl:\nLine 34: item0: \"th\" is not a hexadecimal byte\nand more";
+  Window->Paint();
+  const int Above = LightPixels(Scene->GetBackBuffer(), 0, 0, 300, 178);
+  Label->SetText(Message);
+  Window->Paint();
+  const TkoBitmap& Shown = Scene->GetBackBuffer();
+  const int Top = 178 + 2, Bottom = Top + 18;
+  EXPECT_GT(LightPixels(Shown, 10, Top, 210, Bottom), 100) << "the message shows";
+  EXPECT_EQ(LightPixels(Shown, 0, 0, 300, 178), Above) << "nothing drawn above the bar";
+  // The text ends with the three dots of an ellipsis: apart, and all on the baseline.
+  int Right = 209;
+  while (Right > 10 && LightPixels(Shown, Right, Top, Right + 1, Bottom) == 0) --Right;
+  int InkTop = Bottom, InkBottom = Top, Dots = 0;
+  bool InDot = false;
+  for (int X = Right - 10; X <= Right; ++X) {
+    const bool Ink = LightPixels(Shown, X, Top, X + 1, Bottom) > 0;
+    Dots += Ink && !InDot;
+    InDot = Ink;
+    for (int Y = Top; Y < Bottom; ++Y)
+      if (LightPixels(Shown, X, Y, X + 1, Y + 1)) {
+        InkTop = std::min(InkTop, Y);
+        InkBottom = std::max(InkBottom, Y);
+      }
+  }
+  EXPECT_EQ(Dots, 3);
+  EXPECT_LE(InkBottom - InkTop, 3) << "dots, not letters";
+  EXPECT_GT(InkTop, (Top + Bottom) / 2) << "on the baseline";
+
+  std::u16string Hint;
+  TkoIntRect Rect{};
+  ASSERT_TRUE(Scene->HintAt({100, 189}, Hint, Rect));
+  EXPECT_EQ(Hint, Message);
+  // A message that shows whole needs no hint; a label elsewhere keeps its lines.
+  Label->SetText(u"Saved");
+  Window->Paint();
+  EXPECT_FALSE(Scene->HintAt({30, 189}, Hint, Rect));
+  auto* Free = Add<TkoLabel>(10, 10, 200, 60);
+  EXPECT_TRUE(TextPartOf(*Free)->GetWordWrap());
+  EXPECT_FALSE(TextPartOf(*Free)->GetEllipsis());
 }
 
 TEST_F(TextControls, DisablingAControlOrItsParentFadesItsStyle) {

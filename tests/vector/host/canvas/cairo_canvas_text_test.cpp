@@ -3,11 +3,13 @@
 // aligned, outlined into path data; fonts pinned to DejaVu by the test environment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "tests/vector/host/canvas/canvas_test_support.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/values/font.h"
 #include "vector/core/values/path_data.h"
 #include "vector/host/canvas/cairo_canvas.h"
@@ -260,8 +262,8 @@ TEST(TkoCanvasCairoText, SurrogatePairsAndLoneSurrogatesAreDrawnAndMeasured) {
 TEST(TkoCanvasCairoText, BoundariesAreTheAdvancesOfTheMeasuredLine) {
   TTextCanvas Canvas(10, 10);
   const std::u16string Pair = u"\U0001D400";
-  const std::u16string Texts[] = {u"Hamburg, Wien", u"AV To", u"A" + Pair + u"B", {u'A', u'\0', u'B'},
-                                  {u'A', char16_t(0xD835), u'B'}};
+  const std::u16string Texts[] = {
+      u"Hamburg, Wien", u"AV To", u"A" + Pair + u"B", {u'A', u'\0', u'B'}, {u'A', char16_t(0xD835), u'B'}};
   for (const std::u16string& Text : Texts) {
     std::vector<float> Offsets;
     Canvas.MeasureBoundaries(Text, Offsets);
@@ -355,6 +357,58 @@ TEST(TkoCanvasCairoText, UnderlineDrawsBelowTheBaseline) {
 }
 
 // --- outlines ---
+
+// A line for a bar of one line: line breaks become spaces, and what does not fit is cut
+// at a character and ended by an ellipsis, the whole within the width.
+TEST(TkoCanvasCairoText, FitLineKeepsToOneLineWithinTheWidth) {
+  TTextCanvas Canvas(10, 10, 11);
+  const std::u16string Long = u"Cannot load the project a.mrvl: Line 34: item0: \"th\" is not a hexadecimal byte";
+  const std::u16string Smile = u"\U0001F600";
+  struct TCase {
+    const char* What;
+    std::u16string Text;
+    float Width;
+    std::u16string Shown;  // empty: cut, checked below
+  };
+  const TCase Cases[] = {
+      {"fits", u"Saved", 200, u"Saved"},
+      {"line breaks", u"one\ntwo\r\nthree\rfour\u2028five", 400, u"one two three four five"},
+      {"empty", u"", 50, u""},
+      {"too long", Long, 150, {}},
+      {"three lines too long", u"The project a.mrvl was loaded without a comment:\nitem0 (line 34): x\nitem1", 150, {}},
+      {"a pair at the cut",
+       std::u16string(40, u'x') + Smile + Smile + Smile,
+       Canvas.TextWidth(std::u16string(40, u'x') + Smile),
+       {}},
+      {"no room", Long, 0, u"\u2026"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const std::u16string Line = Canvas.FitLine(C.Text, C.Width);
+    if (!C.Shown.empty() || C.Text.empty()) {
+      EXPECT_EQ(Line, C.Shown);
+      continue;
+    }
+    ASSERT_GE(Line.size(), 2u);
+    EXPECT_EQ(Line.back(), u'\u2026');
+    EXPECT_EQ(Line.find_first_of(u"\r\n"), std::u16string::npos);
+    EXPECT_LE(Canvas.TextWidth(Line), C.Width);
+    EXPECT_FALSE(IsHighSurrogate(Line[Line.size() - 2])) << "a character is cut whole";
+    // The longest start that fits: one more character would not.
+    const std::u16string Start = Line.substr(0, Line.size() - 1);
+    std::u16string OneLine = C.Text;
+    std::replace(OneLine.begin(), OneLine.end(), u'\n', u' ');
+    EXPECT_EQ(OneLine.rfind(Start, 0), 0u);
+    size_t Next = Start.size();
+    while (Next < OneLine.size() && OneLine[Next] == u' ') ++Next;
+    Next += IsHighSurrogate(OneLine[Next]) ? 2 : 1;
+    EXPECT_GT(Canvas.TextWidth(OneLine.substr(0, Next) + u"\u2026"), C.Width - 1);
+  }
+  // A huge text costs only what the width can show.
+  const std::u16string Huge = Canvas.FitLine(std::u16string(20'000'000, u'w'), 150);
+  EXPECT_LT(Huge.size(), 40u);
+  EXPECT_EQ(Huge.back(), u'\u2026');
+}
 
 TEST(TkoCanvasCairoText, TextToPathOutlinesTheGlyphsWithWholeCurves) {
   TTextCanvas Canvas(100, 60);
