@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/gtk_popup_menu.h"
 #include "platform/popup_window.h"
 
 namespace ko::window_test {
@@ -173,6 +174,27 @@ TkoIntRect ShownTooltip(const std::string& Text) {
   }
   g_list_free(Toplevels);
   return Found;
+}
+
+bool ChooseMenuItem(TkoPopupMenu* Shown, const std::u16string& Caption) {
+  auto* Menu = dynamic_cast<TkoGtkPopupMenu*>(Shown);
+  if (!Menu) return false;
+  const auto& Items = Menu->GetItems();
+  const auto Found =
+      std::find_if(Items.begin(), Items.end(), [&](const TkoMenuItem& I) { return I.Caption == Caption; });
+  if (Found == Items.end() || !Found->Enabled || !Menu->GetMenuWidget() || !WaitUntilMenuShown(Menu->GetMenuWidget()))
+    return false;
+  GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
+  int X = 0, Y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
+  GtkWidget* Item = GTK_WIDGET(g_list_nth_data(Children, static_cast<guint>(Found - Items.begin())));
+  g_list_free(Children);
+  if (!Item) return false;
+  GtkAllocation A;
+  gtk_widget_get_allocation(Item, &A);
+  return Xdotool({"mousemove", std::to_string(X + A.x + A.width / 2), std::to_string(Y + A.y + A.height / 2), "sleep",
+                  "0.2", "click", "1"});
 }
 
 bool WaitForScreen(int X, int Y, uint32_t Color) {

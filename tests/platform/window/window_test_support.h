@@ -22,7 +22,8 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace ko {
 class TkoPopup;
-}
+class TkoPopupMenu;
+}  // namespace ko
 
 namespace ko::window_test {
 
@@ -65,6 +66,9 @@ bool CloseWindowLikeAWindowManager(const std::string& Caption);
 bool WaitUntilMenuShown(GtkWidget* Menu);
 // The labels of a GTK menu's entries, in order.
 std::vector<std::string> GtkMenuLabels(GtkWidget* Menu);
+// Chooses the entry Caption of Shown, a pop-up menu made by the platform services, with
+// a real click once it shows; false when it has no such enabled entry or never showed.
+bool ChooseMenuItem(TkoPopupMenu* Shown, const std::u16string& Caption);
 
 // A borderless 100 x 100 window at (Left, Top) of another client whose area offers Uris
 // as text/uri-list when dragged with the left button.

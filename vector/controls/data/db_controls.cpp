@@ -192,30 +192,22 @@ void TkoDBTextBox::UpdateData() {
 }
 
 void TkoDBTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
-  constexpr uint16_t VkInsert = 45;
-  constexpr uint16_t VkDelete = 46;
-  if (Key == VkDelete || (Key == VkInsert && Shift.Contains(TkoShift::ssShift))) DataLink_.Edit();
-  if (KeyChar >= 32)
+  // Ctrl with a letter (Ctrl+V arrives as "v") is a command, not a character for the field.
+  if (KeyChar >= 32 && Shift != TkoShiftState{TkoShift::ssCtrl})
     if (TField* Field = DataLink_.GetField(); Field && !Field->IsValidChar(KeyChar)) KeyChar = 0;
-  switch (KeyChar) {
-    case 8:
-    case 22:
-    case 24:
-      if (!DataLink_.Edit()) KeyChar = 0;
-      break;
-    case 27:
-      TakeBackTyping();
-      KeyChar = 0;
-      break;
-    default:
-      if (KeyChar >= 32 && !DataLink_.Edit()) KeyChar = 0;
-      break;
+  if (KeyChar == 27) {
+    TakeBackTyping();
+    KeyChar = 0;
   }
-  const TkoAliveGuard Alive(this);
   TkoTextBox::KeyDown(Key, KeyChar, Shift);
+}
+
+bool TkoDBTextBox::BeginUserEdit() { return DataLink_.Edit(); }
+
+void TkoDBTextBox::UserEdited() {
   // The text is written at the commit, but whatever posts the record before it (the
-  // navigator's buttons never take the focus) asks the link, so it must know of typing.
-  if (Alive && GetTextChanged() && DataLink_.GetEditing()) DataLink_.Modified();
+  // navigator's buttons never take the focus) asks the link, so it must know of the edit.
+  DataLink_.Modified();
 }
 
 bool TkoDBTextBox::HasPendingTyping() const { return DataLink_.GetField() && GetText() != FieldText(DataLink_, *this); }

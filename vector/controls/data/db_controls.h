@@ -82,8 +82,7 @@ class TkoDBTextBox : public TkoTextBox {
   const TFieldDataLink& GetDataLink() const { return DataLink_; }
 
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
-  // Typing starts editing the record; what the field refuses, or any typing while the
-  // record cannot be edited, is dropped. Escape shows the field's text again.
+  // A character the field refuses is dropped. Escape shows the field's text again.
   void KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override;
   // Escape while the box holds text the record lacks takes that text back (and goes no
   // further, so a modal form stays open); otherwise it goes on to the form.
@@ -94,6 +93,13 @@ class TkoDBTextBox : public TkoTextBox {
   void Change() override;
   void EnterFocus() override;
   void KillFocus() override;
+
+ protected:
+  // Every change the user makes to the text, by key or by menu, starts editing the
+  // record first and is dropped when the record cannot be edited; once made, it is
+  // posted with the record. The field's own text, shown on a move or a reset, is no edit.
+  bool BeginUserEdit() override;
+  void UserEdited() override;
 
  private:
   void DataChange();

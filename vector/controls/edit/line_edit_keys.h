@@ -44,18 +44,16 @@ TkoLineKeyResult LineEditKeyDown(T& Editor, std::uint16_t& Key, char16_t& KeyCha
           Editor.DeleteSelection();
         break;
       }
-      if (Key == VK_BACK) {
-        const int32_t Left = CharacterLeft(Text, Sel.Caret);
-        std::u16string Edited = Text;
-        Edited.erase(static_cast<size_t>(Left), static_cast<size_t>(Sel.Caret - Left));
-        Editor.SetCaretIndex(Left);
-        Editor.SetText(Edited);
-      } else {
-        const int32_t Right = CharacterRight(Text, Sel.Caret);
-        std::u16string Edited = Text;
-        Edited.erase(static_cast<size_t>(Sel.Caret), static_cast<size_t>(Right - Sel.Caret));
-        Editor.SetText(Edited);
-      }
+      // The character goes as a selection of its own would, through the editor's one
+      // way of editing.
+      Sel.Start = Sel.Caret;
+      Sel.Length =
+          Key == VK_BACK ? CharacterLeft(Text, Sel.Caret) - Sel.Caret : CharacterRight(Text, Sel.Caret) - Sel.Caret;
+      Editor.DeleteSelection();
+      if (!Alive) break;
+      // Where the editor refused, the character stays, not selected.
+      Sel.Length = 0;
+      Sel.Start = Sel.Caret;
       // Also where nothing could be deleted.
       Editor.Typed();
       break;

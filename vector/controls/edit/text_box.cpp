@@ -189,31 +189,30 @@ void TkoTextBox::SelectAll() {
 
 // --- editing ---
 
-void TkoTextBox::InsertText(const std::u16string& S) {
-  if (ReadOnly_) return;
-  const int32_t Start = GetSelectionStart();
-  std::u16string Result = Text_;
-  Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
-  if (MaxLength_ > 0 && Length(Result) + Length(S) > MaxLength_) {
+void TkoTextBox::InsertText(const std::u16string& S) { ReplaceSelection(S); }
+
+void TkoTextBox::DeleteSelection() { ReplaceSelection({}); }
+
+void TkoTextBox::ReplaceSelection(const std::u16string& S) {
+  if (ReadOnly_ || (S.empty() && Sel_.Length == 0)) return;
+  if (MaxLength_ > 0 && Length(Text_) - GetSelectionLength() + Length(S) > MaxLength_) {
+    // Refused: only the selection goes.
     Sel_.Length = 0;
     Repaint();
     return;
   }
-  Result.insert(static_cast<size_t>(Start), S);
-  Sel_.Length = 0;
-  SetText(Result);
-  SetCaretIndex(Start + Length(S));
-  Sel_.Length = 0;
-}
-
-void TkoTextBox::DeleteSelection() {
-  if (ReadOnly_) return;
+  const TkoAliveGuard Alive(this);
+  if (!BeginUserEdit() || !Alive) return;
+  // Asked first, the box may show other text now (a new record's): the edit applies to
+  // what it shows.
   const int32_t Start = GetSelectionStart();
   std::u16string Result = Text_;
-  Result.erase(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()));
+  Result.replace(static_cast<size_t>(Start), static_cast<size_t>(GetSelectionLength()), S);
   Sel_.Length = 0;
-  SetCaretIndex(Start);
+  Sel_.Caret = Start;
   SetText(Result);
+  SetCaretIndex(Start + Length(S));
+  UserEdited();
 }
 
 void TkoTextBox::CopyToClipboard() {

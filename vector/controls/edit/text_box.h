@@ -119,6 +119,12 @@ class TkoTextBox : public TkoControl {
   bool GetTextChanged() const { return TextChanged_; }
   void SetTextChanged(bool Value) { TextChanged_ = Value; }
   void BeforeDestruction() override;
+  // Every change of the text by the user, by key or by menu (typing, Backspace, Delete,
+  // paste, cut), asks BeginUserEdit before anything changes and is dropped when it
+  // answers false; once made, it is reported to UserEdited. Text set by the program
+  // (SetText, StoreText) asks nothing.
+  virtual bool BeginUserEdit() { return true; }
+  virtual void UserEdited() {}
 
  private:
   // Draws the text, the dots or the selection into the content part.
@@ -139,6 +145,9 @@ class TkoTextBox : public TkoControl {
   // After a caret move from OldCaret with Shift held or the mouse dragging: the selection
   // runs from the caret (SelStart) back to the anchor it kept.
   void ExtendSelection(int32_t OldCaret);
+  // The one way the user's edits change the text: the selection (nothing without one)
+  // becomes S, with the caret after it.
+  void ReplaceSelection(const std::u16string& S);
   void Typed();
   template <class T>
   friend TkoLineKeyResult LineEditKeyDown(T&, uint16_t&, char16_t&, TkoShiftState, bool);

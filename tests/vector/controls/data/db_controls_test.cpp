@@ -141,6 +141,7 @@ TEST_F(DBControls, TextShownFromTheFieldIsNotTakenForTyping) {
   Box->SetFocus();
   Table->Next();
   EXPECT_EQ(Box->GetText(), u"b");
+  EXPECT_EQ(Table->GetState(), TDataSetState::dsBrowse);
   Scene->SetFocused(nullptr);
   EXPECT_EQ(Changes, 0);
   // 2. The record is edited by code, then the box is entered and left.
@@ -184,6 +185,65 @@ TEST_F(DBControls, ReadOnlyDataSetsAndRefusedCharactersDropTyping) {
   EXPECT_EQ(Box->GetText(), u"123");
   Key(VK_RETURN);
   EXPECT_EQ(Digits.FieldByName("Number").GetText(), "123");
+  Source->SetDataSet(nullptr);
+}
+
+TEST_F(DBControls, EveryEditByKeyOrMenuEditsTheRecordOrIsRefusedWithIt) {
+  TMemDataSet Digits({{"Number", TFieldType::ftString, u"0123456789"}});
+  Digits.AppendRow({"12345"});
+  Digits.Open();
+  Source->SetDataSet(&Digits);
+  auto* Box = AddBound<TkoDBTextBox>("Number", 10);
+  constexpr TkoShiftState Ctrl{TkoShift::ssCtrl};
+  const struct {
+    const char* Name;
+    uint16_t Key;
+    TkoShiftState Shift;
+    const char* Typed;     // the character the key brings, or
+    const char16_t* Item;  // the box's menu item chosen
+    const char16_t* After;
+  } Cases[] = {
+      {"menu Paste", 0, NoShift, "", u"Paste", u"67"},
+      {"menu Cut", 0, NoShift, "", u"Cut", u""},
+      {"menu Delete", 0, NoShift, "", u"Delete", u""},
+      // Ctrl with a letter the field would refuse as a character is a command.
+      {"Ctrl+V", 'V', Ctrl, "\x16", nullptr, u"67"},
+      {"Ctrl+X", 'X', Ctrl, "\x18", nullptr, u""},
+      {"Backspace", VK_BACK, NoShift, "", nullptr, u""},
+      {"Delete", VK_DELETE, NoShift, "", nullptr, u""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (const bool ReadOnly : {true, false}) {
+      Digits.SetReadOnly(ReadOnly);
+      Services.ClipboardText = u"67";
+      Scene->SetFocused(nullptr);
+      Box->SetFocus();  // selects all
+      ASSERT_EQ(Box->GetSelText(), u"12345");
+      if (C.Item) {
+        Box->ContextMenu({20, 20});
+        ASSERT_FALSE(Services.Menus.empty());
+        Services.Menus.back()->Choose(C.Item);
+      } else {
+        uint16_t Code = C.Key;
+        Scene->KeyDown(Code, C.Shift);
+        if (*C.Typed) Scene->KeyPress(C.Typed);
+      }
+      if (ReadOnly) {
+        // The box shows nothing the record could not take.
+        EXPECT_EQ(Box->GetText(), u"12345");
+        EXPECT_EQ(Digits.GetState(), TDataSetState::dsBrowse);
+        continue;
+      }
+      EXPECT_EQ(Box->GetText(), C.After);
+      EXPECT_EQ(Digits.GetState(), TDataSetState::dsEdit);
+      Digits.Post();
+      EXPECT_EQ(Digits.FieldByName("Number").GetText(), WideToUtf8(C.After));
+      Digits.Edit();
+      Digits.FieldByName("Number").SetText("12345");
+      Digits.Post();
+    }
+  }
   Source->SetDataSet(nullptr);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A data-aware text box and a navigator over an SQLite file in a real window on the X
-// server, used with real clicks and keys (xdotool): typed text reaches the file however
-// the navigator moves on, and Escape takes typing back, also in a modal form.
+// server, used with real clicks and keys (xdotool): typed, pasted, cut and deleted text
+// (by key or by the box's menu) reaches the file however the navigator moves on, Cancel
+// drops it, and Escape takes typing back, also in a modal form.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "vector/controls/library_startup.h"
 #include "vector/core/base/event_loop.h"
 #include "vector/core/base/unicode.h"
+#include "vector/host/scene/platform_services.h"
 
 namespace ko::window_test {
 namespace {
@@ -139,6 +141,56 @@ TEST_F(DBWindowTest, TypedTextReachesTheFileWhenPostOrNextIsClicked) {
   ASSERT_TRUE(PumpUntil([&] { return Table->GetState() == TDataSetState::dsBrowse; }));
   EXPECT_EQ(Box->GetText(), u"fourth");
   EXPECT_EQ(StoredName(3), "fourth");
+}
+
+TEST_F(DBWindowTest, EveryEditByKeyOrMenuStartsEditingAndIsPostedOrCancelled) {
+  const struct {
+    const char* Name;
+    int Select;             // characters selected back from the end first
+    const char* Key;        // pressed, or
+    const char16_t* Item;   // chosen from the box's own menu
+    int Removed;            // characters gone from the end
+    const char16_t* Added;  // and what follows them
+  } Cases[] = {
+      {"menu Paste", 0, nullptr, u"Paste", 0, u"XY"},
+      {"menu Cut", 2, nullptr, u"Cut", 2, u""},
+      {"Ctrl+V", 0, "ctrl+v", nullptr, 0, u"XY"},
+      {"menu Delete", 2, nullptr, u"Delete", 2, u""},
+      {"Ctrl+X", 2, "ctrl+x", nullptr, 2, u""},
+      {"Backspace", 0, "BackSpace", nullptr, 1, u""},
+      {"Delete over a selection", 1, "Delete", nullptr, 1, u""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::u16string Before = Box->GetText();
+    ASSERT_EQ(StoredName(0), WideToUtf8(Before));
+    const std::u16string After = Before.substr(0, Before.size() - static_cast<size_t>(C.Removed)) + C.Added;
+    // The edit, then Cancel: the row and the box keep what they had; again, then Post.
+    for (const TkoNavigateBtn Finish : {TkoNavigateBtn::nbCancel, TkoNavigateBtn::nbPost}) {
+      GetPlatformServices()->SetClipboardText(u"XY");
+      ASSERT_TRUE(PumpUntil([] { return GetPlatformServices()->GetClipboardText() == u"XY"; }));
+      ASSERT_TRUE(ClickOn(*Box));
+      ASSERT_TRUE(PumpUntil([&] { return Box->GetIsFocused(); }));
+      ASSERT_TRUE(Xdotool({"key", "End"}));
+      for (int I = 0; I < C.Select; ++I) ASSERT_TRUE(Xdotool({"key", "shift+Left"}));
+      ASSERT_TRUE(PumpUntil([&] { return Box->GetSelectionLength() == C.Select; }));
+      if (C.Key) {
+        ASSERT_TRUE(Xdotool({"key", C.Key}));
+      } else {
+        ASSERT_TRUE(ClickOn(*Box, 3));
+        ASSERT_TRUE(PumpUntil([&] { return Box->GetBuiltInMenu() != nullptr; }));
+        ASSERT_TRUE(ChooseMenuItem(Box->GetBuiltInMenu(), C.Item));
+      }
+      ASSERT_TRUE(PumpUntil([&] { return Box->GetText() == After; })) << WideToUtf8(Box->GetText());
+      EXPECT_EQ(Table->GetState(), TDataSetState::dsEdit);
+      ASSERT_TRUE(PumpUntil([&] { return Navigator->GetButton(Finish)->GetEnabled(); }));
+      ASSERT_TRUE(ClickButton(Finish));
+      ASSERT_TRUE(PumpUntil([&] { return Table->GetState() == TDataSetState::dsBrowse; }));
+      const std::u16string Kept = Finish == TkoNavigateBtn::nbPost ? After : Before;
+      EXPECT_EQ(Box->GetText(), Kept);
+      EXPECT_EQ(StoredName(0), WideToUtf8(Kept));
+    }
+  }
 }
 
 TEST_F(DBWindowTest, EscapeTakesBackTypingAndOnlyThenClosesAModalForm) {

@@ -2,12 +2,9 @@
 // The text box and the memo in a real window on the X server, focused with real input
 // (xdotool): a press lands where it was aimed, also a right press whose menu then pastes
 // there, while Tab selects everything without scrolling.
-#include <gtk/gtk.h>
-
 #include <cstdlib>
 #include <string>
 
-#include "platform/gtk_popup_menu.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/test_fonts.h"
 #include "vector/controls/edit/text_box.h"
@@ -58,27 +55,6 @@ class EditorFocusWindowTest : public WindowFixture {
     return Xdotool(
         {"mousemove", std::to_string(ScreenX(At.X)), std::to_string(ScreenY(At.Y)), "click", std::to_string(Button)});
   }
-  // Chooses the item Caption of a built-in menu open on the screen, with a real click.
-  void Choose(TkoPopupMenu* Shown, const std::u16string& Caption) {
-    auto* Menu = dynamic_cast<TkoGtkPopupMenu*>(Shown);
-    ASSERT_NE(Menu, nullptr);
-    size_t Index = 0;
-    while (Index < Menu->GetItems().size() && Menu->GetItems()[Index].Caption != Caption) ++Index;
-    ASSERT_LT(Index, Menu->GetItems().size());
-    ASSERT_TRUE(Menu->GetItems()[Index].Enabled);
-    GtkWidget* Top = gtk_widget_get_toplevel(Menu->GetMenuWidget());
-    ASSERT_TRUE(WaitUntilMenuShown(Menu->GetMenuWidget()));
-    int X = 0, Y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(Top), &X, &Y);
-    GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
-    GtkWidget* Item = GTK_WIDGET(g_list_nth_data(Children, static_cast<guint>(Index)));
-    g_list_free(Children);
-    GtkAllocation A;
-    gtk_widget_get_allocation(Item, &A);
-    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(X + A.x + A.width / 2), std::to_string(Y + A.y + A.height / 2),
-                         "sleep", "0.2", "click", "1"}));
-  }
-
   TkoTextBox* First = nullptr;
   TkoTextBox* Box = nullptr;
   TkoMemo* Memo = nullptr;
@@ -118,8 +94,7 @@ TEST_F(EditorFocusWindowTest, ARightPressMenuPastesWhereThePressWasAndKeepsTheTe
     ASSERT_TRUE(PumpUntil([&] { return C.Editor->GetIsFocused(); }));
     const auto MenuOf = [&] { return C.Editor == Box ? Box->GetBuiltInMenu() : Memo->GetBuiltInMenu(); };
     ASSERT_TRUE(PumpUntil([&] { return MenuOf() != nullptr; }));
-    Choose(MenuOf(), u"Paste");
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ChooseMenuItem(MenuOf(), u"Paste"));
     if (C.Editor == Box) {
       ASSERT_TRUE(PumpUntil([&] { return Box->GetText().size() == LongLine.size() + 2; }));
       EXPECT_EQ(Box->GetText(), u"the quickXY brown fox jumps over the lazy dog and runs on and on");
