@@ -2,8 +2,8 @@
 // zentaro_comment_pictures: draws the pictures offered for image comments and writes them
 // as PNG files into a folder, made when missing (the build's "imgs" beside the program).
 //   zentaro_comment_pictures FOLDER
-// Each file is written whole under a temporary name and then renamed, so an interrupted
-// run leaves no half-written picture. Exits non-zero with a message on any error.
+// Each file is saved atomically (the codec's SaveToFile), so an interrupted run leaves no
+// half-written picture. Exits non-zero with a message on any error.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,14 +25,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(Folder);
     for (std::size_t I = 0; I < ko::app::CommentPictureCount; ++I) {
       const std::filesystem::path File = Folder / std::string(ko::app::CommentPictureFileName(I));
-      // The codec takes the format from the extension, so the temporary name keeps it.
-      const std::filesystem::path Part = Folder / ("." + File.stem().string() + ".part.png");
-      if (!ko::app::DrawCommentPicture(I)->SaveToFile(Part.string())) {
-        std::filesystem::remove(Part);
+      if (!ko::app::DrawCommentPicture(I)->SaveToFile(File.string())) {
         std::fprintf(stderr, "zentaro_comment_pictures: cannot write %s\n", File.string().c_str());
         return 1;
       }
-      std::filesystem::rename(Part, File);
     }
     ko::StopVectorLibrary();
   } catch (const std::exception& E) {

@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,14 +54,63 @@ std::string BaseOf(const std::string& FileName) {
   return Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
 }
 
+bool AllDigits(std::string_view Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+// Whether Folder, resolved, is this process's descriptor folder: /proc/PID/fd, or the
+// same of one of its threads, /proc/PID/task/TID/fd.
+bool IsOwnDescriptorFolder(const std::string& Folder) {
+  const std::string Own = "/proc/" + std::to_string(getpid());
+  if (Folder == Own + "/fd") return true;
+  const std::string Tasks = Own + "/task/";
+  if (Folder.size() <= Tasks.size() + 3 || Folder.compare(0, Tasks.size(), Tasks) != 0 ||
+      Folder.compare(Folder.size() - 3, 3, "/fd") != 0)
+    return false;
+  return AllDigits(std::string_view(Folder).substr(Tasks.size(), Folder.size() - Tasks.size() - 3));
+}
+
+// A name that stands for an open descriptor is an entry of a /proc/PID/fd folder, reached
+// by that name, through /dev/fd, /dev/stdout or /dev/stderr, or through any other link or
+// linked folder. Its link leads to whatever the descriptor has open, and a rename over that
+// would replace the file behind a shell's "> out" or ">> log". So the save goes through
+// the descriptor itself with plain writes, as its opener set it up: appended where it was
+// opened to append, else at its offset. This answers that descriptor of this process, or
+// -1 when Path is no such entry. Another process's descriptor, or one not open for
+// writing, cannot be written so and is refused.
+int DescriptorNamed(const std::string& Path, const std::string& FileName) {
+  char Resolved[PATH_MAX];
+  struct statfs Mount;
+  if (!realpath(FolderOf(Path).c_str(), Resolved) || statfs(Resolved, &Mount) != 0 ||
+      Mount.f_type != PROC_SUPER_MAGIC || BaseOf(Resolved) != "fd")
+    return -1;
+  const std::string Entry = BaseOf(Path);
+  if (!IsOwnDescriptorFolder(Resolved))
+    throw ESystemFileError(
+        "Cannot write file " + QuotedExcerpt(FileName, PATH_MAX) + ": it is an open file of another process", EPERM);
+  // Entries are descriptor numbers; past nine digits none is open.
+  if (!AllDigits(Entry) || Entry.size() > 9) ThrowFileError("Cannot write file", FileName, ENOENT);
+  const int Fd = std::stoi(Entry);
+  const int Flags = fcntl(Fd, F_GETFL);
+  if (Flags < 0 || (Flags & O_ACCMODE) == O_RDONLY) ThrowFileError("Cannot write file", FileName, EBADF);
+  return Fd;
+}
+
+// Where a save goes: the file to replace, or the open descriptor the name stands for.
+struct TSaveTarget {
+  std::string File;
+  int Descriptor = -1;
+};
+
 // The file that FileName names once every symbolic link in its last part is followed
 // (it may not exist yet: a link may point to a file still to be made). Replacing that
-// file, not the link, keeps the link.
-std::string FollowLinks(const std::string& FileName) {
+// file, not the link, keeps the link. A descriptor's entry met on the way ends the walk.
+TSaveTarget FollowLinks(const std::string& FileName) {
   std::string Path = FileName;
   for (int Hop = 0; Hop < 40; ++Hop) {  // as many as the kernel follows
+    if (const int Fd = DescriptorNamed(Path, FileName); Fd >= 0) return {std::move(Path), Fd};
     struct stat Info;
-    if (lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) return Path;
+    if (lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) return {std::move(Path)};
     char Target[PATH_MAX];
     const ssize_t Length = readlink(Path.c_str(), Target, sizeof(Target));
     if (Length < 0) ThrowFileError("Cannot write file", FileName, errno);
@@ -271,8 +323,17 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes) {
                        TkoFileErrorCode::IsFolder);
     ThrowNotRegular("Cannot write file", FileName, Info.st_mode);
   }
-  const std::string Target = FollowLinks(FileName);
+  const TSaveTarget Save = FollowLinks(FileName);
   const TerminationSignalsHeld Held;
+  if (Save.Descriptor >= 0) {
+    // Not atomic: the descriptor's file is the one its opener chose, written as it is.
+    if (fstat(Save.Descriptor, &Info) != 0) ThrowFileError("Cannot write file", FileName, errno);
+    if (!S_ISREG(Info.st_mode)) ThrowNotRegular("Cannot write file", FileName, Info.st_mode);
+    if (!WriteAll(Save.Descriptor, Bytes) || fsync(Save.Descriptor) != 0)
+      ThrowFileError("Cannot write file", FileName, errno);
+    return;
+  }
+  const std::string& Target = Save.File;
   TempFile Temp(Target);
   if (Temp.Fd() < 0) ThrowFileError("Cannot create file", FileName, errno);
   if (stat(Target.c_str(), &Info) == 0 && fchmod(Temp.Fd(), Info.st_mode & 07777) != 0)

@@ -16,7 +16,11 @@ namespace ko {
 // ".name.tmp"), flushes it to disk, then renames it over that file (an existing file keeps
 // its permission bits). A symbolic link is followed: its target is replaced and the link
 // stays. What is not a regular file (a folder, a pipe, a terminal, a device) cannot be
-// replaced and is refused at once (EFileError with IsFolder or NotRegular). On failure the
+// replaced and is refused at once (EFileError with IsFolder or NotRegular). A name that
+// stands for an open descriptor of this process (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N, or a link to one) is written through that descriptor as it was opened,
+// appending where it appends, and the file behind it is never replaced; another process's
+// descriptor, or one not open for writing, is refused. On failure the
 // temporary file is removed, the file is untouched and EFileError names the file and the
 // cause. The termination signals (interrupt, hang-up, quit, terminate, file size limit)
 // wait in the calling thread until the temporary file is renamed or removed, so an

@@ -161,7 +161,7 @@ void TkoBitmap::OwnPixels(bool KeepPixels) {
     std::atomic_thread_fence(std::memory_order_acquire);
     return;
   }
-  assert(!Canvas_ && "a bitmap with a canvas never shares its pixels");
+  assert(Canvases_ == 0 && "a bitmap a canvas draws into never shares its pixels");
   const TkoAliveGuard Alive(this);
   // The back end's image over the shared block goes first.
   Fire(FreeHook_, this);
@@ -200,7 +200,7 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
     return;
   }
   // The pixels are shared, not copied, unless a canvas draws into either block.
-  if (Other->Bits_ && !Canvas_ && !Other->Canvas_) {
+  if (Other->Bits_ && Canvases_ == 0 && Other->Canvases_ == 0) {
     // Held here, so a hook that frees or changes the source leaves this picture intact.
     TSharedPixels Shared = Other->Bits_;
     ReplacePixels(Other->Width_, Other->Height_, std::move(Shared), Other->Capacity_);
@@ -218,6 +218,11 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
     PixelCopyCount.fetch_add(1, std::memory_order_relaxed);
   }
   Changed();
+}
+
+void TkoBitmap::AttachCanvas() {
+  OwnPixels();
+  ++Canvases_;
 }
 
 TkoCanvas* TkoBitmap::GetCanvas() {

@@ -42,7 +42,9 @@ using TkoBitmapEvent = TkoEvent<TkoBitmap*>;
 // every writer (the non-const GetBits and GetScanline, GetCanvas, Clear, the pixel
 // operations) copies a shared block first, firing FreeHook as for a new block, so neither
 // bitmap ever sees the other's later writes. Readers use the const accessors, which never
-// copy. A bitmap with a canvas never shares: the canvas draws into its block directly.
+// copy. A bitmap a canvas draws into never shares: the canvas wraps its block directly and
+// could not follow it to a copy. Every canvas made over the bitmap counts, its own
+// (GetCanvas) and any other made for it, from the canvas's construction to its end.
 class TkoBitmap : public TkoPersistent {
  public:
   static const TkoClassInfo ClassInfo;
@@ -167,6 +169,11 @@ class TkoBitmap : public TkoPersistent {
   TSharedPixels ReplacePixels(std::int32_t Width, std::int32_t Height, TSharedPixels NewBits, std::ptrdiff_t Capacity);
   // Whether another bitmap holds this bitmap's block too.
   bool SharesPixels() const;
+  // A canvas made over the bitmap counts itself in (the block becomes the bitmap's own
+  // first) and out, so the bitmap shares no block while one draws into it.
+  friend class TkoCanvas;
+  void AttachCanvas();
+  void DetachCanvas() { --Canvases_; }
   // Before a write: a shared block is replaced by a copy of its pixels (or, unless
   // KeepPixels, by a block left for the writer to fill), FreeHook fired first.
   void OwnPixels(bool KeepPixels = true);
@@ -189,6 +196,7 @@ class TkoBitmap : public TkoPersistent {
   TkoNotifyEvent AfterResize_;
   TkoNotifyEvent BeforeResize_;
   TkoOwned<TkoCanvas> Canvas_;
+  std::int32_t Canvases_ = 0;  // the canvases drawing into the block, Canvas_ among them
 };
 
 }  // namespace ko

@@ -116,6 +116,9 @@ TkoCanvas::TkoCanvas(std::int32_t Width, std::int32_t Height, bool Buffered) : B
 
 TkoCanvas::TkoCanvas(TkoBitmap& Bitmap) : Width_(Bitmap.GetWidth()), Height_(Bitmap.GetHeight()), Bitmap_(&Bitmap) {
   CreateDrawingState();
+  // Last, so that only a constructed canvas counts (its destructor counts it out), and
+  // before the back end wraps the block, which then stays the bitmap's alone.
+  Bitmap.AttachCanvas();
 }
 
 TkoCanvas::TkoCanvas(TkoPlatformCanvas* Canvas, std::int32_t Width, std::int32_t Height)
@@ -131,6 +134,7 @@ void TkoCanvas::CreateDrawingState() {
 }
 
 TkoCanvas::~TkoCanvas() {
+  if (TkoBitmap* Bitmap = Bitmap_.get()) Bitmap->DetachCanvas();
   SavedStates_.clear();
   Font_.reset();
   Stroke_.reset();

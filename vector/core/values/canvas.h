@@ -223,8 +223,9 @@ class TkoCanvas : public TkoPersistent {
   void SetDashOffset(float Value) { DashOffset_ = Value; }
   TkoFont* GetFont() const { return Font_.get(); }
 
-  // The bitmap a canvas made for a bitmap draws into; nullptr for the others.
-  TkoBitmap* GetBitmap() const { return Bitmap_; }
+  // The bitmap a canvas made for a bitmap draws into; nullptr for the others and once
+  // the bitmap is freed.
+  TkoBitmap* GetBitmap() const { return Bitmap_.get(); }
   // The context a canvas made for a platform canvas draws on; nullptr for the others.
   TkoPlatformCanvas* GetExternalCanvas() const { return ExternalCanvas_; }
   // Whether the canvas keeps a back buffer; it may still have none after a failed resize.
@@ -237,7 +238,8 @@ class TkoCanvas : public TkoPersistent {
   // is made here. Virtual calls from these constructors reach TkoCanvas only, so a back
   // end makes its surface in its own constructor.
   TkoCanvas(std::int32_t Width, std::int32_t Height, bool Buffered);
-  // CreateForBitmap: the bitmap's size, no back buffer. The bitmap outlives the canvas.
+  // CreateForBitmap: the bitmap's size, no back buffer. The bitmap's block becomes its
+  // own, and the bitmap shares it with no other while the canvas lives.
   explicit TkoCanvas(TkoBitmap& Bitmap);
   // CreateForCanvas: the given size as it is, no back buffer.
   TkoCanvas(TkoPlatformCanvas* Canvas, std::int32_t Width, std::int32_t Height);
@@ -274,7 +276,7 @@ class TkoCanvas : public TkoPersistent {
   std::vector<float> DashPattern_;
   float DashOffset_ = 0;
   TkoOwned<TkoFont> Font_;
-  TkoBitmap* Bitmap_ = nullptr;
+  TkoWeakPtr<TkoBitmap> Bitmap_;
   std::vector<std::unique_ptr<TSavedState>> SavedStates_;
   std::uint64_t SaveSequence_ = 0;  // orders the records, so a restore knows which came later
   TkoPlatformCanvas* ExternalCanvas_ = nullptr;

@@ -275,6 +275,102 @@ TEST_F(AtomicFile, WhatIsNoRegularFileIsRefusedAtOnce) {
   EXPECT_EQ(Names, (std::vector<std::string>{"folder", "null", "pipe"})) << "no temporary file is left";
 }
 
+// A name that stands for an open descriptor of this process is written through it, as
+// it was opened: appended to, or at its offset. The file behind it is not replaced.
+class AtomicFileDescriptor : public TkoTempFolder {
+ protected:
+  // Opens the folder's file "log" holding Content, for writing with Flags.
+  int OpenLog(const std::string& Content, int Flags) {
+    WriteFileAtomically(Path("log"), Content);
+    const int Fd = open(Path("log").c_str(), Flags | O_CLOEXEC);
+    EXPECT_GE(Fd, 0);
+    return Fd;
+  }
+  ino_t LogInode() const {
+    struct stat Info;
+    return stat(Path("log").c_str(), &Info) == 0 ? Info.st_ino : 0;
+  }
+};
+
+TEST_F(AtomicFileDescriptor, IsWrittenThroughHoweverItIsNamed) {
+  const int Fd = OpenLog("before\n", O_WRONLY | O_APPEND);
+  const std::string Number = std::to_string(Fd);
+  ASSERT_EQ(symlink(("/dev/fd/" + Number).c_str(), Path("link").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/fd", Path("fds").c_str()), 0);
+  const ino_t Inode = LogInode();
+  std::string Expected = "before\n";
+  for (const std::string& Name :
+       {"/dev/fd/" + Number, "/proc/self/fd/" + Number, "/proc/" + std::to_string(getpid()) + "/fd/" + Number,
+        "/proc/thread-self/fd/" + Number, Path("link"), Path("fds/" + Number), "/dev/fd/../fd/" + Number}) {
+    SCOPED_TRACE(Name);
+    WriteFileAtomically(Name, Name + "\n");
+    Expected += Name + "\n";
+    EXPECT_EQ(ReadFileBytes(Path("log")), Expected);
+    EXPECT_EQ(LogInode(), Inode) << "the file was replaced";
+  }
+  close(Fd);
+  std::vector<std::string> Names = Entries();
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"fds", "link", "log"})) << "no temporary file is left";
+}
+
+TEST_F(AtomicFileDescriptor, OpenedWithoutAppendIsWrittenAtItsOffset) {
+  const int Fd = OpenLog("0123456789", O_RDWR);
+  ASSERT_EQ(lseek(Fd, 4, SEEK_SET), 4);
+  WriteFileAtomically("/dev/fd/" + std::to_string(Fd), "ab");
+  EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), 6);
+  close(Fd);
+  EXPECT_EQ(ReadFileBytes(Path("log")), "0123ab6789");
+}
+
+// What cannot be written through as it was opened is refused with its reason, and the
+// file behind it stays as it was.
+TEST_F(AtomicFileDescriptor, ThatCannotBeWrittenThroughIsRefused) {
+  const int ReadOnly = OpenLog("kept", O_RDONLY);
+  const int Writable = open(Path("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(Writable, 0);
+  int Ready[2];
+  ASSERT_EQ(pipe(Ready), 0);
+  const pid_t Other = fork();  // another process with the file open for writing
+  ASSERT_GE(Other, 0);
+  if (Other == 0) {
+    if (write(Ready[1], "x", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char Byte;
+  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
+  const int Closed = dup(Writable);
+  close(Closed);
+  const ino_t Inode = LogInode();
+  const struct {
+    std::string Name;
+    int Errno;
+  } Cases[] = {{"/dev/fd/" + std::to_string(ReadOnly), EBADF},
+               {"/proc/self/fd/" + std::to_string(Closed), EBADF},
+               {"/proc/" + std::to_string(Other) + "/fd/" + std::to_string(Writable), EPERM}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(TryWriteFileAtomically(C.Name, "never written"), C.Errno);
+    try {
+      WriteFileAtomically(C.Name, "never written");
+      ADD_FAILURE() << "written";
+    } catch (const EFileError& E) {
+      EXPECT_NE(std::string(E.what()).find(C.Name), std::string::npos) << E.what();
+    }
+  }
+  kill(Other, SIGKILL);
+  int Status = 0;
+  waitpid(Other, &Status, 0);
+  close(Ready[0]);
+  close(Ready[1]);
+  close(Writable);
+  close(ReadOnly);
+  EXPECT_EQ(ReadFileBytes(Path("log")), "kept");
+  EXPECT_EQ(LogInode(), Inode);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"log"});
+}
+
 // A save killed where no signal can be held back (SIGKILL) leaves its hidden temporary file;
 // the next save of the same file takes it over. While a save runs, its temporary file is
 // locked, and another save of the same file writes one of its own beside it.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -381,6 +383,45 @@ TEST_F(StreamconvTool, RefusesEndlessInputWithAClearMessage) {
   EXPECT_EQ(Run("--to-binary /dev/zero " + Temp("out.bin").string(), &Errors), 1);
   EXPECT_NE(Errors.find("a character device, not a regular file"), std::string::npos) << Errors;
   EXPECT_FALSE(fs::exists(Temp("out.bin")));
+}
+
+// A shell's redirection set up the descriptor a name like /dev/stdout stands for: the
+// text goes through it as the shell opened it (appended after ">>", after what the same
+// redirection took before it for ">"), and the file behind it is never replaced.
+TEST_F(StreamconvTool, WritesThroughTheDescriptorAShellRedirected) {
+  const std::string In = StreamData("valid/all_kinds.bin").string();
+  ASSERT_EQ(Run("--to-text " + In + " " + Temp("plain.txt").string()), 0);
+  const std::string Text = ReadFile(Temp("plain.txt"));
+  const std::string Log = Temp("log.txt").string();
+  const std::string Convert = Tool() + " --to-text " + In + " ";
+  const struct {
+    const char* Name;
+    std::string Command;
+  } Cases[] = {
+      {"/dev/stdout", Convert + "/dev/stdout >> " + Log},
+      {"/dev/fd/1", Convert + "/dev/fd/1 >> " + Log},
+      {"/proc/self/fd/1", Convert + "/proc/self/fd/1 >> " + Log},
+      {"/dev/stderr", Convert + "/dev/stderr 2>> " + Log},
+      {"a link to /dev/stdout",
+       "ln -sf /dev/stdout " + Temp("out").string() + " && " + Convert + Temp("out").string() + " >> " + Log},
+      {"after what the shell wrote", "{ printf 'before\\n'; " + Convert + "/dev/stdout; } > " + Log},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    {
+      std::ofstream Out(Log, std::ios::binary | std::ios::trunc);
+      Out << "before\n";
+    }
+    struct stat Before;
+    ASSERT_EQ(stat(Log.c_str(), &Before), 0);
+    const int Status = std::system(C.Command.c_str());  // through sh -c
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    EXPECT_EQ(ReadFile(Log), "before\n" + Text);
+    struct stat After;
+    ASSERT_EQ(stat(Log.c_str(), &After), 0);
+    EXPECT_EQ(After.st_ino, Before.st_ino) << "the file was replaced";
+  }
 }
 
 }  // namespace

@@ -580,6 +580,42 @@ TEST(TkoBitmap, ABitmapWithACanvasNeverShares) {
   EXPECT_EQ(Pixels(Drawn), (Row{0, 0}));
 }
 
+// A canvas made over a bitmap directly, as a canvas class's CreateForBitmap does, draws
+// into the block as the bitmap's own canvas does: the bitmap shares it with no other while
+// the canvas lives, and one it shared becomes its own before the canvas is made.
+TEST(TkoBitmap, ABitmapWithACanvasMadeOverItNeverShares) {
+  TkoBitmap Drawn(2, 1);
+  Number(Drawn);
+  TkoBitmap Before;
+  Before.Assign(Drawn);
+  {
+    const TkoRecordingCanvas Canvas(Drawn);
+    EXPECT_NE(Block(Before), Block(Drawn));
+    const std::uint32_t* Wrapped = Block(Drawn);
+    TkoBitmap Copy;
+    Copy.Assign(Drawn);
+    EXPECT_NE(Block(Copy), Block(Drawn));
+    Drawn.Assign(Before);
+    EXPECT_EQ(Block(Drawn), Wrapped) << "the canvas's block stays the bitmap's";
+    Drawn.GetBits()[0] = 7;
+    EXPECT_EQ(Pixels(Copy), (Row{1, 2}));
+    EXPECT_EQ(Pixels(Before), (Row{1, 2}));
+  }
+  // Without a canvas, it shares again.
+  TkoBitmap After;
+  After.Assign(Drawn);
+  EXPECT_EQ(Block(After), Block(Drawn));
+}
+
+// A canvas that outlives its bitmap forgets it.
+TEST(TkoBitmap, ACanvasOutlivingItsBitmapForgetsIt) {
+  auto Bitmap = std::make_unique<TkoBitmap>(2, 2);
+  const TkoRecordingCanvas Canvas(*Bitmap);
+  EXPECT_EQ(Canvas.GetBitmap(), Bitmap.get());
+  Bitmap.reset();
+  EXPECT_EQ(Canvas.GetBitmap(), nullptr);
+}
+
 TEST(TkoBitmap, BitmapsSharingPixelsWriteFromManyThreads) {
   // Each thread owns one bitmap of a group sharing one block; the writes detach in any
   // order (the sanitizer run checks the block's reference counting).

@@ -5,6 +5,8 @@
 // set, the scenes are also written there as PNG files to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -329,6 +331,105 @@ TEST(EffectPictures, AShadowUnderAColouredGlowKeepsItsOwnColour) {
       const std::uint32_t P = Scene.Pixel(90, 65);
       EXPECT_GE(P >> 24, 0xF0u) << std::hex << P;
       EXPECT_EQ(P & 0x00FFFF00u, 0u) << "blue, not tinted: " << std::hex << P;
+    }
+  }
+}
+
+// --- a copy of a bitmap a canvas draws into ---
+
+// A 140 x 100 rectangle with a shadow and a red glow, hosted on a canvas drawing into a
+// 420 x 220 bitmap: a canvas made over the bitmap directly (as a canvas class's
+// CreateForBitmap does) or the bitmap's own (GetCanvas). The pixels are only read, so
+// nothing but the canvas and the test's own calls writes to the bitmap.
+class TCopiedScene {
+ public:
+  static constexpr int Width = 420, Height = 220;
+  static constexpr std::uint32_t Fill = 0xFF3070C0u;
+
+  // With SharedFrom, the bitmap takes that picture before the canvas is made.
+  TCopiedScene(bool Direct, const TkoBitmap* SharedFrom) : Target(Width, Height), Host(new TkoFakeScene(nullptr)) {
+    if (SharedFrom) Target.Assign(*SharedFrom);
+    if (Direct) Made.reset(new TkoCanvasCairo(Target));
+    Root = new TkoVisualObject(nullptr);
+    Root->SetSizeNoUpdate(Width, Height);
+    Host->AddObject(Root);
+    auto* Block = new TkoRectangle(nullptr);
+    Block->SetSizeNoUpdate(140, 100);
+    Block->GetPosition()->SetPoint({60, 40});
+    Block->GetFill()->SetSolidColor(Fill);
+    Block->SetParent(Root);
+    auto* Shadow = new TkoShadowEffect(nullptr);
+    Shadow->SetDistance(12);
+    Shadow->SetOpacity(1);
+    Shadow->SetParent(Block);
+    auto* Glow = new TkoGlowEffect(nullptr);
+    Glow->SetGlowColor("#FFFF0000");
+    Glow->SetParent(Block);
+  }
+  ~TCopiedScene() { Host.reset(); }
+  TCopiedScene(const TCopiedScene&) = delete;
+  TCopiedScene& operator=(const TCopiedScene&) = delete;
+
+  void Paint() {
+    Host->Canvas = Made ? Made.get() : Target.GetCanvas();
+    ASSERT_NE(Host->Canvas, nullptr);
+    Host->UpdateRects = {{0, 0, Width, Height}};
+    Host->Canvas->SetMatrix(IdentityMatrix);
+    Root->PaintChildren();
+  }
+
+  static std::vector<std::uint32_t> Pixels(const TkoBitmap& B) {
+    const std::uint32_t* Bits = B.GetBits();
+    return Bits ? std::vector<std::uint32_t>(Bits, Bits + std::ptrdiff_t{B.GetWidth()} * B.GetHeight())
+                : std::vector<std::uint32_t>();
+  }
+
+  TkoBitmap Target;
+  TkoOwned<TkoCanvas> Made;  // before Host, so it goes after it and before Target
+  TkoOwned<TkoFakeScene> Host;
+  TkoVisualObject* Root = nullptr;
+};
+
+// A copy keeps the picture it was taken of, and the bitmap shows what is painted after,
+// however its canvas was made and whenever the copy was taken: after the first paint,
+// before the canvas was made, or after that and before the first paint.
+TEST(EffectPictures, ACopyOfAPaintedBitmapKeepsItsPictureAndTheBitmapShowsTheNextPaint) {
+  enum class TWhen { AfterAPaint, BeforeTheCanvas, BeforeThePaint };
+  const struct {
+    const char* Name;
+    TWhen When;
+  } Cases[] = {{"copied after a paint", TWhen::AfterAPaint},
+               {"copied before the canvas is made", TWhen::BeforeTheCanvas},
+               {"copied before the first paint", TWhen::BeforeThePaint}};
+  for (const bool Direct : {true, false}) {
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(std::string(Direct ? "a canvas over the bitmap, " : "the bitmap's canvas, ") + C.Name);
+      const TkoBitmap Blank(TCopiedScene::Width, TCopiedScene::Height);
+      TkoBitmap Copy;
+      Copy.Assign(Blank);
+      TCopiedScene Scene(Direct, C.When == TWhen::BeforeTheCanvas ? &Copy : nullptr);
+      if (C.When == TWhen::BeforeThePaint) {
+        Scene.Paint();  // the bitmap's canvas is made by its first use
+        Scene.Target.Clear(0);
+        Scene.Target.Assign(Copy);
+      }
+      Scene.Paint();
+      const std::vector<std::uint32_t> First = TCopiedScene::Pixels(Scene.Target);
+      ASSERT_EQ(First[100 * TCopiedScene::Width + 130], TCopiedScene::Fill) << "the first paint shows the rectangle";
+      if (C.When == TWhen::AfterAPaint) Copy.Assign(Scene.Target);
+      const std::vector<std::uint32_t> Copied = TCopiedScene::Pixels(Copy);
+
+      Scene.Target.Clear(0xFFFFFFFFu);
+      Scene.Paint();
+      const std::vector<std::uint32_t> Second = TCopiedScene::Pixels(Scene.Target);
+      EXPECT_EQ(Second[100 * TCopiedScene::Width + 130], TCopiedScene::Fill) << "the second paint shows";
+      EXPECT_EQ(Second[5 * TCopiedScene::Width + 400], 0xFFFFFFFFu) << "over the white it was cleared to";
+      EXPECT_EQ(DifferingPixels(TCopiedScene::Pixels(Copy), Copied), 0) << "the copy changed";
+      const std::vector<std::uint32_t> Taken =
+          C.When == TWhen::AfterAPaint ? First : std::vector<std::uint32_t>(First.size(), 0u);
+      EXPECT_EQ(DifferingPixels(Copied, Taken), 0) << "the copy holds the picture it was taken of";
+      EXPECT_EQ(DifferingPixels(TCopiedScene::Pixels(Blank), std::vector<std::uint32_t>(First.size(), 0u)), 0)
+          << "the blank picture the copy came from changed";
     }
   }
 }
