@@ -35,6 +35,19 @@ int RunOverParent(GtkWidget* Dialog) {
   return gtk_dialog_run(GTK_DIALOG(Dialog));
 }
 
+// A file chooser for DialogParent. The plain dialog rather than GtkFileChooserNative, which
+// cannot be placed and, with no desktop portal, shows this same dialog wherever it falls.
+GtkWidget* NewChooser(const std::string& Title, GtkFileChooserAction Action) {
+  const char* Accept = Action == GTK_FILE_CHOOSER_ACTION_SAVE            ? "_Save"
+                       : Action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER ? "_Select"
+                                                                         : "_Open";
+  GtkWidget* Dialog = gtk_file_chooser_dialog_new(Title.c_str(), DialogParent(), Action, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                  Accept, GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_window_set_modal(GTK_WINDOW(Dialog), TRUE);
+  gtk_dialog_set_default_response(GTK_DIALOG(Dialog), GTK_RESPONSE_ACCEPT);
+  return Dialog;
+}
+
 void AddFilters(GtkFileChooser* Chooser, const std::string& Filter) {
   for (const auto& [Name, Patterns] : ParseDialogFilter(Filter)) {
     GtkFileFilter* F = gtk_file_filter_new();
@@ -123,26 +136,24 @@ void TkoGtkServices::SetClipboardPicture(const TkoBitmap& Picture) {
 }
 
 bool TkoGtkServices::OpenDialog(const TkoFileDialogOptions& Options, std::vector<std::string>& Files) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), DialogParent(),
-                                                             GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkWidget* Dialog = NewChooser(Options.Title, GTK_FILE_CHOOSER_ACTION_OPEN);
   GtkFileChooser* Chooser = GTK_FILE_CHOOSER(Dialog);
   gtk_file_chooser_set_select_multiple(Chooser, Options.MultiSelect);
   AddFilters(Chooser, Options.Filter);
   if (!Options.InitialDir.empty()) gtk_file_chooser_set_current_folder(Chooser, Options.InitialDir.c_str());
-  const bool Ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(Dialog)) == GTK_RESPONSE_ACCEPT;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_ACCEPT;
   if (Ok) {
     Files.clear();
     GSList* Names = gtk_file_chooser_get_filenames(Chooser);
     for (GSList* Item = Names; Item; Item = Item->next) Files.push_back(TakeString(static_cast<gchar*>(Item->data)));
     g_slist_free(Names);
   }
-  g_object_unref(Dialog);
+  gtk_widget_destroy(Dialog);
   return Ok;
 }
 
 bool TkoGtkServices::ChooseSaveName(const TkoFileDialogOptions& Options, std::string& File) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Options.Title.c_str(), DialogParent(),
-                                                             GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkWidget* Dialog = NewChooser(Options.Title, GTK_FILE_CHOOSER_ACTION_SAVE);
   GtkFileChooser* Chooser = GTK_FILE_CHOOSER(Dialog);
   // The question before a file is replaced is the services' own, about the name really
   // written, which may not be the name typed (SaveDialog).
@@ -150,19 +161,18 @@ bool TkoGtkServices::ChooseSaveName(const TkoFileDialogOptions& Options, std::st
   AddFilters(Chooser, Options.Filter);
   if (!Options.InitialDir.empty()) gtk_file_chooser_set_current_folder(Chooser, Options.InitialDir.c_str());
   if (!Options.FileName.empty()) gtk_file_chooser_set_current_name(Chooser, Options.FileName.c_str());
-  const bool Ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(Dialog)) == GTK_RESPONSE_ACCEPT;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_ACCEPT;
   if (Ok) File = TakeString(gtk_file_chooser_get_filename(Chooser));
-  g_object_unref(Dialog);
+  gtk_widget_destroy(Dialog);
   return Ok;
 }
 
 bool TkoGtkServices::FolderDialog(const std::string& Title, std::string& Folder) {
-  GtkFileChooserNative* Dialog = gtk_file_chooser_native_new(Title.c_str(), DialogParent(),
-                                                             GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  GtkWidget* Dialog = NewChooser(Title, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
   if (!Folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(Dialog), Folder.c_str());
-  const bool Ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(Dialog)) == GTK_RESPONSE_ACCEPT;
+  const bool Ok = RunOverParent(Dialog) == GTK_RESPONSE_ACCEPT;
   if (Ok) Folder = TakeString(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(Dialog)));
-  g_object_unref(Dialog);
+  gtk_widget_destroy(Dialog);
   return Ok;
 }
 

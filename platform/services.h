@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // TkoGtkServices: the desktop services on GTK: GtkClipboard for text and pictures,
-// GtkFileChooserNative for open, save and folder, GtkColorChooserDialog,
+// GtkFileChooserDialog for open, save and folder, GtkColorChooserDialog,
 // GtkFontChooserDialog, GtkMessageDialog and a small GtkDialog for input boxes, GtkMenu
 // for pop-up menus. Dialogs run modally over the window they belong to (DialogParent),
 // transient for it and centred on it.

@@ -4,6 +4,7 @@
 #include "design/style_design.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -49,6 +50,16 @@ constexpr const char16_t* Book =
     u"    Height = 20\n"
     u"  end\n"
     u"end\n";
+
+// An empty folder of this run's own: a file an earlier run left in a shared one would make a
+// save ask before replacing it.
+std::filesystem::path FreshFolder(const std::string& Name) {
+  const std::filesystem::path Folder =
+      std::filesystem::path(testing::TempDir()) / (Name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(Folder);
+  std::filesystem::create_directories(Folder);
+  return Folder;
+}
 
 class StyleDesignerTest : public controls_test::ControlsTest {
  protected:
@@ -167,8 +178,7 @@ TEST_F(StyleDesignerTest, ChangesAreUnsavedUntilSavedAndShowingAnotherStyleIsNon
   EXPECT_FALSE(Editor->GetModified());
   static_cast<TkoVisualObject*>(Style(0))->SetWidth(120);
   EXPECT_TRUE(Editor->GetModified());
-  const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "unsaved";
-  std::filesystem::create_directories(Folder);
+  const std::filesystem::path Folder = FreshFolder("unsaved");
   Services.SaveFile = (Folder / "kept.kostyle").string();
   Editor->Button2Click(nullptr);
   EXPECT_FALSE(Editor->GetModified());
@@ -295,8 +305,7 @@ TEST_F(StyleDesignerTest, TheDefaultStyleLoadsWithEveryStyleInTheTree) {
 
 TEST_F(StyleDesignerTest, StyleFilesAreSavedAndLoadedThroughTheDialogsAndFailuresAreSaid) {
   Load(Book);
-  const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "styles";
-  std::filesystem::create_directories(Folder);
+  const std::filesystem::path Folder = FreshFolder("styles");
   Services.SaveFile = (Folder / "mine").string();
   Editor->Button2Click(nullptr);
   ASSERT_TRUE(std::filesystem::exists(Folder / "mine.kostyle"));  // the default extension

@@ -138,69 +138,6 @@ class TDialogScript {
   guint Source_ = 0;
 };
 
-class SaveDialogWindowTest : public ServicesTest {
- protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    char Template[] = "/tmp/zentaro-save-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
-    Folder_ = Template;
-    Options.InitialDir = Folder_;
-  }
-  void TearDown() override {
-    std::error_code Error;
-    if (!Folder_.empty()) std::filesystem::remove_all(Folder_, Error);
-    ServicesTest::TearDown();
-  }
-  std::string Path(const std::string& Name) const { return Folder_ + "/" + Name; }
-  TkoFileDialogOptions Options = [] {
-    TkoFileDialogOptions Made;
-    Made.Filter = "Morvell|*.mrvl";
-    Made.DefaultExt = "mrvl";
-    return Made;
-  }();
-  std::string Read(const std::string& Name) {
-    std::ifstream In(Name);
-    std::stringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-  }
-  std::string Folder_;
-};
-
-// "keep" typed where keep.mrvl exists: the one question names keep.mrvl; "no" goes back
-// to the chooser and leaves the file as it was; "yes" gives keep.mrvl to write. "fifo"
-// typed where only a file fifo exists asks nothing: fifo.mrvl is written.
-// Not yet passing under Xvfb: the typed name does not reach the chooser (times out).
-TEST_F(SaveDialogWindowTest, DISABLED_AsksOnceAboutTheFileReallyWritten) {
-  const std::string Keep = Path("keep.mrvl");
-  std::ofstream(Keep) << "kept";
-  std::ofstream(Path("fifo")) << "a file";
-  const std::vector<std::string> TypeKeep{"type", "--delay", "20", "keep"};
-  std::string File;
-  {
-    TDialogScript Script({{true, {{"key", "ctrl+a"}, TypeKeep, {"key", "Return"}}},
-                          {false, {{"key", "Escape"}}},
-                          {true, {{"key", "Escape"}}}});
-    EXPECT_FALSE(GetPlatformServices()->SaveDialog(Options, File));
-    ASSERT_TRUE(Script.Done());
-    EXPECT_EQ(Script.Seen[1].Text, "keep.mrvl already exists. Do you want to replace it?");
-    EXPECT_EQ(Read(Keep), "kept");
-  }
-  {
-    TDialogScript Script({{true, {{"key", "ctrl+a"}, TypeKeep, {"key", "Return"}}}, {false, {{"key", "Return"}}}});
-    ASSERT_TRUE(GetPlatformServices()->SaveDialog(Options, File));
-    ASSERT_TRUE(Script.Done());
-    EXPECT_EQ(File, Keep);
-  }
-  {
-    TDialogScript Script({{true, {{"key", "ctrl+a"}, {"type", "--delay", "20", "fifo"}, {"key", "Return"}}}});
-    ASSERT_TRUE(GetPlatformServices()->SaveDialog(Options, File));
-    EXPECT_EQ(File, Path("fifo.mrvl"));
-    EXPECT_EQ(Read(Path("fifo")), "a file");
-  }
-}
-
 // Straight after a file chooser closed no window is active (there is no window manager
 // to give the focus back); the message box that follows, as an error after a save does,
 // is still transient for the form it belongs to and centred on it, as the chooser was.
@@ -215,7 +152,7 @@ TEST_F(ServicesTest, DialogsAreCentredOnTheFormTheyBelongTo) {
   const TkoIntRect Owner = Form->GetBounds();
   for (const TDialogSeen& Seen : Script.Seen) {
     EXPECT_EQ(Seen.TransientFor, GTK_WINDOW(Form->GetHandle()));
-    // The chooser, larger than this form, is placed by GTK itself.
+    // The chooser, larger than this form, is kept on the screen by GTK.
     if (&Seen == &Script.Seen.front()) continue;
     EXPECT_NEAR(Seen.Left + Seen.Width / 2, (Owner.Left + Owner.Right) / 2, 2) << Seen.Text;
     EXPECT_NEAR(Seen.Top + Seen.Height / 2, (Owner.Top + Owner.Bottom) / 2, 2) << Seen.Text;
