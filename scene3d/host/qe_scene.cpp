@@ -173,6 +173,8 @@ void TqeScene::CreatePhysics() {
 
 void TqeScene::AddObject(TqeObject* Object) {
   if (!Object) return;
+  // Straight from its parent to the roots, never out of every scene on the way.
+  Object->LeaveParent();
   Book_.AdoptRoot(*Object, *this);
   TqeVisualObject* Visual = Object->GetVisual();
   if (Visual && !IsDestroying()) Visual->Repaint();

@@ -19,12 +19,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool ToText = std::strcmp(argv[1], "--to-text") == 0;
+  std::string Output;
   try {
     const std::string Input = ko::ReadFileBytes(argv[2], ko::kMaxStreamBytes);
-    const std::string Output = ToText ? ko::ObjectBinaryToText(Input) : ko::ObjectTextToBinary(Input);
-    ko::WriteFileAtomically(argv[3], Output);
+    Output = ToText ? ko::ObjectBinaryToText(Input) : ko::ObjectTextToBinary(Input);
   } catch (const std::exception& E) {
     std::fprintf(stderr, "streamconv: %s: %s\n", argv[2], E.what());
+    return 1;
+  }
+  try {
+    ko::WriteFileAtomically(argv[3], Output);
+  } catch (const std::exception& E) {
+    // The message names the output.
+    std::fprintf(stderr, "streamconv: %s\n", E.what());
     return 1;
   }
   return 0;

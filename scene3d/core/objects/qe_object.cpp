@@ -62,7 +62,18 @@ void TqeObject::SetParent(TqeObject* Value) {
   if (Value) {
     Value->AddObject(this);
     PropagateScene();
+  } else {
+    // Out of every tree is out of every scene: nothing may reach the scene it left, which
+    // can be freed before it (a body there, its RemoveObject when this object goes).
+    SetSceneLink(nullptr);
+    PropagateScene();
   }
+}
+
+void TqeObject::LeaveParent() {
+  if (!Parent_) return;
+  Parent_->RemoveObject(this);
+  Parent_ = nullptr;
 }
 
 void TqeObject::SetResourceName(const std::string& Value) { ResourceName_ = Value; }

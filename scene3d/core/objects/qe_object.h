@@ -129,8 +129,12 @@ class TqeObject : public TkoComponent {
 
   // --- virtual operations, in the order the tree introduces them ---
   // Leaves the current parent (or the scene's roots) and joins Value; setting the same
-  // parent again moves the object to the end of its children.
+  // parent again moves the object to the end of its children. The object and its children
+  // take Value's scene: none for nullptr or a parent outside every scene.
   virtual void SetParent(TqeObject* Value);
+  // Leaves the parent and keeps the scene link: for a host that makes the object one of its
+  // roots at once, so that its bodies move there with their velocity.
+  void LeaveParent();
   virtual void SetResourceName(const std::string& Value);
   // The children from the last to the first, then OnTick.
   virtual void ProcessTick(float Time, float DeltaTime);

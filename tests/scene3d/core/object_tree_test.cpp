@@ -69,7 +69,7 @@ TEST_F(Scene3DTree, ChildrenParentAndSceneLinks) {
   Root->BringToFront();  // a root is not reordered here
   A->SetParent(nullptr);
   EXPECT_EQ(A->GetParent(), nullptr);
-  EXPECT_EQ(A->GetScene(), Scene.get()) << "a detached object keeps its scene link";
+  EXPECT_EQ(A->GetScene(), nullptr) << "out of every tree, it is in no scene";
   EXPECT_EQ(Root->GetChildrenCount(), 1);
   std::vector<TqeObject*> All;
   Root->CollectObjects(All);

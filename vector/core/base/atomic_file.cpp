@@ -297,7 +297,8 @@ void AppendBounded(std::string& Bytes, const char* Data, size_t Size, size_t Max
 
 // What a name that is no regular file names, for the message that refuses it.
 const char* KindOfFile(mode_t Mode) {
-  if (S_ISFIFO(Mode)) return "a named pipe, ";
+  // A name in the file system or a descriptor's pipe: both are pipes.
+  if (S_ISFIFO(Mode)) return "a pipe, ";
   if (S_ISCHR(Mode)) return "a character device, ";
   if (S_ISBLK(Mode)) return "a block device, ";
   if (S_ISSOCK(Mode)) return "a socket, ";

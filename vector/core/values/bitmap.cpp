@@ -117,6 +117,7 @@ void TkoBitmap::ChangePixels(std::int32_t Width, std::int32_t Height, TChange&& 
   Width_ = Width;
   Height_ = Height;
   NeedUpdate_ = true;
+  for (TkoCanvas* Canvas : Canvases_) Canvas->BitmapPixelsReplaced();
   Fire(AfterResize_, this);
 }
 
@@ -161,7 +162,7 @@ void TkoBitmap::OwnPixels(bool KeepPixels) {
     std::atomic_thread_fence(std::memory_order_acquire);
     return;
   }
-  assert(Canvases_ == 0 && "a bitmap a canvas draws into never shares its pixels");
+  assert(Canvases_.empty() && "a bitmap a canvas draws into never shares its pixels");
   const TkoAliveGuard Alive(this);
   // The back end's image over the shared block goes first.
   Fire(FreeHook_, this);
@@ -200,7 +201,7 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
     return;
   }
   // The pixels are shared, not copied, unless a canvas draws into either block.
-  if (Other->Bits_ && Canvases_ == 0 && Other->Canvases_ == 0) {
+  if (Other->Bits_ && Canvases_.empty() && Other->Canvases_.empty()) {
     // Held here, so a hook that frees or changes the source leaves this picture intact.
     TSharedPixels Shared = Other->Bits_;
     ReplacePixels(Other->Width_, Other->Height_, std::move(Shared), Other->Capacity_);
@@ -220,9 +221,15 @@ void TkoBitmap::Assign(const TkoPersistent& Source) {
   Changed();
 }
 
-void TkoBitmap::AttachCanvas() {
+void TkoBitmap::AttachCanvas(TkoCanvas& Canvas) {
   OwnPixels();
-  ++Canvases_;
+  Canvases_.push_back(&Canvas);
+}
+
+void TkoBitmap::DetachCanvas(TkoCanvas& Canvas) noexcept {
+  // Canvases mostly go newest first.
+  if (const auto It = std::find(Canvases_.rbegin(), Canvases_.rend(), &Canvas); It != Canvases_.rend())
+    Canvases_.erase(std::next(It).base());
 }
 
 TkoCanvas* TkoBitmap::GetCanvas() {

@@ -169,11 +169,12 @@ class TkoBitmap : public TkoPersistent {
   TSharedPixels ReplacePixels(std::int32_t Width, std::int32_t Height, TSharedPixels NewBits, std::ptrdiff_t Capacity);
   // Whether another bitmap holds this bitmap's block too.
   bool SharesPixels() const;
-  // A canvas made over the bitmap counts itself in (the block becomes the bitmap's own
-  // first) and out, so the bitmap shares no block while one draws into it.
+  // A canvas made over the bitmap joins it (the block becomes the bitmap's own first) and
+  // leaves it, so the bitmap shares no block while one draws into it, and each is told
+  // when the pixel memory is replaced, to draw into the new block.
   friend class TkoCanvas;
-  void AttachCanvas();
-  void DetachCanvas() { --Canvases_; }
+  void AttachCanvas(TkoCanvas& Canvas);
+  void DetachCanvas(TkoCanvas& Canvas) noexcept;
   // Before a write: a shared block is replaced by a copy of its pixels (or, unless
   // KeepPixels, by a block left for the writer to fill), FreeHook fired first.
   void OwnPixels(bool KeepPixels = true);
@@ -196,7 +197,7 @@ class TkoBitmap : public TkoPersistent {
   TkoNotifyEvent AfterResize_;
   TkoNotifyEvent BeforeResize_;
   TkoOwned<TkoCanvas> Canvas_;
-  std::int32_t Canvases_ = 0;  // the canvases drawing into the block, Canvas_ among them
+  std::vector<TkoCanvas*> Canvases_;  // the canvases drawing into the block, Canvas_ among them
 };
 
 }  // namespace ko

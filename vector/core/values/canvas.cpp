@@ -118,7 +118,7 @@ TkoCanvas::TkoCanvas(TkoBitmap& Bitmap) : Width_(Bitmap.GetWidth()), Height_(Bit
   CreateDrawingState();
   // Last, so that only a constructed canvas counts (its destructor counts it out), and
   // before the back end wraps the block, which then stays the bitmap's alone.
-  Bitmap.AttachCanvas();
+  Bitmap.AttachCanvas(*this);
 }
 
 TkoCanvas::TkoCanvas(TkoPlatformCanvas* Canvas, std::int32_t Width, std::int32_t Height)
@@ -134,7 +134,7 @@ void TkoCanvas::CreateDrawingState() {
 }
 
 TkoCanvas::~TkoCanvas() {
-  if (TkoBitmap* Bitmap = Bitmap_.get()) Bitmap->DetachCanvas();
+  if (TkoBitmap* Bitmap = Bitmap_.get()) Bitmap->DetachCanvas(*this);
   SavedStates_.clear();
   Font_.reset();
   Stroke_.reset();
@@ -145,6 +145,13 @@ TkoCanvas::~TkoCanvas() {
 // --- virtual operations with a base behaviour ---
 
 void TkoCanvas::FontChanged(TkoPersistent*) {}
+
+void TkoCanvas::BitmapPixelsReplaced() {
+  if (const TkoBitmap* Bitmap = Bitmap_.get()) {
+    Width_ = Bitmap->GetWidth();
+    Height_ = Bitmap->GetHeight();
+  }
+}
 
 bool TkoCanvas::BeginScene() { return true; }
 

@@ -256,7 +256,13 @@ class TkoCanvas : public TkoPersistent {
   // of the back buffer. Otherwise the base behaviour.
   void AssignTo(TkoPersistent& Target) const override;
 
+  // The bitmap this canvas was made for has replaced its pixel memory (a resize, an
+  // assignment, a load): the canvas takes its new size, and a back end draws into the new
+  // block from here on.
+  virtual void BitmapPixelsReplaced();
+
  private:
+  friend class TkoBitmap;
   struct TSavedState;
   using TPixelBlock = std::unique_ptr<std::uint32_t[]>;
 

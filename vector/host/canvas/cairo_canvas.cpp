@@ -105,11 +105,7 @@ TkoCanvasCairo::TkoCanvasCairo(std::int32_t Width, std::int32_t Height)
 }
 
 TkoCanvasCairo::TkoCanvasCairo(TkoBitmap& Bitmap) : TkoCanvas(Bitmap), P_(std::make_unique<TkoCairoCanvasParts>()) {
-  BindGdipBitmap(&Bitmap);
-  if (const auto* Image = static_cast<TkoCairoBitmap*>(Bitmap.GetHandle())) {
-    P_->Filter = CAIRO_FILTER_BILINEAR;
-    UseContext(cairo_create(Image->Surface.Get()));
-  }
+  MakeBitmapSurface();
   InitialiseDrawingState();
 }
 
@@ -173,6 +169,23 @@ void TkoCanvasCairo::MakeBufferSurface() {
   }
   P_->Filter = CAIRO_FILTER_GOOD;
   UseContext(cairo_create(P_->BufferSurface.Get()));
+}
+
+void TkoCanvasCairo::MakeBitmapSurface() {
+  TkoBitmap* Bitmap = GetBitmap();
+  BindGdipBitmap(Bitmap);
+  if (const auto* Image = Bitmap ? static_cast<TkoCairoBitmap*>(Bitmap->GetHandle()) : nullptr) {
+    P_->Filter = CAIRO_FILTER_BILINEAR;
+    UseContext(cairo_create(Image->Surface.Get()));
+  } else {
+    UseContext(nullptr);
+  }
+}
+
+void TkoCanvasCairo::BitmapPixelsReplaced() {
+  TkoCanvas::BitmapPixelsReplaced();
+  MakeBitmapSurface();
+  SetMatrix(GetMatrix());
 }
 
 void TkoCanvasCairo::FreeBuffer() {

@@ -120,12 +120,17 @@ class TkoCanvasCairo : public TkoCanvas {
   // surface) and the depth of Cairo's state stack.
   std::int64_t SaveBackEndState() override;
   bool RestoreBackEndState(std::int64_t State) override;
+  // Draws into the bitmap's new block, the matrix kept; the clip and the saved states of
+  // the old surface are gone with it.
+  void BitmapPixelsReplaced() override;
 
  private:
   class TStatusCheck;
 
   void InitialiseDrawingState();
   void MakeBufferSurface();
+  // A context over the pixels of the bitmap the canvas was made for; none when it has none.
+  void MakeBitmapSurface();
   void UseContext(cairo_t* Context);
   bool CanDraw() const;
   void CheckContext();

@@ -428,6 +428,56 @@ TEST_F(BulletPhysics, ABodyGoesWithItsObjectIntoAnotherScene) {
   }
 }
 
+// Taken out of its tree (no parent, or a parent outside every scene), an object and its
+// children leave the scene at once: their bodies leave its engine, and freeing the scene
+// and then the object reaches nothing of the freed scene.
+TEST_F(BulletPhysics, AnObjectTakenOutOfItsTreeLeavesTheSceneAndItsEngine) {
+  enum class From { Dummy, Root };
+  enum class To { Nothing, Detached };
+  for (const bool Dynamic : {false, true})
+    for (const From Where : {From::Dummy, From::Root})
+      for (const To Out : {To::Nothing, To::Detached}) {
+        SCOPED_TRACE(testing::Message() << "dynamic " << Dynamic << ", from "
+                                        << (Where == From::Root ? "root" : "dummy") << ", to "
+                                        << (Out == To::Nothing ? "no parent" : "a detached dummy"));
+        TkoOwned<TqeScene> Other(new TqeScene(nullptr));
+        Other->SetBounds(800, 600);
+        auto* There = new TqeDummy(Other.get());
+        Other->AddObject(There);
+        const int Roots = Other->GetRootCount();
+        // Owned by no component, so only Free below frees them.
+        TkoOwned<TqeSphere> Ball(new TqeSphere(nullptr));
+        auto* Inner = new TqeSphere(nullptr);
+        Inner->SetParent(Ball.get());
+        if (Where == From::Root)
+          Other->AddObject(Ball.get());
+        else
+          Ball->SetParent(There);
+        Ball->SetDynamic(Dynamic);
+        Inner->SetDynamic(Dynamic);
+        ASSERT_EQ(Inner->GetScene(), Other.get());
+        auto* Engine = static_cast<TqeBulletPhysics*>(Other->GetPhysics());
+        if (Dynamic) {
+          ASSERT_NE(Engine, nullptr);
+          ASSERT_EQ(Engine->GetBodyCount(), 2u);
+        }
+
+        TkoOwned<TqeDummy> Detached(new TqeDummy(nullptr));
+        Ball->SetParent(Out == To::Nothing ? nullptr : Detached.get());
+        EXPECT_EQ(Ball->GetScene(), nullptr);
+        EXPECT_EQ(Inner->GetScene(), nullptr);
+        EXPECT_EQ(Ball->GetBody(), 0);
+        EXPECT_EQ(Inner->GetBody(), 0);
+        if (Engine) {
+          EXPECT_EQ(Engine->GetBodyCount(), 0u) << "the bodies left the engine as their objects left";
+        }
+        EXPECT_EQ(Other->GetRootCount(), Roots) << "it is none of the roots";
+
+        Other.reset();
+        Ball.reset();  // under AddressSanitizer: reads nothing of the freed scene
+      }
+}
+
 TEST_F(BulletPhysics, ABodyLeavingItsWorldStopsThere) {
   auto* Ball = Place<TqeSphere>("Ball", {0, 0, -990, 1}, {1, 1, 1, 1}, true);
   Run(20, 50);

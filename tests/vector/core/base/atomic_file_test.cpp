@@ -171,7 +171,7 @@ TEST_F(AtomicFile, ReadingOpensOnlyRegularFilesAndSaysWhyNot) {
     const char* Reason;
   };
   const Case Cases[] = {
-      {Path("pipe.png"), TkoFileErrorCode::NotRegular, "a named pipe, not a regular file"},
+      {Path("pipe.png"), TkoFileErrorCode::NotRegular, "a pipe, not a regular file"},
       {Path("zero.png"), TkoFileErrorCode::NotRegular, "a character device, not a regular file"},
       {Path("loop.png"), TkoFileErrorCode::Other, "Too many levels of symbolic links"},
       {Path("absent.png"), TkoFileErrorCode::NotFound, "No such file or directory"},
@@ -253,7 +253,7 @@ TEST_F(AtomicFile, WhatIsNoRegularFileIsRefusedAtOnce) {
     TkoFileErrorCode Code;
     const char* Reason;
   };
-  for (const TCase& C : {TCase{"pipe", TkoFileErrorCode::NotRegular, "a named pipe, not a regular file"},
+  for (const TCase& C : {TCase{"pipe", TkoFileErrorCode::NotRegular, "a pipe, not a regular file"},
                          TCase{"null", TkoFileErrorCode::NotRegular, "a character device, not a regular file"},
                          TCase{"folder", TkoFileErrorCode::IsFolder, "it is a folder"}}) {
     SCOPED_TRACE(C.Name);

@@ -385,6 +385,29 @@ TEST_F(StreamconvTool, RefusesEndlessInputWithAClearMessage) {
   EXPECT_FALSE(fs::exists(Temp("out.bin")));
 }
 
+// An output it cannot write is named as the output, and a pipe as a pipe.
+TEST_F(StreamconvTool, AnOutputItCannotWriteIsNamedAsTheOutput) {
+  const std::string In = StreamData("valid/all_kinds.bin").string();
+  const std::string Err = Temp("streamconv.err").string();
+  const struct {
+    const char* Name;
+    std::string Command;
+    std::string Said;
+  } Cases[] = {
+      {"a pipe", Tool() + " --to-text " + In + " /dev/stdout 2>" + Err + " | cat >/dev/null",
+       "streamconv: Cannot write file \"/dev/stdout\": it is a pipe, not a regular file\n"},
+      {"a folder", Tool() + " --to-text " + In + " " + Temp("").string() + " 2>" + Err,
+       "streamconv: Cannot write file \"" + Temp("").string() + "\": it is a folder\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // The exit status of a pipeline is its last command's: the message tells.
+    ASSERT_NE(std::system(C.Command.c_str()), -1);
+    EXPECT_EQ(ReadFile(Err), C.Said);
+  }
+  EXPECT_EQ(Run("--to-text " + In + " " + Temp("").string()), 1);
+}
+
 // A shell's redirection set up the descriptor a name like /dev/stdout stands for: the
 // text goes through it as the shell opened it (appended after ">>", after what the same
 // redirection took before it for ">"), and the file behind it is never replaced.

@@ -4,6 +4,10 @@
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <vector>
+
+#include "tests/support/fake_filter.h"
 #include "tests/vector/host/canvas/canvas_test_support.h"
 #include "vector/host/canvas/cairo_canvas.h"
 
@@ -177,20 +181,54 @@ TEST(TkoCanvasCairoSurface, ABoundBitmapIsWrappedOnceAndShowsPixelChangesMarkedF
   EXPECT_EQ(PixelAt(Canvas, 0, 0), OpaqueGreen);
 }
 
-TEST(TkoCanvasCairoSurface, ResizingABitmapFreesItsSurfaceAndItsCanvasThenFailsSafely) {
-  TkoBitmap Bitmap(4, 4);
+// However the bitmap's pixels are replaced, a canvas made over it draws into the new
+// ones, at the new size and with the transform it had; empty, it draws nothing.
+TEST(TkoCanvasCairoSurface, ACanvasOverABitmapDrawsIntoItsPixelsAfterTheyAreReplaced) {
+  const TkoFakeFilterScope Codec;
+  const struct {
+    const char* Name;
+    void (*Change)(TkoBitmap&);
+  } Cases[] = {
+      {"a resize", [](TkoBitmap& B) { B.SetSize(20, 16); }},
+      {"a resize within its block", [](TkoBitmap& B) { B.SetSize(8, 10); }},
+      {"a new block of its size", [](TkoBitmap& B) { B.Recreate(); }},
+      {"an assignment of another size", [](TkoBitmap& B) { B.Assign(TkoBitmap(20, 16)); }},
+      {"an assignment of its size", [](TkoBitmap& B) { B.Assign(TkoBitmap(10, 10)); }},
+      {"a load",
+       [](TkoBitmap& B) {
+         std::istringstream Stream(TkoFakeFilter::Encode('P', 20, 16, std::vector<std::uint32_t>(320, 0u)));
+         ASSERT_TRUE(B.LoadFromStream(Stream));
+       }},
+      {"pixels moved in",
+       [](TkoBitmap& B) {
+         TkoBitmap Decoded(20, 16);
+         B.MovePixelsFrom(Decoded);
+       }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TkoBitmap Bitmap(10, 10);
+    TkoCanvasCairo Canvas(Bitmap);
+    Canvas.SetMatrix({1, 0, 0, 0, 1, 0, 2, 3, 1});
+    C.Change(Bitmap);
+    EXPECT_EQ(Canvas.GetWidth(), Bitmap.GetWidth());
+    EXPECT_EQ(Canvas.GetHeight(), Bitmap.GetHeight());
+    Canvas.GetFill()->SetSolidColor(OpaqueRed);
+    Canvas.FillRect({0, 0, 4, 4}, 0, 0, {}, 1, TkoCornerType::muCornerRound);
+    EXPECT_EQ(Canvas.GetLastStatus(), TkoCanvasStatus::Ok);
+    EXPECT_EQ(PixelAt(Bitmap, 3, 4), OpaqueRed) << "drawn through the translation it had";
+    EXPECT_EQ(PixelAt(Bitmap, 1, 1), Transparent);
+    EXPECT_EQ(PixelAt(Bitmap, 7, 8), Transparent);
+  }
+  // Emptied, the bitmap has nothing to draw into; sized again, it is drawn into again.
+  TkoBitmap Bitmap(10, 10);
   TkoCanvasCairo Canvas(Bitmap);
-  ASSERT_NE(Bitmap.GetHandle(), nullptr);
-  Bitmap.SetSize(8, 8);  // the old pixels go; the free hook finishes their surface
-  EXPECT_EQ(Bitmap.GetHandle(), nullptr);
+  Bitmap.SetSize(0, 0);
+  EXPECT_FALSE(Canvas.HasSurface());
   FillAll(Canvas, OpaqueRed);
-  EXPECT_EQ(Canvas.GetLastStatus(), TkoCanvasStatus::WrongState);
-  EXPECT_EQ(PixelAt(Bitmap, 1, 1), Transparent);
-  // A new canvas binds the new pixels.
-  TkoCanvasCairo Again(Bitmap);
-  FillAll(Again, OpaqueRed);
-  EXPECT_EQ(PixelAt(Bitmap, 7, 7), OpaqueRed);
-  EXPECT_EQ(Again.GetLastStatus(), TkoCanvasStatus::Ok);
+  Bitmap.SetSize(6, 6);
+  FillAll(Canvas, OpaqueRed);
+  EXPECT_EQ(PixelAt(Bitmap, 5, 5), OpaqueRed);
 }
 
 TEST(TkoCanvasCairoSurface, ABitmapTooWideForCairoIsNotBoundAndIsReported) {

@@ -379,7 +379,7 @@ TEST_F(ImageListBoxTest, HostileFilesEachGetTheirResultAndTheListIsFreedAtOnce) 
       }
     }
   }
-  EXPECT_NE(Results.at(Pipe).Error.find("named pipe"), std::string::npos) << Results.at(Pipe).Error;
+  EXPECT_NE(Results.at(Pipe).Error.find("a pipe, not a regular file"), std::string::npos) << Results.at(Pipe).Error;
   EXPECT_NE(Results.at(Zero).Error.find("device"), std::string::npos) << Results.at(Zero).Error;
   EXPECT_NE(Results.at(LinkLoop).Error.find("symbolic links"), std::string::npos) << Results.at(LinkLoop).Error;
   const Clock::time_point Freeing = Clock::now();

@@ -325,7 +325,7 @@ TEST_F(ImageViewerTest, SetDataLoadsAFileAndKeepsThePictureWhenItCannot) {
       {"missing", Path("missing.png"), TkoFileErrorCode::NotFound, "No such file"},
       {"a folder", Path(""), TkoFileErrorCode::IsFolder, "Is a directory"},
       {"no picture inside", Broken, TkoFileErrorCode::Other, "holds no picture"},
-      {"a pipe", Path("pipe.png"), TkoFileErrorCode::NotRegular, "named pipe"},
+      {"a pipe", Path("pipe.png"), TkoFileErrorCode::NotRegular, "a pipe, not a regular file"},
       {"a link to a device", Path("zero.png"), TkoFileErrorCode::NotRegular, "character device"},
       {"a link loop", Path("loop.png"), TkoFileErrorCode::Other, "Too many levels of symbolic links"},
   };
