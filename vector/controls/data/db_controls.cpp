@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vector/controls/data/db_controls.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "vector/core/base/unicode.h"
@@ -193,8 +194,7 @@ void TkoDBTextBox::UpdateData() {
 
 void TkoDBTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) {
   // Ctrl with a letter (Ctrl+V arrives as "v") is a command, not a character for the field.
-  if (KeyChar >= 32 && Shift != TkoShiftState{TkoShift::ssCtrl})
-    if (TField* Field = DataLink_.GetField(); Field && !Field->IsValidChar(KeyChar)) KeyChar = 0;
+  if (KeyChar >= 32 && Shift != TkoShiftState{TkoShift::ssCtrl} && !TakesCharacter(KeyChar)) KeyChar = 0;
   if (KeyChar == 27) {
     TakeBackTyping();
     KeyChar = 0;
@@ -202,7 +202,24 @@ void TkoDBTextBox::KeyDown(uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift
   TkoTextBox::KeyDown(Key, KeyChar, Shift);
 }
 
-bool TkoDBTextBox::BeginUserEdit() { return DataLink_.Edit(); }
+bool TkoDBTextBox::TakesCharacter(char16_t C) const {
+  const TField* Field = DataLink_.GetField();
+  return !Field || Field->IsValidChar(C);
+}
+
+bool TkoDBTextBox::BeginUserEdit(const std::u16string& Inserted) {
+  // A paste is refused as a key would be for any character of it.
+  if (!std::all_of(Inserted.begin(), Inserted.end(), [this](char16_t C) { return TakesCharacter(C); })) return false;
+  // Asked itself, a data set that cannot be modified raises why, and the user is told as
+  // of any error in an event; the link would only refuse, in silence.
+  if (TDataSet* DataSet = DataLink_.GetDataSet(); DataSet && DataSet->GetActive()) DataSet->Edit();
+  return DataLink_.GetEditing();
+}
+
+bool TkoDBTextBox::CanUserEdit() const {
+  const TDataSet* DataSet = DataLink_.GetDataSet();
+  return TkoTextBox::CanUserEdit() && DataSet && DataSet->GetCanModify();
+}
 
 void TkoDBTextBox::UserEdited() {
   // The text is written at the commit, but whatever posts the record before it (the

@@ -96,12 +96,19 @@ class TkoDBTextBox : public TkoTextBox {
 
  protected:
   // Every change the user makes to the text, by key or by menu, starts editing the
-  // record first and is dropped when the record cannot be edited; once made, it is
-  // posted with the record. The field's own text, shown on a move or a reset, is no edit.
-  bool BeginUserEdit() override;
+  // record first; it is dropped when it inserts a character the field does not take,
+  // and refused with the data set's own error when the record cannot be edited. Once
+  // made, it is posted with the record. The field's own text, shown on a move or a
+  // reset, is no edit.
+  bool BeginUserEdit(const std::u16string& Inserted) override;
   void UserEdited() override;
+  // Only while the data set can be modified.
+  bool CanUserEdit() const override;
 
  private:
+  // The one check of a character, typed or inserted: whether the field takes it (any
+  // character without a field).
+  bool TakesCharacter(char16_t C) const;
   void DataChange();
   void UpdateData();
   void TakeBackTyping();

@@ -49,7 +49,16 @@ TkoLineKeyResult LineEditKeyDown(T& Editor, std::uint16_t& Key, char16_t& KeyCha
       Sel.Start = Sel.Caret;
       Sel.Length =
           Key == VK_BACK ? CharacterLeft(Text, Sel.Caret) - Sel.Caret : CharacterRight(Text, Sel.Caret) - Sel.Caret;
-      Editor.DeleteSelection();
+      try {
+        Editor.DeleteSelection();
+      } catch (...) {
+        // Refused with a reason: the character stays, not selected, as below.
+        if (Alive) {
+          Sel.Length = 0;
+          Sel.Start = Sel.Caret;
+        }
+        throw;
+      }
       if (!Alive) break;
       // Where the editor refused, the character stays, not selected.
       Sel.Length = 0;

@@ -202,7 +202,7 @@ void TkoTextBox::ReplaceSelection(const std::u16string& S) {
     return;
   }
   const TkoAliveGuard Alive(this);
-  if (!BeginUserEdit() || !Alive) return;
+  if (!BeginUserEdit(S) || !Alive) return;
   // Asked first, the box may show other text now (a new record's): the edit applies to
   // what it shows.
   const int32_t Start = GetSelectionStart();
@@ -459,7 +459,7 @@ void TkoTextBox::ContextMenu(const TkoPoint& P) {
     return;
   }
   const std::u16string Selected = GetSelText();
-  Menu_.Popup(*this, P, {!Selected.empty(), Selected == Text_, ReadOnly_, Password_, false}, EditHandlersOf(this));
+  Menu_.Popup(*this, P, {!Selected.empty(), Selected == Text_, !CanUserEdit(), Password_, false}, EditHandlersOf(this));
 }
 
 // --- focus ---

@@ -120,11 +120,15 @@ class TkoTextBox : public TkoControl {
   void SetTextChanged(bool Value) { TextChanged_ = Value; }
   void BeforeDestruction() override;
   // Every change of the text by the user, by key or by menu (typing, Backspace, Delete,
-  // paste, cut), asks BeginUserEdit before anything changes and is dropped when it
-  // answers false; once made, it is reported to UserEdited. Text set by the program
-  // (SetText, StoreText) asks nothing.
-  virtual bool BeginUserEdit() { return true; }
+  // paste, cut), asks BeginUserEdit with the text it would insert (empty for a deletion)
+  // before anything changes, and is dropped when it answers false or throws (what it
+  // throws tells the user why); once made, it is reported to UserEdited. Text set by the
+  // program (SetText, StoreText) asks nothing.
+  virtual bool BeginUserEdit(const std::u16string& /*Inserted*/) { return true; }
   virtual void UserEdited() {}
+  // Whether the user may edit the text now: the built-in menu offers Cut, Paste and
+  // Delete only then.
+  virtual bool CanUserEdit() const { return !ReadOnly_; }
 
  private:
   // Draws the text, the dots or the selection into the content part.

@@ -37,6 +37,19 @@ std::unique_ptr<TkoBitmap> Picture(int32_t W, int32_t H, TkoColor Color) {
   return B;
 }
 
+constexpr TkoShiftState CtrlHeld{TkoShift::ssCtrl};
+constexpr TkoShiftState ShiftHeld{TkoShift::ssShift};
+
+// What the user does to a box: a key with the character it brings, or an item chosen
+// from the box's own menu.
+struct TInput {
+  const char* Name;
+  uint16_t Key = 0;
+  TkoShiftState Shift{};
+  const char* Typed = "";
+  const char16_t* Item = nullptr;
+};
+
 class DBControls : public ControlsTest {
  protected:
   DBControls() {
@@ -78,12 +91,38 @@ class DBControls : public ControlsTest {
     return Control;
   }
   void Type(const std::string& Utf8) { Scene->TextInput(Utf8); }
+  // Runs Input as the application runs an event from the desktop: what it raises is shown
+  // to the user (kept in Shown) and the program goes on.
+  template <class F>
+  void AsAnEvent(F&& Input) {
+    try {
+      Input();
+    } catch (const std::exception& E) {
+      Shown.push_back(E.what());
+    }
+  }
+  // Gives Input to the focused Box, each event as the application runs it.
+  void Perform(TkoTextBox& Box, const TInput& Input) {
+    if (Input.Item) {
+      Box.ContextMenu({20, 20});
+      ASSERT_FALSE(Services.Menus.empty());
+      AsAnEvent([&] { Services.Menus.back()->Choose(Input.Item); });
+      return;
+    }
+    // The key and the character it brings reach the scene as two events.
+    AsAnEvent([&] {
+      uint16_t Code = Input.Key;
+      Scene->KeyDown(Code, Input.Shift);
+    });
+    if (*Input.Typed) AsAnEvent([&] { Scene->KeyPress(Input.Typed); });
+  }
 
   TkoFakePlatformServices Services;
   TDatasource* Source = nullptr;
   std::unique_ptr<TSqliteDatabase> Database;
   std::unique_ptr<TSqliteDataSet> Table;
   std::vector<TkoVisualObject*> Controls;
+  std::vector<std::string> Shown;
 };
 
 TEST_F(DBControls, TheLabelShowsTheCurrentRecordsText) {
@@ -181,7 +220,9 @@ TEST_F(DBControls, ReadOnlyDataSetsAndRefusedCharactersDropTyping) {
   Digits.Post();
   Digits.SetReadOnly(true);
   Key(VK_END);
-  Type("4\b");
+  // Refused with the data set's reason (shown to the user as any error of an event is).
+  EXPECT_THROW(Type("4"), EDatabaseError);
+  EXPECT_THROW(Key(VK_BACK), EDatabaseError);
   EXPECT_EQ(Box->GetText(), u"123");
   Key(VK_RETURN);
   EXPECT_EQ(Digits.FieldByName("Number").GetText(), "123");
@@ -194,47 +235,66 @@ TEST_F(DBControls, EveryEditByKeyOrMenuEditsTheRecordOrIsRefusedWithIt) {
   Digits.Open();
   Source->SetDataSet(&Digits);
   auto* Box = AddBound<TkoDBTextBox>("Number", 10);
-  constexpr TkoShiftState Ctrl{TkoShift::ssCtrl};
+  // What the data set itself says when asked to edit while it cannot be modified.
+  std::string Reason;
+  Digits.SetReadOnly(true);
+  try {
+    Digits.Edit();
+  } catch (const EDatabaseError& E) {
+    Reason = E.what();
+  }
+  ASSERT_FALSE(Reason.empty());
   const struct {
-    const char* Name;
-    uint16_t Key;
-    TkoShiftState Shift;
-    const char* Typed;     // the character the key brings, or
-    const char16_t* Item;  // the box's menu item chosen
+    TInput Input;
     const char16_t* After;
+    bool AtEnd = false;  // the caret at the end, nothing selected; else all selected
   } Cases[] = {
-      {"menu Paste", 0, NoShift, "", u"Paste", u"67"},
-      {"menu Cut", 0, NoShift, "", u"Cut", u""},
-      {"menu Delete", 0, NoShift, "", u"Delete", u""},
+      {{"menu Paste", 0, NoShift, "", u"Paste"}, u"67"},
+      {{"menu Cut", 0, NoShift, "", u"Cut"}, u""},
+      {{"menu Delete", 0, NoShift, "", u"Delete"}, u""},
       // Ctrl with a letter the field would refuse as a character is a command.
-      {"Ctrl+V", 'V', Ctrl, "\x16", nullptr, u"67"},
-      {"Ctrl+X", 'X', Ctrl, "\x18", nullptr, u""},
-      {"Backspace", VK_BACK, NoShift, "", nullptr, u""},
-      {"Delete", VK_DELETE, NoShift, "", nullptr, u""},
+      {{"Ctrl+V", 'V', CtrlHeld, "\x16"}, u"67"},
+      {{"Shift+Insert", VK_INSERT, ShiftHeld}, u"67"},
+      {{"Ctrl+X", 'X', CtrlHeld, "\x18"}, u""},
+      {{"Backspace", VK_BACK}, u""},
+      {{"Backspace with nothing selected", VK_BACK}, u"1234", true},
+      {{"Delete", VK_DELETE}, u""},
+      {{"typing", 0, NoShift, "7"}, u"7"},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Name);
+    SCOPED_TRACE(C.Input.Name);
     for (const bool ReadOnly : {true, false}) {
+      SCOPED_TRACE(ReadOnly ? "read-only" : "writable");
       Digits.SetReadOnly(ReadOnly);
       Services.ClipboardText = u"67";
+      Shown.clear();
       Scene->SetFocused(nullptr);
       Box->SetFocus();  // selects all
       ASSERT_EQ(Box->GetSelText(), u"12345");
-      if (C.Item) {
-        Box->ContextMenu({20, 20});
-        ASSERT_FALSE(Services.Menus.empty());
-        Services.Menus.back()->Choose(C.Item);
-      } else {
-        uint16_t Code = C.Key;
-        Scene->KeyDown(Code, C.Shift);
-        if (*C.Typed) Scene->KeyPress(C.Typed);
+      if (C.AtEnd) Key(VK_END);
+      const int32_t SelStart = Box->GetSelStart(), SelLength = Box->GetSelLength(), Caret = Box->GetCaretIndex();
+      Perform(*Box, C.Input);
+      if (C.Input.Item) {
+        // A record that cannot be edited is offered no edit; copying stays.
+        ASSERT_FALSE(Services.Menus.back()->Shown.empty());
+        for (const TkoMenuItem& Item : Services.Menus.back()->Shown.back().Items) {
+          const bool Edits = Item.Caption == u"Cut" || Item.Caption == u"Paste" || Item.Caption == u"Delete";
+          if (Edits || Item.Caption == u"Copy") {
+            EXPECT_EQ(Item.Enabled, !(Edits && ReadOnly)) << WideToUtf8(Item.Caption);
+          }
+        }
       }
       if (ReadOnly) {
-        // The box shows nothing the record could not take.
+        // Nothing changes, and a key the record refused says why, once.
         EXPECT_EQ(Box->GetText(), u"12345");
+        EXPECT_EQ(Box->GetSelStart(), SelStart);
+        EXPECT_EQ(Box->GetSelLength(), SelLength);
+        EXPECT_EQ(Box->GetCaretIndex(), Caret);
         EXPECT_EQ(Digits.GetState(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Shown, C.Input.Item ? std::vector<std::string>{} : std::vector<std::string>{Reason});
         continue;
       }
+      EXPECT_TRUE(Shown.empty());
       EXPECT_EQ(Box->GetText(), C.After);
       EXPECT_EQ(Digits.GetState(), TDataSetState::dsEdit);
       Digits.Post();
@@ -242,6 +302,57 @@ TEST_F(DBControls, EveryEditByKeyOrMenuEditsTheRecordOrIsRefusedWithIt) {
       Digits.Edit();
       Digits.FieldByName("Number").SetText("12345");
       Digits.Post();
+    }
+  }
+  Source->SetDataSet(nullptr);
+}
+
+TEST_F(DBControls, PastedTextPassesTheFieldsCharacterCheckAsTypingDoes) {
+  Table = std::make_unique<TSqliteDataSet>(*Database, "Numbers",
+                                           std::vector<TFieldDef>{{"Number", TFieldType::ftString, u"0123456789"}});
+  Table->CreateTable();
+  Table->Open();
+  Table->Insert();
+  Table->FieldByName("Number").SetText("345");
+  Table->Post();
+  Source->SetDataSet(Table.get());
+  auto* Box = AddBound<TkoDBTextBox>("Number", 10);
+  const TInput Ways[] = {
+      {"menu Paste", 0, NoShift, "", u"Paste"},
+      {"Ctrl+V", 'V', CtrlHeld, "\x16"},
+      {"Shift+Insert", VK_INSERT, ShiftHeld},
+  };
+  const struct {
+    const char16_t* Clipboard;
+    bool Taken;
+  } Pastes[] = {{u"ab", false}, {u"1a", false}, {u"12", true}};
+  for (const auto& W : Ways) {
+    for (const auto& P : Pastes) {
+      SCOPED_TRACE(std::string(W.Name) + " of " + WideToUtf8(P.Clipboard));
+      Table->Edit();
+      Table->FieldByName("Number").SetText("345");
+      Table->Post();
+      Services.ClipboardText = P.Clipboard;
+      Scene->SetFocused(nullptr);
+      Box->SetFocus();  // selects all
+      ASSERT_EQ(Box->GetSelText(), u"345");
+      Perform(*Box, W);
+      Key(VK_RETURN);
+      EXPECT_TRUE(Shown.empty());
+      if (P.Taken) {
+        EXPECT_EQ(Box->GetText(), P.Clipboard);
+        Table->Post();
+        EXPECT_EQ(Table->FieldByName("Number").GetText(), WideToUtf8(P.Clipboard));
+        continue;
+      }
+      // Refused as a key the field does not take: nothing changes, nothing is edited.
+      EXPECT_EQ(Box->GetText(), u"345");
+      EXPECT_EQ(Box->GetSelText(), u"345");
+      EXPECT_EQ(Table->GetState(), TDataSetState::dsBrowse);
+      Table->Post();
+      TSqliteDataSet Reader(*Database, "Numbers", {{"Number", TFieldType::ftString, {}}});
+      Reader.Open();
+      EXPECT_EQ(Reader.FieldByName("Number").GetText(), "345");
     }
   }
   Source->SetDataSet(nullptr);

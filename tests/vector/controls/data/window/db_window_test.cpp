@@ -2,11 +2,16 @@
 // A data-aware text box and a navigator over an SQLite file in a real window on the X
 // server, used with real clicks and keys (xdotool): typed, pasted, cut and deleted text
 // (by key or by the box's menu) reaches the file however the navigator moves on, Cancel
-// drops it, and Escape takes typing back, also in a modal form.
+// drops it, and Escape takes typing back, also in a modal form. Over a read-only file the
+// box's menu offers no edit and a refused key says why.
+#include <gtk/gtk.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/gtk_popup_menu.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/support/test_fonts.h"
 #include "vector/controls/data/db_controls.h"
@@ -215,6 +220,70 @@ TEST_F(DBWindowTest, EscapeTakesBackTypingAndOnlyThenClosesAModalForm) {
   EXPECT_TRUE(ClosedBySecondEscape);
   // Posting now writes the field's own text: the typing is gone.
   Table->Post();
+  EXPECT_EQ(StoredName(0), "first");
+}
+
+TEST_F(DBWindowTest, AReadOnlyFileOffersNoEditAndEachRefusedKeySaysWhyOnce) {
+  Source->SetDataSet(nullptr);
+  Table.reset();
+  Database.reset();
+  std::filesystem::permissions(FileName, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Database = std::make_unique<TSqliteDatabase>(FileName);
+  Table = std::make_unique<TSqliteDataSet>(*Database, "Records", NameAndPicture());
+  Table->Open();
+  Source->SetDataSet(Table.get());
+  // What the data set itself says when asked to edit.
+  std::string Reason;
+  try {
+    Table->Edit();
+  } catch (const EDatabaseError& E) {
+    Reason = E.what();
+  }
+  ASSERT_FALSE(Reason.empty());
+  std::vector<std::string> Reported;
+  struct TReporting {
+    TkoUnhandledExceptionHandler Previous;
+    ~TReporting() { SetUnhandledExceptionHandler(std::move(Previous)); }
+  } Reporting{SetUnhandledExceptionHandler([&](const std::string& Message) { Reported.push_back(Message); })};
+  GetPlatformServices()->SetClipboardText(u"XY");
+  ASSERT_TRUE(PumpUntil([] { return GetPlatformServices()->GetClipboardText() == u"XY"; }));
+  ASSERT_TRUE(ClickOn(*Box));
+  ASSERT_TRUE(PumpUntil([&] { return Box->GetIsFocused(); }));
+  ASSERT_TRUE(Xdotool({"key", "End", "shift+Left", "shift+Left"}));
+  ASSERT_TRUE(PumpUntil([&] { return Box->GetSelectionLength() == 2; }));
+
+  // A real right click: the menu offers copying, and no edit.
+  ASSERT_TRUE(ClickOn(*Box, 3));
+  ASSERT_TRUE(PumpUntil([&] { return Box->GetBuiltInMenu() != nullptr; }));
+  auto* Menu = dynamic_cast<TkoGtkPopupMenu*>(Box->GetBuiltInMenu());
+  ASSERT_TRUE(Menu && Menu->GetMenuWidget());
+  ASSERT_TRUE(WaitUntilMenuShown(Menu->GetMenuWidget()));
+  std::string Offered;
+  GList* Children = gtk_container_get_children(GTK_CONTAINER(Menu->GetMenuWidget()));
+  for (GList* Each = Children; Each; Each = Each->next)
+    Offered += std::string(gtk_menu_item_get_label(GTK_MENU_ITEM(Each->data))) +
+               (gtk_widget_get_sensitive(GTK_WIDGET(Each->data)) ? "+ " : "- ");
+  g_list_free(Children);
+  EXPECT_EQ(Offered, "Cut- Copy+ Paste- Delete- Select All+ ");
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    GtkWidget* Shown = Menu->GetMenuWidget();
+    return !Shown || !gtk_widget_get_mapped(gtk_widget_get_toplevel(Shown));
+  }));
+
+  // Real keys that would edit: each is refused with the data set's own reason, once.
+  size_t Refusals = 0;
+  for (const char* Key : {"x", "ctrl+v", "shift+Insert", "BackSpace", "Delete", "ctrl+x"}) {
+    SCOPED_TRACE(Key);
+    ASSERT_TRUE(Xdotool({"key", Key}));
+    ++Refusals;
+    ASSERT_TRUE(PumpUntil([&] { return Reported.size() >= Refusals; }));
+    EXPECT_EQ(Reported, std::vector<std::string>(Refusals, Reason));
+    EXPECT_EQ(Box->GetText(), u"first");
+    EXPECT_EQ(Box->GetSelectionLength(), 2);
+    EXPECT_EQ(Table->GetState(), TDataSetState::dsBrowse);
+  }
+  EXPECT_TRUE(Box->GetIsFocused());
   EXPECT_EQ(StoredName(0), "first");
 }
 
