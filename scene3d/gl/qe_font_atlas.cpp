@@ -82,36 +82,71 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
     if (const char32_t Code = NextCodePoint(Text, I);
         Code >= FirstCode && Wanted.insert(Code).second && Wanted.size() > MaxGlyphs)
       return -1;
-  std::size_t Index = 0;
-  while (Index < Atlases_.size() &&
-         !(SameText(Atlases_[Index]->Family, Font.GetFamily()) && Atlases_[Index]->Size == Font.GetSize() &&
-           Atlases_[Index]->Style == Font.GetStyle()))
-    ++Index;
-  std::unique_ptr<TqeFontAtlas> Made;
-  std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
-  if (Index < Atlases_.size()) {
-    const TqeFontAtlas& Atlas = *Atlases_[Index];
-    if (std::all_of(Wanted.begin(), Wanted.end(), [&](char32_t Code) { return Atlas.Find(Code); }))
-      return static_cast<int>(Index);
+  const auto OfFont = [&](const TqeFontAtlas& Atlas) {
+    return SameText(Atlas.Family, Font.GetFamily()) && Atlas.Size == Font.GetSize() && Atlas.Style == Font.GetStyle();
+  };
+  const auto Holds = [&](const TqeFontAtlas& Atlas) {
+    return std::all_of(Wanted.begin(), Wanted.end(), [&](char32_t Code) { return Atlas.Find(Code) != nullptr; });
+  };
+  const auto Use = [&](std::size_t Index) {
+    Atlases_[Index]->LastUse = ++Uses_;
+    return static_cast<int>(Index);
+  };
+
+  // An atlas that holds the text already: one at full size, or the one made smaller for
+  // this very text, which no other shares, so that other texts stay sharp.
+  for (std::size_t I = 0; I < Atlases_.size(); ++I)
+    if (const TqeFontAtlas& Atlas = *Atlases_[I];
+        OfFont(Atlas) && Holds(Atlas) && (Atlas.Scale == 1 || Atlas.Glyphs.size() == Wanted.size()))
+      return Use(I);
+
+  // At full size the text's characters join the font's atlas, or an atlas of texts that
+  // did not fit in it; the font's first atlas also holds the characters 32 to 127.
+  bool HasBase = false;
+  for (std::size_t I = 0; I < Atlases_.size(); ++I) {
+    TqeFontAtlas& Atlas = *Atlases_[I];
+    if (!OfFont(Atlas) || Atlas.Scale != 1) continue;
+    HasBase = HasBase || !Atlas.ForText;
+    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
     for (const auto& Entry : Atlas.Glyphs) Codes.push_back(Entry.first);
-  } else {
-    Made = std::make_unique<TqeFontAtlas>();
-    Made->Family = Font.GetFamily();
-    Made->Size = Font.GetSize();
-    Made->Style = Font.GetStyle();
-    // The text's other characters come in at once, so its first line draws whole.
-    for (std::size_t K = 0; K < BaseGlyphs; ++K) Codes.push_back(static_cast<char32_t>(FirstCode + K));
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    if (Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) return Use(I);
   }
-  std::sort(Codes.begin(), Codes.end());
-  Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
-  TqeFontAtlas& Atlas = Made ? *Made : *Atlases_[Index];
-  // The characters it had and the text's; when they do not fit, the text's alone.
-  if (!(Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) &&
-      !Build(Atlas, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true))
-    return -1;
-  if (!Made) return static_cast<int>(Index);
-  Atlases_.push_back(std::move(Made));
-  return static_cast<int>(Atlases_.size()) - 1;
+  auto Made = std::make_unique<TqeFontAtlas>();
+  Made->Family = Font.GetFamily();
+  Made->Size = Font.GetSize();
+  Made->Style = Font.GetStyle();
+  if (!HasBase) {
+    // The text's other characters come in at once, so its first line draws whole.
+    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
+    for (std::size_t K = 0; K < BaseGlyphs; ++K) Codes.push_back(static_cast<char32_t>(FirstCode + K));
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    if (Build(*Made, Codes, MaxEdge, false)) {
+      Atlases_.push_back(std::move(Made));
+      return Use(Atlases_.size() - 1);
+    }
+  }
+
+  // A text too large for them gets an atlas of its own, made smaller when it must be. A
+  // few are kept: past them the one least recently used makes room, in its place.
+  Made->ForText = true;
+  if (!Build(*Made, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true)) return -1;
+  std::size_t Oldest = Atlases_.size();
+  std::size_t ForText = 0;
+  for (std::size_t I = 0; I < Atlases_.size(); ++I)
+    if (Atlases_[I]->ForText) {
+      ++ForText;
+      if (Oldest == Atlases_.size() || Atlases_[I]->LastUse < Atlases_[Oldest]->LastUse) Oldest = I;
+    }
+  if (ForText < MaxTextAtlases) {
+    Atlases_.push_back(std::move(Made));
+    return Use(Atlases_.size() - 1);
+  }
+  // Freeing the old picture drops its textures on every canvas.
+  Atlases_[Oldest] = std::move(Made);
+  return Use(Oldest);
 }
 
 bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge,

@@ -7,10 +7,11 @@
 // index, when a text needs a character it lacks. Glyphs are rendered through Pango
 // (TkoGlyphRasterizer).
 //
-// An atlas grows up to the texture limit it is given and a bounded number of pixels.
-// When the characters do not fit, it holds only those of the text that needs it, and
-// when even they do not, they are rendered at a half, a quarter... of their size and
-// drawn stretched back to it: a text keeps its measured size whatever its glyphs.
+// An atlas grows up to the texture limit it is given and a bounded number of pixels. A
+// text whose characters do not fit in its font's atlas gets an atlas for such texts (a
+// few are kept, the one least recently used making room); when they do not fit even
+// alone, they are rendered at a half, a quarter... of their size, for that text only,
+// and drawn stretched back to it: a text keeps its measured size whatever its glyphs.
 //
 // Text is one line: each character of code 32 or more that has a glyph moves the pen by
 // its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
@@ -45,6 +46,9 @@ struct TqeFontAtlas {
   // Pixels of the picture per pixel of text: 1, or a power of two below it when the glyphs
   // had to be rendered smaller to fit.
   float Scale = 1;
+  // Made for texts that did not fit in the font's atlas: holds only their characters.
+  bool ForText = false;
+  std::uint64_t LastUse = 0;  // when a text last asked for it, in the list's count of asks
 
   // The glyph of Code; nullptr below 32 or for a character the atlas does not list.
   const TqeGlyph* Find(char32_t Code) const;
@@ -68,6 +72,8 @@ class TqeFontAtlasList {
   // 64 MiB of pixels, 4096 x 4096, whatever larger edge the device allows.
   static constexpr std::int64_t MaxAtlasPixels = std::int64_t{4096} * 4096;
   static constexpr std::size_t MaxGlyphs = 65536;
+  // The atlases of texts that did not fit in their font's, kept at once.
+  static constexpr std::size_t MaxTextAtlases = 4;
 
  private:
   // Lays out and renders the glyphs of Codes (in code order) into a new picture that
@@ -76,6 +82,7 @@ class TqeFontAtlasList {
   static bool Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge, bool Shrink);
 
   std::vector<std::unique_ptr<TqeFontAtlas>> Atlases_;
+  std::uint64_t Uses_ = 0;
 };
 
 // The width (X) and cell height (Y) of a line of text in the atlas's font; Z is 0.

@@ -110,28 +110,32 @@ TEST(TqeFontAtlasList, GrowsUpToTheTextureLimit) {
   ExpectCellsApart(Large);
 }
 
-// Under a small texture limit: glyphs that do not fit with the others come alone, and
-// glyphs that do not fit at their size come smaller, measuring and drawing as large.
+// Under a small texture limit: texts whose glyphs do not fit with the characters 32 to 127
+// share an atlas of their own, and glyphs that do not fit even alone come smaller, for
+// their text only, measuring and drawing as large.
 TEST(TqeFontAtlasList, KeepsOnlyTheTextsCharactersAndShrinksThemWhenTheyDoNotFit) {
   TqeFontAtlasList List;
   auto Font = MakeFont("Tahoma", 100);
   ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font, 512), 0);
-  const TqeFontAtlas& Atlas = List[0];
-  EXPECT_EQ(Atlas.Glyphs.size(), 5u) << "the space and H, e, l, o: not the characters 32 to 127";
-  EXPECT_EQ(Atlas.Scale, 1);
-  EXPECT_LE(Atlas.Bitmap->GetWidth(), 512);
+  EXPECT_EQ(List[0].Glyphs.size(), 5u) << "the space and H, e, l, o: not the characters 32 to 127";
+  EXPECT_EQ(List[0].Scale, 1);
+  EXPECT_LE(List[0].Bitmap->GetWidth(), 512);
   ASSERT_EQ(List.GetFontAtlas(u"World", *Font, 512), 0);
-  EXPECT_EQ(Atlas.Glyphs.size(), 8u) << "the earlier characters stay while they fit";
-  ExpectCellsApart(Atlas);
+  EXPECT_EQ(List[0].Glyphs.size(), 8u) << "the earlier characters stay while they fit";
+  ExpectCellsApart(List[0]);
 
   std::u16string Many;
   for (char16_t C = 0x410; C < 0x450; ++C) Many += C;
-  ASSERT_EQ(List.GetFontAtlas(Many, *Font, 512), 0);
+  ASSERT_EQ(List.GetFontAtlas(Many, *Font, 512), 1);
+  const TqeFontAtlas& Atlas = List[1];
   EXPECT_EQ(Atlas.Glyphs.size(), 65u);
   EXPECT_LE(Atlas.Bitmap->GetWidth(), 512);
   EXPECT_LE(Atlas.Bitmap->GetHeight(), 512);
   EXPECT_TRUE(Atlas.Scale == 0.5f || Atlas.Scale == 0.25f) << Atlas.Scale;
   ExpectCellsApart(Atlas);
+  EXPECT_EQ(List.GetFontAtlas(u"Hello", *Font, 512), 0) << "a text the smaller glyphs hold stays sharp";
+  EXPECT_EQ(List.GetFontAtlas(u"\u0416\u0417", *Font, 512), 0) << "and takes the characters it lacks at full size";
+  EXPECT_EQ(List[0].Scale, 1);
   TkoGlyphRasterizer R;
   ASSERT_TRUE(R.Open("Tahoma", 100, false, false));
   const TkoGlyphMetrics Zhe = R.Measure(0x416);
@@ -150,6 +154,37 @@ TEST(TqeFontAtlasList, KeepsOnlyTheTextsCharactersAndShrinksThemWhenTheyDoNotFit
     for (int X = static_cast<int>(G.U1 * W); X < static_cast<int>(G.U2 * W); ++X)
       Ink += (Atlas.Bitmap->GetBits()[Y * W + X] >> 24) > 128;
   EXPECT_GT(Ink, 20);
+}
+
+// Texts too large to share an atlas, shown by turns, each keep theirs: none is made again
+// until more of them are shown than are kept, and then the least recently shown goes.
+TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileFewAreShown) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 100);
+  std::vector<std::u16string> Texts;
+  for (char16_t First = 0x410; Texts.size() < TqeFontAtlasList::MaxTextAtlases + 1; First += 0x20) {
+    std::u16string Text;
+    for (char16_t C = First; C < First + 0x20; ++C) Text += C;
+    Texts.push_back(Text);
+  }
+  std::vector<int> Index;
+  std::vector<const TqeBitmap*> Picture;
+  for (std::size_t T = 0; T < TqeFontAtlasList::MaxTextAtlases; ++T) {
+    Index.push_back(List.GetFontAtlas(Texts[T], *Font, 256));
+    ASSERT_GE(Index.back(), 0);
+    Picture.push_back(List[Index.back()].Bitmap.get());
+  }
+  for (int Round = 0; Round < 3; ++Round)
+    for (std::size_t T = 0; T < Index.size(); ++T) {
+      ASSERT_EQ(List.GetFontAtlas(Texts[T], *Font, 256), Index[T]);
+      EXPECT_EQ(List[Index[T]].Bitmap.get(), Picture[T]) << "made again";
+    }
+  List.GetFontAtlas(Texts[1], *Font, 256);
+  const int Count = List.GetCount();
+  EXPECT_EQ(List.GetFontAtlas(Texts.back(), *Font, 256), Index[0]) << "in place of the least recently shown";
+  EXPECT_EQ(List.GetCount(), Count);
+  EXPECT_EQ(List.GetFontAtlas(Texts[1], *Font, 256), Index[1]);
+  EXPECT_EQ(List[Index[1]].Bitmap.get(), Picture[1]);
 }
 
 TEST(TqeFontAtlasList, ATextOfTooManyDifferentCharactersIsRefusedAndChangesNothing) {
