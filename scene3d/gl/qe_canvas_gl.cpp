@@ -517,11 +517,15 @@ void TqeCanvasGL::UpdateBitmapHandle(TqeBitmap* Bitmap) {
   }
 }
 
+std::int32_t TqeCanvasGL::GetTextureLimit() const {
+  return std::max<std::int32_t>(1, std::min(MaxTextureSize, Device_->Context->GetMaxTextureSize()));
+}
+
 bool TqeCanvasGL::UploadTexture(TqeBitmap* Bitmap) {
   TDevice& D = *Device_;
   TqeGLStateCache& Cache = D.Context->Cache();
   // A texture beyond the device's limit is scaled down to fit, keeping its proportions.
-  const std::int32_t Max = std::max<std::int32_t>(1, std::min(MaxTextureSize, D.Context->GetMaxTextureSize()));
+  const std::int32_t Max = GetTextureLimit();
   std::int32_t W = Bitmap->GetWidth(), H = Bitmap->GetHeight();
   if (W > Max || H > Max) {
     const double Scale = std::min(static_cast<double>(Max) / W, static_cast<double>(Max) / H);

@@ -113,6 +113,8 @@ class TqeCanvasGL : public TqeCanvas {
   bool ReadUnreadFrame(std::uint32_t* Pixels);
   // Makes or refreshes the texture of Bitmap; false when it has none.
   bool UploadTexture(TqeBitmap* Bitmap);
+  // The largest texture edge: MaxTextureSize within the device's own limit.
+  std::int32_t GetTextureLimit() const;
   // Draws Mesh from GL buffers that hold it, placed at Center and scaled by Size; false
   // when it is to be streamed instead (first seen, or changed since it was last drawn).
   bool DrawHeldMesh(const TqeVector& Center, const TqeVector& Size, const TqeMeshData& Mesh, TqeColor Color);

@@ -133,7 +133,7 @@ void TqeCanvasGL::FillExtrudedPath(const TqeVector& Center, const TqeVector& Siz
 
 int TqeCanvasGL::GetFontAtlas(const std::u16string& Text, const TqeFont& Font) {
   if (!Device_) return -1;
-  return FontAtlases_.GetFontAtlas(Text, Font);
+  return FontAtlases_.GetFontAtlas(Text, Font, GetTextureLimit());
 }
 
 void TqeCanvasGL::FillText(const std::u16string& Text, float X, float Y, float Opacity) {

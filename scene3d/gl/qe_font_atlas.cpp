@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "vector/core/base/code_points.h"
 #include "vector/core/base/unicode.h"
@@ -39,6 +40,25 @@ bool PackCells(const std::vector<std::int32_t>& Widths, std::int32_t Height, std
   return true;
 }
 
+// The smallest picture, from 64 x 64 doubling the width of a square one and the height of
+// a wide one, that holds cells of Widths x Height pixels; false when none does within
+// MaxEdge wide and high (64 x 64 is always tried: a device below it scales the texture
+// down) and MaxAtlasPixels large.
+bool FitCells(const std::vector<std::int32_t>& Widths, std::int32_t Height, std::int32_t MaxEdge,
+              std::int32_t& AtlasWidth, std::int32_t& AtlasHeight, std::vector<TCell>& Cells) {
+  std::int32_t W = 64, H = 64;
+  while (!PackCells(Widths, Height, W, H, Cells)) {
+    if (W == H)
+      W *= 2;
+    else
+      H *= 2;
+    if (W > MaxEdge || std::int64_t{W} * H > TqeFontAtlasList::MaxAtlasPixels) return false;
+  }
+  AtlasWidth = W;
+  AtlasHeight = H;
+  return true;
+}
+
 }  // namespace
 
 const TqeGlyph* TqeFontAtlas::Find(char32_t Code) const {
@@ -47,45 +67,90 @@ const TqeGlyph* TqeFontAtlas::Find(char32_t Code) const {
 }
 
 float TqeFontAtlas::CellWidth(const TqeGlyph& G) const {
-  return Bitmap ? (G.U2 - G.U1) * static_cast<float>(Bitmap->GetWidth()) : 0;
+  return Bitmap ? (G.U2 - G.U1) * static_cast<float>(Bitmap->GetWidth()) / Scale : 0;
 }
 
 float TqeFontAtlas::CellHeight(const TqeGlyph& G) const {
-  return Bitmap ? (G.V2 - G.V1) * static_cast<float>(Bitmap->GetHeight()) : 0;
+  return Bitmap ? (G.V2 - G.V1) * static_cast<float>(Bitmap->GetHeight()) / Scale : 0;
 }
 
-int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font) {
-  for (std::size_t Index = 0; Index < Atlases_.size(); ++Index) {
-    TqeFontAtlas& Atlas = *Atlases_[Index];
-    if (!SameText(Atlas.Family, Font.GetFamily()) || Atlas.Size != Font.GetSize() || Atlas.Style != Font.GetStyle())
-      continue;
-    bool Marked = false;
-    for (std::size_t I = 0; I < Text.size();) {
-      const char32_t Code = NextCodePoint(Text, I);
-      if (Code < FirstCode) continue;
-      if (TqeGlyph& G = Atlas.Glyphs[Code]; !G.Present) {
-        G.Present = 1;
-        Marked = true;
-      }
-    }
-    if (!Marked) return static_cast<int>(Index);
-    // Glyphs that did not fit stay marked with empty cells: the text draws without them.
-    return Build(Atlas) ? static_cast<int>(Index) : -1;
-  }
-  auto Atlas = std::make_unique<TqeFontAtlas>();
-  Atlas->Family = Font.GetFamily();
-  Atlas->Size = Font.GetSize();
-  Atlas->Style = Font.GetStyle();
-  for (std::size_t K = 0; K < BaseGlyphs; ++K) Atlas->Glyphs[static_cast<char32_t>(FirstCode + K)].Present = 1;
-  // The text's other characters come in at once, so its first line draws whole.
+int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font, std::int32_t MaxEdge) {
+  // The text's characters and the space, whose cell gives a line's height; a text of more
+  // different characters than an atlas keeps is refused before any is measured.
+  std::set<char32_t> Wanted{u' '};
   for (std::size_t I = 0; I < Text.size();)
-    if (const char32_t Code = NextCodePoint(Text, I); Code >= FirstCode) Atlas->Glyphs[Code].Present = 1;
-  if (!Build(*Atlas)) return -1;
-  Atlases_.push_back(std::move(Atlas));
-  return static_cast<int>(Atlases_.size()) - 1;
+    if (const char32_t Code = NextCodePoint(Text, I);
+        Code >= FirstCode && Wanted.insert(Code).second && Wanted.size() > MaxGlyphs)
+      return -1;
+  const auto OfFont = [&](const TqeFontAtlas& Atlas) {
+    return SameText(Atlas.Family, Font.GetFamily()) && Atlas.Size == Font.GetSize() && Atlas.Style == Font.GetStyle();
+  };
+  const auto Holds = [&](const TqeFontAtlas& Atlas) {
+    return std::all_of(Wanted.begin(), Wanted.end(), [&](char32_t Code) { return Atlas.Find(Code) != nullptr; });
+  };
+  const auto Use = [&](std::size_t Index) {
+    Atlases_[Index]->LastUse = ++Uses_;
+    return static_cast<int>(Index);
+  };
+
+  // An atlas that holds the text already: one at full size, or the one made smaller for
+  // this very text, which no other shares, so that other texts stay sharp.
+  for (std::size_t I = 0; I < Atlases_.size(); ++I)
+    if (const TqeFontAtlas& Atlas = *Atlases_[I];
+        OfFont(Atlas) && Holds(Atlas) && (Atlas.Scale == 1 || Atlas.Glyphs.size() == Wanted.size()))
+      return Use(I);
+
+  // At full size the text's characters join the font's atlas, or an atlas of texts that
+  // did not fit in it; the font's first atlas also holds the characters 32 to 127.
+  bool HasBase = false;
+  for (std::size_t I = 0; I < Atlases_.size(); ++I) {
+    TqeFontAtlas& Atlas = *Atlases_[I];
+    if (!OfFont(Atlas) || Atlas.Scale != 1) continue;
+    HasBase = HasBase || !Atlas.ForText;
+    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
+    for (const auto& Entry : Atlas.Glyphs) Codes.push_back(Entry.first);
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    if (Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) return Use(I);
+  }
+  auto Made = std::make_unique<TqeFontAtlas>();
+  Made->Family = Font.GetFamily();
+  Made->Size = Font.GetSize();
+  Made->Style = Font.GetStyle();
+  if (!HasBase) {
+    // The text's other characters come in at once, so its first line draws whole.
+    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
+    for (std::size_t K = 0; K < BaseGlyphs; ++K) Codes.push_back(static_cast<char32_t>(FirstCode + K));
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    if (Build(*Made, Codes, MaxEdge, false)) {
+      Atlases_.push_back(std::move(Made));
+      return Use(Atlases_.size() - 1);
+    }
+  }
+
+  // A text too large for them gets an atlas of its own, made smaller when it must be. A
+  // few are kept: past them the one least recently used makes room, in its place.
+  Made->ForText = true;
+  if (!Build(*Made, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true)) return -1;
+  std::size_t Oldest = Atlases_.size();
+  std::size_t ForText = 0;
+  for (std::size_t I = 0; I < Atlases_.size(); ++I)
+    if (Atlases_[I]->ForText) {
+      ++ForText;
+      if (Oldest == Atlases_.size() || Atlases_[I]->LastUse < Atlases_[Oldest]->LastUse) Oldest = I;
+    }
+  if (ForText < MaxTextAtlases) {
+    Atlases_.push_back(std::move(Made));
+    return Use(Atlases_.size() - 1);
+  }
+  // Freeing the old picture drops its textures on every canvas.
+  Atlases_[Oldest] = std::move(Made);
+  return Use(Oldest);
 }
 
-bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas) {
+bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge,
+                             bool Shrink) {
   // The font's em size in whole pixels, halves to even.
   const float Size = Atlas.Size;
   if (!(Size >= 0.5f && Size <= static_cast<float>(TkoGlyphRasterizer::MaxPixelSize))) return false;
@@ -96,59 +161,61 @@ bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas) {
   if (!Rasterizer.Open(Atlas.Family, PixelSize, Bold, Italic)) return false;
   const std::int32_t Height = Rasterizer.GetHeight();
 
-  // Measure the present glyphs, giving up as soon as their cells could not fit into the
-  // largest atlas whatever the layout.
-  std::vector<char32_t> Codes;
+  // The cells in pixels of text: the ink and a pixel on either side. At full size alone,
+  // measuring stops as soon as the cells could not fit whatever the layout.
   std::vector<TkoGlyphMetrics> Metrics;
   std::vector<std::int32_t> Widths;
+  Metrics.reserve(Codes.size());
+  Widths.reserve(Codes.size());
   std::int64_t Area = 0;
-  for (const auto& [Code, Glyph] : Atlas.Glyphs) {
-    if (!Glyph.Present) continue;
-    const TkoGlyphMetrics M = Rasterizer.Measure(Code);
-    const std::int32_t W = std::max(M.InkWidth, 0) + 2;
-    Area += static_cast<std::int64_t>(W + 1) * (Height + 1);
-    if (W + 2 > MaxAtlasWidth || Area > std::int64_t{MaxAtlasWidth} * MaxAtlasHeight) return false;
-    Codes.push_back(Code);
-    Metrics.push_back(M);
-    Widths.push_back(W);
+  for (const char32_t Code : Codes) {
+    Metrics.push_back(Rasterizer.Measure(Code));
+    Widths.push_back(std::max(Metrics.back().InkWidth, 0) + 2);
+    Area += static_cast<std::int64_t>(Widths.back() + 1) * (Height + 1);
+    if (!Shrink && Area > MaxAtlasPixels) return false;
   }
 
-  // From 64 x 64, doubling the width of a square atlas and the height of a wide one.
-  std::int32_t W = 64, H = 64;
+  // The cells in pixels of the picture: at a power of two below 1 a cell covers a
+  // fractional part of its pixels, whose texture coordinates stay exact in floats.
+  double Scale = 1;
+  std::vector<std::int32_t> ScaledWidths;
+  std::int32_t ScaledHeight = 0, W = 0, H = 0;
   std::vector<TCell> Cells;
-  while (!PackCells(Widths, Height, W, H, Cells)) {
-    if (W == H)
-      W *= 2;
-    else
-      H *= 2;
-    if (H > MaxAtlasHeight) return false;
+  const auto Scaled = [&](std::int32_t V) { return static_cast<std::int32_t>(std::ceil(V * Scale)); };
+  for (;;) {
+    ScaledWidths.clear();
+    for (const std::int32_t CellWidth : Widths) ScaledWidths.push_back(Scaled(CellWidth));
+    ScaledHeight = Scaled(Height);
+    if (FitCells(ScaledWidths, ScaledHeight, MaxEdge, W, H, Cells)) break;
+    if (!Shrink || Height * Scale < 2) return false;
+    Scale /= 2;
   }
 
+  // A new picture is clear: transparent around the glyphs.
   auto Bitmap = TkoOwned<TqeBitmap>(new TqeBitmap(W, H));
   std::uint32_t* Bits = nullptr;
   if (!Bitmap->LockBits(Bits, true)) return false;
-  std::fill_n(Bits, static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0u);
+  std::map<char32_t, TqeGlyph> Glyphs;
   std::vector<TkoGlyphPlacement> Placements;
   Placements.reserve(Codes.size());
-  std::size_t I = 0;
-  for (auto& Entry : Atlas.Glyphs) {
-    TqeGlyph& G = Entry.second;
-    if (!G.Present) continue;
+  for (std::size_t I = 0; I < Codes.size(); ++I) {
     const TCell& Cell = Cells[I];
     const TkoGlyphMetrics& M = Metrics[I];
-    const std::int32_t CellWidth = Widths[I];
+    TqeGlyph& G = Glyphs.emplace_hint(Glyphs.end(), Codes[I], TqeGlyph{})->second;
+    G.Present = 1;
     G.U1 = static_cast<float>(Cell.X) / static_cast<float>(W);
     G.V1 = static_cast<float>(Cell.Y) / static_cast<float>(H);
-    G.U2 = static_cast<float>(Cell.X + CellWidth) / static_cast<float>(W);
-    G.V2 = static_cast<float>(Cell.Y + Height) / static_cast<float>(H);
+    G.U2 = static_cast<float>((Cell.X + Widths[I] * Scale) / W);
+    G.V2 = static_cast<float>((Cell.Y + Height * Scale) / H);
     // The ink starts a pixel into the cell.
     G.A = M.InkLeft - 1;
     G.C = M.Advance - M.InkLeft - M.InkWidth - 1;
-    if (Codes[I] != u' ') Placements.push_back({Codes[I], Cell.X, Cell.Y, CellWidth, Height, Cell.X - G.A});
-    ++I;
+    if (Codes[I] != u' ') Placements.push_back({Codes[I], Cell.X, Cell.Y, ScaledWidths[I], ScaledHeight, Cell.X - G.A});
   }
-  Rasterizer.Draw(Bitmap->Pixels(), Placements);
+  Rasterizer.Draw(Bitmap->Pixels(), Placements, Scale);
   Bitmap->UnlockBits();
+  Atlas.Glyphs = std::move(Glyphs);
+  Atlas.Scale = static_cast<float>(Scale);
   // Freeing the old picture drops its textures on every canvas.
   Atlas.Bitmap = std::move(Bitmap);
   return true;

@@ -2,9 +2,16 @@
 // The glyph atlases of the 3D canvas's text: per font (family, size, style) one picture
 // holding the characters texts have needed so far, each in a cell of its own with a
 // transparent pixel around it, white with the glyph's coverage in alpha (premultiplied),
-// so modulating it with a colour gives glyphs in that colour. The characters 32 to 127
-// are always there; an atlas is rebuilt in its place, at the same index, when a text
-// needs a character it lacks. Glyphs are rendered through Pango (TkoGlyphRasterizer).
+// so modulating it with a colour gives glyphs in that colour. A new atlas holds the
+// characters 32 to 127 and those of its text; it is rebuilt in its place, at the same
+// index, when a text needs a character it lacks. Glyphs are rendered through Pango
+// (TkoGlyphRasterizer).
+//
+// An atlas grows up to the texture limit it is given and a bounded number of pixels. A
+// text whose characters do not fit in its font's atlas gets an atlas for such texts (a
+// few are kept, the one least recently used making room); when they do not fit even
+// alone, they are rendered at a half, a quarter... of their size, for that text only,
+// and drawn stretched back to it: a text keeps its measured size whatever its glyphs.
 //
 // Text is one line: each character of code 32 or more that has a glyph moves the pen by
 // its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
@@ -36,10 +43,16 @@ struct TqeFontAtlas {
   TqeFontStyle Style = TqeFontStyle::qeFontRegular;
   std::map<char32_t, TqeGlyph> Glyphs;  // by character, from code 32
   TkoOwned<TqeBitmap> Bitmap;
+  // Pixels of the picture per pixel of text: 1, or a power of two below it when the glyphs
+  // had to be rendered smaller to fit.
+  float Scale = 1;
+  // Made for texts that did not fit in the font's atlas: holds only their characters.
+  bool ForText = false;
+  std::uint64_t LastUse = 0;  // when a text last asked for it, in the list's count of asks
 
   // The glyph of Code; nullptr below 32 or for a character the atlas does not list.
   const TqeGlyph* Find(char32_t Code) const;
-  // The size of a glyph's cell in pixels.
+  // The size of a glyph's cell in pixels of text.
   float CellWidth(const TqeGlyph& G) const;
   float CellHeight(const TqeGlyph& G) const;
 };
@@ -48,21 +61,28 @@ struct TqeFontAtlas {
 class TqeFontAtlasList {
  public:
   // The index of the atlas for Font holding every character of Text (a new one, or one
-  // rebuilt in its place); -1 when none can be made: the font cannot be made (no drawing
-  // back end, a size below 0.5 or above the largest a cell can hold) or the glyphs
-  // outgrow the largest atlas, 2048 x 1024 pixels.
-  int GetFontAtlas(std::u16string_view Text, const TqeFont& Font);
+  // rebuilt in its place), whose picture is at most MaxEdge pixels wide and high and
+  // MaxAtlasPixels large; -1 when none can be made: the font cannot be made (no drawing
+  // back end, a size below 0.5 or above the largest a cell can hold) or Text has more
+  // than MaxGlyphs different characters. A failure leaves the atlases as they were.
+  int GetFontAtlas(std::u16string_view Text, const TqeFont& Font, std::int32_t MaxEdge);
   const TqeFontAtlas& operator[](int Index) const { return *Atlases_[static_cast<std::size_t>(Index)]; }
   int GetCount() const { return static_cast<int>(Atlases_.size()); }
 
-  static constexpr std::int32_t MaxAtlasWidth = 2048, MaxAtlasHeight = 1024;
+  // 64 MiB of pixels, 4096 x 4096, whatever larger edge the device allows.
+  static constexpr std::int64_t MaxAtlasPixels = std::int64_t{4096} * 4096;
+  static constexpr std::size_t MaxGlyphs = 65536;
+  // The atlases of texts that did not fit in their font's, kept at once.
+  static constexpr std::size_t MaxTextAtlases = 4;
 
  private:
-  // Lays out and renders the present glyphs into a new bitmap; on failure the atlas
-  // keeps its bitmap and cells.
-  static bool Build(TqeFontAtlas& Atlas);
+  // Lays out and renders the glyphs of Codes (in code order) into a new picture that
+  // replaces the atlas's, at the largest scale that fits: 1, or with Shrink a power of
+  // two below it down to cells a pixel high. False, the atlas unchanged, when none fits.
+  static bool Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge, bool Shrink);
 
   std::vector<std::unique_ptr<TqeFontAtlas>> Atlases_;
+  std::uint64_t Uses_ = 0;
 };
 
 // The width (X) and cell height (Y) of a line of text in the atlas's font; Z is 0.

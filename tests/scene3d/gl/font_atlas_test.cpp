@@ -7,6 +7,7 @@
 
 #include "scene3d/gl/qe_font_atlas.h"
 #include "tests/support/drawing_backend_environment.h"
+#include "vector/core/base/code_points.h"
 #include "vector/host/canvas/glyph_rasterizer.h"
 
 namespace ko {
@@ -24,6 +25,9 @@ TkoOwned<TqeFont> MakeFont(const std::string& Family, float Size, TqeFontStyle S
   return Font;
 }
 
+// The texture limit of a device, as large as an atlas may grow.
+constexpr std::int32_t Edge = 16384;
+
 // Every present glyph's cell lies inside the picture with a free pixel around it, and
 // no two cells share a pixel.
 void ExpectCellsApart(const TqeFontAtlas& Atlas) {
@@ -31,8 +35,9 @@ void ExpectCellsApart(const TqeFontAtlas& Atlas) {
   std::vector<bool> Taken(static_cast<std::size_t>(W) * H);
   for (const auto& [Code, G] : Atlas.Glyphs) {
     if (!G.Present) continue;
-    const int L = static_cast<int>(std::lround(G.U1 * W)), T = static_cast<int>(std::lround(G.V1 * H));
-    const int R = static_cast<int>(std::lround(G.U2 * W)), B = static_cast<int>(std::lround(G.V2 * H));
+    // A glyph rendered smaller covers part of its last column and row.
+    const int L = static_cast<int>(std::floor(G.U1 * W)), T = static_cast<int>(std::floor(G.V1 * H));
+    const int R = static_cast<int>(std::ceil(G.U2 * W)), B = static_cast<int>(std::ceil(G.V2 * H));
     ASSERT_GE(L, 1);
     ASSERT_GE(T, 1);
     ASSERT_LE(R, W - 1);
@@ -54,22 +59,22 @@ void ExpectCellsApart(const TqeFontAtlas& Atlas) {
 TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPlace) {
   TqeFontAtlasList List;
   auto Font = MakeFont("Tahoma", 16);
-  ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font), 0);
+  ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font, Edge), 0);
   const TqeFontAtlas& Atlas = List[0];
   ASSERT_EQ(Atlas.Glyphs.size(), 96u);
   for (const auto& [Code, G] : Atlas.Glyphs) EXPECT_NE(G.Present, 0) << static_cast<int>(Code);
   ExpectCellsApart(Atlas);
   EXPECT_TRUE(Atlas.Bitmap->GetTextureChanged()) << "a new picture is uploaded";
   const TqeBitmap* First = Atlas.Bitmap.get();
-  EXPECT_EQ(List.GetFontAtlas(u"World~", *Font), 0);
+  EXPECT_EQ(List.GetFontAtlas(u"World~", *Font, Edge), 0);
   EXPECT_EQ(Atlas.Bitmap.get(), First) << "nothing new: no rebuild";
 
   // Letter case of the family does not matter; size and style do.
-  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("TAHOMA", 16)), 0);
-  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16, TqeFontStyle::qeFontBold)), 1);
-  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f)), 2);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("TAHOMA", 16), Edge), 0);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16, TqeFontStyle::qeFontBold), Edge), 1);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f), Edge), 2);
 
-  EXPECT_EQ(List.GetFontAtlas(u"caf\u00E9", *Font), 0) << "rebuilt at the same index";
+  EXPECT_EQ(List.GetFontAtlas(u"caf\u00E9", *Font, Edge), 0) << "rebuilt at the same index";
   ASSERT_EQ(Atlas.Glyphs.size(), 97u);
   ASSERT_NE(Atlas.Find(0xE9), nullptr);
   EXPECT_NE(Atlas.Find(0xE9)->Present, 0);
@@ -78,39 +83,128 @@ TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPla
   ExpectCellsApart(Atlas);
 
   // A new atlas takes the text's other characters at once.
-  EXPECT_EQ(List.GetFontAtlas(u"\u0416", *MakeFont("Tahoma", 20)), 3);
+  EXPECT_EQ(List.GetFontAtlas(u"\u0416", *MakeFont("Tahoma", 20), Edge), 3);
   EXPECT_NE(List[3].Find(0x416)->Present, 0);
 }
 
-TEST(TqeFontAtlasList, GrowsUntilTheLargestAtlasThenGivesUp) {
+TEST(TqeFontAtlasList, GrowsUpToTheTextureLimit) {
   TqeFontAtlasList List;
-  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 12)), 0);
+  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 12), Edge), 0);
   EXPECT_EQ(List[0].Bitmap->GetWidth(), 256);
   EXPECT_EQ(List[0].Bitmap->GetHeight(), 128) << "64 x 64 doubles its width, then its height, and so on";
-  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 100)), 1);
+  ASSERT_EQ(List.GetFontAtlas(u"A", *MakeFont("Tahoma", 100), Edge), 1);
   const TqeFontAtlas& Large = List[1];
   EXPECT_GE(Large.Bitmap->GetWidth(), 1024);
   EXPECT_TRUE(Large.Bitmap->GetWidth() == Large.Bitmap->GetHeight() ||
               Large.Bitmap->GetWidth() == 2 * Large.Bitmap->GetHeight());
   ExpectCellsApart(Large);
 
-  // Cyrillic and Greek letters at 100 pixels outgrow 2048 x 1024: no atlas, and the
-  // atlas keeps its picture and cells for the characters it has.
+  // Cyrillic and Greek letters at 100 pixels outgrow 2048 x 1024 and join the others.
   std::u16string Many;
   for (char16_t C = 0x391; C < 0x4FF; ++C) Many += C;
-  const TqeBitmap* Before = Large.Bitmap.get();
-  const float U2 = Large.Find(u'A')->U2;
-  EXPECT_EQ(List.GetFontAtlas(Many, *MakeFont("Tahoma", 100)), -1);
-  EXPECT_EQ(Large.Bitmap.get(), Before);
-  EXPECT_EQ(Large.Find(u'A')->U2, U2);
-  EXPECT_EQ(List.GetFontAtlas(Many, *MakeFont("Tahoma", 101)), -1) << "nor a new one";
-  EXPECT_EQ(List.GetCount(), 2);
+  EXPECT_EQ(List.GetFontAtlas(Many, *MakeFont("Tahoma", 100), Edge), 1);
+  EXPECT_GT(std::int64_t{Large.Bitmap->GetWidth()} * Large.Bitmap->GetHeight(), 2048 * 1024);
+  EXPECT_EQ(Large.Scale, 1);
+  EXPECT_NE(Large.Find(u'A'), nullptr);
+  EXPECT_NE(Large.Find(0x416), nullptr);
+  ExpectCellsApart(Large);
+}
+
+// Under a small texture limit: texts whose glyphs do not fit with the characters 32 to 127
+// share an atlas of their own, and glyphs that do not fit even alone come smaller, for
+// their text only, measuring and drawing as large.
+TEST(TqeFontAtlasList, KeepsOnlyTheTextsCharactersAndShrinksThemWhenTheyDoNotFit) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 100);
+  ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font, 512), 0);
+  EXPECT_EQ(List[0].Glyphs.size(), 5u) << "the space and H, e, l, o: not the characters 32 to 127";
+  EXPECT_EQ(List[0].Scale, 1);
+  EXPECT_LE(List[0].Bitmap->GetWidth(), 512);
+  ASSERT_EQ(List.GetFontAtlas(u"World", *Font, 512), 0);
+  EXPECT_EQ(List[0].Glyphs.size(), 8u) << "the earlier characters stay while they fit";
+  ExpectCellsApart(List[0]);
+
+  std::u16string Many;
+  for (char16_t C = 0x410; C < 0x450; ++C) Many += C;
+  ASSERT_EQ(List.GetFontAtlas(Many, *Font, 512), 1);
+  const TqeFontAtlas& Atlas = List[1];
+  EXPECT_EQ(Atlas.Glyphs.size(), 65u);
+  EXPECT_LE(Atlas.Bitmap->GetWidth(), 512);
+  EXPECT_LE(Atlas.Bitmap->GetHeight(), 512);
+  EXPECT_TRUE(Atlas.Scale == 0.5f || Atlas.Scale == 0.25f) << Atlas.Scale;
+  ExpectCellsApart(Atlas);
+  EXPECT_EQ(List.GetFontAtlas(u"Hello", *Font, 512), 0) << "a text the smaller glyphs hold stays sharp";
+  EXPECT_EQ(List.GetFontAtlas(u"\u0416\u0417", *Font, 512), 0) << "and takes the characters it lacks at full size";
+  EXPECT_EQ(List[0].Scale, 1);
+  TkoGlyphRasterizer R;
+  ASSERT_TRUE(R.Open("Tahoma", 100, false, false));
+  const TkoGlyphMetrics Zhe = R.Measure(0x416);
+  EXPECT_EQ(Atlas.CellWidth(*Atlas.Find(0x416)), static_cast<float>(Zhe.InkWidth + 2));
+  EXPECT_EQ(qeMeasureAtlasText(Atlas, u"\u0416\u0416"), (TqePoint{2.f * Zhe.Advance, 1.f * R.GetHeight(), 0}));
+  std::vector<TqeColorTexVertexNormal> V;
+  std::vector<std::uint32_t> I;
+  ASSERT_EQ(qeBuildTextQuads(Atlas, u"\u0416", 0, 0, true, 0, V, I), 1);
+  EXPECT_EQ(V[2].X - V[0].X, static_cast<float>(Zhe.InkWidth + 2)) << "stretched to its size";
+  EXPECT_EQ(V[2].Y - V[0].Y, static_cast<float>(R.GetHeight()));
+  // Coverage in the cell: the letter is there.
+  const TqeGlyph& G = *Atlas.Find(0x416);
+  int Ink = 0;
+  const int W = Atlas.Bitmap->GetWidth(), H = Atlas.Bitmap->GetHeight();
+  for (int Y = static_cast<int>(G.V1 * H); Y < static_cast<int>(G.V2 * H); ++Y)
+    for (int X = static_cast<int>(G.U1 * W); X < static_cast<int>(G.U2 * W); ++X)
+      Ink += (Atlas.Bitmap->GetBits()[Y * W + X] >> 24) > 128;
+  EXPECT_GT(Ink, 20);
+}
+
+// Texts too large to share an atlas, shown by turns, each keep theirs: none is made again
+// until more of them are shown than are kept, and then the least recently shown goes.
+TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileFewAreShown) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 100);
+  std::vector<std::u16string> Texts;
+  for (char16_t First = 0x410; Texts.size() < TqeFontAtlasList::MaxTextAtlases + 1; First += 0x20) {
+    std::u16string Text;
+    for (char16_t C = First; C < First + 0x20; ++C) Text += C;
+    Texts.push_back(Text);
+  }
+  std::vector<int> Index;
+  std::vector<const TqeBitmap*> Picture;
+  for (std::size_t T = 0; T < TqeFontAtlasList::MaxTextAtlases; ++T) {
+    Index.push_back(List.GetFontAtlas(Texts[T], *Font, 256));
+    ASSERT_GE(Index.back(), 0);
+    Picture.push_back(List[Index.back()].Bitmap.get());
+  }
+  for (int Round = 0; Round < 3; ++Round)
+    for (std::size_t T = 0; T < Index.size(); ++T) {
+      ASSERT_EQ(List.GetFontAtlas(Texts[T], *Font, 256), Index[T]);
+      EXPECT_EQ(List[Index[T]].Bitmap.get(), Picture[T]) << "made again";
+    }
+  List.GetFontAtlas(Texts[1], *Font, 256);
+  const int Count = List.GetCount();
+  EXPECT_EQ(List.GetFontAtlas(Texts.back(), *Font, 256), Index[0]) << "in place of the least recently shown";
+  EXPECT_EQ(List.GetCount(), Count);
+  EXPECT_EQ(List.GetFontAtlas(Texts[1], *Font, 256), Index[1]);
+  EXPECT_EQ(List[Index[1]].Bitmap.get(), Picture[1]);
+}
+
+TEST(TqeFontAtlasList, ATextOfTooManyDifferentCharactersIsRefusedAndChangesNothing) {
+  TqeFontAtlasList List;
+  auto Font = MakeFont("Tahoma", 20);
+  ASSERT_EQ(List.GetFontAtlas(u"Hello", *Font, Edge), 0);
+  const TqeBitmap* Before = List[0].Bitmap.get();
+  std::u16string Hostile;
+  for (char32_t C = 0x10000; C < 0x10000 + 1000000; ++C) Hostile += CodePointToWide(C);
+  EXPECT_EQ(List.GetFontAtlas(Hostile, *Font, Edge), -1);
+  EXPECT_EQ(List.GetFontAtlas(Hostile, *MakeFont("Tahoma", 21), Edge), -1);
+  EXPECT_EQ(List.GetCount(), 1);
+  EXPECT_EQ(List[0].Bitmap.get(), Before);
+  EXPECT_EQ(List[0].Glyphs.size(), 96u);
 }
 
 TEST(TqeFontAtlasList, SizesAreWholePixelsHalvesToEvenAndBadSizesMakeNoAtlas) {
   TqeFontAtlasList List;
   const auto Height = [&](float Size) {
-    const int I = List.GetFontAtlas(u"A", *MakeFont("Tahoma", Size));
+    const int I = List.GetFontAtlas(u"A", *MakeFont("Tahoma", Size), Edge);
     return I < 0 ? -1.f : List[I].CellHeight(*List[I].Find(u' '));
   };
   TkoGlyphRasterizer R;
@@ -118,13 +212,13 @@ TEST(TqeFontAtlasList, SizesAreWholePixelsHalvesToEvenAndBadSizesMakeNoAtlas) {
   EXPECT_EQ(Height(12.5f), static_cast<float>(R.GetHeight()));
   ASSERT_TRUE(R.Open("Tahoma", 14, false, false));
   EXPECT_EQ(Height(13.5f), static_cast<float>(R.GetHeight()));
-  for (const float Bad : {0.f, 0.4f, -12.f, NAN, INFINITY, 5000.f}) EXPECT_EQ(Height(Bad), -1) << Bad;
+  for (const float Bad : {0.f, 0.4f, -12.f, NAN, INFINITY, 5000.f, 1e6f}) EXPECT_EQ(Height(Bad), -1) << Bad;
 }
 
 TEST(TqeFontAtlasList, MeasuresTheAdvancesOfTheCharacters) {
   TqeFontAtlasList List;
   auto Font = MakeFont("Tahoma", 20);
-  ASSERT_EQ(List.GetFontAtlas(u"", *Font), 0);
+  ASSERT_EQ(List.GetFontAtlas(u"", *Font, Edge), 0);
   const TqeFontAtlas& Atlas = List[0];
   TkoGlyphRasterizer R;
   ASSERT_TRUE(R.Open("Tahoma", 20, false, false));
@@ -140,7 +234,7 @@ TEST(TqeFontAtlasList, MeasuresTheAdvancesOfTheCharacters) {
 
 TEST(TqeFontAtlasList, TextQuadsFollowThePenAndSpacesAdvanceAsTheyMeasure) {
   TqeFontAtlasList List;
-  ASSERT_EQ(List.GetFontAtlas(u"", *MakeFont("Tahoma", 20)), 0);
+  ASSERT_EQ(List.GetFontAtlas(u"", *MakeFont("Tahoma", 20), Edge), 0);
   const TqeFontAtlas& Atlas = List[0];
   std::vector<TqeColorTexVertexNormal> V;
   std::vector<std::uint32_t> I;
@@ -180,7 +274,7 @@ TEST(TqeFontAtlasList, ASurrogatePairIsOneGlyph) {
   auto Font = MakeFont("Tahoma", 20);
   const std::u16string Emoji = u"\U0001F600";
   ASSERT_EQ(Emoji.size(), 2u);
-  ASSERT_EQ(List.GetFontAtlas(u"a" + Emoji + u"b", *Font), 0);
+  ASSERT_EQ(List.GetFontAtlas(u"a" + Emoji + u"b", *Font, Edge), 0);
   const TqeFontAtlas& Atlas = List[0];
   ASSERT_NE(Atlas.Find(0x1F600), nullptr);
   EXPECT_EQ(Atlas.Find(0xD83D), nullptr) << "no glyph for either half";
@@ -193,7 +287,7 @@ TEST(TqeFontAtlasList, ASurrogatePairIsOneGlyph) {
   std::vector<std::uint32_t> Indices;
   EXPECT_EQ(qeBuildTextQuads(Atlas, u"a" + Emoji + u"b", 0, 0, true, 0xFFFFFFFF, Vertices, Indices), 3);
   // A lone half is a character of its own (drawn as the replacement mark).
-  ASSERT_EQ(List.GetFontAtlas(std::u16string(1, char16_t{0xD83D}), *Font), 0);
+  ASSERT_EQ(List.GetFontAtlas(std::u16string(1, char16_t{0xD83D}), *Font, Edge), 0);
   EXPECT_NE(Atlas.Find(0xD83D), nullptr);
 }
 

@@ -74,7 +74,7 @@ TkoGlyphMetrics TkoGlyphRasterizer::Measure(char32_t Code) {
   return M;
 }
 
-void TkoGlyphRasterizer::Draw(TkoBitmap& Target, std::span<const TkoGlyphPlacement> Glyphs) {
+void TkoGlyphRasterizer::Draw(TkoBitmap& Target, std::span<const TkoGlyphPlacement> Glyphs, double Scale) {
   if (!P_ || Target.IsEmpty()) return;
   const TkoCairoSurface Surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Target.GetBits()),
                                                                     CAIRO_FORMAT_ARGB32, Target.GetWidth(),
@@ -87,7 +87,9 @@ void TkoGlyphRasterizer::Draw(TkoBitmap& Target, std::span<const TkoGlyphPlaceme
     cairo_save(Cr.Get());
     cairo_rectangle(Cr.Get(), G.Left, G.Top, G.Width, G.Height);
     cairo_clip(Cr.Get());
-    cairo_move_to(Cr.Get(), G.PenX, static_cast<double>(G.Top) + Ascent_);
+    cairo_translate(Cr.Get(), G.Left, G.Top);
+    cairo_scale(Cr.Get(), Scale, Scale);
+    cairo_move_to(Cr.Get(), G.PenX - G.Left, Ascent_);
     pango_cairo_show_layout_line(Cr.Get(), pango_layout_get_line_readonly(P_->Layout.Get(), 0));
     cairo_restore(Cr.Get());
   }

@@ -51,8 +51,10 @@ class TkoGlyphRasterizer {
   // and draws as the replacement character.
   TkoGlyphMetrics Measure(char32_t Code);
   // Draws each glyph white into Target (premultiplied: every channel the coverage).
-  // Pixels outside the cells are left as they were.
-  void Draw(TkoBitmap& Target, std::span<const TkoGlyphPlacement> Glyphs);
+  // Pixels outside the cells are left as they were. At a Scale below 1 each glyph is
+  // drawn that much smaller towards its cell's top-left corner: the cell stays as given,
+  // the pen's distance PenX - Left and the baseline's Ascent are scaled.
+  void Draw(TkoBitmap& Target, std::span<const TkoGlyphPlacement> Glyphs, double Scale = 1);
 
  private:
   struct TPrivate;

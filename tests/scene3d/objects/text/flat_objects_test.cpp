@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
 
 #include "scene3d/objects/gui/qe_gui_image.h"
 #include "scene3d/objects/text/qe_flat_objects.h"
@@ -146,6 +149,60 @@ TEST_F(TextObjectsGL, LongTextIsDrawnToItsLastGlyph) {
   EXPECT_TRUE(Inked(20, 31)) << "the last glyphs";
   EXPECT_FALSE(Inked(34, 64)) << "past the end of the line";
 }
+
+// Flat text of any size from 20 to 500 pixels and of up to 5,000 different characters,
+// more than the largest atlas holds at their size, still draws: the camera looks at the
+// line's right end with the line's cell filling the middle half of the view's height,
+// and the ink lies in that cell and ends where the line is measured to end.
+struct TTextCase {
+  float Size;
+  int Characters;  // a to z, then CJK ideographs
+};
+
+void PrintTo(const TTextCase& Case, std::ostream* Out) { *Out << Case.Size << " px, " << Case.Characters; }
+
+class FlatTextGL : public TextObjectsGL, public testing::WithParamInterface<TTextCase> {};
+
+TEST_P(FlatTextGL, LineDrawsAtItsMeasuredSize) {
+  const auto [Size, Characters] = GetParam();
+  std::u16string Line;
+  for (int I = 0; I < Characters; ++I) Line += static_cast<char16_t>(I < 26 ? u'a' + I : 0x4E00 + (I - 26));
+  auto* Text = new TqeText(nullptr);
+  Text->SetParent(Root.get());
+  Text->SetText(Line);
+  Text->GetFont()->SetSize(Size);
+  Text->GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  const TkoOwned<TqeBitmap> Target(new TqeBitmap(160, 120));
+  TqeCanvas& Canvas = CanvasOf(*Target);
+  Canvas.GetFont()->Assign(*Text->GetFont());
+  const TqePoint Measured = Canvas.MeasureText(Line);
+  ASSERT_GT(Measured.X, Characters * Size / 4);
+  ASSERT_GE(Measured.Y, Size);
+  // 0.02 units a pixel; a view 45 degrees high shows twice the cell.
+  Text->GetPosition()->SetX(-Measured.X / 2 * 0.02f);
+  Draw(*Target, Measured.Y * 0.02f / static_cast<float>(std::tan(M_PI / 8)));
+  Save(*Target, "flat_text_" + std::to_string(static_cast<int>(Size)) + "_" + std::to_string(Characters));
+  const auto Inked = [&](int Left, int Top, int Right, int Bottom) {
+    for (int Y = Top; Y < Bottom; ++Y)
+      for (int X = Left; X < Right; ++X)
+        if (Pixel(*Target, X, Y) != 0xFF000000u) return true;
+    return false;
+  };
+  EXPECT_TRUE(Inked(40, 30, 80, 90)) << "the last glyph";
+  EXPECT_TRUE(Inked(0, 30, 40, 90)) << "the glyph before";
+  EXPECT_FALSE(Inked(0, 0, 160, 26)) << "above the cell";
+  EXPECT_FALSE(Inked(0, 94, 160, 120)) << "below the cell";
+  EXPECT_FALSE(Inked(82, 0, 160, 120)) << "past the end of the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndCharacters, FlatTextGL,
+                         testing::Values(TTextCase{20, 26}, TTextCase{20, 3000}, TTextCase{20, 5000},
+                                         TTextCase{200, 26}, TTextCase{200, 3000}, TTextCase{200, 5000},
+                                         TTextCase{500, 26}, TTextCase{500, 3000}, TTextCase{500, 5000}),
+                         [](const testing::TestParamInfo<TTextCase>& Info) {
+                           return "Size" + std::to_string(static_cast<int>(Info.param.Size)) + "With" +
+                                  std::to_string(Info.param.Characters) + "Characters";
+                         });
 
 }  // namespace
 }  // namespace ko
