@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "design/style_design.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "vector/controls/properties/property_tree.h"
 #include "vector/controls/tree/tree_view.h"
 #include "vector/core/base/atomic_file.h"
+#include "vector/core/base/event_loop.h"
 #include "vector/core/base/unicode.h"
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
@@ -64,50 +64,37 @@ void UnlockChildren(TkoObject& Root) {
     if (auto* Visual = dynamic_cast<TkoVisualObject*>(Root.GetChild(I))) Visual->SetLocked(false);
 }
 
-// What a read of a style left out, kept within bounds however much it was: counts, and
-// the first few values and classes, for one message.
+// What a read of a style left out, kept within bounds however much it was: the objects
+// (Objects, begun with what an earlier read of the tree left out), and the values, counted
+// with the first few kept, for one message.
 class TLeftOut {
  public:
+  explicit TLeftOut(const TkoObjectsLeftOut* Earlier) {
+    if (Earlier) Objects = *Earlier;
+  }
   void Value(const std::string& Message) {
     if (Values_.size() < MaxValues) Values_.push_back(Message);
     ++ValueCount_;
   }
-  void Object(const std::string& ClassName, bool Inside) {
-    ++ObjectCount_;
-    if (Inside) return;
-    const std::string Quoted = QuotedExcerpt(ClassName);
-    if (std::find(Classes_.begin(), Classes_.end(), Quoted) != Classes_.end()) return;
-    if (Classes_.size() < MaxClasses)
-      Classes_.push_back(Quoted);
-    else
-      MoreClasses_ = true;
-  }
-  bool Empty() const { return ValueCount_ == 0 && ObjectCount_ == 0; }
+  bool Empty() const { return ValueCount_ == 0 && Objects.Empty(); }
 
   // "The style was read without what it could not take", the objects left out (how many,
   // counting those inside them, and the first classes not known) and each value left out
   // on a line of its own.
   std::string Text() const {
     std::string Text = "The style was read without what it could not take; saving it now writes it without them:";
-    if (ObjectCount_ > 0) {
-      Text += "\n" + std::to_string(ObjectCount_) + (ObjectCount_ == 1 ? " object" : " objects") +
-              " left out; classes not known: ";
-      for (size_t I = 0; I < Classes_.size(); ++I) Text += (I > 0 ? ", " : "") + Classes_[I];
-      if (MoreClasses_) Text += " and others";
-    }
+    if (!Objects.Empty()) Text += "\n" + Objects.Text();
     for (const std::string& Value : Values_) Text += "\n" + Value;
     if (ValueCount_ > Values_.size()) Text += "\nand " + std::to_string(ValueCount_ - Values_.size()) + " more";
     return Text;
   }
 
+  TkoObjectsLeftOut Objects;
+
  private:
   static constexpr size_t MaxValues = 20;
-  static constexpr size_t MaxClasses = 5;
   std::vector<std::string> Values_;
   size_t ValueCount_ = 0;
-  std::vector<std::string> Classes_;
-  bool MoreClasses_ = false;
-  size_t ObjectCount_ = 0;
 };
 
 std::string TreeText(const TkoObject& Object) {
@@ -174,7 +161,29 @@ TkoDesignForm::TPanes TkoStyleDesigner::Panes() const {
   return {muScene3, muScene1, DesignScene, muScene2, 40, 260, 300};
 }
 
-int TkoStyleDesigner::ShowModal() { return RunModal(Panes()); }
+int TkoStyleDesigner::ShowModal() {
+  // What opening had to say is said over the window, the first time the loop is idle once
+  // the window shows; at once where no window is to show.
+  Holding_ = false;
+  std::vector<std::string> Held = std::exchange(Held_, {});
+  TkoEventLoop* Loop = GetEventLoop();
+  if (ModalHook() || !Loop) {
+    for (const std::string& Text : Held) ShowMessage(Text);
+  } else if (!Held.empty()) {
+    Loop->Idle([Self = TkoWeakPtr<TkoStyleDesigner>(this), Held = std::move(Held)] {
+      for (const std::string& Text : Held)
+        if (Self) ShowMessage(Text);
+    });
+  }
+  return RunModal(Panes());
+}
+
+void TkoStyleDesigner::Say(const std::string& Text) {
+  if (Holding_)
+    Held_.push_back(Text);
+  else
+    ShowMessage(Text);
+}
 
 TkoVisualObject* TkoStyleDesigner::GetStyleRoot() const {
   return dynamic_cast<TkoVisualObject*>(DesignScene->GetRoot());
@@ -316,7 +325,7 @@ void TkoStyleDesigner::ClearSelections() {
   ObjectsTree->SetSelected(nullptr);
 }
 
-void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
+void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines, const TkoObjectsLeftOut* Earlier) {
   ClearSelections();
   const std::string Text = WideToUtf8(Lines.GetTextStr());
   if (Text.empty()) return;
@@ -324,26 +333,24 @@ void TkoStyleDesigner::LoadStyle(const TkoWideStrings& Lines) {
   // What the read leaves out (a class not registered, a value that cannot be read) is
   // said, since the next save would write the tree without it.
   std::istringstream Stream(Text);
-  TLeftOut LeftOut;
+  TLeftOut LeftOut(Earlier);
   TkoReadOptions Options;
   Options.ClearNames = true;
   Options.OnError = [&LeftOut](const std::string& Message) {
     LeftOut.Value(Message);
     return true;
   };
-  Options.OnObjectLeftOut = [&LeftOut](const std::string& ClassName, bool Inside) {
-    LeftOut.Object(ClassName, Inside);
-  };
+  Options.OnObjectLeftOut = LeftOut.Objects.Listener();
   TkoObject* NewRoot = nullptr;
   try {
     NewRoot = static_cast<TkoObject*>(
         ReadComponentFromTextStream(nullptr, Stream, {TkoObject::ClassInfo, "a 2D object"}, std::move(Options)));
   } catch (const std::exception& E) {
-    ShowMessage(std::string("The style could not be read: ") + E.what());
+    Say(std::string("The style could not be read: ") + E.what());
     return;
   }
   if (!NewRoot) return;
-  if (!LeftOut.Empty()) ShowMessage(LeftOut.Text());
+  if (!LeftOut.Empty()) Say(LeftOut.Text());
   ForgetLinks();
   ObjectsTree->Clear();
   TkoPersistent::Free(DesignScene->GetRoot());
@@ -607,11 +614,13 @@ bool ShowStyleDesigner(TkoResources* Resources, const std::string& StyleName, bo
   Form.SetOwnsWork(OwnsWork);
   Form.DesignScene->SetDesigningFlag(true);
   if (TkoObject* Root = Form.DesignScene->GetRoot()) Root->DeleteChildren();
+  Form.HoldMessagesUntilShown();
   if (File) {
     Form.LoadStyle(*File);
   } else {
+    // The book's tree lacks what its own read left out: that is said too.
     Resources->UpdateResourceText();
-    Form.LoadStyle(*Resources->GetResource());
+    Form.LoadStyle(*Resources->GetResource(), &Resources->GetLeftOut());
   }
   Form.FillTree();
   Form.ObjectsTree->CollapseAll();

@@ -25,6 +25,7 @@ class TkoButton;
 class TkoInspector;
 class TkoCustomScene;
 class TkoObject;
+class TkoObjectsLeftOut;
 class TkoRectangle;
 class TkoResources;
 class TkoScene;
@@ -46,10 +47,14 @@ class TkoStyleDesigner : public TkoDesignForm {
 
   // Centred on the screen; returns the modal result when the window closes.
   int ShowModal();
+  // What the designer says from now until ShowModal (what a load left out) waits for its
+  // window, to show over it.
+  void HoldMessagesUntilShown() { Holding_ = true; }
 
   // Replaces the design scene's tree with the one Lines hold (a text component stream);
-  // empty lines change nothing, lines that hold no object leave the scene empty.
-  void LoadStyle(const TkoWideStrings& Lines);
+  // empty lines change nothing, lines that hold no object leave the scene empty. What the
+  // read leaves out is said, with Earlier: what the read that made Lines' tree left out.
+  void LoadStyle(const TkoWideStrings& Lines, const TkoObjectsLeftOut* Earlier = nullptr);
   // The design scene's tree as a text component stream, its top-level styles unlocked.
   void SaveStyle(TkoWideStrings& Lines);
   void FillTree();
@@ -106,6 +111,8 @@ class TkoStyleDesigner : public TkoDesignForm {
 
  private:
   std::string StyleText();
+  // A message box, or held for the window (HoldMessagesUntilShown).
+  void Say(const std::string& Text);
   void AddHandlers();
   TPanes Panes() const;
   // Arrange: top-level styles hidden and centred in the design scene, as a fill does.
@@ -121,6 +128,8 @@ class TkoStyleDesigner : public TkoDesignForm {
 
   std::vector<std::pair<TkoWeakPtr<TkoTreeViewItem>, TkoWeakPtr<TkoObject>>> Links_;
   std::string Kept_;  // the tree's text when last loaded, saved or opened
+  bool Holding_ = false;
+  std::vector<std::string> Held_;
 };
 
 // The designer hook while a style designer runs: selections made in the design scene

@@ -23,6 +23,7 @@
 #include "vector/core/controls/control.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/wide_strings.h"
+#include "vector/core/streams/stream_text.h"
 #include "vector/host/scene/scene.h"
 #include "vector/host/shapes/rectangles.h"
 #include "vector/host/shapes/shape.h"
@@ -434,6 +435,21 @@ TEST_F(OpenStyleDesignerTest, AStyleFileOpensInPlaceOfTheBookSayingWhatItLeavesO
             std::string::npos)
       << WideToUtf8(Services.Messages[0]);
   EXPECT_NE(Resources->GetResourceRoot()->FindResource("filestyle"), nullptr);
+}
+
+// A style book whose stored tree held objects of classes not known lost them when it was
+// read: the designer opened on the book (as its property editor opens it) says so, as it
+// does for a style file, since applying writes the tree without them.
+TEST_F(OpenStyleDesignerTest, ABookThatLeftObjectsOutSaysSoWhenTheDesignerOpensOnIt) {
+  Resources->ReadResourcesBin(
+      ObjectTextToBinary("object TkoBackground\n  object TNoSuchClass\n    object TkoRectangle\n    end\n  end\n"
+                         "  object TkoRectangle\n    ResourceName = 'keptstyle'\n  end\nend\n"));
+  TkoDesignForm::ModalHook() = [](TkoDesignForm&) { return mrCancel; };
+  EXPECT_FALSE(OpenStyleDesigner(Resources.get(), ""));
+  ASSERT_EQ(Services.Messages.size(), 1u);
+  EXPECT_EQ(WideToUtf8(Services.Messages[0]),
+            "The style was read without what it could not take; saving it now writes it without them:\n"
+            "2 objects left out; classes not known: \"TNoSuchClass\"");
 }
 
 TEST_F(OpenStyleDesignerTest, CancelOrAFailureWritesNothingAndPutsTheHookBack) {

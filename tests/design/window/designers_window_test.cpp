@@ -7,6 +7,7 @@
 // The language designer is driven through its bars, rows and buttons, and OK installs the
 // chosen language; the zentaro-design program opens it and ends cleanly on OK.
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -501,6 +502,92 @@ TEST_F(StyleDesignerWindowTest, ALoadedStyleShowsItsFirstStyleDrawnAndSelected) 
   EXPECT_TRUE(FileShown);
   EXPECT_TRUE(FileDrawn);
   EXPECT_TRUE(Services.Messages.empty());
+}
+
+// The message box that shows, or nullptr.
+GtkWindow* ShownMessageBox() {
+  GList* Windows = gtk_window_list_toplevels();
+  GtkWindow* Shown = nullptr;
+  for (GList* W = Windows; W && !Shown; W = W->next)
+    if (GTK_IS_MESSAGE_DIALOG(W->data) && gtk_widget_get_mapped(GTK_WIDGET(W->data)) &&
+        gtk_widget_get_realized(GTK_WIDGET(W->data)))
+      Shown = GTK_WINDOW(W->data);
+  g_list_free(Windows);
+  return Shown;
+}
+
+// A style file that leaves objects out, opened as the zentaro-design program opens one, no
+// other window of the program showing: the message saying so waits for the designer's
+// window, belongs to it, is centred on it and takes a key typed without giving it the
+// keyboard.
+TEST_F(ModalDesignersWindowTest, WhatAStyleFileLeavesOutIsSaidOverTheDesignersWindowOnceItShows) {
+  Form->Hide();
+  // The pointer away from every window: a key goes where the keyboard is.
+  const int ScreenHeight = gdk_window_get_height(gdk_get_default_root_window());
+  ASSERT_TRUE(Xdotool({"mousemove", "0", std::to_string(ScreenHeight - 1)}));
+  TkoWideStringList Lines;
+  Lines.SetTextStr(
+      u"object TkoBackground\n  object TNoSuchClass\n  end\n"
+      u"  object TkoRectangle\n    ResourceName = 'filestyle'\n  end\nend\n");
+  struct TWatch {
+    bool Seen = false;      // the message box showed
+    bool Answered = false;  // the key closed it
+    int Polls = 0;
+    std::string Text;
+    GtkWindow* TransientFor = nullptr;
+    GtkWindow* Designer = nullptr;  // the designer's window, when it showed with the message
+    GdkRectangle Box{};
+    TkoIntRect Owner{};
+    guint Source = 0;
+  } Watch;
+  // Watches from whichever loop runs: the message box, answered with Return, then the
+  // designer, closed once it shows. What does not come within ten seconds is ended, so
+  // that a test gone wrong still ends.
+  Watch.Source = g_timeout_add(
+      20,
+      +[](gpointer Data) -> gboolean {
+        auto* W = static_cast<TWatch*>(Data);
+        GtkWindow* Box = ShownMessageBox();
+        TkoStyleDesigner* Open = OpenedStyleDesigner();
+        TkoForm* Designer = Open ? Open->GetForm() : nullptr;
+        const bool DesignerShown = Designer && Designer->GetVisible();
+        if (!W->Seen && Box) {
+          W->Seen = true;
+          W->Polls = 0;
+          gchar* Text = nullptr;
+          g_object_get(Box, "text", &Text, nullptr);
+          W->Text = Text ? Text : "";
+          g_free(Text);
+          W->TransientFor = gtk_window_get_transient_for(Box);
+          gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(Box)), &W->Box);
+          if (DesignerShown) {
+            W->Designer = GTK_WINDOW(Designer->GetHandle());
+            W->Owner = Designer->GetBounds();
+          }
+          Xdotool({"key", "Return"});
+          return G_SOURCE_CONTINUE;
+        }
+        if (Box) {
+          if (++W->Polls >= 500) gtk_dialog_response(GTK_DIALOG(Box), GTK_RESPONSE_OK);
+          return G_SOURCE_CONTINUE;
+        }
+        if (W->Seen && !W->Answered && W->Polls < 500) W->Answered = true;
+        if (!DesignerShown || (!W->Seen && ++W->Polls < 500)) return G_SOURCE_CONTINUE;
+        Designer->Close();
+        W->Source = 0;
+        return G_SOURCE_REMOVE;
+      },
+      &Watch);
+  const TkoOwned<TkoResources> Book(new TkoResources(nullptr));
+  design::EditStyleBook(*Book, &Lines);
+  if (Watch.Source) g_source_remove(Watch.Source);
+  ASSERT_TRUE(Watch.Seen);
+  EXPECT_NE(Watch.Text.find("1 object left out; classes not known: \"TNoSuchClass\""), std::string::npos) << Watch.Text;
+  EXPECT_TRUE(Watch.Answered) << "Return typed did not reach the message";
+  ASSERT_NE(Watch.Designer, nullptr) << "the message showed before the designer's window";
+  EXPECT_EQ(Watch.TransientFor, Watch.Designer);
+  EXPECT_NEAR(Watch.Box.x + Watch.Box.width / 2, (Watch.Owner.Left + Watch.Owner.Right) / 2, 2);
+  EXPECT_NEAR(Watch.Box.y + Watch.Box.height / 2, (Watch.Owner.Top + Watch.Owner.Bottom) / 2, 2);
 }
 
 class LangDesignWindowTest : public DesignersWindowTest {

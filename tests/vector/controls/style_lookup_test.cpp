@@ -293,6 +293,37 @@ TEST_F(StyleLookup, ResourcesBinRoundTripsTheTreeAndShowsItInTheDesigner) {
   EXPECT_TRUE(WriteComponentRecord(*Empty).Properties.empty());
 }
 
+// A book keeps what the read of its tree left out (how many objects, counting those inside
+// them, and the first few classes not known, however many there were) for the style
+// designer to say; it streams nothing of it, and the next read or tree replaces it.
+TEST_F(StyleLookup, ABookKeepsWhatItsReadLeftOutWithoutStreamingIt) {
+  std::string Text = "object TkoBackground\n";
+  for (int I = 1; I <= 3000; ++I) Text += "  object TNoSuchClass" + std::to_string(I % 7) + "\n  end\n";
+  Text += "  object TNoSuchClass0\n    object TkoRectangle\n    end\n  end\n";
+  Text += "  object TkoRectangle\n    ResourceName = 'keptstyle'\n  end\nend\n";
+  TkoOwned<TkoResources> Book(new TkoResources(nullptr));
+  Book->ReadResourcesBin(ObjectTextToBinary(Text));
+  ASSERT_NE(Book->GetResourceRoot()->FindResource("keptstyle"), nullptr);
+  EXPECT_EQ(Book->GetLeftOut().Count(), 3002u);
+  EXPECT_EQ(Book->GetLeftOut().Text(),
+            "3002 objects left out; classes not known: \"TNoSuchClass1\", \"TNoSuchClass2\", \"TNoSuchClass3\", "
+            "\"TNoSuchClass4\", \"TNoSuchClass5\" and others");
+  // What it writes is the tree alone, as a book read without losses writes it.
+  TkoOwned<TkoResources> Copy(new TkoResources(nullptr));
+  Copy->ReadResourcesBin(Book->WriteResourcesBin());
+  EXPECT_TRUE(Copy->GetLeftOut().Empty());
+  EXPECT_EQ(WriteTextComponentStream(WriteComponentRecord(*Book)),
+            WriteTextComponentStream(WriteComponentRecord(*Copy)));
+  // Each read replaces it: the lines' read, a read without losses, a tree set.
+  Book->GetResource()->SetTextStr(u"object TkoBackground\n  object TNoSuchShape\n  end\nend\n");
+  EXPECT_EQ(Book->GetLeftOut().Text(), "1 object left out; classes not known: \"TNoSuchShape\"");
+  Book->ReadResourcesBin(Copy->WriteResourcesBin());
+  EXPECT_TRUE(Book->GetLeftOut().Empty());
+  Book->GetResource()->SetTextStr(u"object TkoBackground\n  object TNoSuchShape\n  end\nend\n");
+  Book->SetResourceRoot(new TkoBackground(nullptr));
+  EXPECT_TRUE(Book->GetLeftOut().Empty());
+}
+
 // Damaged "ResourcesBin" data is refused with a stream error and the tree stays.
 struct TDamage {
   const char* Name;

@@ -53,8 +53,15 @@ void TkoResources::SetResource(const TkoWideStringList& Lines) { Resource_->Assi
 
 void TkoResources::SetResourceRoot(TkoObject* Root) {
   if (Root == ResourceRoot_) return;
+  LeftOut_ = {};
   if (TkoObject* Old = std::exchange(ResourceRoot_, Root)) TkoPersistent::Free(Old);
   UpdateScenes();
+}
+
+void TkoResources::TakeReadTree(TkoObject* Root, TkoObjectsLeftOut LeftOut) {
+  SetResourceRoot(Root);
+  // A read that gave no tree left nothing out of one.
+  LeftOut_ = Root ? std::move(LeftOut) : TkoObjectsLeftOut();
 }
 
 void TkoResources::ResourceChanged(TkoPersistent*) {
@@ -62,13 +69,14 @@ void TkoResources::ResourceChanged(TkoPersistent*) {
   const std::string Text = WideToUtf8(Resource_->GetTextStr());
   // Held until the book takes it: nothing on the way may lose it.
   TkoOwned<TkoObject> Root;
+  TkoObjectsLeftOut LeftOut;
   if (!Text.empty()) {
     std::istringstream Stream(Text);
-    Root.reset(LoadObjectFromTextStream(nullptr, Stream));
+    Root.reset(LoadObjectFromTextStream(nullptr, Stream, &LeftOut));
     if (Root) ShowInDesigner(*Root);
   }
   // Lines that are no component stream leave the book empty: the default style serves.
-  SetResourceRoot(Root.release());
+  TakeReadTree(Root.release(), std::move(LeftOut));
 }
 
 void TkoResources::UpdateResourceText() {
@@ -125,9 +133,10 @@ void TkoResources::ReadResourcesBin(std::string_view Data) {
     RefuseResourcesBin(TkoStreamErrorCode::BadValue,
                        "the style tree's root class " + QuotedExcerpt(ClassName) + " is no registered object class", 0);
   std::istringstream Stream{std::string(Data)};
-  TkoOwned<TkoObject> Root(ReadObjectFromBinaryStream(nullptr, Stream));
+  TkoObjectsLeftOut LeftOut;
+  TkoOwned<TkoObject> Root(ReadObjectFromBinaryStream(nullptr, Stream, &LeftOut));
   ShowInDesigner(*Root);
-  SetResourceRoot(Root.release());
+  TakeReadTree(Root.release(), std::move(LeftOut));
 }
 
 std::string TkoResources::WriteResourcesBin() const {

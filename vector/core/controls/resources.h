@@ -13,6 +13,7 @@
 
 #include "vector/core/objects/component.h"
 #include "vector/core/objects/object.h"
+#include "vector/core/objects/object_stream.h"
 #include "vector/core/values/brush.h"
 
 namespace ko {
@@ -35,6 +36,10 @@ class TkoResources : public TkoComponent {
   // Takes Root (owned from now on; nullptr empties the book), frees the old tree and
   // tells the hosts. The lines are not touched: UpdateResourceText writes them.
   void SetResourceRoot(TkoObject* Root);
+  // What the read that made the tree (from the lines or the "ResourcesBin" data) left out:
+  // objects of classes not registered, for the style designer to say. Replaced by each
+  // read, emptied when another tree is set; never streamed.
+  const TkoObjectsLeftOut& GetLeftOut() const { return LeftOut_; }
 
   void AddScene(ImuScene* Scene);
   void RemoveScene(ImuScene* Scene);
@@ -61,10 +66,13 @@ class TkoResources : public TkoComponent {
 
  private:
   void ResourceChanged(TkoPersistent* Sender);
+  // Takes Root, read from a stream that left out what LeftOut holds.
+  void TakeReadTree(TkoObject* Root, TkoObjectsLeftOut LeftOut);
 
   std::unique_ptr<TkoWideStringList> Resource_;
   TkoObject* ResourceRoot_ = nullptr;  // owned
   std::vector<ImuScene*> SceneList_;
+  TkoObjectsLeftOut LeftOut_;
   bool WritingText_ = false;  // UpdateResourceText: the lines follow the tree, not the reverse
 };
 

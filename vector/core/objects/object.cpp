@@ -385,9 +385,12 @@ std::string RestOfStream(std::istream& Stream, std::streampos& Start) {
   return ReadStreamBytes(Stream, kMaxStreamBytes);
 }
 
-// Streams read into objects skip the properties and values they cannot take.
-TkoReadOptions SkippingReadErrors() {
-  return {.ClearNames = true, .OnError = [](const std::string&) { return true; }};
+// Streams read into objects skip the properties and values they cannot take, and leave
+// out objects of classes not registered, counted in LeftOut when given.
+TkoReadOptions SkippingReadErrors(TkoObjectsLeftOut* LeftOut = nullptr) {
+  TkoReadOptions Options{.ClearNames = true, .OnError = [](const std::string&) { return true; }};
+  if (LeftOut) Options.OnObjectLeftOut = LeftOut->Listener();
+  return Options;
 }
 }  // namespace
 
@@ -418,25 +421,25 @@ namespace {
 const TkoRootClass ObjectRoot{TkoObject::ClassInfo, "a 2D object"};
 }  // namespace
 
-TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
-  return static_cast<TkoObject*>(ReadComponentFromTextStream(Owner, Stream, ObjectRoot, SkippingReadErrors()));
+TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut) {
+  return static_cast<TkoObject*>(ReadComponentFromTextStream(Owner, Stream, ObjectRoot, SkippingReadErrors(LeftOut)));
 }
 
-TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream) {
-  return static_cast<TkoObject*>(ReadComponentFromBinaryStream(Owner, Stream, ObjectRoot, SkippingReadErrors()));
+TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut) {
+  return static_cast<TkoObject*>(ReadComponentFromBinaryStream(Owner, Stream, ObjectRoot, SkippingReadErrors(LeftOut)));
 }
 
-TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream) {
+TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut) {
   try {
-    return ReadObjectFromTextStream(Owner, Stream);
+    return ReadObjectFromTextStream(Owner, Stream, LeftOut);
   } catch (const std::exception&) {
     return nullptr;
   }
 }
 
-TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream) {
+TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut) {
   try {
-    return ReadObjectFromBinaryStream(Owner, Stream);
+    return ReadObjectFromBinaryStream(Owner, Stream, LeftOut);
   } catch (const std::exception&) {
     return nullptr;
   }

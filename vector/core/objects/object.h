@@ -22,6 +22,7 @@
 
 namespace ko {
 
+class TkoObjectsLeftOut;
 class TkoVisualObject;
 
 // The value that bindings and data-aware controls exchange.
@@ -183,8 +184,9 @@ void AddSceneInstance(ImuScene* Scene);
 void RemoveSceneInstance(ImuScene* Scene);
 const std::vector<ImuScene*>& SceneInstances();
 
-// Objects made from a stream by its root's class name; nullptr on any error.
-TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream);
-TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream);
+// Objects made from a stream by its root's class name; nullptr on any error. Objects of
+// classes not registered are left out, and counted in LeftOut when given.
+TkoObject* LoadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut = nullptr);
+TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut = nullptr);
 
 }  // namespace ko

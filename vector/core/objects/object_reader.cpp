@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cmath>
 #include <istream>
 
@@ -390,6 +391,31 @@ void TkoObjectReader::ResolveFixups() {
     }
   }
   Fixups_.clear();
+}
+
+// --- TkoObjectsLeftOut ---
+
+void TkoObjectsLeftOut::Add(const std::string& ClassName, bool Inside) {
+  ++Count_;
+  if (Inside) return;
+  std::string Quoted = QuotedExcerpt(ClassName);
+  if (std::find(Classes_.begin(), Classes_.end(), Quoted) != Classes_.end()) return;
+  if (Classes_.size() < MaxClasses)
+    Classes_.push_back(std::move(Quoted));
+  else
+    MoreClasses_ = true;
+}
+
+std::function<void(const std::string&, bool)> TkoObjectsLeftOut::Listener() {
+  return [this](const std::string& ClassName, bool Inside) { Add(ClassName, Inside); };
+}
+
+std::string TkoObjectsLeftOut::Text() const {
+  if (Count_ == 0) return {};
+  std::string Text = std::to_string(Count_) + (Count_ == 1 ? " object" : " objects") + " left out; classes not known: ";
+  for (size_t I = 0; I < Classes_.size(); ++I) Text += (I > 0 ? ", " : "") + Classes_[I];
+  if (MoreClasses_) Text += " and others";
+  return Text;
 }
 
 }  // namespace ko

@@ -37,6 +37,29 @@ struct TkoReadOptions {
   std::function<void(const std::string& ClassName, bool Inside)> OnObjectLeftOut = {};
 };
 
+// What a read left out of a tree, kept within bounds however many objects it was: how many
+// objects (counting those inside them) and the first few classes not known, for one message.
+class TkoObjectsLeftOut {
+ public:
+  static constexpr size_t MaxClasses = 5;
+
+  // An object of class ClassName left out, Inside one already left out or not.
+  void Add(const std::string& ClassName, bool Inside);
+  // A TkoReadOptions::OnObjectLeftOut that adds here; this must outlive the read.
+  std::function<void(const std::string& ClassName, bool Inside)> Listener();
+
+  bool Empty() const { return Count_ == 0; }
+  size_t Count() const { return Count_; }
+  // "2 objects left out; classes not known: "TA", "TB" and others"; empty for none.
+  std::string Text() const;
+
+ private:
+  size_t Count_ = 0;
+  // The first MaxClasses distinct classes of objects not inside others, quoted.
+  std::vector<std::string> Classes_;
+  bool MoreClasses_ = false;  // there were more
+};
+
 // Reads records into objects as a stream reader hands them over (it is their sink), so a
 // stream of any size is read holding one record at a time.
 class TkoObjectReader : public TkoStreamSink {
@@ -119,12 +142,13 @@ TkoComponent* ReadComponentFromBinaryStream(TkoComponent* Owner, std::istream& S
 
 // LoadObjectFromTextStream and LoadObjectFromBinaryStream (object.h) with the error kept:
 // objects made from a stream by its root's class name, owned by Owner, every name
-// cleared, properties and values that cannot be read skipped. What stops the read is
+// cleared, properties and values that cannot be read skipped, objects of classes not
+// registered left out (and counted in LeftOut when given). What stops the read is
 // thrown: EStreamError with its code and the line (text) or byte offset (binary) of the
 // damage, EReadError when the root's class is no registered 2D object class, EFileError
 // beyond kMaxStreamBytes. A failed read leaves nothing behind and the stream where it was.
-TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream);
-TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream);
+TkoObject* ReadObjectFromTextStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut = nullptr);
+TkoObject* ReadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream, TkoObjectsLeftOut* LeftOut = nullptr);
 
 // Reads the binary stream at the start of Bytes into Root, record by record, after
 // checking that the whole stream is well formed, so that a malformed stream (EStreamError)
