@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <ranges>
 #include <set>
 
 #include "vector/core/base/code_points.h"
@@ -75,6 +77,25 @@ float TqeFontAtlas::CellHeight(const TqeGlyph& G) const {
 }
 
 int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font, std::int32_t MaxEdge) {
+  const auto OfFont = [&](const TqeFontAtlas& Atlas) {
+    return SameText(Atlas.Family, Font.GetFamily()) && Atlas.Size == Font.GetSize() && Atlas.Style == Font.GetStyle();
+  };
+  const auto Use = [&](std::size_t Index) {
+    Atlases_[Index]->LastUse = ++Uses_;
+    return static_cast<int>(Index);
+  };
+
+  // Every line drawn or measured asks: mostly an atlas at full size holds its text
+  // already, found without collecting the text's characters (every atlas holds the space).
+  for (std::size_t I = 0; I < Atlases_.size(); ++I) {
+    const TqeFontAtlas& Atlas = *Atlases_[I];
+    if (!OfFont(Atlas) || Atlas.Scale != 1) continue;
+    bool Holds = true;
+    for (std::size_t K = 0; Holds && K < Text.size();)
+      if (const char32_t Code = NextCodePoint(Text, K); Code >= FirstCode) Holds = Atlas.Find(Code) != nullptr;
+    if (Holds) return Use(I);
+  }
+
   // The text's characters and the space, whose cell gives a line's height; a text of more
   // different characters than an atlas keeps is refused before any is measured.
   std::set<char32_t> Wanted{u' '};
@@ -82,22 +103,19 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
     if (const char32_t Code = NextCodePoint(Text, I);
         Code >= FirstCode && Wanted.insert(Code).second && Wanted.size() > MaxGlyphs)
       return -1;
-  const auto OfFont = [&](const TqeFontAtlas& Atlas) {
-    return SameText(Atlas.Family, Font.GetFamily()) && Atlas.Size == Font.GetSize() && Atlas.Style == Font.GetStyle();
-  };
-  const auto Holds = [&](const TqeFontAtlas& Atlas) {
-    return std::all_of(Wanted.begin(), Wanted.end(), [&](char32_t Code) { return Atlas.Find(Code) != nullptr; });
-  };
-  const auto Use = [&](std::size_t Index) {
-    Atlases_[Index]->LastUse = ++Uses_;
-    return static_cast<int>(Index);
+  // Wanted with Others (in code order), as Build takes them.
+  const auto WithText = [&](auto&& Others) {
+    std::vector<char32_t> Codes;
+    std::set_union(Wanted.begin(), Wanted.end(), Others.begin(), Others.end(), std::back_inserter(Codes));
+    return Codes;
   };
 
-  // An atlas that holds the text already: one at full size, or the one made smaller for
-  // this very text, which no other shares, so that other texts stay sharp.
+  // The atlas made smaller for this very text, which no other shares, so that other texts
+  // stay sharp.
   for (std::size_t I = 0; I < Atlases_.size(); ++I)
     if (const TqeFontAtlas& Atlas = *Atlases_[I];
-        OfFont(Atlas) && Holds(Atlas) && (Atlas.Scale == 1 || Atlas.Glyphs.size() == Wanted.size()))
+        OfFont(Atlas) && Atlas.Glyphs.size() == Wanted.size() &&
+        std::all_of(Wanted.begin(), Wanted.end(), [&](char32_t Code) { return Atlas.Find(Code) != nullptr; }))
       return Use(I);
 
   // At full size the text's characters join the font's atlas, or an atlas of texts that
@@ -107,10 +125,7 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
     TqeFontAtlas& Atlas = *Atlases_[I];
     if (!OfFont(Atlas) || Atlas.Scale != 1) continue;
     HasBase = HasBase || !Atlas.ForText;
-    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
-    for (const auto& Entry : Atlas.Glyphs) Codes.push_back(Entry.first);
-    std::sort(Codes.begin(), Codes.end());
-    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    const std::vector<char32_t> Codes = WithText(std::views::keys(Atlas.Glyphs));
     if (Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) return Use(I);
   }
   auto Made = std::make_unique<TqeFontAtlas>();
@@ -119,11 +134,8 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
   Made->Style = Font.GetStyle();
   if (!HasBase) {
     // The text's other characters come in at once, so its first line draws whole.
-    std::vector<char32_t> Codes(Wanted.begin(), Wanted.end());
-    for (std::size_t K = 0; K < BaseGlyphs; ++K) Codes.push_back(static_cast<char32_t>(FirstCode + K));
-    std::sort(Codes.begin(), Codes.end());
-    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
-    if (Build(*Made, Codes, MaxEdge, false)) {
+    if (Build(*Made, WithText(std::views::iota(char32_t{FirstCode}, char32_t{FirstCode + BaseGlyphs})), MaxEdge,
+              false)) {
       Atlases_.push_back(std::move(Made));
       return Use(Atlases_.size() - 1);
     }
