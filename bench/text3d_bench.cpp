@@ -3,12 +3,19 @@
 // objects' own): the outline of a 200-character TqeText3D built (its text changed before
 // each frame), the same text's frames when nothing changed (the outline kept), and a
 // 3D text box of 2,000 characters moving its caret Home and End (scrolling the whole
-// text both ways).
+// text both ways). Then flat text through the OpenGL canvas: frames of 4, 5, 6 and 10
+// large labels, each too large to share its font's glyph atlas, the first frame (which
+// makes their atlases) and the later ones (which only draw them).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "scene3d/core/objects/qe_library.h"
+#include "scene3d/core/values/qe_bitmap.h"
+#include "scene3d/core/values/qe_material.h"
+#include "scene3d/gl/qe_canvas_gl.h"
+#include "scene3d/gl/qe_gl_library.h"
 #include "scene3d/objects/text/qe_shape3d.h"
 #include "scene3d/objects/text/qe_textbox.h"
 #include "tests/support/scene3d/fake_scene_3d.h"
@@ -83,6 +90,71 @@ void TextBox3DHomeEnd(benchmark::State& State) {
   }
 }
 BENCHMARK(TextBox3DHomeEnd)->Unit(benchmark::kMicrosecond);
+
+// --- flat text through the OpenGL canvas ---
+
+// Count labels of 40 different characters each, no two sharing one (Cyrillic on).
+std::vector<std::u16string> Labels(std::int64_t Count) {
+  std::vector<std::u16string> Result;
+  for (char16_t First = 0x400; static_cast<std::int64_t>(Result.size()) < Count; First += 40) {
+    Result.emplace_back();
+    for (char16_t C = First; C < First + 40; ++C) Result.back() += C;
+  }
+  return Result;
+}
+
+// One frame of the labels at 500 pixels, one under another, into the canvas's bitmap.
+void LabelFrame(TqeCanvas& Canvas, const std::vector<std::u16string>& Texts) {
+  Canvas.ResetFrameState();
+  if (!Canvas.BeginScene()) return;
+  Canvas.SetRenderState(TqeRenderState::qeRsBlendAlpha);
+  Canvas.Clear(0xFF000000u);
+  Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
+  Canvas.SetMatrix(IdentityMatrix3D);
+  Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
+  Canvas.GetFont()->SetSize(500);
+  float Y = 0;
+  for (const std::u16string& Text : Texts) Canvas.FillText(Text, 0, Y += 20, 1);
+  Canvas.EndScene();
+}
+
+bool GLReady() {
+  static const bool Ready = [] {
+    StartDrawingBackend();  // the glyphs' rasterizer
+    return InitializeScene3DGL();
+  }();
+  return Ready;
+}
+
+void LargeLabelsFirstFrame(benchmark::State& State) {
+  if (!GLReady()) return State.SkipWithError("no OpenGL context");
+  const std::vector<std::u16string> Texts = Labels(State.range(0));
+  std::uint64_t Builds = 0;
+  for (auto _ : State) {
+    // A new canvas each time: no atlas made yet.
+    TqeBitmap Target(640, 400);
+    auto* Canvas = dynamic_cast<TqeCanvasGL*>(Target.GetCanvas());
+    if (!Canvas || !Canvas->HasDevice()) return State.SkipWithError("no OpenGL canvas");
+    LabelFrame(*Canvas, Texts);
+    Builds += Canvas->GetFontAtlases().GetBuilds();
+  }
+  State.counters["atlases made per frame"] = static_cast<double>(Builds) / static_cast<double>(State.iterations());
+}
+BENCHMARK(LargeLabelsFirstFrame)->Arg(4)->Arg(5)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void LargeLabelsLaterFrame(benchmark::State& State) {
+  if (!GLReady()) return State.SkipWithError("no OpenGL context");
+  const std::vector<std::u16string> Texts = Labels(State.range(0));
+  TqeBitmap Target(640, 400);
+  auto* Canvas = dynamic_cast<TqeCanvasGL*>(Target.GetCanvas());
+  if (!Canvas || !Canvas->HasDevice()) return State.SkipWithError("no OpenGL canvas");
+  LabelFrame(*Canvas, Texts);
+  const std::uint64_t Before = Canvas->GetFontAtlases().GetBuilds();
+  for (auto _ : State) LabelFrame(*Canvas, Texts);
+  State.counters["atlases made per frame"] =
+      static_cast<double>(Canvas->GetFontAtlases().GetBuilds() - Before) / static_cast<double>(State.iterations());
+}
+BENCHMARK(LargeLabelsLaterFrame)->Arg(4)->Arg(5)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
 }  // namespace ko

@@ -300,6 +300,7 @@ bool TqeCanvasGL::BeginScene() {
   LastErrorMessage_.clear();
   ++FrameNumber_;
   InScene_ = true;
+  FontAtlases_.BeginFrame();
   // Let go of meshes not drawn in the last frame: freed ones among them.
   std::erase_if(Device_->Meshes, [&](const auto& Entry) { return Entry.second.DrawnFrame + 1 < FrameNumber_; });
   TqeGLStateCache& Cache = Context.Cache();
@@ -373,6 +374,7 @@ bool TqeCanvasGL::BeginScene() {
 void TqeCanvasGL::EndScene() {
   if (!Device_ || !InScene_) return;
   InScene_ = false;
+  FontAtlases_.EndFrame();
   TqeGLStateCache& Cache = Device_->Context->Cache();
   try {
     if (Device_->Multisampled) {

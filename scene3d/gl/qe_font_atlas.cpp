@@ -61,6 +61,13 @@ bool FitCells(const std::vector<std::int32_t>& Widths, std::int32_t Height, std:
   return true;
 }
 
+// The whole pixel size a font size's glyphs are rendered at, halves to even; 0 for a size
+// no atlas is made at.
+std::int32_t PixelSizeOf(float Size) {
+  if (!(Size >= 0.5f && Size <= static_cast<float>(TkoGlyphRasterizer::MaxPixelSize))) return 0;
+  return static_cast<std::int32_t>(std::nearbyint(Size));
+}
+
 }  // namespace
 
 const TqeGlyph* TqeFontAtlas::Find(char32_t Code) const {
@@ -77,11 +84,16 @@ float TqeFontAtlas::CellHeight(const TqeGlyph& G) const {
 }
 
 int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font, std::int32_t MaxEdge) {
+  // Sizes that render alike share an atlas.
+  const std::int32_t PixelSize = PixelSizeOf(Font.GetSize());
+  if (PixelSize == 0) return -1;
   const auto OfFont = [&](const TqeFontAtlas& Atlas) {
-    return SameText(Atlas.Family, Font.GetFamily()) && Atlas.Size == Font.GetSize() && Atlas.Style == Font.GetStyle();
+    return SameText(Atlas.Family, Font.GetFamily()) && PixelSizeOf(Atlas.Size) == PixelSize &&
+           Atlas.Style == Font.GetStyle();
   };
   const auto Use = [&](std::size_t Index) {
     Atlases_[Index]->LastUse = ++Uses_;
+    Atlases_[Index]->LastFrame = Frame_;
     return static_cast<int>(Index);
   };
 
@@ -142,17 +154,19 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
   }
 
   // A text too large for them gets an atlas of its own, made smaller when it must be. A
-  // few are kept: past them the one least recently used makes room, in its place.
+  // few are kept: past them the one least recently used makes room, in its place, unless
+  // the frame being drawn uses them all: it would need the evicted one again.
   Made->ForText = true;
   if (!Build(*Made, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true)) return -1;
   std::size_t Oldest = Atlases_.size();
   std::size_t ForText = 0;
   for (std::size_t I = 0; I < Atlases_.size(); ++I)
-    if (Atlases_[I]->ForText) {
+    if (const TqeFontAtlas& Atlas = *Atlases_[I]; Atlas.ForText) {
       ++ForText;
-      if (Oldest == Atlases_.size() || Atlases_[I]->LastUse < Atlases_[Oldest]->LastUse) Oldest = I;
+      if (!UsedInThisFrame(Atlas) && (Oldest == Atlases_.size() || Atlas.LastUse < Atlases_[Oldest]->LastUse))
+        Oldest = I;
     }
-  if (ForText < MaxTextAtlases) {
+  if (ForText < MaxTextAtlases || Oldest == Atlases_.size()) {
     Atlases_.push_back(std::move(Made));
     return Use(Atlases_.size() - 1);
   }
@@ -161,12 +175,37 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
   return Use(Oldest);
 }
 
+void TqeFontAtlasList::BeginFrame() {
+  if (InFrame_) EndFrame();
+  ++Frame_;
+  InFrame_ = true;
+}
+
+void TqeFontAtlasList::EndFrame() {
+  if (!InFrame_) return;
+  InFrame_ = false;
+  // Freeing a picture drops its textures on every canvas.
+  std::erase_if(Atlases_, [&](const auto& Atlas) { return Atlas->LastFrame + IdleFrames <= Frame_; });
+  // Of the text atlases this frame did not use, the least recently used go first.
+  std::vector<std::size_t> Unused;
+  std::size_t ForText = 0;
+  for (std::size_t I = 0; I < Atlases_.size(); ++I)
+    if (const TqeFontAtlas& Atlas = *Atlases_[I]; Atlas.ForText) {
+      ++ForText;
+      if (Atlas.LastFrame != Frame_) Unused.push_back(I);
+    }
+  if (ForText <= MaxTextAtlases) return;
+  const std::size_t Excess = std::min(ForText - MaxTextAtlases, Unused.size());
+  std::partial_sort(Unused.begin(), Unused.begin() + static_cast<std::ptrdiff_t>(Excess), Unused.end(),
+                    [&](std::size_t A, std::size_t B) { return Atlases_[A]->LastUse < Atlases_[B]->LastUse; });
+  for (std::size_t K = 0; K < Excess; ++K) Atlases_[Unused[K]].reset();
+  std::erase(Atlases_, nullptr);
+}
+
 bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge,
                              bool Shrink) {
-  // The font's em size in whole pixels, halves to even.
-  const float Size = Atlas.Size;
-  if (!(Size >= 0.5f && Size <= static_cast<float>(TkoGlyphRasterizer::MaxPixelSize))) return false;
-  const auto PixelSize = static_cast<std::int32_t>(std::nearbyint(Size));
+  const std::int32_t PixelSize = PixelSizeOf(Atlas.Size);
+  if (PixelSize == 0) return false;
   const bool Bold = Atlas.Style == TqeFontStyle::qeFontBold || Atlas.Style == TqeFontStyle::qeFontBoldItalic;
   const bool Italic = Atlas.Style == TqeFontStyle::qeFontItalic || Atlas.Style == TqeFontStyle::qeFontBoldItalic;
   TkoGlyphRasterizer Rasterizer;
@@ -230,6 +269,7 @@ bool TqeFontAtlasList::Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& C
   Atlas.Scale = static_cast<float>(Scale);
   // Freeing the old picture drops its textures on every canvas.
   Atlas.Bitmap = std::move(Bitmap);
+  ++Builds_;
   return true;
 }
 

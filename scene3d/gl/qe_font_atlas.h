@@ -9,9 +9,15 @@
 //
 // An atlas grows up to the texture limit it is given and a bounded number of pixels. A
 // text whose characters do not fit in its font's atlas gets an atlas for such texts (a
-// few are kept, the one least recently used making room); when they do not fit even
-// alone, they are rendered at a half, a quarter... of their size, for that text only,
-// and drawn stretched back to it: a text keeps its measured size whatever its glyphs.
+// few are kept, the one least recently used making room, but never one the frame being
+// drawn has used); when they do not fit even alone, they are rendered at a half, a
+// quarter... of their size, for that text only, and drawn stretched back to it: a text
+// keeps its measured size whatever its glyphs.
+//
+// Fonts whose sizes round to the same whole pixels share their atlases: glyphs are
+// rendered at whole pixel sizes. Atlases no text has used for a few frames are freed, so
+// what is kept follows what is drawn (a text whose size is animated leaves no atlas
+// behind for every size it went through).
 //
 // Text is one line: each character of code 32 or more that has a glyph moves the pen by
 // its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
@@ -48,7 +54,8 @@ struct TqeFontAtlas {
   float Scale = 1;
   // Made for texts that did not fit in the font's atlas: holds only their characters.
   bool ForText = false;
-  std::uint64_t LastUse = 0;  // when a text last asked for it, in the list's count of asks
+  std::uint64_t LastUse = 0;    // when a text last asked for it, in the list's count of asks
+  std::uint64_t LastFrame = 0;  // the list's frame in which a text last asked for it
 
   // The glyph of Code; nullptr below 32 or for a character the atlas does not list.
   const TqeGlyph* Find(char32_t Code) const;
@@ -72,17 +79,33 @@ class TqeFontAtlasList {
   // 64 MiB of pixels, 4096 x 4096, whatever larger edge the device allows.
   static constexpr std::int64_t MaxAtlasPixels = std::int64_t{4096} * 4096;
   static constexpr std::size_t MaxGlyphs = 65536;
-  // The atlases of texts that did not fit in their font's, kept at once.
+  // The atlases of texts that did not fit in their font's, kept at once beside those the
+  // frame being drawn uses.
   static constexpr std::size_t MaxTextAtlases = 4;
+  // Frames an atlas no text uses is kept for.
+  static constexpr std::uint64_t IdleFrames = 8;
+
+  // A frame starts: no atlas a text asks for in it is freed or replaced until it ends.
+  void BeginFrame();
+  // The frame ended: the atlases no text has used for IdleFrames frames go, and so do the
+  // least recently used atlases of texts that did not fit their font's, of those the
+  // frame did not use, beyond MaxTextAtlases.
+  void EndFrame();
+  // The pictures made so far, new and rebuilt.
+  std::uint64_t GetBuilds() const { return Builds_; }
 
  private:
   // Lays out and renders the glyphs of Codes (in code order) into a new picture that
   // replaces the atlas's, at the largest scale that fits: 1, or with Shrink a power of
   // two below it down to cells a pixel high. False, the atlas unchanged, when none fits.
-  static bool Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge, bool Shrink);
+  bool Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge, bool Shrink);
+  bool UsedInThisFrame(const TqeFontAtlas& Atlas) const { return InFrame_ && Atlas.LastFrame == Frame_; }
 
   std::vector<std::unique_ptr<TqeFontAtlas>> Atlases_;
   std::uint64_t Uses_ = 0;
+  std::uint64_t Frame_ = 0;
+  bool InFrame_ = false;
+  std::uint64_t Builds_ = 0;
 };
 
 // The width (X) and cell height (Y) of a line of text in the atlas's font; Z is 0.

@@ -218,6 +218,7 @@ class TqeScene : public TkoComponent, public ImuScene3D, public ImuWindowScene {
   void SetFocused(TqeVisualObject* Object) override;
   TqeVisualObject* GetCaptured() override { return Book_.Captured.get(); }
   void SetCaptured(TqeVisualObject* Object) override;
+  void ObjectLeft(TqeObject* Object) override;
   TqePoint GetMousePos() override { return MousePos_; }
   TkoPoint ClientToScreen(const TkoPoint& P) override;
   void BeginDragObject(TkoPersistent* Object) override;

@@ -67,6 +67,10 @@ void TqeScene::SetCaptured(TqeVisualObject* Object) {
   if (Window_) Window_->SetMouseCapture(Object != nullptr);
 }
 
+void TqeScene::ObjectLeft(TqeObject* Object) {
+  if (Book_.Forget(Object) && Window_) Window_->SetMouseCapture(false);
+}
+
 TkoPoint TqeScene::ClientToScreen(const TkoPoint& P) { return Window_ ? Window_->ClientToScreen(P) : P; }
 
 // --- mouse ---

@@ -57,6 +57,9 @@ class ImuScene3D {
   virtual TqeVisualObject* GetCaptured() = 0;
   virtual void SetCaptured(TqeVisualObject* Object) = 0;
   virtual TqeVisualObject* GetActiveControl() = 0;
+  // Object has left the scene's tree (taken out of it, or moved into another scene's):
+  // the scene forgets each reference it holds to it and lets go of a capture it held.
+  virtual void ObjectLeft(TqeObject* Object) = 0;
   // The last mouse point in client pixels (Z 0).
   virtual TqePoint GetMousePos() = 0;
   virtual TkoPoint ClientToScreen(const TkoPoint& P) = 0;
@@ -114,12 +117,15 @@ class TqeObject : public TkoComponent {
   TqeObject* GetParent() const { return Parent_; }
   ImuScene3D* GetScene() const { return Scene_; }
   // Links the object to a scene (the scene sets it on its roots); children follow on
-  // PropagateScene. An object that had another scene left it (SceneLeft).
+  // PropagateScene. An object that had another scene left it: the old scene forgets it
+  // (ObjectLeft), then the object lets go of what it had there (SceneLeft).
   void SetSceneLink(ImuScene3D* Scene) {
     if (Scene == Scene_) return;
     ImuScene3D* const Old = Scene_;
     Scene_ = Scene;
-    if (Old) SceneLeft(*Old);
+    if (!Old) return;
+    Old->ObjectLeft(this);
+    SceneLeft(*Old);
   }
   bool GetStored() const { return Stored_; }
   void SetStored(bool Value) { Stored_ = Value; }

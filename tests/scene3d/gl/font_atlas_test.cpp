@@ -69,10 +69,13 @@ TEST(TqeFontAtlasList, FirstTextMakesTheAsciiAtlasAndNewCharactersRebuildItInPla
   EXPECT_EQ(List.GetFontAtlas(u"World~", *Font, Edge), 0);
   EXPECT_EQ(Atlas.Bitmap.get(), First) << "nothing new: no rebuild";
 
-  // Letter case of the family does not matter; size and style do.
+  // Letter case of the family does not matter; style does, and size by the whole pixels
+  // the glyphs are rendered at.
   EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("TAHOMA", 16), Edge), 0);
   EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16, TqeFontStyle::qeFontBold), Edge), 1);
-  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f), Edge), 2);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.5f), Edge), 0) << "rendered at 16 pixels too";
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 15.6f), Edge), 0);
+  EXPECT_EQ(List.GetFontAtlas(u"x", *MakeFont("Tahoma", 16.6f), Edge), 2);
 
   EXPECT_EQ(List.GetFontAtlas(u"caf\u00E9", *Font, Edge), 0) << "rebuilt at the same index";
   ASSERT_EQ(Atlas.Glyphs.size(), 97u);
@@ -156,17 +159,30 @@ TEST(TqeFontAtlasList, KeepsOnlyTheTextsCharactersAndShrinksThemWhenTheyDoNotFit
   EXPECT_GT(Ink, 20);
 }
 
+// Count texts of 32 Cyrillic letters each, none sharing a letter: at 100 pixels under a
+// texture limit of 256 each needs an atlas of its own.
+std::vector<std::u16string> LargeTexts(std::size_t Count) {
+  std::vector<std::u16string> Texts;
+  for (char16_t First = 0x410; Texts.size() < Count; First += 0x20) {
+    std::u16string Text;
+    for (char16_t C = First; C < First + 0x20; ++C) Text += C;
+    Texts.push_back(Text);
+  }
+  return Texts;
+}
+
+std::size_t TextAtlases(const TqeFontAtlasList& List) {
+  std::size_t Count = 0;
+  for (int I = 0; I < List.GetCount(); ++I) Count += List[I].ForText;
+  return Count;
+}
+
 // Texts too large to share an atlas, shown by turns, each keep theirs: none is made again
 // until more of them are shown than are kept, and then the least recently shown goes.
 TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileFewAreShown) {
   TqeFontAtlasList List;
   auto Font = MakeFont("Tahoma", 100);
-  std::vector<std::u16string> Texts;
-  for (char16_t First = 0x410; Texts.size() < TqeFontAtlasList::MaxTextAtlases + 1; First += 0x20) {
-    std::u16string Text;
-    for (char16_t C = First; C < First + 0x20; ++C) Text += C;
-    Texts.push_back(Text);
-  }
+  const std::vector<std::u16string> Texts = LargeTexts(TqeFontAtlasList::MaxTextAtlases + 1);
   std::vector<int> Index;
   std::vector<const TqeBitmap*> Picture;
   for (std::size_t T = 0; T < TqeFontAtlasList::MaxTextAtlases; ++T) {
@@ -185,6 +201,53 @@ TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileFewAreShown) {
   EXPECT_EQ(List.GetCount(), Count);
   EXPECT_EQ(List.GetFontAtlas(Texts[1], *Font, 256), Index[1]);
   EXPECT_EQ(List[Index[1]].Bitmap.get(), Picture[1]);
+}
+
+// More such texts in one frame than are kept between frames: each is made in the first
+// frame and never again in the next ones, however many a frame draws; fewer drawn, the
+// atlases of the others are trimmed back to those kept.
+TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasAreMadeOnceHoweverManyAFrameDraws) {
+  auto Font = MakeFont("Tahoma", 100);
+  for (const std::size_t Count : {TqeFontAtlasList::MaxTextAtlases + 1, TqeFontAtlasList::MaxTextAtlases + 2}) {
+    SCOPED_TRACE(Count);
+    TqeFontAtlasList List;
+    const std::vector<std::u16string> Texts = LargeTexts(Count);
+    std::uint64_t FirstFrame = 0;
+    for (int Frame = 0; Frame < 4; ++Frame) {
+      List.BeginFrame();
+      for (const std::u16string& Text : Texts) ASSERT_GE(List.GetFontAtlas(Text, *Font, 256), 0);
+      List.EndFrame();
+      if (Frame == 0) FirstFrame = List.GetBuilds();
+    }
+    EXPECT_EQ(FirstFrame, Count);
+    EXPECT_EQ(List.GetBuilds(), FirstFrame) << "made again";
+    EXPECT_EQ(TextAtlases(List), Count);
+    for (int Frame = 0; Frame < 2; ++Frame) {
+      List.BeginFrame();
+      ASSERT_GE(List.GetFontAtlas(Texts.back(), *Font, 256), 0);
+      List.EndFrame();
+      EXPECT_EQ(TextAtlases(List), TqeFontAtlasList::MaxTextAtlases);
+    }
+    EXPECT_EQ(List.GetBuilds(), FirstFrame) << "the one drawn stays";
+  }
+}
+
+// A text whose size changes every frame: sizes that render alike share an atlas, and the
+// atlases of sizes no longer drawn go after a few frames.
+TEST(TqeFontAtlasList, ATextDrawnAtAThousandSizesLeavesAFewAtlases) {
+  TqeFontAtlasList List;
+  for (int Frame = 0; Frame < 1000; ++Frame) {
+    List.BeginFrame();
+    ASSERT_GE(List.GetFontAtlas(u"Zentaro", *MakeFont("Tahoma", 16 + 0.018f * static_cast<float>(Frame)), Edge), 0);
+    List.EndFrame();
+    ASSERT_LE(List.GetCount(), static_cast<int>(TqeFontAtlasList::IdleFrames)) << Frame;
+  }
+  EXPECT_EQ(List.GetBuilds(), 19u) << "one atlas for each whole pixel size from 16 to 34";
+  for (std::uint64_t Frame = 0; Frame < TqeFontAtlasList::IdleFrames; ++Frame) {
+    List.BeginFrame();
+    List.EndFrame();
+  }
+  EXPECT_EQ(List.GetCount(), 0) << "nothing drawn, nothing kept";
 }
 
 TEST(TqeFontAtlasList, ATextOfTooManyDifferentCharactersIsRefusedAndChangesNothing) {

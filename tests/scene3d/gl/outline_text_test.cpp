@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "scene3d/core/objects/qe_scene_objects.h"
 #include "scene3d/core/values/qe_material.h"
@@ -199,6 +202,60 @@ TEST_F(TextGL, TextLeavesTheMaterialsTextureBoundAndNoOther) {
       Black, true);
   SavePng(Target, "text_then_quad");
   EXPECT_EQ(Pixel(Target, 48, 16), 0xFF3060C0u);
+}
+
+// The canvas's frames are its glyph atlases' frames: six texts too large to share an
+// atlas under a small texture limit have their glyphs made in the first frame only, and a
+// text whose size changes every frame leaves no atlas behind for each size.
+TEST_F(TextGL, GlyphAtlasesFollowWhatTheFramesDraw) {
+  struct TTextureLimit {
+    explicit TTextureLimit(std::int32_t Value) : Saved(std::exchange(MaxTextureSize, Value)) {}
+    ~TTextureLimit() { MaxTextureSize = Saved; }
+    std::int32_t Saved;
+  };
+  TqeBitmap Target(640, 360);
+  TqeCanvasGL& Canvas = CanvasOf(Target);
+  std::vector<std::u16string> Texts;
+  for (char16_t First = 0x410; Texts.size() < 6; First += 0x20) {
+    Texts.emplace_back();
+    for (char16_t C = First; C < First + 0x20; ++C) Texts.back() += C;
+  }
+  {
+    const TTextureLimit Small(256);
+    std::uint64_t FirstFrame = 0;
+    for (int F = 0; F < 3; ++F) {
+      Frame(
+          Canvas,
+          [&] {
+            UseColor(Canvas, 0xFFFFFFFFu);
+            Canvas.GetFont()->SetSize(100);
+            float Y = -90;
+            for (const std::u16string& Text : Texts) Canvas.FillText(Text, 0, Y += 60, 1);
+          },
+          Black, true);
+      if (F == 0) FirstFrame = Canvas.GetFontAtlases().GetBuilds();
+    }
+    SavePng(Target, "text_six_large");
+    EXPECT_EQ(FirstFrame, Texts.size());
+    EXPECT_EQ(Canvas.GetFontAtlases().GetBuilds(), FirstFrame) << "made again";
+  }
+  for (int F = 0; F < 40; ++F) {
+    Frame(
+        Canvas,
+        [&] {
+          UseColor(Canvas, 0xFFFFFFFFu);
+          Canvas.GetFont()->SetSize(12 + static_cast<float>(F));
+          Canvas.FillText(u"Zentaro", 0, 0, 1);
+        },
+        Black, true);
+    // The text atlases of the first frames are kept until they have been idle as long.
+    ASSERT_LE(Canvas.GetFontAtlases().GetCount(),
+              static_cast<int>(TqeFontAtlasList::IdleFrames + TqeFontAtlasList::MaxTextAtlases))
+        << F;
+  }
+  EXPECT_LE(Canvas.GetFontAtlases().GetCount(), static_cast<int>(TqeFontAtlasList::IdleFrames));
+  SavePng(Target, "text_size_animated");
+  EXPECT_GT(InkBounds(Target, Black).Right, 0) << "the last size is drawn";
 }
 
 TEST_F(TextGL, CameraTextStandsInTheXZPlane) {

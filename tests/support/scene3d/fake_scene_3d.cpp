@@ -37,4 +37,9 @@ void TqeFakeScene::SetFocused(TqeVisualObject* Object) {
   if (Object && Focused.get() == Object) Object->EnterFocus();
 }
 
+void TqeFakeScene::ObjectLeft(TqeObject* Object) {
+  for (TkoWeakPtr<TqeVisualObject>* Ref : {&Focused, &Captured})
+    if (Ref->get() && static_cast<TqeObject*>(Ref->get()) == Object) *Ref = nullptr;
+}
+
 }  // namespace ko

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cassert>
 #include <charconv>
 #include <filesystem>
 #include <istream>
@@ -117,8 +116,28 @@ void TkoBitmap::ChangePixels(std::int32_t Width, std::int32_t Height, TChange&& 
   Width_ = Width;
   Height_ = Height;
   NeedUpdate_ = true;
-  for (TkoCanvas* Canvas : Canvases_) Canvas->BitmapPixelsReplaced();
+  PixelsReplaced();
   Fire(AfterResize_, this);
+}
+
+void TkoBitmap::PixelsReplaced() {
+  if (Canvases_.empty()) return;
+  // However the block came (moved in from a bitmap whose block a third one shares, or
+  // shared by a hook), the canvases must not draw into another bitmap's pixels.
+  if (SharesPixels()) {
+    Bits_ = TSharedPixels(CopyOfPixels(true));
+    Capacity_ = PixelCount();
+  }
+  for (TkoCanvas* Canvas : Canvases_) Canvas->BitmapPixelsReplaced();
+}
+
+TkoBitmap::TPixelBlock TkoBitmap::CopyOfPixels(bool KeepPixels) const {
+  TPixelBlock Own = AllocatePixels(Width_, Height_, !KeepPixels);
+  if (KeepPixels) {
+    MoveLongwords(Bits_.get(), Own.get(), PixelCount());
+    PixelCopyCount.fetch_add(1, std::memory_order_relaxed);
+  }
+  return Own;
 }
 
 void TkoBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
@@ -162,20 +181,15 @@ void TkoBitmap::OwnPixels(bool KeepPixels) {
     std::atomic_thread_fence(std::memory_order_acquire);
     return;
   }
-  assert(Canvases_.empty() && "a bitmap a canvas draws into never shares its pixels");
   const TkoAliveGuard Alive(this);
   // The back end's image over the shared block goes first.
   Fire(FreeHook_, this);
   if (!Alive) return;
   Handle_ = nullptr;
   if (!SharesPixels()) return;  // the hook gave the bitmap a block of its own
-  TPixelBlock Own = AllocatePixels(Width_, Height_, !KeepPixels);
-  if (KeepPixels) {
-    MoveLongwords(Bits_.get(), Own.get(), PixelCount());
-    PixelCopyCount.fetch_add(1, std::memory_order_relaxed);
-  }
-  Bits_ = TSharedPixels(std::move(Own));
+  Bits_ = TSharedPixels(CopyOfPixels(KeepPixels));
   Capacity_ = PixelCount();
+  PixelsReplaced();
 }
 
 void TkoBitmap::Clear(TkoColor Color) {

@@ -42,9 +42,10 @@ using TkoBitmapEvent = TkoEvent<TkoBitmap*>;
 // every writer (the non-const GetBits and GetScanline, GetCanvas, Clear, the pixel
 // operations) copies a shared block first, firing FreeHook as for a new block, so neither
 // bitmap ever sees the other's later writes. Readers use the const accessors, which never
-// copy. A bitmap a canvas draws into never shares: the canvas wraps its block directly and
-// could not follow it to a copy. Every canvas made over the bitmap counts, its own
-// (GetCanvas) and any other made for it, from the canvas's construction to its end.
+// copy. A bitmap a canvas draws into never shares, however its pixels came: the canvas
+// wraps its block directly, and is told each time the block is replaced. Every canvas made
+// over the bitmap counts, its own (GetCanvas) and any other made for it, from the
+// canvas's construction to its end.
 class TkoBitmap : public TkoPersistent {
  public:
   static const TkoClassInfo ClassInfo;
@@ -74,7 +75,8 @@ class TkoBitmap : public TkoPersistent {
   void Clear(TkoColor Color);
   // From a TkoBitmap: its size and pixels, then OnChange. Otherwise the base behaviour.
   void Assign(const TkoPersistent& Source) override;
-  // Takes Source's size and pixel memory without copying; Source becomes empty (0 x 0).
+  // Takes Source's size and pixel memory without copying (unless a canvas draws into this
+  // bitmap and another bitmap shares the memory); Source becomes empty (0 x 0).
   // Fires the resize hooks as SetSize does, not OnChange. Codecs hand over a decoded
   // picture this way, so a load never holds two copies of it.
   void MovePixelsFrom(TkoBitmap& Source);
@@ -182,6 +184,11 @@ class TkoBitmap : public TkoPersistent {
   // and AfterResize. Nothing more once a hook freed the bitmap.
   template <class TChange>
   void ChangePixels(std::int32_t Width, std::int32_t Height, TChange&& Change);
+  // The block was replaced (ChangePixels, OwnPixels): a bitmap a canvas draws into takes
+  // a copy of a block it shares, then each canvas is told to draw into its new block.
+  void PixelsReplaced();
+  // A new block of the bitmap's size holding its pixels, or left for the caller to fill.
+  TPixelBlock CopyOfPixels(bool KeepPixels) const;
   // Moves a decoded picture in on success; on failure the bitmap is left as it was.
   bool TakeDecoded(TkoBitmap& Decoded, bool Success);
   void Changed();

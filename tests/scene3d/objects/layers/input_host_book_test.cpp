@@ -49,6 +49,10 @@ class TLogging : public TBase {
     Record("KillFocus");
     TBase::KillFocus();
   }
+  void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override {
+    Record("KeyDown");
+    TBase::KeyDown(Key, KeyChar, Shift);
+  }
 
  private:
   void Record(const char* Event) { Log_.push_back(Name_ + "." + Event); }
@@ -91,6 +95,11 @@ struct T2DScene {
     Scene->MouseMove({}, P.X, P.Y);
   }
   void Leave() { Scene->MouseExit(); }
+  void TypeKey() {
+    std::uint16_t Key = 'A';
+    Scene->KeyDown(Key, {});
+  }
+  bool HoldsMouse() const { return Window && Window->Captured; }
   void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
   TVisual* GetActiveControl() { return Scene->GetActiveControl(); }
   TkoComponent* HostComponent() { return Scene.get(); }
@@ -99,10 +108,19 @@ struct T2DScene {
     Window.reset();
     (void)Scene.release();
   }
+  void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
+  void MoveToOtherRoots(TVisual* Object) { Other->AddObject(Object); }
 
   TkoOwned<TkoScene> Scene{new TkoScene(nullptr)};
   std::unique_ptr<TkoFakeHostWindow> Window;
   TkoVisualObject* Root = nullptr;
+  // Another scene, with a root of its own, for objects that move between scenes.
+  TkoOwned<TkoScene> Other{new TkoScene(nullptr)};
+  TkoVisualObject* OtherRoot = [this] {
+    auto* Object = new TkoVisualObject(nullptr);
+    Other->AddObject(Object);
+    return Object;
+  }();
   THost& Host() { return *Scene; }
   int Count = 0;
 };
@@ -141,6 +159,11 @@ struct T3DScene {
     Scene->MouseMove({}, P.X, P.Y);
   }
   void Leave() { Scene->MouseExit(); }
+  void TypeKey() {
+    std::uint16_t Key = 'A';
+    Scene->KeyDown(Key, {});
+  }
+  bool HoldsMouse() const { return Window && Window->Captured; }
   void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(Object); }
   TVisual* GetActiveControl() { return Scene->GetActiveControl(); }
   TkoComponent* HostComponent() { return Scene.get(); }
@@ -148,6 +171,8 @@ struct T3DScene {
     Window.reset();
     (void)Scene.release();
   }
+  void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
+  void MoveToOtherRoots(TVisual* Object) { Other->AddObject(Object); }
 
   TqeRecordingCanvasScope Canvas3D;
   TkoFakeEventLoop Loop;
@@ -155,6 +180,13 @@ struct T3DScene {
   TkoOwned<TqeScene> Scene{new TqeScene(nullptr)};
   std::unique_ptr<TkoFakeHostWindow> Window;
   TqeDummy* Root = nullptr;
+  // Another scene, with a root of its own, for objects that move between scenes.
+  TkoOwned<TqeScene> Other{new TqeScene(nullptr)};
+  TqeDummy* OtherRoot = [this] {
+    auto* Object = new TqeDummy(Other.get());
+    Other->AddObject(Object);
+    return Object;
+  }();
   THost& Host() { return *Scene; }
   int Count = 0;
 };
@@ -177,15 +209,31 @@ struct TObjectLayer {
     Layer->LayerMouseMove({}, P.X, P.Y);
   }
   void Leave() { Layer->MouseLeave(); }
+  // Keys reach the layer as the 3D scene hands them on.
+  void TypeKey() {
+    std::uint16_t Key = 'A';
+    char16_t Char = 0;
+    Layer->KeyDown(Key, Char, {});
+  }
+  bool HoldsMouse() const { return Layer && Layer->HoldsCapture(); }
   void SetActiveControl(TVisual* Object) { Layer->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
   TVisual* GetActiveControl() { return Layer->GetActiveControl(); }
   TkoComponent* HostComponent() { return Layer.get(); }
   void ForgetHost() { (void)Layer.release(); }
+  void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
+  void MoveToOtherRoots(TVisual* Object) { Other->AddObject(static_cast<TkoObject*>(Object)); }
 
   TkoFakeEventLoop Loop;
   TkoScopedEventLoop LoopScope{Loop};
   TkoOwned<TqeGUIObjectLayer> Layer{new TqeGUIObjectLayer(nullptr)};
   TkoVisualObject* Root = nullptr;
+  // Another layer, with a root of its own, for objects that move between layers.
+  TkoOwned<TqeGUIObjectLayer> Other{new TqeGUIObjectLayer(nullptr)};
+  TkoVisualObject* OtherRoot = [this] {
+    auto* Object = new TkoVisualObject(nullptr);
+    Other->AddObject(static_cast<TkoObject*>(Object));
+    return Object;
+  }();
   THost& Host() { return *Layer; }
   int Count = 0;
 };
@@ -262,6 +310,44 @@ TYPED_TEST(HostBook, ATreeLeavingTheHostTakesItsReferencesAlong) {
   EXPECT_EQ(A->GetParent(), Root);
   this->Kind.Root = nullptr;
   TkoPersistent::Free(Root);
+}
+
+// However an object leaves the host's tree (taken out of it, moved under another host's
+// object or to another host's roots), the host forgets the focus, the capture and the
+// hover of its subtree and lets go of the mouse; keys typed there reach none of it.
+TYPED_TEST(HostBook, AnObjectLeavingTheTreeTakesTheReferencesIntoItAlong) {
+  enum TWay { TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots };
+  for (const TWay Way : {TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots}) {
+    SCOPED_TRACE(Way);
+    auto* A = this->Kind.Add("a", this->Log);
+    auto* B = this->Kind.Add("b", this->Log);
+    B->SetParent(A);
+    this->Kind.Hover(A);
+    this->Kind.Host().SetFocused(B);
+    this->Kind.Host().SetCaptured(B);
+    ASSERT_EQ(this->Kind.Host().GetHovered(), A);
+    ASSERT_EQ(this->Kind.Host().GetFocused(), B);
+    ASSERT_EQ(this->Kind.Host().GetCaptured(), B);
+    switch (Way) {
+      case TakenOut:
+        A->SetParent(nullptr);
+        break;
+      case UnderAnotherHostsObject:
+        this->Kind.MoveUnderOther(A);
+        break;
+      case ToAnotherHostsRoots:
+        this->Kind.MoveToOtherRoots(A);
+        break;
+    }
+    EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
+    EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
+    EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+    EXPECT_FALSE(this->Kind.HoldsMouse());
+    this->TakeLog();
+    this->Kind.TypeKey();
+    EXPECT_EQ(this->TakeLog(), TLog{});
+    if (Way == TakenOut) TkoPersistent::Free(A);  // the other host owns the rest
+  }
 }
 
 TYPED_TEST(HostBook, TheRootsGoWithTheHost) {

@@ -182,35 +182,58 @@ TEST(TkoCanvasCairoSurface, ABoundBitmapIsWrappedOnceAndShowsPixelChangesMarkedF
 }
 
 // However the bitmap's pixels are replaced, a canvas made over it draws into the new
-// ones, at the new size and with the transform it had; empty, it draws nothing.
+// ones, at the new size and with the transform it had, and into no other bitmap's; empty,
+// it draws nothing.
 TEST(TkoCanvasCairoSurface, ACanvasOverABitmapDrawsIntoItsPixelsAfterTheyAreReplaced) {
   const TkoFakeFilterScope Codec;
+  // Other, when a case fills it, shares the pixels the bitmap is given.
   const struct {
     const char* Name;
-    void (*Change)(TkoBitmap&);
+    void (*Change)(TkoBitmap& B, TkoBitmap& Other);
   } Cases[] = {
-      {"a resize", [](TkoBitmap& B) { B.SetSize(20, 16); }},
-      {"a resize within its block", [](TkoBitmap& B) { B.SetSize(8, 10); }},
-      {"a new block of its size", [](TkoBitmap& B) { B.Recreate(); }},
-      {"an assignment of another size", [](TkoBitmap& B) { B.Assign(TkoBitmap(20, 16)); }},
-      {"an assignment of its size", [](TkoBitmap& B) { B.Assign(TkoBitmap(10, 10)); }},
+      {"a resize", [](TkoBitmap& B, TkoBitmap&) { B.SetSize(20, 16); }},
+      {"a resize within its block", [](TkoBitmap& B, TkoBitmap&) { B.SetSize(8, 10); }},
+      {"a new block of its size", [](TkoBitmap& B, TkoBitmap&) { B.Recreate(); }},
+      {"an assignment of another size",
+       [](TkoBitmap& B, TkoBitmap& Other) {
+         Other.SetSize(20, 16);
+         B.Assign(Other);
+       }},
+      {"an assignment of its size",
+       [](TkoBitmap& B, TkoBitmap& Other) {
+         Other.SetSize(10, 10);
+         B.Assign(Other);
+       }},
       {"a load",
-       [](TkoBitmap& B) {
+       [](TkoBitmap& B, TkoBitmap&) {
          std::istringstream Stream(TkoFakeFilter::Encode('P', 20, 16, std::vector<std::uint32_t>(320, 0u)));
          ASSERT_TRUE(B.LoadFromStream(Stream));
        }},
       {"pixels moved in",
-       [](TkoBitmap& B) {
+       [](TkoBitmap& B, TkoBitmap&) {
          TkoBitmap Decoded(20, 16);
          B.MovePixelsFrom(Decoded);
+       }},
+      {"pixels moved in from a bitmap whose block another shares",
+       [](TkoBitmap& B, TkoBitmap& Other) {
+         TkoBitmap Decoded(20, 16);
+         Other.Assign(Decoded);
+         B.MovePixelsFrom(Decoded);
+       }},
+      {"the same, then a write through the bitmap",
+       [](TkoBitmap& B, TkoBitmap& Other) {
+         TkoBitmap Decoded(20, 16);
+         Other.Assign(Decoded);
+         B.MovePixelsFrom(Decoded);
+         B.GetScanline(0)[0] = Transparent;
        }},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TkoBitmap Bitmap(10, 10);
+    TkoBitmap Bitmap(10, 10), Other;
     TkoCanvasCairo Canvas(Bitmap);
     Canvas.SetMatrix({1, 0, 0, 0, 1, 0, 2, 3, 1});
-    C.Change(Bitmap);
+    C.Change(Bitmap, Other);
     EXPECT_EQ(Canvas.GetWidth(), Bitmap.GetWidth());
     EXPECT_EQ(Canvas.GetHeight(), Bitmap.GetHeight());
     Canvas.GetFill()->SetSolidColor(OpaqueRed);
@@ -219,6 +242,9 @@ TEST(TkoCanvasCairoSurface, ACanvasOverABitmapDrawsIntoItsPixelsAfterTheyAreRepl
     EXPECT_EQ(PixelAt(Bitmap, 3, 4), OpaqueRed) << "drawn through the translation it had";
     EXPECT_EQ(PixelAt(Bitmap, 1, 1), Transparent);
     EXPECT_EQ(PixelAt(Bitmap, 7, 8), Transparent);
+    if (!Other.IsEmpty()) {
+      EXPECT_EQ(PixelAt(Other, 3, 4), Transparent) << "another bitmap keeps its picture";
+    }
   }
   // Emptied, the bitmap has nothing to draw into; sized again, it is drawn into again.
   TkoBitmap Bitmap(10, 10);
