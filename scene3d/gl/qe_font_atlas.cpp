@@ -186,7 +186,7 @@ void TqeFontAtlasList::EndFrame() {
   InFrame_ = false;
   // Freeing a picture drops its textures on every canvas.
   std::erase_if(Atlases_, [&](const auto& Atlas) { return Atlas->LastFrame + IdleFrames <= Frame_; });
-  // Of the text atlases this frame did not use, the least recently used go first.
+  // Beyond MaxTextAtlases, text atlases this frame did not use go, least recently used first.
   std::vector<std::size_t> Unused;
   std::size_t ForText = 0;
   for (std::size_t I = 0; I < Atlases_.size(); ++I)
