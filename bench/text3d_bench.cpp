@@ -5,7 +5,8 @@
 // 3D text box of 2,000 characters moving its caret Home and End (scrolling the whole
 // text both ways). Then flat text through the OpenGL canvas: frames of 4, 5, 6 and 10
 // large labels, each too large to share its font's glyph atlas, the first frame (which
-// makes their atlases) and the later ones (which only draw them).
+// makes their atlases) and the later ones (which only draw them); and a label drawn every
+// 10th frame, which keeps its atlas between.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -103,8 +104,8 @@ std::vector<std::u16string> Labels(std::int64_t Count) {
   return Result;
 }
 
-// One frame of the labels at 500 pixels, one under another, into the canvas's bitmap.
-void LabelFrame(TqeCanvas& Canvas, const std::vector<std::u16string>& Texts) {
+// One frame of the labels at Size pixels, one under another, into the canvas's bitmap.
+void LabelFrame(TqeCanvas& Canvas, const std::vector<std::u16string>& Texts, float Size = 500) {
   Canvas.ResetFrameState();
   if (!Canvas.BeginScene()) return;
   Canvas.SetRenderState(TqeRenderState::qeRsBlendAlpha);
@@ -112,7 +113,7 @@ void LabelFrame(TqeCanvas& Canvas, const std::vector<std::u16string>& Texts) {
   Canvas.SetRenderState(TqeRenderState::qeRsScreenProjection);
   Canvas.SetMatrix(IdentityMatrix3D);
   Canvas.GetMaterial()->SetDiffuseColor(0xFFFFFFFFu);
-  Canvas.GetFont()->SetSize(500);
+  Canvas.GetFont()->SetSize(Size);
   float Y = 0;
   for (const std::u16string& Text : Texts) Canvas.FillText(Text, 0, Y += 20, 1);
   Canvas.EndScene();
@@ -155,6 +156,26 @@ void LargeLabelsLaterFrame(benchmark::State& State) {
       static_cast<double>(Canvas->GetFontAtlases().GetBuilds() - Before) / static_cast<double>(State.iterations());
 }
 BENCHMARK(LargeLabelsLaterFrame)->Arg(4)->Arg(5)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// A 300-pixel label drawn every 10th frame, the frames between drawing no text (a label
+// shown now and then, the scene repainted for mouse moves meanwhile): one iteration is ten
+// frames, the first with the label. The first iteration is not timed: it makes the atlas.
+void LabelEveryTenthFrame(benchmark::State& State) {
+  if (!GLReady()) return State.SkipWithError("no OpenGL context");
+  TqeBitmap Target(640, 400);
+  auto* Canvas = dynamic_cast<TqeCanvasGL*>(Target.GetCanvas());
+  if (!Canvas || !Canvas->HasDevice()) return State.SkipWithError("no OpenGL canvas");
+  const std::vector<std::u16string> Label{u"Zentaro"}, None;
+  const auto TenFrames = [&] {
+    for (int Frame = 0; Frame < 10; ++Frame) LabelFrame(*Canvas, Frame == 0 ? Label : None, 300);
+  };
+  TenFrames();
+  const std::uint64_t Before = Canvas->GetFontAtlases().GetBuilds();
+  for (auto _ : State) TenFrames();
+  State.counters["atlases made per label frame"] =
+      static_cast<double>(Canvas->GetFontAtlases().GetBuilds() - Before) / static_cast<double>(State.iterations());
+}
+BENCHMARK(LabelEveryTenthFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace ko

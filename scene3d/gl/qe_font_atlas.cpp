@@ -93,8 +93,18 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
   };
   const auto Use = [&](std::size_t Index) {
     Atlases_[Index]->LastUse = ++Uses_;
-    Atlases_[Index]->LastFrame = Frame_;
+    if (InFrame_) Atlases_[Index]->LastFrame = Frame_;
     return static_cast<int>(Index);
+  };
+  // A new or grown picture: outside a frame the others make room for it at once, but
+  // those the last frame drew.
+  const auto Made = [&](std::size_t Index) {
+    Use(Index);
+    if (InFrame_) return static_cast<int>(Index);
+    const TqeFontAtlas* Atlas = Atlases_[Index].get();
+    Trim(Atlas);
+    const auto Kept = std::ranges::find(Atlases_, Atlas, [](const auto& Each) { return Each.get(); });
+    return static_cast<int>(Kept - Atlases_.begin());
   };
 
   // Every line drawn or measured asks: mostly an atlas at full size holds its text
@@ -138,41 +148,26 @@ int TqeFontAtlasList::GetFontAtlas(std::u16string_view Text, const TqeFont& Font
     if (!OfFont(Atlas) || Atlas.Scale != 1) continue;
     HasBase = HasBase || !Atlas.ForText;
     const std::vector<char32_t> Codes = WithText(std::views::keys(Atlas.Glyphs));
-    if (Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) return Use(I);
+    if (Codes.size() <= MaxGlyphs && Build(Atlas, Codes, MaxEdge, false)) return Made(I);
   }
-  auto Made = std::make_unique<TqeFontAtlas>();
-  Made->Family = Font.GetFamily();
-  Made->Size = Font.GetSize();
-  Made->Style = Font.GetStyle();
+  auto New = std::make_unique<TqeFontAtlas>();
+  New->Family = Font.GetFamily();
+  New->Size = Font.GetSize();
+  New->Style = Font.GetStyle();
   if (!HasBase) {
     // The text's other characters come in at once, so its first line draws whole.
-    if (Build(*Made, WithText(std::views::iota(char32_t{FirstCode}, char32_t{FirstCode + BaseGlyphs})), MaxEdge,
+    if (Build(*New, WithText(std::views::iota(char32_t{FirstCode}, char32_t{FirstCode + BaseGlyphs})), MaxEdge,
               false)) {
-      Atlases_.push_back(std::move(Made));
-      return Use(Atlases_.size() - 1);
+      Atlases_.push_back(std::move(New));
+      return Made(Atlases_.size() - 1);
     }
   }
 
-  // A text too large for them gets an atlas of its own, made smaller when it must be. A
-  // few are kept: past them the one least recently used makes room, in its place, unless
-  // the frame being drawn uses them all: it would need the evicted one again.
-  Made->ForText = true;
-  if (!Build(*Made, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true)) return -1;
-  std::size_t Oldest = Atlases_.size();
-  std::size_t ForText = 0;
-  for (std::size_t I = 0; I < Atlases_.size(); ++I)
-    if (const TqeFontAtlas& Atlas = *Atlases_[I]; Atlas.ForText) {
-      ++ForText;
-      if (!UsedInThisFrame(Atlas) && (Oldest == Atlases_.size() || Atlas.LastUse < Atlases_[Oldest]->LastUse))
-        Oldest = I;
-    }
-  if (ForText < MaxTextAtlases || Oldest == Atlases_.size()) {
-    Atlases_.push_back(std::move(Made));
-    return Use(Atlases_.size() - 1);
-  }
-  // Freeing the old picture drops its textures on every canvas.
-  Atlases_[Oldest] = std::move(Made);
-  return Use(Oldest);
+  // A text too large for them gets an atlas of its own, made smaller when it must be.
+  New->ForText = true;
+  if (!Build(*New, std::vector<char32_t>(Wanted.begin(), Wanted.end()), MaxEdge, true)) return -1;
+  Atlases_.push_back(std::move(New));
+  return Made(Atlases_.size() - 1);
 }
 
 void TqeFontAtlasList::BeginFrame() {
@@ -183,22 +178,26 @@ void TqeFontAtlasList::BeginFrame() {
 
 void TqeFontAtlasList::EndFrame() {
   if (!InFrame_) return;
+  Trim(nullptr);
   InFrame_ = false;
-  // Freeing a picture drops its textures on every canvas.
-  std::erase_if(Atlases_, [&](const auto& Atlas) { return Atlas->LastFrame + IdleFrames <= Frame_; });
-  // Beyond MaxTextAtlases, text atlases this frame did not use go, least recently used first.
-  std::vector<std::size_t> Unused;
-  std::size_t ForText = 0;
+}
+
+void TqeFontAtlasList::Trim(const TqeFontAtlas* Keep) {
+  std::vector<std::size_t> Idle;
+  std::int64_t Pixels = 0;
   for (std::size_t I = 0; I < Atlases_.size(); ++I)
-    if (const TqeFontAtlas& Atlas = *Atlases_[I]; Atlas.ForText) {
-      ++ForText;
-      if (Atlas.LastFrame != Frame_) Unused.push_back(I);
+    if (const TqeFontAtlas& Atlas = *Atlases_[I]; &Atlas != Keep && !InLastFrame(Atlas)) {
+      Idle.push_back(I);
+      Pixels += Atlas.GetPixels();
     }
-  if (ForText <= MaxTextAtlases) return;
-  const std::size_t Excess = std::min(ForText - MaxTextAtlases, Unused.size());
-  std::partial_sort(Unused.begin(), Unused.begin() + static_cast<std::ptrdiff_t>(Excess), Unused.end(),
-                    [&](std::size_t A, std::size_t B) { return Atlases_[A]->LastUse < Atlases_[B]->LastUse; });
-  for (std::size_t K = 0; K < Excess; ++K) Atlases_[Unused[K]].reset();
+  if (Pixels <= KeptPixels_) return;
+  std::sort(Idle.begin(), Idle.end(),
+            [&](std::size_t A, std::size_t B) { return Atlases_[A]->LastUse < Atlases_[B]->LastUse; });
+  for (std::size_t K = 0; K < Idle.size() && Pixels > KeptPixels_; ++K) {
+    Pixels -= Atlases_[Idle[K]]->GetPixels();
+    // Freeing a picture drops its textures on every canvas.
+    Atlases_[Idle[K]].reset();
+  }
   std::erase(Atlases_, nullptr);
 }
 

@@ -8,16 +8,17 @@
 // (TkoGlyphRasterizer).
 //
 // An atlas grows up to the texture limit it is given and a bounded number of pixels. A
-// text whose characters do not fit in its font's atlas gets an atlas for such texts (a
-// few are kept, the one least recently used making room, but never one the frame being
-// drawn has used); when they do not fit even alone, they are rendered at a half, a
-// quarter... of their size, for that text only, and drawn stretched back to it: a text
-// keeps its measured size whatever its glyphs.
+// text whose characters do not fit in its font's atlas gets an atlas for such texts; when
+// they do not fit even alone, they are rendered at a half, a quarter... of their size, for
+// that text only, and drawn stretched back to it: a text keeps its measured size whatever
+// its glyphs.
 //
 // Fonts whose sizes round to the same whole pixels share their atlases: glyphs are
-// rendered at whole pixel sizes. Atlases no text has used for a few frames are freed, so
-// what is kept follows what is drawn (a text whose size is animated leaves no atlas
-// behind for every size it went through).
+// rendered at whole pixel sizes. What is kept follows what is drawn, by size, not by age:
+// the atlases the frame being drawn uses stay, and the others while they hold no more
+// pixels together than a budget, the least recently used going first. A label drawn now
+// and then keeps its glyphs between, and a text whose size is animated leaves no atlas
+// behind for every size it went through.
 //
 // Text is one line: each character of code 32 or more that has a glyph moves the pen by
 // its advance (A + cell width + C); a glyph's cell is drawn from the pen position plus A.
@@ -55,7 +56,8 @@ struct TqeFontAtlas {
   // Made for texts that did not fit in the font's atlas: holds only their characters.
   bool ForText = false;
   std::uint64_t LastUse = 0;    // when a text last asked for it, in the list's count of asks
-  std::uint64_t LastFrame = 0;  // the list's frame in which a text last asked for it
+  std::uint64_t LastFrame = 0;  // the list's frame in which a text last asked for it; 0 for none
+  std::int64_t GetPixels() const { return Bitmap ? std::int64_t{Bitmap->GetWidth()} * Bitmap->GetHeight() : 0; }
 
   // The glyph of Code; nullptr below 32 or for a character the atlas does not list.
   const TqeGlyph* Find(char32_t Code) const;
@@ -67,6 +69,14 @@ struct TqeFontAtlas {
 // The atlases of one canvas.
 class TqeFontAtlasList {
  public:
+  // 64 MiB of pixels, 4096 x 4096, whatever larger edge the device allows.
+  static constexpr std::int64_t MaxAtlasPixels = std::int64_t{4096} * 4096;
+  static constexpr std::size_t MaxGlyphs = 65536;
+
+  // KeptPixels: how many pixels the atlases that the frame being drawn does not use may
+  // hold together; one largest atlas keeps any single label's glyphs while it is hidden.
+  explicit TqeFontAtlasList(std::int64_t KeptPixels = MaxAtlasPixels) : KeptPixels_(KeptPixels) {}
+
   // The index of the atlas for Font holding every character of Text (a new one, or one
   // rebuilt in its place), whose picture is at most MaxEdge pixels wide and high and
   // MaxAtlasPixels large; -1 when none can be made: the font cannot be made (no drawing
@@ -76,20 +86,11 @@ class TqeFontAtlasList {
   const TqeFontAtlas& operator[](int Index) const { return *Atlases_[static_cast<std::size_t>(Index)]; }
   int GetCount() const { return static_cast<int>(Atlases_.size()); }
 
-  // 64 MiB of pixels, 4096 x 4096, whatever larger edge the device allows.
-  static constexpr std::int64_t MaxAtlasPixels = std::int64_t{4096} * 4096;
-  static constexpr std::size_t MaxGlyphs = 65536;
-  // The atlases of texts that did not fit in their font's, kept at once beside those the
-  // frame being drawn uses.
-  static constexpr std::size_t MaxTextAtlases = 4;
-  // Frames an atlas no text uses is kept for.
-  static constexpr std::uint64_t IdleFrames = 8;
-
-  // A frame starts: no atlas a text asks for in it is freed or replaced until it ends.
+  // A frame starts: no atlas is freed until it ends.
   void BeginFrame();
-  // The frame ended: the atlases no text has used for IdleFrames frames go, and so do the
-  // least recently used atlases of texts that did not fit their font's, of those the
-  // frame did not use, beyond MaxTextAtlases.
+  // The frame ended: of the atlases it did not use, the least recently used go while
+  // those left hold more than KeptPixels. Between frames a new or grown atlas makes room
+  // so at once, among those the last frame did not use either.
   void EndFrame();
   // The pictures made so far, new and rebuilt.
   std::uint64_t GetBuilds() const { return Builds_; }
@@ -99,8 +100,13 @@ class TqeFontAtlasList {
   // replaces the atlas's, at the largest scale that fits: 1, or with Shrink a power of
   // two below it down to cells a pixel high. False, the atlas unchanged, when none fits.
   bool Build(TqeFontAtlas& Atlas, const std::vector<char32_t>& Codes, std::int32_t MaxEdge, bool Shrink);
-  bool UsedInThisFrame(const TqeFontAtlas& Atlas) const { return InFrame_ && Atlas.LastFrame == Frame_; }
+  // Used in the frame being drawn, or between frames in the last one drawn.
+  bool InLastFrame(const TqeFontAtlas& Atlas) const { return Atlas.LastFrame != 0 && Atlas.LastFrame == Frame_; }
+  // Frees the least recently used atlases, but Keep and those InLastFrame, until the
+  // others hold no more than KeptPixels_.
+  void Trim(const TqeFontAtlas* Keep);
 
+  std::int64_t KeptPixels_;
   std::vector<std::unique_ptr<TqeFontAtlas>> Atlases_;
   std::uint64_t Uses_ = 0;
   std::uint64_t Frame_ = 0;

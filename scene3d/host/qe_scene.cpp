@@ -14,6 +14,7 @@
 #include "scene3d/objects/shapes/qe_grid.h"
 #include "vector/core/base/errors.h"
 #include "vector/core/base/event_loop.h"
+#include "vector/core/objects/tree_move.h"
 
 namespace ko {
 
@@ -173,6 +174,7 @@ void TqeScene::CreatePhysics() {
 
 void TqeScene::AddObject(TqeObject* Object) {
   if (!Object) return;
+  const TkoTreeMove Move;
   // Straight from its parent to the roots, never out of every scene on the way.
   Object->LeaveParent();
   Book_.AdoptRoot(*Object, *this);
@@ -184,6 +186,7 @@ void TqeScene::AddObject(TqeObject* Object) {
 
 void TqeScene::RemoveObject(TqeObject* Object) {
   if (!Object || !Book_.HasRoot(Object)) return;
+  const TkoTreeMove Move;
   // The tree leaves this scene: no reference of the scene may outlive its stay.
   if (Book_.RemoveRoot(*Object) && Window_) Window_->SetMouseCapture(false);
   InvalidateScene();

@@ -68,7 +68,7 @@ void TqeScene::SetCaptured(TqeVisualObject* Object) {
 }
 
 void TqeScene::ObjectLeft(TqeObject* Object) {
-  if (Book_.Forget(Object) && Window_) Window_->SetMouseCapture(false);
+  if (Book_.Leave(Object) && Window_) Window_->SetMouseCapture(false);
 }
 
 TkoPoint TqeScene::ClientToScreen(const TkoPoint& P) { return Window_ ? Window_->ClientToScreen(P) : P; }

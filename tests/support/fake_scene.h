@@ -59,6 +59,7 @@ class TkoFakeScene : public TkoComponent, public ImuScene {
     if (!Roots.empty()) Roots.front()->UpdateStyle();
   }
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  void ObjectLeft(TkoObject* Object) override { Notification(Object, TkoOperation::opRemove); }
   TkoTextRendering GetTextRendering() override { return TkoTextRendering{}; }
   TkoVisualObject* GetSelected() override { return Selected; }
   TkoVisualObject* GetPlaceObject() override { return PlaceObject; }

@@ -11,6 +11,7 @@
 #include "vector/core/base/unicode.h"
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/streams/stream_binary.h"
 #include "vector/core/streams/stream_text.h"
 
@@ -54,6 +55,7 @@ TqeObject* TqeObject::GetChild(int Index) const {
 }
 
 void TqeObject::SetParent(TqeObject* Value) {
+  const TkoTreeMove Move;
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)
@@ -89,6 +91,7 @@ void TqeObject::ProcessTick(float Time, float DeltaTime) {
 
 void TqeObject::AddObject(TqeObject* Child) {
   if (!Child) return;
+  const TkoTreeMove Move;
   if (!Children_) Children_.reset(new TkoObjectList);
   Children_->Add(Child);
   Child->Parent_ = this;
@@ -249,6 +252,7 @@ void TqeObject::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoC
 }
 
 void TqeObject::SetParentComponent(TkoComponent* Value) {
+  const TkoTreeMove Move;
   if (Parent_) Parent_->RemoveObject(this);
   Parent_ = nullptr;
   if (auto* O = dynamic_cast<TqeObject*>(Value)) {
@@ -278,6 +282,8 @@ void TqeObject::LoadFromBinStream(std::istream& Stream) {
 }
 
 void TqeObject::BeforeDestruction() {
+  // Objects of the tree freed with this one, told nothing when it has gone.
+  const TkoTreeMove Move;
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)

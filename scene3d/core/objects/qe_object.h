@@ -57,8 +57,9 @@ class ImuScene3D {
   virtual TqeVisualObject* GetCaptured() = 0;
   virtual void SetCaptured(TqeVisualObject* Object) = 0;
   virtual TqeVisualObject* GetActiveControl() = 0;
-  // Object has left the scene's tree (taken out of it, or moved into another scene's):
-  // the scene forgets each reference it holds to it and lets go of a capture it held.
+  // Object has left the scene's tree (taken out of it, or moved into another scene's,
+  // inside a TkoTreeMove): the scene takes back the focus and the hover it gave it, forgets
+  // each reference it holds to it and lets go of a capture it held.
   virtual void ObjectLeft(TqeObject* Object) = 0;
   // The last mouse point in client pixels (Z 0).
   virtual TqePoint GetMousePos() = 0;

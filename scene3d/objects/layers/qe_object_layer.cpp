@@ -17,6 +17,7 @@
 #include "vector/core/objects/designer.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/values/bitmap.h"
 #include "vector/core/visual/visual_object.h"
 
@@ -303,6 +304,7 @@ void TqeCustomObjectLayer::UpdateStyles() {
 
 void TqeCustomObjectLayer::AddObject(TkoObject* Object) {
   if (!Object) return;
+  const TkoTreeMove Move;
   Book_.AdoptRoot(*Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) Visual->Repaint();
@@ -311,6 +313,7 @@ void TqeCustomObjectLayer::AddObject(TkoObject* Object) {
 
 void TqeCustomObjectLayer::RemoveObject(TkoObject* Object) {
   if (!Object || !Book_.HasRoot(Object)) return;
+  const TkoTreeMove Move;
   AddWholeLayer();
   // The tree leaves this host: no reference of the layer may outlive its stay.
   const bool HeldCapture = Book_.RemoveRoot(*Object);
@@ -325,6 +328,11 @@ void TqeCustomObjectLayer::Notification(TkoComponent* Component, TkoOperation Op
   // The layer held the 3D capture for the 2D object that goes: it lets go as well.
   if (Book_.Forget(Component)) SetCaptured(nullptr);
   if (Design_) Design_->Design().ObjectGoing();
+}
+
+void TqeCustomObjectLayer::ObjectLeft(TkoObject* Object) {
+  Book_.TakeBack(Object);
+  Notification(Object, TkoOperation::opRemove);
 }
 
 // --- the scene interface ---

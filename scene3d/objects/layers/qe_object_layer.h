@@ -142,6 +142,7 @@ class TqeCustomObjectLayer : public TqeCustomBufferLayer, public ImuScene {
   bool GetTransparency() override { return false; }
   void UpdateStyles() override;
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  void ObjectLeft(TkoObject* Object) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
   TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
   TkoVisualObject* GetPlaceObject() override;

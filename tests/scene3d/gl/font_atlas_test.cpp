@@ -3,6 +3,7 @@
 // their limits. They need the drawing back end (Pango), not a GL device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "scene3d/gl/qe_font_atlas.h"
@@ -177,41 +178,48 @@ std::size_t TextAtlases(const TqeFontAtlasList& List) {
   return Count;
 }
 
-// Texts too large to share an atlas, shown by turns, each keep theirs: none is made again
-// until more of them are shown than are kept, and then the least recently shown goes.
-TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileFewAreShown) {
-  TqeFontAtlasList List;
-  auto Font = MakeFont("Tahoma", 100);
-  const std::vector<std::u16string> Texts = LargeTexts(TqeFontAtlasList::MaxTextAtlases + 1);
-  std::vector<int> Index;
-  std::vector<const TqeBitmap*> Picture;
-  for (std::size_t T = 0; T < TqeFontAtlasList::MaxTextAtlases; ++T) {
-    Index.push_back(List.GetFontAtlas(Texts[T], *Font, 256));
-    ASSERT_GE(Index.back(), 0);
-    Picture.push_back(List[Index.back()].Bitmap.get());
+// The pixels of the atlas of each text, made alone.
+std::vector<std::int64_t> AtlasPixels(const std::vector<std::u16string>& Texts, const TqeFont& Font) {
+  std::vector<std::int64_t> Pixels;
+  for (const std::u16string& Text : Texts) {
+    TqeFontAtlasList Alone;
+    const int Index = Alone.GetFontAtlas(Text, Font, 256);
+    EXPECT_GE(Index, 0);
+    Pixels.push_back(Index < 0 ? 0 : Alone[Index].GetPixels());
   }
-  for (int Round = 0; Round < 3; ++Round)
-    for (std::size_t T = 0; T < Index.size(); ++T) {
-      ASSERT_EQ(List.GetFontAtlas(Texts[T], *Font, 256), Index[T]);
-      EXPECT_EQ(List[Index[T]].Bitmap.get(), Picture[T]) << "made again";
-    }
-  List.GetFontAtlas(Texts[1], *Font, 256);
-  const int Count = List.GetCount();
-  EXPECT_EQ(List.GetFontAtlas(Texts.back(), *Font, 256), Index[0]) << "in place of the least recently shown";
-  EXPECT_EQ(List.GetCount(), Count);
-  EXPECT_EQ(List.GetFontAtlas(Texts[1], *Font, 256), Index[1]);
-  EXPECT_EQ(List[Index[1]].Bitmap.get(), Picture[1]);
+  return Pixels;
 }
 
-// More such texts in one frame than are kept between frames: each is made in the first
-// frame and never again in the next ones, however many a frame draws; fewer drawn, the
-// atlases of the others are trimmed back to those kept.
+// Texts too large to share an atlas, measured by turns outside any frame: each keeps its
+// atlas while the others fit the budget; past it the least recently used goes.
+TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasKeepTheirsWhileTheOthersFitTheBudget) {
+  auto Font = MakeFont("Tahoma", 100);
+  const std::vector<std::u16string> Texts = LargeTexts(5);
+  const std::vector<std::int64_t> P = AtlasPixels(Texts, *Font);
+  // Three of the first four fit, whichever goes.
+  TqeFontAtlasList List(std::max(P[0] + P[1] + P[2], P[1] + P[2] + P[3]));
+  for (int Round = 0; Round < 3; ++Round)
+    for (std::size_t T = 0; T < 4; ++T) ASSERT_GE(List.GetFontAtlas(Texts[T], *Font, 256), 0);
+  EXPECT_EQ(List.GetBuilds(), 4u) << "none made again";
+  List.GetFontAtlas(Texts[1], *Font, 256);
+  ASSERT_GE(List.GetFontAtlas(Texts[4], *Font, 256), 0);
+  EXPECT_EQ(List.GetCount(), 4) << "the least recently used made room";
+  for (const std::size_t T : {1u, 2u, 3u, 4u}) ASSERT_GE(List.GetFontAtlas(Texts[T], *Font, 256), 0);
+  EXPECT_EQ(List.GetBuilds(), 5u);
+  ASSERT_GE(List.GetFontAtlas(Texts[0], *Font, 256), 0);
+  EXPECT_EQ(List.GetBuilds(), 6u) << "the one that went";
+}
+
+// More such texts in one frame than the budget keeps between frames: each is made in the
+// first frame and never again in the next ones, however many a frame draws; fewer drawn,
+// the atlases of the others are trimmed to the budget, the least recently used first.
 TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasAreMadeOnceHoweverManyAFrameDraws) {
   auto Font = MakeFont("Tahoma", 100);
-  for (const std::size_t Count : {TqeFontAtlasList::MaxTextAtlases + 1, TqeFontAtlasList::MaxTextAtlases + 2}) {
+  for (const std::size_t Count : {std::size_t{5}, std::size_t{6}}) {
     SCOPED_TRACE(Count);
-    TqeFontAtlasList List;
     const std::vector<std::u16string> Texts = LargeTexts(Count);
+    const std::vector<std::int64_t> P = AtlasPixels(Texts, *Font);
+    TqeFontAtlasList List(P[Count - 3] + P[Count - 2]);  // two besides the last
     std::uint64_t FirstFrame = 0;
     for (int Frame = 0; Frame < 4; ++Frame) {
       List.BeginFrame();
@@ -226,28 +234,74 @@ TEST(TqeFontAtlasList, TextsTooLargeToShareAnAtlasAreMadeOnceHoweverManyAFrameDr
       List.BeginFrame();
       ASSERT_GE(List.GetFontAtlas(Texts.back(), *Font, 256), 0);
       List.EndFrame();
-      EXPECT_EQ(TextAtlases(List), TqeFontAtlasList::MaxTextAtlases);
+      EXPECT_EQ(TextAtlases(List), 3u) << "the one drawn and the two drawn before it";
     }
-    EXPECT_EQ(List.GetBuilds(), FirstFrame) << "the one drawn stays";
+    for (std::size_t T = Count - 3; T < Count; ++T) ASSERT_GE(List.GetFontAtlas(Texts[T], *Font, 256), 0);
+    EXPECT_EQ(List.GetBuilds(), FirstFrame) << "the ones kept";
   }
 }
 
-// A text whose size changes every frame: sizes that render alike share an atlas, and the
-// atlases of sizes no longer drawn go after a few frames.
-TEST(TqeFontAtlasList, ATextDrawnAtAThousandSizesLeavesAFewAtlases) {
-  TqeFontAtlasList List;
+// Between frames, a text measured for the first time makes room among the atlases the
+// last frame did not draw, never among those it drew: the next frame finds them.
+TEST(TqeFontAtlasList, ATextMeasuredBetweenFramesLeavesTheLastFramesAtlases) {
+  auto Font = MakeFont("Tahoma", 100);
+  const std::vector<std::u16string> Texts = LargeTexts(4);
+  TqeFontAtlasList List(0);  // keeps nothing a frame does not draw
+  const auto Frame = [&] {
+    List.BeginFrame();
+    for (std::size_t T = 0; T < 3; ++T) ASSERT_GE(List.GetFontAtlas(Texts[T], *Font, 256), 0);
+    List.EndFrame();
+  };
+  Frame();
+  ASSERT_GE(List.GetFontAtlas(Texts[3], *Font, 256), 0);
+  EXPECT_EQ(List.GetCount(), 4);
+  Frame();
+  EXPECT_EQ(List.GetBuilds(), 4u) << "made again";
+  EXPECT_EQ(List.GetCount(), 3) << "the one measured goes with the frame that did not draw it";
+}
+
+// A text whose size changes every frame: sizes that render alike share an atlas, each is
+// made once, and the atlases of sizes no longer drawn stay within the budget.
+TEST(TqeFontAtlasList, ATextDrawnAtAThousandSizesKeepsNoMoreThanTheBudget) {
+  constexpr std::int64_t Budget = 512 * 256;
+  TqeFontAtlasList List(Budget);
+  const auto Idle = [&](const TqeFontAtlas* Drawn) {
+    std::int64_t Pixels = 0;
+    for (int I = 0; I < List.GetCount(); ++I) Pixels += &List[I] == Drawn ? 0 : List[I].GetPixels();
+    return Pixels;
+  };
   for (int Frame = 0; Frame < 1000; ++Frame) {
     List.BeginFrame();
-    ASSERT_GE(List.GetFontAtlas(u"Zentaro", *MakeFont("Tahoma", 16 + 0.018f * static_cast<float>(Frame)), Edge), 0);
+    const int Drawn = List.GetFontAtlas(u"Zentaro", *MakeFont("Tahoma", 16 + 0.018f * static_cast<float>(Frame)), Edge);
+    ASSERT_GE(Drawn, 0);
+    const TqeFontAtlas* Atlas = &List[Drawn];
     List.EndFrame();
-    ASSERT_LE(List.GetCount(), static_cast<int>(TqeFontAtlasList::IdleFrames)) << Frame;
+    ASSERT_LE(Idle(Atlas), Budget) << Frame;
   }
   EXPECT_EQ(List.GetBuilds(), 19u) << "one atlas for each whole pixel size from 16 to 34";
-  for (std::uint64_t Frame = 0; Frame < TqeFontAtlasList::IdleFrames; ++Frame) {
-    List.BeginFrame();
-    List.EndFrame();
+  EXPECT_LT(List.GetCount(), 19);
+  List.BeginFrame();
+  List.EndFrame();
+  EXPECT_LE(Idle(nullptr), Budget) << "nothing drawn";
+}
+
+// A label drawn now and then, frames without text between (it is hidden, or the mouse
+// moved): its glyphs are made once, the atlas kept while it is not drawn. At 300 pixels
+// the atlas is as large as any a font holds.
+TEST(TqeFontAtlasList, ALabelDrawnEveryTenthFrameHasItsAtlasMadeOnce) {
+  for (const float Size : {20.f, 300.f}) {
+    SCOPED_TRACE(Size);
+    TqeFontAtlasList List;
+    auto Font = MakeFont("Tahoma", Size);
+    for (int Frame = 0; Frame < 60; ++Frame) {
+      List.BeginFrame();
+      if (Frame % 10 == 0) {
+        ASSERT_GE(List.GetFontAtlas(u"Zentaro", *Font, Edge), 0);
+      }
+      List.EndFrame();
+    }
+    EXPECT_EQ(List.GetBuilds(), 1u);
   }
-  EXPECT_EQ(List.GetCount(), 0) << "nothing drawn, nothing kept";
 }
 
 TEST(TqeFontAtlasList, ATextOfTooManyDifferentCharactersIsRefusedAndChangesNothing) {

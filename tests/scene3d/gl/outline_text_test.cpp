@@ -205,8 +205,9 @@ TEST_F(TextGL, TextLeavesTheMaterialsTextureBoundAndNoOther) {
 }
 
 // The canvas's frames are its glyph atlases' frames: six texts too large to share an
-// atlas under a small texture limit have their glyphs made in the first frame only, and a
-// text whose size changes every frame leaves no atlas behind for each size.
+// atlas under a small texture limit have their glyphs made in the first frame only, a text
+// whose size changes every frame has each size made once, and a label drawn every 10th
+// frame, nothing drawn between, keeps its atlas between.
 TEST_F(TextGL, GlyphAtlasesFollowWhatTheFramesDraw) {
   struct TTextureLimit {
     explicit TTextureLimit(std::int32_t Value) : Saved(std::exchange(MaxTextureSize, Value)) {}
@@ -239,7 +240,8 @@ TEST_F(TextGL, GlyphAtlasesFollowWhatTheFramesDraw) {
     EXPECT_EQ(FirstFrame, Texts.size());
     EXPECT_EQ(Canvas.GetFontAtlases().GetBuilds(), FirstFrame) << "made again";
   }
-  for (int F = 0; F < 40; ++F) {
+  const std::uint64_t Sized = Canvas.GetFontAtlases().GetBuilds();
+  for (int F = 0; F < 40; ++F)
     Frame(
         Canvas,
         [&] {
@@ -248,14 +250,22 @@ TEST_F(TextGL, GlyphAtlasesFollowWhatTheFramesDraw) {
           Canvas.FillText(u"Zentaro", 0, 0, 1);
         },
         Black, true);
-    // The text atlases of the first frames are kept until they have been idle as long.
-    ASSERT_LE(Canvas.GetFontAtlases().GetCount(),
-              static_cast<int>(TqeFontAtlasList::IdleFrames + TqeFontAtlasList::MaxTextAtlases))
-        << F;
-  }
-  EXPECT_LE(Canvas.GetFontAtlases().GetCount(), static_cast<int>(TqeFontAtlasList::IdleFrames));
   SavePng(Target, "text_size_animated");
   EXPECT_GT(InkBounds(Target, Black).Right, 0) << "the last size is drawn";
+  EXPECT_EQ(Canvas.GetFontAtlases().GetBuilds(), Sized + 40);
+
+  const std::uint64_t Shown = Canvas.GetFontAtlases().GetBuilds();
+  for (int F = 0; F < 30; ++F)
+    Frame(
+        Canvas,
+        [&] {
+          if (F % 10 != 0) return;
+          UseColor(Canvas, 0xFFFFFFFFu);
+          Canvas.GetFont()->SetSize(300);
+          Canvas.FillText(u"Zentaro", 0, 0, 1);
+        },
+        Black, true);
+  EXPECT_EQ(Canvas.GetFontAtlases().GetBuilds(), Shown + 1);
 }
 
 TEST_F(TextGL, CameraTextStandsInTheXZPlane) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "scene3d/core/objects/qe_visual_object.h"
+#include "vector/core/objects/tree_move.h"
 
 namespace ko {
 
@@ -22,6 +23,7 @@ void TqeFakeScene::BeforeDestruction() {
 }
 
 void TqeFakeScene::AddObject(TqeObject* Object) {
+  const TkoTreeMove Move;
   if (std::find(Roots.begin(), Roots.end(), Object) == Roots.end()) Roots.push_back(Object);
   Object->SetSceneLink(this);
   Object->PropagateScene();

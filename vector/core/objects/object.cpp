@@ -14,6 +14,7 @@
 #include "vector/core/objects/class_registry.h"
 #include "vector/core/objects/library_context.h"
 #include "vector/core/objects/object_stream.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/streams/stream_binary.h"
 #include "vector/core/streams/stream_text.h"
 #include "vector/core/visual/effect.h"
@@ -116,6 +117,7 @@ void TkoObject::ChangeParent() {}
 void TkoObject::SetParent(TkoObject* Value) {
   if (Value == Parent_) return;
   RefuseCycle(Value, this);
+  const TkoTreeMove Move;
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)
@@ -135,6 +137,7 @@ void TkoObject::SetScene(ImuScene* Scene) {
 void TkoObject::AddObject(TkoObject* Child) {
   if (!Child) return;
   RefuseCycle(this, Child);
+  const TkoTreeMove Move;
   if (Child->Parent_)
     Child->Parent_->RemoveObject(Child);
   else if (Child->Scene_)
@@ -156,6 +159,7 @@ void TkoObject::AddObject(TkoObject* Child) {
 void TkoObject::RemoveObject(TkoObject* Child) {
   // Children mostly leave from the end (freed newest first), so the search starts there.
   if (!Child || !Children_ || Children_->LastIndexOf(Child) < 0) return;
+  const TkoTreeMove Move;
   ChildRemoving(Child);
   Child->Parent_ = nullptr;
   // A detached subtree keeps no link to a host that may go away before it comes back.
@@ -344,6 +348,7 @@ void TkoObject::GetChildren(const std::function<void(TkoComponent*)>& Proc, TkoC
 }
 
 void TkoObject::SetParentComponent(TkoComponent* Value) {
+  const TkoTreeMove Move;
   if (Parent_)
     SetParent(nullptr);
   else if (Scene_)
@@ -448,6 +453,8 @@ TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream,
 // --- destruction ---
 
 void TkoObject::BeforeDestruction() {
+  // Objects of the tree freed with this one, told nothing when it has gone.
+  const TkoTreeMove Move;
   if (Scene_) Scene_->Notification(this, TkoOperation::opRemove);
   // Entries may free or unregister others while told: work on the list taken (which no
   // one else reaches, so it is walked without a copy), skip the dead.

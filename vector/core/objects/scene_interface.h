@@ -48,6 +48,10 @@ class ImuScene {
   virtual bool GetTransparency() = 0;
   virtual void UpdateStyles() = 0;
   virtual void Notification(TkoComponent* Component, TkoOperation Operation) = 0;
+  // Object has left the host's tree alive (taken out of it, or moved into another host's
+  // tree, inside a TkoTreeMove): the host takes back the focus and the hover it gave it,
+  // then forgets it as it forgets a component that goes (Notification).
+  virtual void ObjectLeft(TkoObject* Object) = 0;
   virtual TkoTextRendering GetTextRendering() = 0;
   virtual TkoVisualObject* GetSelected() = 0;
   virtual TkoVisualObject* GetPlaceObject() = 0;

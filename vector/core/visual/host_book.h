@@ -4,8 +4,9 @@
 // it owns, the dirty rectangles waiting for the next paint, the style book it links, and
 // the objects holding the capture, the hover, the focus, the selection, the design root
 // and the active control, with their clearing when those objects leave the host or are
-// freed. TObject is the class of the host's roots (TkoObject, TqeObject), TVisual the
-// class of the objects it routes input to; THost the scene interface the roots link to.
+// freed (an object that leaves alive gives back the focus and the hover: TakeBack).
+// TObject is the class of the host's roots (TkoObject, TqeObject), TVisual the class of
+// the objects it routes input to; THost the scene interface the roots link to.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "vector/core/objects/component.h"
 #include "vector/core/objects/persistent.h"
 #include "vector/core/objects/scene_interface.h"
+#include "vector/core/objects/tree_move.h"
 
 namespace ko {
 
@@ -40,7 +42,8 @@ class TkoHostBook {
   }
 
   // Takes Root out of the list (not unlinked, not freed) and forgets every reference into
-  // its tree; true when its tree held the capture, which the host then lets go.
+  // its tree, taking back the focus and the hover (Leave; inside a TkoTreeMove); true when
+  // its tree held the capture, which the host then lets go.
   bool RemoveRoot(TObject& Root) {
     std::vector<TObject*> Tree;
     if constexpr (requires { Root.AddObjectsToList(Tree); })
@@ -49,12 +52,13 @@ class TkoHostBook {
       Root.CollectObjects(Tree);
     std::erase(Roots, &Root);
     bool HeldCapture = false;
-    for (TObject* Object : Tree) HeldCapture = Forget(Object) || HeldCapture;
+    for (TObject* Object : Tree) HeldCapture = Leave(Object) || HeldCapture;
     return HeldCapture;
   }
 
   // Frees the roots, first to last, each unlinked first so that it only goes.
   void FreeRoots() {
+    const TkoTreeMove Move;
     while (!Roots.empty()) {
       TObject* Root = Roots.front();
       Roots.erase(Roots.begin());
@@ -74,6 +78,26 @@ class TkoHostBook {
     if (!Same(Captured.get(), Component)) return false;
     Captured = nullptr;
     return true;
+  }
+
+  // Component leaves the host's tree alive (inside a TkoTreeMove): the focus and the hover
+  // the host gave it are taken back as though they had moved elsewhere, so that it no
+  // longer reads focused or hovered: it hears KillFocus and MouseLeave once the change of
+  // place is over. An object being freed holds neither (the references read nullptr).
+  void TakeBack(const TkoComponent* Component) {
+    if (TVisual* Object = Focused.get(); Same(Object, Component)) {
+      Focused = nullptr;
+      TkoTreeMove::Defer(*Object, [](TkoPersistent& Left) { static_cast<TVisual&>(Left).KillFocus(); });
+    }
+    if (TVisual* Object = Hovered.get(); Same(Object, Component)) {
+      Hovered = nullptr;
+      TkoTreeMove::Defer(*Object, [](TkoPersistent& Left) { static_cast<TVisual&>(Left).MouseLeave(); });
+    }
+  }
+  // TakeBack, then Forget.
+  bool Leave(const TkoComponent* Component) {
+    TakeBack(Component);
+    return Forget(Component);
   }
 
   // The hover moves to Object: the old object gets MouseLeave, then Object MouseEnter

@@ -44,15 +44,19 @@ bool RunStateTriggers(TkoVisualObject& Object, const std::string& PropertyName) 
 
 float RoundToWhole(float Value) { return static_cast<float>(std::nearbyint(static_cast<double>(Value))); }
 
-// Tells the host that each descendant of Object is gone from its tree; the host then drops
-// every reference it holds to it (capture, hover, focus, selection). The walk allocates
-// nothing, since it runs while objects are freed (perhaps after an allocation failed); the
-// child count is read again at each step, so a child leaving meanwhile is not overrun.
-void NotifyHostOfDescendants(ImuScene& Scene, const TkoObject& Object) {
+// Tells the host that each descendant of Object is gone from its tree, freed or (Left)
+// moved out alive; the host then drops every reference it holds to it (capture, hover,
+// focus, selection). The walk allocates nothing, since it runs while objects are freed
+// (perhaps after an allocation failed); the child count is read again at each step, so a
+// child leaving meanwhile is not overrun.
+void NotifyHostOfDescendants(ImuScene& Scene, const TkoObject& Object, bool Left) {
   for (int I = 0; I < Object.GetChildrenCount(); ++I) {
     TkoObject* Child = Object.GetChild(I);
-    Scene.Notification(Child, TkoOperation::opRemove);
-    if (I < Object.GetChildrenCount() && Object.GetChild(I) == Child) NotifyHostOfDescendants(Scene, *Child);
+    if (Left)
+      Scene.ObjectLeft(Child);
+    else
+      Scene.Notification(Child, TkoOperation::opRemove);
+    if (I < Object.GetChildrenCount() && Object.GetChild(I) == Child) NotifyHostOfDescendants(Scene, *Child, Left);
   }
 }
 
@@ -356,18 +360,19 @@ void TkoVisualObject::ChildLeavesHost(TkoObject* Child) {
   if (!LibraryContext().GlobalObjects.Contains(Child)) {
     // A dying child tells the host of itself, a visual one of its subtree too
     // (BeforeDestruction).
-    if (!Child->IsVisual()) NotifyHostOfDescendants(*Scene, *Child);
+    if (!Child->IsVisual()) NotifyHostOfDescendants(*Scene, *Child, false);
     return;
   }
+  // Alive, the subtree gives back what the host gave it (the focus, the hover).
   const TkoAliveGuard Alive(Child);
-  NotifyHostOfDescendants(*Scene, *Child);
-  if (Alive) Scene->Notification(Child, TkoOperation::opRemove);
+  NotifyHostOfDescendants(*Scene, *Child, true);
+  if (Alive) Scene->ObjectLeft(Child);
 }
 
 void TkoVisualObject::BeforeDestruction() {
   // The object tells its host of itself (TkoObject); its descendants lose their host
   // link when it leaves the tree, before they are freed, so the host hears of them now.
-  if (ImuScene* Scene = GetScene()) NotifyHostOfDescendants(*Scene, *this);
+  if (ImuScene* Scene = GetScene()) NotifyHostOfDescendants(*Scene, *this, false);
   TkoObject::BeforeDestruction();
 }
 

@@ -11,6 +11,7 @@
 #include "vector/core/objects/class_info.h"
 #include "vector/core/objects/designer.h"
 #include "vector/core/objects/object.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/host/scene/design/scene_design.h"
 #include "vector/host/scene/frame.h"
 
@@ -293,6 +294,7 @@ void TkoCustomScene::GetChildren(const std::function<void(TkoComponent*)>& Proc,
 
 void TkoCustomScene::AddObject(TkoObject* Object) {
   if (!Object) return;
+  const TkoTreeMove Move;
   Book_.AdoptRoot(*Object, *this);
   auto* Visual = dynamic_cast<TkoVisualObject*>(Object);
   if (Visual && !IsDestroying()) {
@@ -305,6 +307,7 @@ void TkoCustomScene::AddObject(TkoObject* Object) {
 
 void TkoCustomScene::RemoveObject(TkoObject* Object) {
   if (!Object || !Book_.HasRoot(Object)) return;
+  const TkoTreeMove Move;
   AddUpdateRect(MakeRect(0, 0, static_cast<float>(Width_), static_cast<float>(Height_)));
   // The tree leaves this host: no reference of the host may outlive its stay.
   const bool HeldCapture = Book_.RemoveRoot(*Object);
@@ -321,6 +324,11 @@ void TkoCustomScene::Notification(TkoComponent* Component, TkoOperation Operatio
   if (TkoVisualObject* Target = GetDropTargetObject(); Target && static_cast<TkoComponent*>(Target) == Component)
     EndObjectDrag();
   Design_->ObjectGoing();
+}
+
+void TkoCustomScene::ObjectLeft(TkoObject* Object) {
+  Book_.TakeBack(Object);
+  Notification(Object, TkoOperation::opRemove);
 }
 
 void TkoCustomScene::SetCaptured(TkoVisualObject* Object) {

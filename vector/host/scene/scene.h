@@ -174,6 +174,7 @@ class TkoCustomScene : public TkoComponent, public ImuScene, public ImuWindowSce
   bool GetTransparency() override { return Transparency_; }
   void UpdateStyles() override;
   void Notification(TkoComponent* Component, TkoOperation Operation) override;
+  void ObjectLeft(TkoObject* Object) override;
   TkoTextRendering GetTextRendering() override { return TextRendering_; }
   TkoVisualObject* GetSelected() override { return Book_.Selected.get(); }
   TkoVisualObject* GetPlaceObject() override;

@@ -5,6 +5,8 @@
 // goes. Each host kind drives its own input the way the platform or the 3D scene does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,9 +28,14 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
+// What an object's KillFocus does next, once.
+struct TKillFocusHook {
+  std::function<void()> AfterKillFocus;
+};
+
 // Logs the hover and focus calls it gets, then does what its class does.
 template <class TBase>
-class TLogging : public TBase {
+class TLogging : public TBase, public TKillFocusHook {
  public:
   TLogging(std::string Name, TLog& Log) : TBase(nullptr), Name_(std::move(Name)), Log_(Log) {
     this->SetCanFocused(true);
@@ -48,6 +55,8 @@ class TLogging : public TBase {
   void KillFocus() override {
     Record("KillFocus");
     TBase::KillFocus();
+    // Run once, from the stack: it may free this object.
+    if (const auto Then = std::exchange(AfterKillFocus, nullptr)) Then();
   }
   void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TkoShiftState Shift) override {
     Record("KeyDown");
@@ -110,6 +119,7 @@ struct T2DScene {
   }
   void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
   void MoveToOtherRoots(TVisual* Object) { Other->AddObject(Object); }
+  void PutRootBack() { Scene->AddObject(Root); }
 
   TkoOwned<TkoScene> Scene{new TkoScene(nullptr)};
   std::unique_ptr<TkoFakeHostWindow> Window;
@@ -173,6 +183,7 @@ struct T3DScene {
   }
   void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
   void MoveToOtherRoots(TVisual* Object) { Other->AddObject(Object); }
+  void PutRootBack() { Scene->AddObject(Root); }
 
   TqeRecordingCanvasScope Canvas3D;
   TkoFakeEventLoop Loop;
@@ -222,6 +233,7 @@ struct TObjectLayer {
   void ForgetHost() { (void)Layer.release(); }
   void MoveUnderOther(TVisual* Object) { Object->SetParent(OtherRoot); }
   void MoveToOtherRoots(TVisual* Object) { Other->AddObject(static_cast<TkoObject*>(Object)); }
+  void PutRootBack() { Layer->AddObject(static_cast<TkoObject*>(Root)); }
 
   TkoFakeEventLoop Loop;
   TkoScopedEventLoop LoopScope{Loop};
@@ -313,41 +325,80 @@ TYPED_TEST(HostBook, ATreeLeavingTheHostTakesItsReferencesAlong) {
 }
 
 // However an object leaves the host's tree (taken out of it, moved under another host's
-// object or to another host's roots), the host forgets the focus, the capture and the
-// hover of its subtree and lets go of the mouse; keys typed there reach none of it.
+// object or to another host's roots, or with the root removed), the host forgets the
+// focus, the capture and the hover of its subtree and lets go of the mouse; keys typed
+// there reach none of it. What the host gave goes as though the focus and the mouse had
+// moved elsewhere: the focused object gets KillFocus, the hovered one MouseLeave, so
+// neither reads focused or hovered any more and takes the focus again where it lands.
+// A KillFocus that frees the object or moves it back is survived.
 TYPED_TEST(HostBook, AnObjectLeavingTheTreeTakesTheReferencesIntoItAlong) {
-  enum TWay { TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots };
-  for (const TWay Way : {TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots}) {
-    SCOPED_TRACE(Way);
-    auto* A = this->Kind.Add("a", this->Log);
-    auto* B = this->Kind.Add("b", this->Log);
-    B->SetParent(A);
-    this->Kind.Hover(A);
-    this->Kind.Host().SetFocused(B);
-    this->Kind.Host().SetCaptured(B);
-    ASSERT_EQ(this->Kind.Host().GetHovered(), A);
-    ASSERT_EQ(this->Kind.Host().GetFocused(), B);
-    ASSERT_EQ(this->Kind.Host().GetCaptured(), B);
-    switch (Way) {
-      case TakenOut:
-        A->SetParent(nullptr);
-        break;
-      case UnderAnotherHostsObject:
-        this->Kind.MoveUnderOther(A);
-        break;
-      case ToAnotherHostsRoots:
-        this->Kind.MoveToOtherRoots(A);
-        break;
+  enum TWay { TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots, RootRemoved };
+  enum TThen { Nothing, KillFocusFreesIt, KillFocusMovesItBack };
+  for (const TWay Way : {TakenOut, UnderAnotherHostsObject, ToAnotherHostsRoots, RootRemoved})
+    for (const TThen Then : {Nothing, KillFocusFreesIt, KillFocusMovesItBack}) {
+      SCOPED_TRACE(testing::Message() << "way " << Way << ", then " << Then);
+      this->Kind.Count = 0;  // in the places of the last round's, which are gone
+      auto* A = this->Kind.Add("a", this->Log);
+      auto* B = this->Kind.Add("b", this->Log);
+      B->SetParent(A);
+      this->Kind.Hover(A);
+      this->Kind.Host().SetFocused(B);
+      this->Kind.Host().SetCaptured(B);
+      ASSERT_EQ(this->Kind.Host().GetHovered(), A);
+      ASSERT_EQ(this->Kind.Host().GetFocused(), B);
+      ASSERT_EQ(this->Kind.Host().GetCaptured(), B);
+      ASSERT_TRUE(A->GetIsMouseOver());
+      ASSERT_TRUE(B->GetIsFocused());
+      auto& Hook = dynamic_cast<TKillFocusHook&>(*B);
+      if (Then == KillFocusFreesIt) Hook.AfterKillFocus = [B] { TkoPersistent::Free(B); };
+      if (Then == KillFocusMovesItBack) Hook.AfterKillFocus = [B, this] { B->SetParent(this->Kind.Root); };
+      const TkoWeakPtr<typename TestFixture::TVisual> BAlive(B);
+      this->TakeLog();
+      switch (Way) {
+        case TakenOut:
+          A->SetParent(nullptr);
+          break;
+        case UnderAnotherHostsObject:
+          this->Kind.MoveUnderOther(A);
+          break;
+        case ToAnotherHostsRoots:
+          this->Kind.MoveToOtherRoots(A);
+          break;
+        case RootRemoved:
+          this->Kind.Host().RemoveObject(this->Kind.Root);
+          break;
+      }
+      EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
+      EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
+      EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+      EXPECT_FALSE(this->Kind.HoldsMouse());
+      TLog Told = this->TakeLog();
+      std::sort(Told.begin(), Told.end());
+      EXPECT_EQ(Told, (TLog{"a.MouseLeave", "b.KillFocus"}));
+      EXPECT_FALSE(A->GetIsMouseOver());
+      EXPECT_EQ(BAlive.get() == nullptr, Then == KillFocusFreesIt);
+      if (auto* Live = BAlive.get()) {
+        EXPECT_FALSE(Live->GetIsFocused());
+      }
+      if (Then == KillFocusMovesItBack) {
+        EXPECT_EQ(B->GetParent(), this->Kind.Root);
+      }
+      this->Kind.TypeKey();
+      EXPECT_EQ(this->TakeLog(), TLog{});
+
+      // Where it lands, it takes the focus when asked: put back, or in the other host.
+      if (Way == TakenOut) A->SetParent(this->Kind.Root);
+      if (Way == RootRemoved) this->Kind.PutRootBack();
+      auto& Landed = Way == TakenOut || Way == RootRemoved ? this->Kind.Host() : *this->Kind.Other;
+      auto* Taker = BAlive.get() && Then == Nothing ? B : A;
+      Taker->SetFocus();
+      EXPECT_EQ(Landed.GetFocused(), Taker);
+      EXPECT_TRUE(Taker->GetIsFocused());
+      Landed.SetFocused(nullptr);
+      if (auto* Live = BAlive.get(); Live && Live->GetParent() != A) TkoPersistent::Free(Live);
+      TkoPersistent::Free(A);
+      this->TakeLog();
     }
-    EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
-    EXPECT_EQ(this->Kind.Host().GetHovered(), nullptr);
-    EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
-    EXPECT_FALSE(this->Kind.HoldsMouse());
-    this->TakeLog();
-    this->Kind.TypeKey();
-    EXPECT_EQ(this->TakeLog(), TLog{});
-    if (Way == TakenOut) TkoPersistent::Free(A);  // the other host owns the rest
-  }
 }
 
 TYPED_TEST(HostBook, TheRootsGoWithTheHost) {
