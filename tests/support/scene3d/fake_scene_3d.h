@@ -43,7 +43,8 @@ class TqeFakeScene : public TkoComponent, public ImuScene3D {
   void SetFocused(TqeVisualObject* Object) override;
   TqeVisualObject* GetCaptured() override { return Captured.get(); }
   void SetCaptured(TqeVisualObject* Object) override { Captured = Object; }
-  // Forgets the focus and the capture of an object that leaves, as a scene does.
+  // Forgets the focus and the capture of an object that leaves; unlike a scene, it tells
+  // the object nothing.
   void ObjectLeft(TqeObject* Object) override;
   TqeVisualObject* GetActiveControl() override { return nullptr; }
   TqePoint GetMousePos() override { return MousePos; }
