@@ -282,8 +282,6 @@ void TqeObject::LoadFromBinStream(std::istream& Stream) {
 }
 
 void TqeObject::BeforeDestruction() {
-  // Objects of the tree freed with this one, told nothing when it has gone.
-  const TkoTreeMove Move;
   if (Parent_)
     Parent_->RemoveObject(this);
   else if (Scene_)

@@ -10,6 +10,7 @@
 #include "vector/controls/lists/combo_box.h"
 #include "vector/controls/tracks/scroll_bar.h"
 #include "vector/core/base/unicode.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/objects/variant_text.h"
 #include "vector/core/visual/input_events.h"
 
@@ -633,6 +634,9 @@ void TkoListBox::Select(int32_t Value) {
 }
 
 void TkoListBox::Clear() {
+  // The rows go one by one inside an update: what the trees they leave have to tell waits
+  // until the list is empty and out of it.
+  const TkoTreeMove Move;
   const TkoAliveGuard Alive(this);
   if (Rows_) {
     Rows_ = nullptr;
@@ -976,6 +980,8 @@ void TkoListBox::KillFocus() {
 void TkoListBox::AddObject(TkoObject* Child) {
   TkoScrollContent* Content = GetContent();
   if (Content && (AsItem(Child) || dynamic_cast<TkoSelectionItem*>(Child))) {
+    // What the child's tree hears for leaving its place waits until the list is done.
+    const TkoTreeMove Move;
     // The content tells the list (ContentChildAdded), which lays the items out later.
     Content->AddObject(Child);
     if (GetUpdateCount() == 0 && !AsItem(Child)) Realign();

@@ -453,8 +453,6 @@ TkoObject* LoadObjectFromBinaryStream(TkoComponent* Owner, std::istream& Stream,
 // --- destruction ---
 
 void TkoObject::BeforeDestruction() {
-  // Objects of the tree freed with this one, told nothing when it has gone.
-  const TkoTreeMove Move;
   if (Scene_) Scene_->Notification(this, TkoOperation::opRemove);
   // Entries may free or unregister others while told: work on the list taken (which no
   // one else reaches, so it is walked without a copy), skip the dead.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vector/core/objects/class_info.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/base/errors.h"
 
 namespace ko {
@@ -21,11 +22,13 @@ std::string_view TkoPersistent::ClassName() const { return GetClassInfo().Name; 
 TkoPersistent::~TkoPersistent() { MarkDead(); }
 
 void TkoPersistent::MarkDead() {
+  Dying_ = true;
   if (Alive_) *Alive_ = false;
 }
 
 void TkoPersistent::Free(TkoPersistent* Object) {
   if (!Object) return;
+  const TkoTreeMove Move;
   Object->MarkDead();
   Object->BeforeDestruction();
   delete Object;

@@ -25,8 +25,12 @@ class TkoPersistent {
 
   // The one way an object dies: it is marked dead (weak references and alive guards
   // see it at once), BeforeDestruction runs while the object is still whole (overrides
-  // still reached), then it is deleted. Free on nullptr does nothing.
+  // still reached), then it is deleted. The freeing is one change of place (TkoTreeMove):
+  // what the trees it breaks up have to tell objects that live on waits until it is over.
+  // Free on nullptr does nothing.
   static void Free(TkoPersistent* Object);
+  // True from the moment the object starts to be freed; asking allocates nothing.
+  bool IsDying() const { return Dying_; }
 
   // Copies Source into this object. The base asks Source to assign itself to this
   // object, and fails with EConvertError when neither side knows the other.
@@ -51,6 +55,7 @@ class TkoPersistent {
 
  private:
   mutable std::shared_ptr<bool> Alive_;  // made on first AliveToken()
+  bool Dying_ = false;
 };
 
 // Owns a library object and frees it the one way objects die.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // TkoTreeMove: the scope of a change of place in an object tree of either library: an
-// object put under another parent, among a host's roots or out of every tree, or freed.
-// A host hears of an object leaving its tree halfway through such a change, while the
-// trees are in pieces; what it then has to tell the object (KillFocus for the focus it
-// took back, MouseLeave for the hover) waits here until the outermost change is over, so
-// that the object's handlers may free or move anything. An object freed by then is told
-// nothing.
+// object put under another parent, among a host's roots or out of every tree, or freed
+// (TkoPersistent::Free opens one). A host hears of an object leaving its tree halfway
+// through such a change, while the trees are in pieces; what it then has to tell the
+// object (KillFocus for the focus it took back, MouseLeave for the hover) waits here until
+// the outermost change is over, so that the object's handlers may free or move anything.
+// An object freed by then is told nothing. An operation that makes several changes, or
+// goes on with its own state after one (closing a popup, clearing a list), opens one
+// scope around all of it, so that the handlers run once it is whole.
 #pragma once
 
 #include "vector/core/objects/persistent.h"

@@ -355,9 +355,9 @@ void TkoVisualObject::ChildLeavesHost(TkoObject* Child) {
   if (!Scene) return;
   // The subtree loses its host link next; without this the host would keep references
   // (capture, hover, focus) to objects it is no longer told about when they are freed.
-  // An object leaves the library's list of objects as it starts to be freed: asking the
-  // list allocates nothing, unlike an alive guard, and freeing must not allocate.
-  if (!LibraryContext().GlobalObjects.Contains(Child)) {
+  // Whatever takes a dying child out of its tree, its own state says so: asking
+  // allocates nothing, unlike an alive guard, and freeing must not allocate.
+  if (Child->IsDying()) {
     // A dying child tells the host of itself, a visual one of its subtree too
     // (BeforeDestruction).
     if (!Child->IsVisual()) NotifyHostOfDescendants(*Scene, *Child, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vector/core/objects/library_context.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/core/values/canvas.h"
 #include "vector/host/scene/scene.h"
 
@@ -52,6 +53,8 @@ void TkoFrame::Adopt(TkoCustomScene& Host) {
   TkoObject* Root = Host.GetRoot();
   // A root that holds this frame cannot become its child.
   if (!Root || IsSelfOrAncestor(Root, this)) return;
+  // What the root's tree hears for leaving its host waits until it is laid out here.
+  const TkoTreeMove Move;
   Host.SetFrame(this);
   Root->SetParent(this);
   if (TkoVisualObject* Visual = Root->AsVisualObject()) {
@@ -62,6 +65,8 @@ void TkoFrame::Adopt(TkoCustomScene& Host) {
 
 TkoComponent* TkoFrame::GiveBack(TkoCustomScene& Host) {
   if (Host.GetFrame() != this) return nullptr;
+  // What the root's tree hears for leaving this frame waits until the host is done.
+  const TkoTreeMove Move;
   if (GetChildrenCount() > 0) Host.AddObject(GetChild(0));
   Host.SetFrame(nullptr);
   TkoComponent* Form = Host.GetFrameForm();
@@ -74,6 +79,9 @@ void TkoFrame::SetSceneObject(TkoCustomScene* Value) {
   if (Value == SceneObject_) return;
   if (ImuScene* Host = GetScene(); Host && Value && Host->GetComponent() == Value) return;
   const bool RunTime = AtRunTime();
+  // One root given back, another adopted: what their trees hear for leaving waits until
+  // both are in place.
+  const TkoTreeMove Move;
   // Given back whenever shown, also when this host has started designing meanwhile.
   TkoComponent* OldForm = SceneObject_ ? GiveBack(*SceneObject_) : nullptr;
   Link(Value);

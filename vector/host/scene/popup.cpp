@@ -8,6 +8,7 @@
 #include "vector/core/base/event_loop.h"
 #include "vector/core/controls/resources.h"
 #include "vector/core/objects/class_info.h"
+#include "vector/core/objects/tree_move.h"
 #include "vector/host/scene/scene.h"
 
 namespace ko {
@@ -72,6 +73,9 @@ void TkoPopup::Popup() {
     return;
   }
   if (!GetPopupWindowFactory()) return;
+  // Opening moves the popup into its window's scene, then goes on with it: what its
+  // subtree hears for leaving the host waits until it is open.
+  const TkoTreeMove Move;
   std::unique_ptr<TkoPopupWindow> Window = GetPopupWindowFactory()();
   if (!Window) return;
   const TkoMatrix M = GetAbsoluteMatrix();
@@ -145,6 +149,10 @@ void TkoPopup::ClosePopup() {
     StartTriggerAnimationWait(this, "IsOpen");
     if (!Alive) return;
   }
+  // Closing moves the popup out of its window's scene and back, then lets the window go:
+  // what its subtree hears for leaving (a focused box's KillFocus, whose handler may free
+  // the popup, open it again or throw) waits until it is closed.
+  const TkoTreeMove Move;
   SetVisible(false);
   if (Window_) Window_->GetScene().RemoveObject(this);
   if (!Destroying) {

@@ -2,12 +2,15 @@
 // One table of host behaviours run against the three scene hosts (the 2D scene, the 3D
 // scene and the 3D object layer): hover and focus moves, the active control, and what a
 // host forgets when an object is freed, when a tree leaves it and when the host itself
-// goes. Each host kind drives its own input the way the platform or the 3D scene does.
+// goes; then, on the two hosts of 2D trees, the controls' operations that move or free a
+// tree holding a focused text box (closing a popup, clearing a list). Each host kind
+// drives its own input the way the platform or the 3D scene does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +21,15 @@
 #include "tests/scene3d/core/scene3d_test_setup.h"
 #include "tests/support/fake_event_loop.h"
 #include "tests/support/fake_host_window.h"
+#include "tests/support/fake_popup_window.h"
 #include "tests/support/scene3d/recording_canvas_3d.h"
 #include "tests/support/scene3d/test_box_3d.h"
+#include "vector/controls/edit/text_box.h"
+#include "vector/controls/library_startup.h"
+#include "vector/controls/lists/list_box.h"
+#include "vector/core/base/unicode.h"
 #include "vector/core/controls/control.h"
+#include "vector/core/objects/library_context.h"
 #include "vector/host/scene/scene.h"
 
 namespace ko {
@@ -108,6 +117,7 @@ struct T2DScene {
     std::uint16_t Key = 'A';
     Scene->KeyDown(Key, {});
   }
+  void Type(const std::u16string& Text) { Scene->TextInput(WideToUtf8(Text)); }
   bool HoldsMouse() const { return Window && Window->Captured; }
   void SetActiveControl(TVisual* Object) { Scene->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
   TVisual* GetActiveControl() { return Scene->GetActiveControl(); }
@@ -121,6 +131,8 @@ struct T2DScene {
   void MoveToOtherRoots(TVisual* Object) { Other->AddObject(Object); }
   void PutRootBack() { Scene->AddObject(Root); }
 
+  TkoFakeEventLoop Loop;
+  TkoScopedEventLoop LoopScope{Loop};
   TkoOwned<TkoScene> Scene{new TkoScene(nullptr)};
   std::unique_ptr<TkoFakeHostWindow> Window;
   TkoVisualObject* Root = nullptr;
@@ -225,6 +237,12 @@ struct TObjectLayer {
     std::uint16_t Key = 'A';
     char16_t Char = 0;
     Layer->KeyDown(Key, Char, {});
+  }
+  void Type(const std::u16string& Text) {
+    for (char16_t Char : Text) {
+      std::uint16_t Key = 0;
+      Layer->KeyDown(Key, Char, {});
+    }
   }
   bool HoldsMouse() const { return Layer && Layer->HoldsCapture(); }
   void SetActiveControl(TVisual* Object) { Layer->SetActiveControl(dynamic_cast<TkoControl*>(Object)); }
@@ -411,6 +429,210 @@ TYPED_TEST(HostBook, TheRootsGoWithTheHost) {
   TkoPersistent::Free(Host);
   EXPECT_EQ(Root.get(), nullptr);
   EXPECT_EQ(Child.get(), nullptr);
+}
+
+// The whole 2D library with its default style, for the styled controls below.
+struct TVectorLibrary {
+  TVectorLibrary() { StartVectorLibrary(); }
+  ~TVectorLibrary() { FinalizeVectorLibrary(); }
+};
+
+// Operations of the controls that move or free a tree and then go on with their own work
+// (closing a popup, clearing a list), run while a text box inside has the focus and typed
+// text, in the 2D scene and in the 3D object layer. What the box hears for leaving, and
+// so its OnChange, waits until the operation is over, whatever the handler then does.
+// What the box's OnChange does: nothing, free the popup or its own row, open the popup
+// again or clear the list again, or throw.
+enum class TOnChange { DoesNothing, Frees, StartsAgain, Throws };
+constexpr TOnChange OnChanges[] = {TOnChange::DoesNothing, TOnChange::Frees, TOnChange::StartsAgain, TOnChange::Throws};
+
+template <class TKind>
+class LeavingOperation : public ::testing::Test {
+ protected:
+  // A styled text box under Parent with the focus; its OnChange counts and runs Handler,
+  // which looks around and then does what Then says, and throws when Then says so.
+  TkoTextBox* FocusedBox(TkoVisualObject& Parent, TOnChange Then, std::function<void()> Handler) {
+    auto* Box = new TkoTextBox(nullptr);
+    Box->SetParent(&Parent);
+    Box->ApplyResource();
+    Box->SetOnChange(TkoNotifyEvent::Handler([this, Then, Handler = std::move(Handler)](TkoPersistent*) {
+      ++Changes;
+      Handler();
+      if (Then == TOnChange::Throws) throw std::runtime_error("refused");
+    }));
+    Box->SetFocus();
+    EXPECT_TRUE(Box->GetIsFocused());
+    return Box;
+  }
+  ImuScene* Host() { return &Kind.Host(); }
+
+  TVectorLibrary Library;
+  TFakePopupWindows Windows;
+  TKind Kind;
+  int Changes = 0;
+};
+
+using Hosts2D = ::testing::Types<T2DScene, TObjectLayer>;
+TYPED_TEST_SUITE(LeavingOperation, Hosts2D);
+
+// A popup closed by a click outside: its box hears KillFocus once the popup is back in
+// its host and its window let go. A handler that frees the popup, opens it again or
+// throws leaves a popup that opens and closes as ever.
+TYPED_TEST(LeavingOperation, APopupIsClosedBeforeItsBoxHearsItLeft) {
+  for (const TOnChange Then : OnChanges) {
+    SCOPED_TRACE(testing::Message() << "OnChange " << static_cast<int>(Then));
+    this->Changes = 0;
+    auto* Popup = new TkoPopup(nullptr);
+    Popup->SetSizeNoUpdate(120, 40);
+    Popup->SetParent(this->Kind.Root);
+    const TkoWeakPtr<TkoPopup> PopupAlive(Popup);
+    Popup->Popup();
+    TkoFakePopupWindow* First = this->Windows.Last;
+    ASSERT_NE(First, nullptr);
+    bool WasClosed = false;
+    TkoTextBox* Box = this->FocusedBox(*Popup, Then, [&] {
+      WasClosed = !Popup->GetIsOpen() && !Popup->GetPopupWindow() && Popup->GetParent() == this->Kind.Root;
+      if (Then == TOnChange::Frees) TkoPersistent::Free(Popup);
+      if (Then == TOnChange::StartsAgain) Popup->Popup();
+    });
+    const TkoWeakPtr<TkoTextBox> BoxAlive(Box);
+    ASSERT_EQ(First->GetScene().GetFocused(), Box);
+    First->GetScene().TextInput("typed");
+    ASSERT_EQ(Box->GetText(), u"typed");
+
+    if (Then == TOnChange::Throws)
+      EXPECT_THROW(First->OnDeactivate(), std::runtime_error);
+    else
+      First->OnDeactivate();
+    EXPECT_EQ(this->Changes, 1);
+    EXPECT_TRUE(WasClosed);
+    if (Then == TOnChange::Frees) {
+      EXPECT_EQ(PopupAlive.get(), nullptr);
+      EXPECT_EQ(BoxAlive.get(), nullptr);
+      EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+      this->Kind.Loop.RunIdle();
+      EXPECT_EQ(TkoFakePopupWindow::Alive, 0);
+      continue;
+    }
+    if (Then == TOnChange::StartsAgain) {
+      // Opened by the handler in a new window (the first one still waits to go).
+      EXPECT_TRUE(Popup->GetIsOpen());
+      EXPECT_NE(Popup->GetPopupWindow(), nullptr);
+      EXPECT_NE(Popup->GetPopupWindow(), First);
+      Popup->ClosePopup();
+    }
+    // Closed: back in its host, the box unfocused, the window gone once idle.
+    EXPECT_FALSE(Popup->GetIsOpen());
+    EXPECT_EQ(Popup->GetPopupWindow(), nullptr);
+    EXPECT_EQ(Popup->GetParent(), this->Kind.Root);
+    EXPECT_EQ(Box->GetScene(), this->Host());
+    EXPECT_FALSE(Box->GetIsFocused());
+    EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+    this->Kind.Loop.RunIdle();
+    EXPECT_EQ(TkoFakePopupWindow::Alive, 0);
+
+    // It opens again with a new window, and closes again.
+    Popup->Popup();
+    EXPECT_TRUE(Popup->GetIsOpen());
+    ASSERT_NE(Popup->GetPopupWindow(), nullptr);
+    EXPECT_EQ(Box->GetScene(), static_cast<ImuScene*>(&Popup->GetPopupWindow()->GetScene()));
+    Popup->ClosePopup();
+    EXPECT_FALSE(Popup->GetIsOpen());
+    EXPECT_EQ(Popup->GetParent(), this->Kind.Root);
+    EXPECT_EQ(this->Changes, 1);
+    TkoPersistent::Free(Popup);
+    this->Kind.Loop.RunIdle();
+    EXPECT_EQ(TkoFakePopupWindow::Alive, 0);
+  }
+}
+
+// A list cleared: its rows go with their boxes, and a box that is freed hears nothing,
+// so no handler of it runs in the middle of the clearing. The list ends empty and out of
+// its update, the host names no freed box, and the list takes new rows.
+TYPED_TEST(LeavingOperation, AListIsClearedWithoutItsFreedBoxesHearingIt) {
+  for (const TOnChange Then : OnChanges) {
+    SCOPED_TRACE(testing::Message() << "OnChange " << static_cast<int>(Then));
+    this->Changes = 0;
+    auto* List = new TkoListBox(nullptr);
+    std::vector<TkoListBoxItem*> Rows;
+    for (int I = 0; I < 3; ++I) {
+      Rows.push_back(new TkoListBoxItem(nullptr));
+      List->AddObject(Rows.back());
+    }
+    List->SetBounds(10, 10, 160, 100);
+    List->SetParent(this->Kind.Root);
+    List->ApplyResource();
+    List->SetItemIndex(1);
+    TkoTextBox* Box = this->FocusedBox(*Rows[1], Then, [&] {
+      if (Then == TOnChange::Frees) TkoPersistent::Free(Rows[1]);
+      if (Then == TOnChange::StartsAgain) List->Clear();
+    });
+    const TkoWeakPtr<TkoTextBox> BoxAlive(Box);
+    this->Kind.Type(u"typed");
+    ASSERT_EQ(Box->GetText(), u"typed");
+
+    List->Clear();
+    EXPECT_EQ(this->Changes, 0);
+    EXPECT_EQ(BoxAlive.get(), nullptr);
+    EXPECT_EQ(List->GetCount(), 0);
+    EXPECT_EQ(List->GetUpdateCount(), 0);
+    EXPECT_EQ(List->GetItemIndex(), -1);
+    EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+    EXPECT_EQ(this->Kind.Host().GetCaptured(), nullptr);
+
+    auto* Row = new TkoListBoxItem(nullptr);
+    Row->SetText(u"new");
+    List->AddObject(Row);
+    List->SetItemIndex(0);
+    EXPECT_EQ(List->GetCount(), 1);
+    EXPECT_EQ(List->GetSelected(), Row);
+    TkoPersistent::Free(List);
+  }
+}
+
+// A row moved into another list: its box hears KillFocus once that list has the row, so
+// a handler may free the list, move the row back or throw.
+TYPED_TEST(LeavingOperation, ARowMovedToAnotherListIsThereBeforeItsBoxHearsItLeft) {
+  for (const TOnChange Then : OnChanges) {
+    SCOPED_TRACE(testing::Message() << "OnChange " << static_cast<int>(Then));
+    this->Changes = 0;
+    TkoListBox* Lists[2];
+    for (int I = 0; I < 2; ++I) {
+      Lists[I] = new TkoListBox(nullptr);
+      Lists[I]->SetBounds(10 + 170 * static_cast<float>(I), 10, 160, 100);
+      Lists[I]->SetParent(this->Kind.Root);
+      Lists[I]->ApplyResource();
+    }
+    const TkoWeakPtr<TkoListBox> Target(Lists[1]);
+    auto* Row = new TkoListBoxItem(nullptr);
+    Lists[0]->AddObject(Row);
+    const TkoWeakPtr<TkoListBoxItem> RowAlive(Row);
+    bool WasThere = false;
+    this->FocusedBox(*Row, Then, [&] {
+      WasThere = Lists[1]->GetCount() == 1 && Lists[1]->GetItem(0) == Row;
+      if (Then == TOnChange::Frees) TkoPersistent::Free(Lists[1]);
+      if (Then == TOnChange::StartsAgain) Lists[0]->AddObject(Row);
+    });
+    this->Kind.Type(u"typed");
+
+    if (Then == TOnChange::Throws)
+      EXPECT_THROW(Lists[1]->AddObject(Row), std::runtime_error);
+    else
+      Lists[1]->AddObject(Row);
+    EXPECT_EQ(this->Changes, 1);
+    EXPECT_TRUE(WasThere);
+    EXPECT_EQ(this->Kind.Host().GetFocused(), nullptr);
+    EXPECT_EQ(Target.get() == nullptr, Then == TOnChange::Frees);
+    EXPECT_EQ(RowAlive.get() == nullptr, Then == TOnChange::Frees);
+    if (RowAlive.get()) {
+      TkoListBox* Holder = Lists[Then == TOnChange::StartsAgain ? 0 : 1];
+      EXPECT_EQ(Holder->GetCount(), 1);
+      EXPECT_EQ(Holder->GetItem(0), Row);
+    }
+    EXPECT_EQ(Lists[0]->GetCount(), Then == TOnChange::StartsAgain ? 1 : 0);
+    TkoPersistent::Free(Lists[0]);
+    TkoPersistent::Free(Target.get());
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "tests/vector/host/scene/scene_test_objects.h"
 #include "tests/support/class_round_trip.h"
@@ -145,6 +146,51 @@ TEST_F(FrameTest, FreeingOrRepointingTheFrameGivesTheRootBackAndTheHostPaintsAga
     EXPECT_EQ(Source->GetDrawCount(), Draws + 1);
     EXPECT_EQ(Source->GetBackBuffer().GetScanline(20)[30], Red);
   }
+}
+
+// The borrowed root hears that it left a host (MouseLeave, for the hover it had there)
+// once the frame has it in place, or once it is back in its own host: a handler finds
+// both whole, and may free the frame or throw.
+TEST_F(FrameTest, TheRootHearsItLeftAHostOnceItIsInPlace) {
+  enum TThen { Nothing, FreesTheFrame, Throws };
+  auto* Visual = SourceRoot->AsVisualObject();
+  for (const bool GivingBack : {false, true})
+    for (const TThen Then : {Nothing, FreesTheFrame, Throws}) {
+      SCOPED_TRACE(testing::Message() << (GivingBack ? "giving back" : "showing") << ", then " << Then);
+      TkoFrame* Shower = NewFrame();
+      const TkoWeakPtr<TkoFrame> ShowerAlive(Shower);
+      if (GivingBack) {
+        Shower->SetSceneObject(Source);
+        Scene->MouseMove({}, 50, 30);
+        ASSERT_EQ(Scene->GetHovered(), Visual);
+      } else {
+        Source->MouseMove({}, 30, 20);
+        ASSERT_EQ(Source->GetHovered(), Visual);
+      }
+      int Heard = 0;
+      bool InPlace = false;
+      Visual->SetOnMouseLeave(TkoNotifyEvent::Handler([&](TkoPersistent*) {
+        ++Heard;
+        InPlace = GivingBack ? !Source->GetFrame() && Source->GetRoot() == SourceRoot
+                             : Source->GetFrame() == Shower && Visual->GetWidth() == 100;
+        if (Then == FreesTheFrame) TkoPersistent::Free(Shower);
+        if (Then == Throws) throw std::runtime_error("refused");
+      }));
+      TkoCustomScene* Next = GivingBack ? nullptr : Source;
+      if (Then == Throws)
+        EXPECT_THROW(Shower->SetSceneObject(Next), std::runtime_error);
+      else
+        Shower->SetSceneObject(Next);
+      EXPECT_EQ(Heard, 1);
+      EXPECT_TRUE(InPlace);
+      EXPECT_EQ(ShowerAlive.get() == nullptr, Then == FreesTheFrame);
+      const bool Shown = !GivingBack && Then != FreesTheFrame;
+      EXPECT_EQ(Source->GetFrame(), Shown ? Shower : nullptr);
+      EXPECT_EQ(SourceRoot->GetParent(), Shown ? Shower : nullptr);
+      Visual->SetOnMouseLeave({});
+      TkoPersistent::Free(ShowerAlive.get());
+      EXPECT_EQ(Source->GetRoot(), SourceRoot);
+    }
 }
 
 TEST_F(FrameTest, AFrameFreedAfterItsHostStartedDesigningStillGivesTheRootBack) {
