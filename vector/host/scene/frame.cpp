@@ -65,8 +65,6 @@ void TkoFrame::Adopt(TkoCustomScene& Host) {
 
 TkoComponent* TkoFrame::GiveBack(TkoCustomScene& Host) {
   if (Host.GetFrame() != this) return nullptr;
-  // What the root's tree hears for leaving this frame waits until the host is done.
-  const TkoTreeMove Move;
   if (GetChildrenCount() > 0) Host.AddObject(GetChild(0));
   Host.SetFrame(nullptr);
   TkoComponent* Form = Host.GetFrameForm();

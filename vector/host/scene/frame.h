@@ -50,8 +50,9 @@ class TkoFrame : public TkoVisualObject {
   // The root of Host becomes this frame's child, filling it.
   void Adopt(TkoCustomScene& Host);
   // When this frame shows Host (at run time or not): the root goes back to Host, which
-  // shows it again. Answers
-  // the form the frame's side must now free (Host's FrameForm), or nullptr.
+  // shows it again. Answers the form the frame's side must now free (Host's FrameForm),
+  // or nullptr. Its callers (SetSceneObject, a freeing) are one change of place
+  // (TkoTreeMove), so what the root hears for leaving waits until they are done.
   TkoComponent* GiveBack(TkoCustomScene& Host);
   void PaintSnapshot(TkoVisualObject& Root);
 

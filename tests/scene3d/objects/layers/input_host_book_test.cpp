@@ -437,15 +437,15 @@ struct TVectorLibrary {
   ~TVectorLibrary() { FinalizeVectorLibrary(); }
 };
 
-// Operations of the controls that move or free a tree and then go on with their own work
-// (closing a popup, clearing a list), run while a text box inside has the focus and typed
-// text, in the 2D scene and in the 3D object layer. What the box hears for leaving, and
-// so its OnChange, waits until the operation is over, whatever the handler then does.
 // What the box's OnChange does: nothing, free the popup or its own row, open the popup
 // again or clear the list again, or throw.
 enum class TOnChange { DoesNothing, Frees, StartsAgain, Throws };
 constexpr TOnChange OnChanges[] = {TOnChange::DoesNothing, TOnChange::Frees, TOnChange::StartsAgain, TOnChange::Throws};
 
+// Operations of the controls that move or free a tree and then go on with their own work
+// (closing a popup, clearing a list), run while a text box inside has the focus and typed
+// text, in the 2D scene and in the 3D object layer. What the box hears for leaving, and
+// so its OnChange, waits until the operation is over, whatever the handler then does.
 template <class TKind>
 class LeavingOperation : public ::testing::Test {
  protected:
