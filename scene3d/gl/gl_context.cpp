@@ -7,6 +7,18 @@
 
 #include "scene3d/gl/gl_headers_p.h"
 
+// LeakSanitizer comes with AddressSanitizer; GCC and Clang announce that differently.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENTARO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTARO_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZENTARO_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ko {
 
 namespace {
@@ -27,14 +39,31 @@ bool HasExtension(const char* List, std::string_view Name) {
   return false;
 }
 
-// An initialised display: the surfaceless Mesa platform, which needs no window system,
-// then whatever the default display is.
-EGLDisplay OpenDisplay() {
+// Initialises the surfaceless Mesa platform, which needs no window system, else whatever
+// the default display is; EGL_NO_DISPLAY when neither starts.
+//
+// Initialising a display loads the driver. When eglTerminate unloads it again, the driver
+// frees what it allocated then, but for one block on AMD Zen processors: Mesa's CPU
+// detection keeps the mask of the CPUs that share each L3 cache in a global. With the
+// driver gone, that block is unreachable and its module has no name left for a suppression
+// to match. So the leak check looks away from this thread's allocations while the driver
+// starts, and only then: a block of ours lost while the context lives is still reported.
+EGLDisplay InitializeDisplay() {
+#ifdef ZENTARO_LEAK_CHECK
+  __lsan::ScopedDisabler DriverStartUp;
+#endif
   EGLDisplay Display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (Display != EGL_NO_DISPLAY && eglInitialize(Display, nullptr, nullptr)) return Display;
   Display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
   if (Display != EGL_NO_DISPLAY && eglInitialize(Display, nullptr, nullptr)) return Display;
-  throw EGraphicsError(TqeGraphicsError::NoDisplay, EGLErrorText("opening an EGL display"));
+  return EGL_NO_DISPLAY;
+}
+
+EGLDisplay OpenDisplay() {
+  const EGLDisplay Display = InitializeDisplay();
+  if (Display == EGL_NO_DISPLAY)
+    throw EGraphicsError(TqeGraphicsError::NoDisplay, EGLErrorText("opening an EGL display"));
+  return Display;
 }
 
 struct TProcessContext {
